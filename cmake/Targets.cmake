@@ -34,11 +34,13 @@ endfunction()
 
 # A library whose every object file reaches the programs that use it: components register themselves, and nothing
 # else would keep a linker from dropping those that only templates name.
+# The objects compile in NAME-objects; NAME is what others link, and it hands them every object file once.
 function(sunvara_library name)
-    add_library(${name} OBJECT)
-    sunvara_fill_target(${name} ${ARGN})
-    target_link_libraries(${name} INTERFACE $<TARGET_OBJECTS:${name}>)
-    set_target_properties(${name} PROPERTIES OPTIMIZE_DEPENDENCIES ON)
+    add_library(${name}-objects OBJECT)
+    sunvara_fill_target(${name}-objects ${ARGN})
+    set_target_properties(${name}-objects PROPERTIES OPTIMIZE_DEPENDENCIES ON)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${name}-objects $<TARGET_OBJECTS:${name}-objects>)
 endfunction()
 
 function(sunvara_program name)

@@ -1,0 +1,38 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "base/Files.h"
+
+namespace {
+
+class FilesTest : public testing::Test {
+protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("sunvara-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void TearDown() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(FilesTest, AtomicWriteCreatesFoldersAndReplacesTheWholeFile) {
+    const auto path = folder / "Data" / "savegame.dat";
+    ASSERT_TRUE(base::WriteFileAtomic(path, "a long first version"));
+    ASSERT_TRUE(base::WriteFileAtomic(path, "short"));
+    EXPECT_EQ(base::ReadFile(path), "short");
+    // Nothing but the target is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
+}
+
+TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
+    const auto path = folder / "file.txt";
+    ASSERT_TRUE(base::WriteFileAtomic(path, "old"));
+    // A folder where the file should go cannot be renamed over.
+    const auto blocked = folder / "blocked";
+    std::filesystem::create_directories(blocked / "inside");
+    EXPECT_FALSE(base::WriteFileAtomic(blocked, "new"));
+    EXPECT_EQ(base::ReadFile(path), "old");
+    EXPECT_FALSE(base::ReadFile(folder / "missing").has_value());
+}
+
+}  // namespace
