@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// The mouse's pointer id; touches use their finger ids, which are never negative.
+// The mouse's pointer id; touches use the system's finger ids, which are not negative.
 constexpr std::int64_t MOUSE_POINTER = -1;
 
 enum class PointerPhase { Down, Move, Up };

@@ -32,9 +32,15 @@ struct WindowOptions {
 std::optional<PixelSize> ParseWindowSize(std::string_view text);
 
 class Window {
+    // Windows come from Open only.
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     // Null, with a message fit to show the player in error, when no window can be opened.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    Window(Key, SDL_Window* handle) : handle(handle) {}
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -52,10 +58,6 @@ public:
 
 private:
     friend class render::Renderer;
-    explicit Window(SDL_Window* handle) : handle(handle) {}
-
-    // The scale from window units, in which the mouse is reported, to drawable pixels.
-    Vec2 PixelScale() const;
 
     SDL_Window* handle;
     std::vector<InputEvent> events;

@@ -40,9 +40,15 @@ struct GlyphBitmap {
 };
 
 class Font {
+    // Fonts come from Load only.
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     // Null, with the reason (naming the file) in error, when the file is missing or no font.
     static std::shared_ptr<Font> Load(const std::filesystem::path& path, std::string& error);
+    Font(Key, std::filesystem::path path);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -60,7 +66,6 @@ public:
 
 private:
     struct Faces;
-    explicit Font(std::filesystem::path path);
 
     std::filesystem::path path;
     std::unique_ptr<Faces> faces;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,10 +33,16 @@ struct RendererOptions {
 };
 
 class Renderer {
+    // Renderers come from Create only.
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     // A renderer for window, which must outlive it. Null, with the reason in error, when the GPU driver cannot
     // be had.
     static std::unique_ptr<Renderer> Create(Window& window, std::string& error, const RendererOptions& options = {});
+    explicit Renderer(Key) {}
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -64,14 +71,13 @@ public:
     // Draws the list's batches in order, taking its coordinates through toPixels into the target's pixels
     // (y down). A batch whose clip is empty draws nothing.
     void Draw(const DrawList& list, const Affine& toPixels = {});
-    // The current target's pixels as drawn so far, premultiplied. For the window, read before Present: what is
-    // shown after it is not kept.
-    Image ReadPixels();
+    // The current target's pixels as drawn so far, premultiplied; nothing, with the reason logged, when the GPU
+    // cannot give them. For the window, read before Present: what is shown after it is not kept.
+    std::optional<Image> ReadPixels();
     // Shows the window's frame.
     void Present();
 
 private:
-    Renderer() = default;
     std::shared_ptr<Texture> MakeTexture(PixelSize size, bool target);
     void ApplyClip(const std::optional<Rect>& clip, const Affine& toPixels);
 
