@@ -57,6 +57,15 @@ std::string NoWindowMessage(std::string_view reason) {
     return fmt::format("Cannot open the window: {}. {}", reason, HOW);
 }
 
+// SDL falls back on drivers that show nothing when it finds no display; those serve only when asked for.
+bool DriverShowsWindows() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string_view driver = current != nullptr ? current : "";
+    const bool invisible = driver == "offscreen" || driver == "dummy";
+    return !invisible || (asked != nullptr && driver == asked);
+}
+
 std::optional<int> ParseSide(std::string_view text) {
     int value = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -194,6 +203,11 @@ std::optional<PixelSize> ParseWindowSize(std::string_view text) {
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = NoWindowMessage(SDL_GetError());
+        return nullptr;
+    }
+    if (!DriverShowsWindows()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = NoWindowMessage("no display");
         return nullptr;
     }
     constexpr Uint32 FLAGS = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
