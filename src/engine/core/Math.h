@@ -78,6 +78,24 @@ constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color BLACK{0, 0, 0, 1};
 constexpr Color CLEAR{0, 0, 0, 0};
 
+// A size in whole pixels: of a window, a drawable, a texture or a picture.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+
+    friend constexpr bool operator==(PixelSize, PixelSize) = default;
+};
+
+// A rectangle of whole pixels, rows counted from the top, as in pictures and textures.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 constexpr float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }

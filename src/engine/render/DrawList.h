@@ -1,0 +1,98 @@
+// What to draw in one frame: triangles in batches that share a texture and a clip rectangle, ready for the
+// renderer to send in one call each. The interface and the text layer fill one every frame; Clear() keeps the
+// memory, so a reused list allocates nothing once it has grown.
+//
+// Coordinates are whatever the caller chooses (canvas units or window pixels); the renderer is given the
+// transform from them to window pixels. YAxis says which way is up, so that quads put a picture's top row at the
+// top.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine::render {
+
+// A premultiplied colour in the byte order the GPU takes it.
+struct PackedColor {
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+
+    friend constexpr bool operator==(PackedColor, PackedColor) = default;
+};
+
+// Premultiplies a straight colour and packs it, rounding to the nearest byte.
+PackedColor Pack(Color straight);
+
+struct Vertex {
+    Vec2 position;
+    Vec2 uv;
+    PackedColor color;
+};
+
+// The texture coordinates of a whole texture: (0, 0) is the top-left texel.
+constexpr Rect FULL_UV{0, 0, 1, 1};
+
+enum class YAxis { Down, Up };
+
+struct DrawBatch {
+    // Null draws untextured, exactly as the white texture does.
+    std::shared_ptr<Texture> texture;
+    // In the list's coordinates; none draws everywhere.
+    std::optional<Rect> clip;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+class DrawList {
+public:
+    explicit DrawList(YAxis yAxis = YAxis::Down) : yAxis(yAxis) {}
+
+    // Empties the list, keeping its memory.
+    void Clear();
+
+    // Clips what follows to rect, within the clip already in force; PopClip returns to that one.
+    void PushClip(const Rect& rect);
+    void PopClip();
+    std::optional<Rect> CurrentClip() const;
+
+    // Adds triangles whose indices count from the first of these vertices. Joins the last batch when it has the
+    // same texture and clip.
+    void AddTriangles(const std::shared_ptr<Texture>& texture, std::span<const Vertex> vertices,
+                      std::span<const std::uint32_t> indices);
+
+    // A picture's region uv (texture coordinates, top row at uv.y) over rect, tinted by a straight colour.
+    void AddQuad(const std::shared_ptr<Texture>& texture, const Rect& rect, const Rect& uv, Color color);
+    // The same, with rect taken through transform first (rotated, scaled, skewed pictures).
+    void AddQuad(const std::shared_ptr<Texture>& texture, const Affine& transform, const Rect& rect, const Rect& uv,
+                 Color color);
+    // A quad by its corners: the picture's top-left, top-right, bottom-right and bottom-left.
+    void AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vec2, 4>& corners, const Rect& uv,
+                 PackedColor color);
+
+    std::span<const Vertex> Vertices() const { return vertices; }
+    std::span<const std::uint32_t> Indices() const { return indices; }
+    std::span<const DrawBatch> Batches() const { return batches; }
+    bool Empty() const { return batches.empty(); }
+    YAxis GetYAxis() const { return yAxis; }
+
+private:
+    // The batch new geometry goes to: the last one when texture and clip match, else a new one.
+    DrawBatch& BatchFor(const std::shared_ptr<Texture>& texture);
+
+    YAxis yAxis;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<DrawBatch> batches;
+    std::vector<Rect> clips;
+};
+
+}  // namespace engine::render

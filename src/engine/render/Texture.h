@@ -1,0 +1,49 @@
+// A picture on the GPU. Textures are made by the Renderer and held by std::shared_ptr: the GPU memory is given
+// back when the last holder lets go. Pixels are stored premultiplied, and sampled with linear filtering.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/core/Math.h"
+
+struct SDL_Texture;
+
+namespace engine::render {
+
+class Renderer;
+struct RenderDevice;
+
+class Texture {
+    // Only the Renderer makes textures; the key keeps the constructor usable by std::make_shared.
+    class Key {
+        friend class Renderer;
+        Key() = default;
+    };
+
+public:
+    Texture(Key, SDL_Texture* handle, PixelSize size, bool target, std::weak_ptr<RenderDevice> device);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    PixelSize Size() const { return size; }
+    // True for a texture the renderer can draw into.
+    bool IsTarget() const { return target; }
+
+    // Replaces the pixels of region with premultiplied RGBA8 rows, region.width * 4 bytes each, no padding.
+    // False when the region leaves the texture, the pixels are too few, or the renderer is gone.
+    bool Update(const PixelRect& region, std::span<const std::uint8_t> premultipliedRgba);
+
+private:
+    friend class Renderer;
+
+    SDL_Texture* handle;
+    PixelSize size;
+    bool target;
+    // Destroying the renderer frees every texture it made; a texture that outlives it must not free again.
+    std::weak_ptr<RenderDevice> device;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "tests/engine/render/Offscreen.h"
+
+namespace engine::render {
+namespace {
+
+class DrawListTest : public OffscreenTest {};
+
+TEST_F(DrawListTest, JoinsGeometryOnlyWhileTextureAndClipStayTheSame) {
+    const auto white = Gpu().White();
+    DrawList list;
+    const Rect unit{0, 0, 1, 1};
+    list.AddQuad(white, unit, FULL_UV, WHITE);
+    list.AddQuad(white, unit, FULL_UV, WHITE);  // joins
+    list.AddQuad(nullptr, unit, FULL_UV, WHITE);
+    list.PushClip({0, 0, 10, 10});
+    list.AddQuad(nullptr, unit, FULL_UV, WHITE);
+    list.PushClip({5, 5, 10, 10});
+    list.AddQuad(nullptr, unit, FULL_UV, WHITE);
+    list.PopClip();
+    list.AddQuad(nullptr, unit, FULL_UV, WHITE);
+    list.PopClip();
+    list.AddQuad(nullptr, unit, FULL_UV, WHITE);
+
+    const std::span<const DrawBatch> batches = list.Batches();
+    ASSERT_EQ(batches.size(), 6U);
+    EXPECT_EQ(batches[0].indexCount, 12U);
+    EXPECT_EQ(batches[1].firstIndex, 12U);
+    EXPECT_EQ(batches[3].clip, (Rect{5, 5, 5, 5}));  // nested clips intersect
+    EXPECT_EQ(batches[4].clip, (Rect{0, 0, 10, 10}));
+    EXPECT_FALSE(batches[5].clip);
+    // Indices point at the quad's own vertices, wherever it landed.
+    EXPECT_EQ(list.Indices()[12], 8U);
+}
+
+TEST_F(DrawListTest, QuadsPremultiplyAndTransform) {
+    DrawList list;
+    list.AddQuad(nullptr, Affine::Translation({10, 0}) * Affine::Scaling({2, 2}), {0, 0, 1, 1},
+                 {0.25f, 0.5f, 0.5f, 0.5f}, Color{1, 0.5f, 0, 0.5f});
+    const std::span<const Vertex> vertices = list.Vertices();
+    ASSERT_EQ(vertices.size(), 4U);
+    EXPECT_EQ(vertices[2].position, (Vec2{12, 2}));
+    EXPECT_EQ(vertices[2].uv, (Vec2{0.75f, 1}));
+    EXPECT_EQ(vertices[0].color, (PackedColor{128, 64, 0, 128}));
+}
+
+TEST_F(DrawListTest, ClearKeepsTheMemoryForTheNextFrame) {
+    DrawList list;
+    const auto frame = [&] {
+        list.Clear();
+        for (int i = 0; i < 100; ++i) list.AddQuad(Gpu().White(), {0, 0, 1, 1}, FULL_UV, WHITE);
+    };
+    frame();
+    const Vertex* vertices = list.Vertices().data();
+    const std::uint32_t* indices = list.Indices().data();
+    const DrawBatch* batches = list.Batches().data();
+    frame();
+    EXPECT_EQ(list.Vertices().data(), vertices);
+    EXPECT_EQ(list.Indices().data(), indices);
+    EXPECT_EQ(list.Batches().data(), batches);
+    EXPECT_EQ(list.Vertices().size(), 400U);
+}
+
+TEST(Image, PremultipliedPixelsSurviveStraightAlpha) {
+    // Every premultiplied value of every alpha must come back from the straight form a file holds.
+    std::vector<std::uint8_t> pixels;
+    for (int alpha = 0; alpha <= 255; ++alpha) {
+        for (int value = 0; value <= alpha; ++value) {
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(value), 0, static_cast<std::uint8_t>(alpha / 2),
+                                         static_cast<std::uint8_t>(alpha)});
+        }
+    }
+    std::vector<std::uint8_t> copy = pixels;
+    Unpremultiply(copy);
+    Premultiply(copy);
+    EXPECT_EQ(copy, pixels);
+}
+
+}  // namespace
+}  // namespace engine::render

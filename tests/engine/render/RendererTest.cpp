@@ -1,0 +1,144 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "tests/engine/render/Offscreen.h"
+
+namespace engine::render {
+namespace {
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+// Channels may differ by one from the exact value: the GPU rounds its own way.
+void ExpectPixel(const Image& image, int x, int y, Pixel expected) {
+    const Pixel actual = image.At(x, y);
+    for (std::size_t c = 0; c < 4; ++c) {
+        EXPECT_NEAR(actual[c], expected[c], 1) << "channel " << c << " of (" << x << ", " << y << ")";
+    }
+}
+
+class RendererTest : public OffscreenTest {};
+
+TEST_F(RendererTest, BlendsPremultipliedQuadsBatchedIntoATarget) {
+    Renderer& gpu = Gpu();
+    const auto target = gpu.CreateTarget({8, 8});
+    ASSERT_TRUE(target);
+    DrawList list;
+    list.AddQuad(gpu.White(), {0, 0, 4, 8}, FULL_UV, Color{1, 0, 0, 0.5f});
+    list.AddQuad(gpu.White(), {4, 0, 4, 4}, FULL_UV, Color{0, 1, 0, 1});
+    list.PushClip({4, 4, 2, 2});
+    list.AddQuad(gpu.White(), {0, 0, 8, 8}, FULL_UV, WHITE);
+    list.PopClip();
+    EXPECT_EQ(list.Batches().size(), 2U);
+
+    gpu.SetTarget(target);
+    gpu.Clear(Color{0, 0, 1, 1});
+    gpu.Draw(list);
+    const std::optional<Image> image = gpu.ReadPixels();
+    gpu.SetTarget(nullptr);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->size, (PixelSize{8, 8}));
+    // Half-transparent red over blue: 0.5 red plus half of the blue.
+    ExpectPixel(*image, 1, 6, {128, 0, 127, 255});
+    ExpectPixel(*image, 6, 1, {0, 255, 0, 255});
+    // Inside the clip the white quad covers everything; outside it nothing.
+    ExpectPixel(*image, 4, 4, {255, 255, 255, 255});
+    ExpectPixel(*image, 5, 5, {255, 255, 255, 255});
+    ExpectPixel(*image, 6, 6, {0, 0, 255, 255});
+    ExpectPixel(*image, 3, 4, {128, 0, 127, 255});
+}
+
+TEST_F(RendererTest, TransformPutsThePictureTopUpInAYUpList) {
+    Renderer& gpu = Gpu();
+    // Two rows: red on top, blue below, premultiplied by CreateTexture.
+    const std::vector<std::uint8_t> rows{255, 0, 0, 255, 0, 0, 255, 255};
+    const auto picture = gpu.CreateTexture({1, 2}, rows);
+    const auto target = gpu.CreateTarget({4, 4});
+    ASSERT_TRUE(picture && target);
+    // A canvas of 2x2 units, y up, scaled to the 4x4 target.
+    DrawList list(YAxis::Up);
+    list.AddQuad(picture, {0, 0, 2, 2}, FULL_UV, WHITE);
+    const Affine toPixels{2, 0, 0, -2, 0, 4};
+
+    gpu.SetTarget(target);
+    gpu.Clear(CLEAR);
+    gpu.Draw(list, toPixels);
+    const std::optional<Image> image = gpu.ReadPixels();
+    gpu.SetTarget(nullptr);
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->At(1, 0)[0], 200);
+    EXPECT_GT(image->At(1, 3)[2], 200);
+}
+
+TEST_F(RendererTest, TexturesAreFreedWithTheirLastHolder) {
+    Renderer& gpu = Gpu();
+    const int before = gpu.LiveTextures();
+    const std::vector<std::uint8_t> texel{10, 20, 30, 40};
+    auto first = gpu.CreateTexture({1, 1}, texel);
+    auto second = first;
+    EXPECT_EQ(gpu.LiveTextures(), before + 1);
+    first.reset();
+    EXPECT_EQ(gpu.LiveTextures(), before + 1);
+    second.reset();
+    EXPECT_EQ(gpu.LiveTextures(), before);
+}
+
+TEST_F(RendererTest, RefusesWhatCannotBeATexture) {
+    Renderer& gpu = Gpu();
+    const std::vector<std::uint8_t> threeTexels(12, 255);
+    EXPECT_FALSE(gpu.CreateTexture({2, 2}, threeTexels));
+    EXPECT_FALSE(gpu.CreateTexture({0, 4}, threeTexels));
+    auto texture = gpu.CreateTexture({1, 3}, threeTexels);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->Update({0, 2, 1, 2}, threeTexels));
+    EXPECT_TRUE(texture->Update({0, 1, 1, 2}, threeTexels));
+}
+
+TEST(RendererLifetime, ATextureMayOutliveItsRenderer) {
+    Offscreen offscreen = Offscreen::Open();
+    const std::vector<std::uint8_t> texel{255, 255, 255, 255};
+    auto texture = offscreen.renderer->CreateTexture({1, 1}, texel);
+    offscreen.renderer.reset();
+    EXPECT_FALSE(texture->Update({0, 0, 1, 1}, texel));
+    texture.reset();
+}
+
+TEST_F(RendererTest, WrittenPicturesReadBackEqual) {
+    Renderer& gpu = Gpu();
+    const auto target = gpu.CreateTarget({6, 4});
+    DrawList list;
+    list.AddQuad(nullptr, {0, 0, 3, 4}, FULL_UV, Color{0.2f, 0.6f, 0.9f, 0.4f});
+    list.AddQuad(nullptr, {3, 0, 3, 2}, FULL_UV, Color{1, 0.5f, 0, 1});
+    gpu.SetTarget(target);
+    gpu.Clear(CLEAR);
+    gpu.Draw(list);
+    const std::optional<Image> drawn = gpu.ReadPixels();
+    gpu.SetTarget(nullptr);
+    ASSERT_TRUE(drawn);
+
+    const std::filesystem::path folder = testing::TempDir();
+    const std::filesystem::path png = folder / "frame.png";
+    const std::filesystem::path jpg = folder / "frame.jpg";
+    ASSERT_TRUE(SavePng(*drawn, png));
+    ASSERT_TRUE(SaveJpg(*drawn, jpg));
+    std::string error;
+    const std::optional<Image> fromPng = LoadImage(png, error);
+    ASSERT_TRUE(fromPng) << error;
+    EXPECT_EQ(fromPng->size, drawn->size);
+    EXPECT_EQ(fromPng->pixels, drawn->pixels);
+    const std::optional<Image> fromJpg = LoadImage(jpg, error);
+    ASSERT_TRUE(fromJpg) << error;
+    EXPECT_EQ(fromJpg->size, drawn->size);
+    EXPECT_EQ(fromJpg->At(5, 3)[3], 255);
+
+    const auto texture = gpu.LoadTexture(png, error);
+    ASSERT_TRUE(texture) << error;
+    EXPECT_EQ(texture->Size(), drawn->size);
+    EXPECT_FALSE(gpu.LoadTexture(folder / "missing.png", error));
+    EXPECT_NE(error.find("missing.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::render
