@@ -1,0 +1,64 @@
+// The base of everything the interface draws: images, texts and shapes. A graphic lives on an object under a
+// canvas, fills the draw list with its triangles in world coordinates (window pixels, y up) when the canvas
+// draws, and answers hit tests for taps. A graphic whose look changes calls SetDirty, so that the frame is drawn
+// again; one that is only moved needs nothing, since moving marks the world changed.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine::render {
+class DrawList;
+class Renderer;
+class GlyphCache;
+class FontLibrary;
+}  // namespace engine::render
+
+namespace engine::ui {
+
+class SpriteLibrary;
+
+// What a graphic may use while it fills the draw list.
+struct DrawContext {
+    render::Renderer& renderer;
+    render::GlyphCache& glyphs;
+    const render::FontLibrary& fonts;
+    SpriteLibrary& sprites;
+    // The product of the group alphas above the graphic; multiply it into the colours.
+    float alpha = 1;
+    // Window pixels per canvas unit of the canvas being drawn: text rasterises at size * scale.
+    float scale = 1;
+};
+
+class Graphic : public Component {
+public:
+    Color GetColor() const { return color; }
+    void SetColor(Color value);
+    float Alpha() const { return color.a; }
+    void SetAlpha(float alpha) { SetColor(color.WithAlpha(alpha)); }
+
+    // Whether taps stop at this graphic. A fully transparent graphic still takes them.
+    bool RaycastTarget() const { return raycastTarget; }
+    void SetRaycastTarget(bool value) { raycastTarget = value; }
+
+    // Adds the graphic's triangles, in world coordinates, to the list.
+    virtual void Fill(render::DrawList& list, DrawContext& context) = 0;
+    // Whether a point in world coordinates falls on the graphic; by default, on its rectangle.
+    virtual bool Contains(Vec2 worldPoint) const;
+
+    // Asks for the frame to be drawn again because the graphic's look changed.
+    void SetDirty();
+
+    void Bind(Fields& fields) override;
+
+protected:
+    void OnEnable() override { SetDirty(); }
+    void OnDisable() override { SetDirty(); }
+
+    Color color = WHITE;
+    bool raycastTarget = true;
+};
+
+}  // namespace engine::ui
