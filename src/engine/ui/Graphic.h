@@ -48,6 +48,10 @@ public:
     // Whether a point in world coordinates falls on the graphic; by default, on its rectangle.
     virtual bool Contains(Vec2 worldPoint) const;
 
+    // The size the graphic would like in canvas units, for layouts and size fitters; a negative component has no
+    // wish. A text answers its height for the width it is given.
+    virtual Vec2 PreferredSize(float /*width*/) const { return {-1, -1}; }
+
     // Asks for the frame to be drawn again because the graphic's look changed.
     void SetDirty();
 
