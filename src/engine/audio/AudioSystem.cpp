@@ -318,8 +318,8 @@ int AudioSystem::MixerVolume(int channel) const {
     const std::string& name = channelSounds[static_cast<std::size_t>(channel)];
     const SoundEntry& entry = *Find(name);
     const bool isMusic = channel == MUSIC_CHANNEL;
-    const float level = entry.volume * (isMusic ? music.volume : 1.0f) *
-                        Volume(isMusic ? SoundCategory::Music : entry.category);
+    const float level =
+        entry.volume * (isMusic ? music.volume : 1.0f) * Volume(isMusic ? SoundCategory::Music : entry.category);
     return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
 }
 

@@ -22,22 +22,20 @@ namespace {
 constexpr std::string_view BUILT_VERSION = SUNVARA_VERSION;
 
 constexpr std::pair<std::string_view, std::string_view> LANGUAGES[] = {
-    {"ar", "Arabic"},   {"cs", "Czech"},      {"da", "Danish"},    {"de", "German"},     {"el", "Greek"},
-    {"en", "English"},  {"es", "Spanish"},    {"fi", "Finnish"},   {"fr", "French"},     {"he", "Hebrew"},
-    {"hi", "Hindi"},    {"hu", "Hungarian"},  {"id", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},
-    {"ko", "Korean"},   {"nb", "Norwegian"},  {"nl", "Dutch"},     {"no", "Norwegian"},  {"pl", "Polish"},
-    {"pt", "Portuguese"}, {"ro", "Romanian"}, {"ru", "Russian"},   {"sv", "Swedish"},    {"th", "Thai"},
-    {"tr", "Turkish"},  {"uk", "Ukrainian"},  {"vi", "Vietnamese"}, {"zh", "Chinese"},
+    {"ar", "Arabic"},     {"cs", "Czech"},     {"da", "Danish"},     {"de", "German"},    {"el", "Greek"},
+    {"en", "English"},    {"es", "Spanish"},   {"fi", "Finnish"},    {"fr", "French"},    {"he", "Hebrew"},
+    {"hi", "Hindi"},      {"hu", "Hungarian"}, {"id", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},
+    {"ko", "Korean"},     {"nb", "Norwegian"}, {"nl", "Dutch"},      {"no", "Norwegian"}, {"pl", "Polish"},
+    {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sv", "Swedish"},   {"th", "Thai"},
+    {"tr", "Turkish"},    {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"zh", "Chinese"},
 };
 
 constexpr std::string_view OPENABLE_SCHEMES[] = {"http://", "https://", "mailto:"};
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                      });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 std::optional<std::string> ReadEnvironment(std::string_view name) {
@@ -70,7 +68,8 @@ std::string LanguageOfLocale(std::string_view locale) {
 }
 
 bool IsOpenableAddress(std::string_view address) {
-    const bool plain = std::ranges::none_of(address, [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
+    const bool plain =
+        std::ranges::none_of(address, [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
     return plain && std::ranges::any_of(OPENABLE_SCHEMES, [address](std::string_view scheme) {
                return address.size() > scheme.size() && StartsWithIgnoringCase(address, scheme);
            });

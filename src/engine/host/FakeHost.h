@@ -25,7 +25,9 @@ public:
     void SetNow(std::int64_t milliseconds) { now = milliseconds; }
     void Advance(std::int64_t milliseconds) { now += milliseconds; }
     void SetUtcOffset(int seconds) { utcOffset = seconds; }
-    void SetEnvironment(std::string name, std::string value) { environment.insert_or_assign(std::move(name), std::move(value)); }
+    void SetEnvironment(std::string name, std::string value) {
+        environment.insert_or_assign(std::move(name), std::move(value));
+    }
     void SetNetworkReachable(bool reachable) { networkReachable = reachable; }
     void SetPlatform(Platform value) { platform = value; }
     void SetDevelopmentBuild(bool value) { developmentBuild = value; }

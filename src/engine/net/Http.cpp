@@ -257,7 +257,8 @@ std::optional<HttpResult> HttpTransfers::Configure(Transfer& transfer) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds);
     }
     if (request.method != HttpMethod::Get) {
-        const auto* method = std::ranges::find(METHOD_NAMES, request.method, &std::pair<HttpMethod, const char*>::first);
+        const auto* method =
+            std::ranges::find(METHOD_NAMES, request.method, &std::pair<HttpMethod, const char*>::first);
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method->second);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -388,14 +389,14 @@ void HttpTransfers::DeliverResults() {
 }
 
 void HttpTransfers::Wait(int milliseconds) {
-    const bool ready = std::ranges::any_of(transfers, [](const auto& entry) { return entry.second->result.has_value(); });
+    const bool ready =
+        std::ranges::any_of(transfers, [](const auto& entry) { return entry.second->result.has_value(); });
     if (!ready) {
         curl_multi_poll(multi, nullptr, 0, milliseconds, nullptr);
     }
 }
 
-HttpCall::HttpCall(HttpCall&& other) noexcept
-    : transfers(std::move(other.transfers)), id(std::exchange(other.id, 0)) {}
+HttpCall::HttpCall(HttpCall&& other) noexcept : transfers(std::move(other.transfers)), id(std::exchange(other.id, 0)) {}
 
 HttpCall& HttpCall::operator=(HttpCall&& other) noexcept {
     if (this != &other) {

@@ -24,8 +24,8 @@ TEST(DesktopHost, OpensOnlyWebAndMailAddressesAsOneArgument) {
     Launches launches;
     DesktopHost host(launches.Options());
     const std::string refused[] = {
-        "file:///etc/passwd", "; rm -rf ~",           "javascript:alert(1)", "--help",
-        "http://",            "https://a.test/\nrm", "ftp://a.test/",       "",
+        "file:///etc/passwd", "; rm -rf ~", "javascript:alert(1)", "--help", "http://", "https://a.test/\nrm",
+        "ftp://a.test/",      "",
     };
     for (const std::string& address : refused) {
         testing::internal::CaptureStderr();
@@ -44,8 +44,8 @@ TEST(DesktopHost, OpensOnlyWebAndMailAddressesAsOneArgument) {
 
 TEST(DesktopHost, NamesTheLanguageOfTheLocale) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"en_US.UTF-8", "English"}, {"tr_TR.UTF-8", "Turkish"}, {"de", "German"},       {"pt_BR@euro", "Portuguese"},
-        {"C", "English"},           {"POSIX", "English"},       {"", "English"},        {"xx_XX", "Unknown"},
+        {"en_US.UTF-8", "English"}, {"tr_TR.UTF-8", "Turkish"}, {"de", "German"}, {"pt_BR@euro", "Portuguese"},
+        {"C", "English"},           {"POSIX", "English"},       {"", "English"},  {"xx_XX", "Unknown"},
         {"eng_GB", "Unknown"},
     };
     for (const auto& [locale, language] : cases) EXPECT_EQ(engine::LanguageOfLocale(locale), language) << locale;

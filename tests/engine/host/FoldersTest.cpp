@@ -38,8 +38,8 @@ TEST(Folders, FollowTheDataOptionOrTheXdgVariables) {
             const auto found = test.environment.find(name);
             return found == test.environment.end() ? std::nullopt : std::optional(found->second);
         };
-        const auto option = test.dataOption ? std::optional<std::filesystem::path>(root + *test.dataOption)
-                                            : std::nullopt;
+        const auto option =
+            test.dataOption ? std::optional<std::filesystem::path>(root + *test.dataOption) : std::nullopt;
         const Folders folders(option, lookup);
         EXPECT_EQ(folders.Data(), root + test.data);
         EXPECT_EQ(folders.Cache(), root + test.cache);

@@ -81,7 +81,9 @@ public:
         thread.join();
     }
 
-    std::string Url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port) + std::string(path); }
+    std::string Url(std::string_view path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + std::string(path);
+    }
 
     std::atomic<int> requests = 0;
     std::atomic<bool> released = false;
@@ -217,9 +219,9 @@ TEST_F(HttpTest, DownloadsIntoAFileWithProgress) {
     const auto folder = host.CacheFolder() / "packages";
     std::vector<engine::HttpProgress> steps;
     std::optional<HttpResult> result;
-    const HttpCall call = http.Send({.url = server.Url("/big"), .downloadTo = folder / "book.zip"},
-                                    [&](const HttpResult& done) { result = done; },
-                                    [&](const engine::HttpProgress& progress) { steps.push_back(progress); });
+    const HttpCall call = http.Send(
+        {.url = server.Url("/big"), .downloadTo = folder / "book.zip"}, [&](const HttpResult& done) { result = done; },
+        [&](const engine::HttpProgress& progress) { steps.push_back(progress); });
     ASSERT_TRUE(PollUntil([&] { return result.has_value(); }));
     EXPECT_EQ(result->outcome, HttpOutcome::Success) << result->error;
     EXPECT_TRUE(result->body.empty());
@@ -255,7 +257,8 @@ TEST_F(HttpTest, AnAbortedOrOwnerlessCallNeverCallsBack) {
 
     {
         // The owner of this call goes away before the answer comes.
-        const HttpCall dropped = http.Send({.url = server.Url("/hello")}, [&](const HttpResult&) { calledBack = true; });
+        const HttpCall dropped =
+            http.Send({.url = server.Url("/hello")}, [&](const HttpResult&) { calledBack = true; });
     }
     // A callback may drop its own call and one whose result is due in the same poll.
     host.SetNetworkReachable(false);
