@@ -77,7 +77,7 @@ bool IsOpenableAddress(std::string_view address) {
 
 DesktopHost::DesktopHost(DesktopHostOptions options)
     : folders(options.dataFolder, ReadEnvironment),
-      random(options.seed.value_or(EntropySeed())),
+      random(options.seed ? *options.seed : EntropySeed()),
       platform(options.platform),
       developmentBuild(options.developmentBuild),
       version(options.version.empty() ? std::string(BUILT_VERSION) : std::move(options.version)),

@@ -1,6 +1,12 @@
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include "base/Files.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/FakeHost.h"
 
 namespace {
 
@@ -40,6 +46,35 @@ TEST(DesktopHost, OpensOnlyWebAndMailAddressesAsOneArgument) {
     for (std::size_t i = 0; i < std::size(opened); ++i) {
         EXPECT_EQ(launches.calls[i], (std::vector<std::string>{"xdg-open", opened[i]}));
     }
+}
+
+TEST(DesktopHost, HandsTheAddressToTheOpenerWithoutAShell) {
+    // A stand-in opener, found on the search path, that records how many arguments it got and the first.
+    engine::FakeHost scratch;
+    const auto bin = scratch.Root() / "bin";
+    const auto record = bin / "xdg-open.out";
+    ASSERT_TRUE(base::WriteFileAtomic(bin / "xdg-open", R"(#!/bin/sh
+printf '%s %s' "$#" "$1" > "$0.tmp" && /bin/mv "$0.tmp" "$0.out"
+)"));
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", bin.c_str(), 1);
+
+    DesktopHost host({.dataFolder = scratch.DataFolder()});
+    const std::string address = "https://a.test/?q=$(touch pwned);x y";
+    host.OpenAddress(address);
+    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(base::ReadFile(record), "1 " + address);
+
+    // Without an opener the failure is logged.
+    ::setenv("PATH", (scratch.Root() / "empty").c_str(), 1);
+    testing::internal::CaptureStderr();
+    host.OpenAddress("https://a.test/");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot open"), std::string::npos);
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
 TEST(DesktopHost, NamesTheLanguageOfTheLocale) {

@@ -47,6 +47,16 @@ TEST_F(PreferencesTest, ValuesSurviveASaveAndALoadWhateverTheyHold) {
     EXPECT_EQ(loaded.GetFloat("absent", 2.5f), 2.5f);
 }
 
+TEST_F(PreferencesTest, TheFileIsOneEscapedValueALine) {
+    Preferences preferences(file);
+    preferences.SetString("note\tkey", "a\\b\nc");
+    preferences.SetInt("QORM2_MUSIC", 1);
+    preferences.SetFloat("scale", 1.5f);
+    ASSERT_TRUE(preferences.Save());
+    EXPECT_EQ(base::ReadFile(file),
+              "sunvara-preferences 1\ni QORM2_MUSIC\t1\ns note\\tkey\ta\\\\b\\nc\nf scale\t1.5\n");
+}
+
 TEST_F(PreferencesTest, DeletedKeysStayDeleted) {
     {
         Preferences preferences(file);
