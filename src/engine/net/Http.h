@@ -27,6 +27,7 @@ struct HttpRequest {
     // Sent with every method but GET.
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // For the whole exchange; zero or less waits as long as it takes.
     double timeoutSeconds = 30;
     // Set to save the body into this file instead of the result. It is written beside the target under a
     // temporary name and renamed when complete, so an aborted or failed download leaves no file behind.
