@@ -12,6 +12,19 @@ void Graphic::SetColor(Color value) {
     }
 }
 
+void Graphic::SetTint(Color value) {
+    if (!(tint == value)) {
+        tint = value;
+        SetDirty();
+    }
+}
+
+Color Graphic::DrawColor(const DrawContext& context) const {
+    Color drawn = color * tint;
+    drawn.a *= context.alpha;
+    return drawn;
+}
+
 void Graphic::SetDirty() {
     if (World* world = World::CurrentOrNull()) {
         world->NoteChange();

@@ -38,6 +38,11 @@ public:
     void SetColor(Color value);
     float Alpha() const { return color.a; }
     void SetAlpha(float alpha) { SetColor(color.WithAlpha(alpha)); }
+    // A tint that widgets set to show their state (pressed, disabled) without touching the graphic's own colour.
+    Color GetTint() const { return tint; }
+    void SetTint(Color value);
+    // What to draw with: the colour, times the tint, times the group alpha of the context.
+    Color DrawColor(const DrawContext& context) const;
 
     // Whether taps stop at this graphic. A fully transparent graphic still takes them.
     bool RaycastTarget() const { return raycastTarget; }
@@ -62,6 +67,7 @@ protected:
     void OnDisable() override { SetDirty(); }
 
     Color color = WHITE;
+    Color tint = WHITE;
     bool raycastTarget = true;
 };
 

@@ -1,0 +1,93 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/scene/Fields.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
+
+namespace engine::ui {
+
+namespace {
+const bool registered = RegisterComponent<Canvas>("Canvas") && RegisterComponent<Camera>("Camera");
+}  // namespace
+
+void Canvas::SetSortingOrder(int value) {
+    if (sortingOrder != value) {
+        sortingOrder = value;
+        GetWorld().NoteChange();
+    }
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+    if (overrideSorting != value) {
+        overrideSorting = value;
+        GetWorld().NoteChange();
+    }
+}
+
+void Canvas::SetCamera(Camera* value) {
+    camera = value;
+    GetWorld().NoteChange();
+}
+
+void Canvas::SetMatch(float value) {
+    match = std::clamp(value, 0.0f, 1.0f);
+    GetWorld().NoteTransformChange();
+}
+
+bool Canvas::IsNested() const {
+    const Object* parent = GetObject().Parent();
+    return parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr;
+}
+
+bool Canvas::Showing() const {
+    if (!IsActiveAndEnabled()) {
+        return false;
+    }
+    const Camera* shown = camera.Get();
+    return shown == nullptr || shown->IsActiveAndEnabled();
+}
+
+float Canvas::ScaleFor(const Screen& screen) const {
+    if (!scaleWithScreen || referenceSize.x <= 0 || referenceSize.y <= 0 || screen.size.width <= 0 ||
+        screen.size.height <= 0) {
+        return 1;
+    }
+    // Blending the logarithms keeps a 50 % match fair: doubling the width and halving the height cancel out.
+    const float byWidth = std::log2(static_cast<float>(screen.size.width) / referenceSize.x);
+    const float byHeight = std::log2(static_cast<float>(screen.size.height) / referenceSize.y);
+    return std::exp2(Lerp(byWidth, byHeight, std::clamp(match, 0.0f, 1.0f)));
+}
+
+void Canvas::Fit(const Screen& screen) {
+    if (IsNested()) {
+        return;
+    }
+    const float scale = ScaleFor(screen);
+    const Vec2 pixels{static_cast<float>(screen.size.width), static_cast<float>(screen.size.height)};
+    Transform& transform = GetTransform();
+    transform.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    transform.SetPivot({0.5f, 0.5f});
+    transform.SetRotation(0);
+    transform.SetLocalScale({scale, scale, 1});
+    transform.SetSizeDelta(pixels * (1.0f / scale));
+    transform.SetAnchoredPosition(pixels * 0.5f);
+}
+
+float Canvas::ScaleFactor() const {
+    const Affine& matrix = GetTransform().LocalToWorld();
+    return std::sqrt(std::abs(matrix.a * matrix.d - matrix.b * matrix.c));
+}
+
+void Canvas::Bind(Fields& fields) {
+    Component::Bind(fields);
+    fields.Add("sortingOrder", sortingOrder)
+        .Add("overrideSorting", overrideSorting)
+        .Add("camera", camera)
+        .Add("referenceSize", referenceSize)
+        .Add("match", match)
+        .Add("scaleWithScreen", scaleWithScreen);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,56 @@
+// A canvas: the root of a piece of interface that draws and takes taps together. A root canvas scales itself to
+// the screen from the reference resolution (720x1280 by default), matching the width, the height or a blend of the
+// two, and so drives its own transform: its rectangle is the screen in canvas units. Higher sorting orders draw
+// on top and take taps first. A canvas nested in another draws as part of it unless it overrides the sorting.
+//
+// A canvas may name a Camera: it then draws and takes taps only while that camera's object is active, which is how
+// the popup layer shows and hides itself.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Screen.h"
+
+namespace engine::ui {
+
+class Camera : public Component {};
+
+class Canvas : public Component {
+public:
+    static constexpr Vec2 REFERENCE_SIZE{720, 1280};
+
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int value);
+    bool OverrideSorting() const { return overrideSorting; }
+    void SetOverrideSorting(bool value);
+    void SetCamera(Camera* value);
+    void SetMatch(float value);
+    float Match() const { return match; }
+
+    // A canvas inside another canvas's tree.
+    bool IsNested() const;
+    // A root canvas, or a nested one that sorts on its own.
+    bool SortsOnItsOwn() const { return !IsNested() || overrideSorting; }
+    // Active, enabled, and its camera (if any) active.
+    bool Showing() const;
+
+    // The canvas units to window pixels factor a root canvas would use on this screen.
+    float ScaleFor(const Screen& screen) const;
+    // Places a root canvas over the whole screen at that scale; nested canvases keep their place.
+    void Fit(const Screen& screen);
+    // Window pixels per canvas unit, as drawn.
+    float ScaleFactor() const;
+
+    void Bind(Fields& fields) override;
+
+private:
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    Ref<Camera> camera;
+    Vec2 referenceSize = REFERENCE_SIZE;
+    // 0 matches the width, 1 the height; between, a blend on a logarithmic scale.
+    float match = 0;
+    bool scaleWithScreen = true;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,124 @@
+#include "engine/ui/CanvasWalk.h"
+
+#include <algorithm>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine::ui {
+
+namespace {
+
+// What the groups and masks above a point of the tree hand down.
+struct Inherited {
+    std::optional<Rect> clip;
+    float alpha = 1;
+    bool blocksRaycasts = true;
+};
+
+Inherited Apply(const Object& object, Inherited state) {
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (group->IgnoresParentGroups()) {
+            state.alpha = group->Alpha();
+            state.blocksRaycasts = group->BlocksRaycasts();
+        } else {
+            state.alpha *= group->Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+        }
+    }
+    for (const RectMask* mask : object.GetComponents<RectMask>()) {
+        if (mask->IsActiveAndEnabled()) {
+            const Rect clip = mask->WorldClip();
+            state.clip = state.clip ? state.clip->Intersect(clip) : clip;
+        }
+    }
+    return state;
+}
+
+// The state above a nested canvas, gathered from the root down.
+Inherited Above(const Object& object) {
+    std::vector<const Object*> chain;
+    for (const Object* at = object.Parent(); at != nullptr; at = at->Parent()) {
+        chain.push_back(at);
+    }
+    Inherited state;
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        state = Apply(**at, state);
+    }
+    return state;
+}
+
+bool SortsSeparately(const Object& object) {
+    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Visit(const Object& object, const Canvas& canvas, Inherited state, bool isRoot, std::vector<DrawnGraphic>& out) {
+    if (!object.ActiveInHierarchy() || (!isRoot && SortsSeparately(object))) {
+        return;
+    }
+    state = Apply(object, state);
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (graphic->IsActiveAndEnabled()) {
+            out.push_back({graphic, &canvas, state.clip, state.alpha, state.blocksRaycasts});
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Visit(object.Child(i), canvas, state, false, out);
+    }
+}
+
+void FindCanvases(const Object& object, bool enclosingShows, std::vector<Canvas*>& found) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    bool shows = enclosingShows;
+    for (Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (!canvas->IsActiveAndEnabled()) {
+            continue;
+        }
+        shows = shows && canvas->Showing();
+        if (shows && canvas->SortsOnItsOwn()) {
+            found.push_back(canvas);
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        FindCanvases(object.Child(i), shows, found);
+    }
+}
+
+}  // namespace
+
+std::vector<Canvas*> SortedCanvases(const World& world) {
+    std::vector<Canvas*> canvases;
+    for (const Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+            FindCanvases(scene->Root(i), true, canvases);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return canvases;
+}
+
+void GatherGraphics(const World& world, std::vector<DrawnGraphic>& out) {
+    out.clear();
+    for (const Canvas* canvas : SortedCanvases(world)) {
+        const Object& root = canvas->GetObject();
+        Visit(root, *canvas, Above(root), true, out);
+    }
+}
+
+}  // namespace engine::ui

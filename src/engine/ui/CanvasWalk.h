@@ -1,0 +1,37 @@
+// The graphics of every showing canvas in the order they draw: canvases by sorting order (ties by their order in
+// the scenes), and within one canvas in hierarchy order, so that the last sibling draws on top. Drawing walks the
+// list forwards; hit tests walk it backwards.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+
+struct DrawnGraphic {
+    Graphic* graphic = nullptr;
+    // The canvas it sorts with.
+    const Canvas* canvas = nullptr;
+    // The intersection of the masks at and above it, in world coordinates.
+    std::optional<Rect> clip;
+    // The product of the group alphas at and above it.
+    float alpha = 1;
+    bool blocksRaycasts = true;
+};
+
+// Valid until the tree changes: the pointers are read again each time the world's change count moves.
+void GatherGraphics(const World& world, std::vector<DrawnGraphic>& out);
+
+// Showing canvases that sort on their own, bottom first.
+std::vector<Canvas*> SortedCanvases(const World& world);
+
+}  // namespace engine::ui

@@ -1,0 +1,55 @@
+// Lays the active children out in a grid of equal cells, filled row by row or column by column from a corner.
+// Without a constraint the grid takes as many columns as fit its width; it may instead keep a fixed number of
+// columns or of rows. Children are given the cell size.
+#pragma once
+
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine::ui {
+
+enum class GridCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+enum class GridAxis { Horizontal, Vertical };
+enum class GridConstraint { Flexible, Columns, Rows };
+
+template <>
+struct EnumNames<GridCorner> {
+    static constexpr EnumName<GridCorner> VALUES[] = {{"top-left", GridCorner::TopLeft},
+                                                      {"top-right", GridCorner::TopRight},
+                                                      {"bottom-left", GridCorner::BottomLeft},
+                                                      {"bottom-right", GridCorner::BottomRight}};
+};
+template <>
+struct EnumNames<GridAxis> {
+    static constexpr EnumName<GridAxis> VALUES[] = {{"horizontal", GridAxis::Horizontal},
+                                                    {"vertical", GridAxis::Vertical}};
+};
+template <>
+struct EnumNames<GridConstraint> {
+    static constexpr EnumName<GridConstraint> VALUES[] = {
+        {"flexible", GridConstraint::Flexible}, {"columns", GridConstraint::Columns}, {"rows", GridConstraint::Rows}};
+};
+
+class GridLayout : public LayoutGroup {
+public:
+    void SetCellSize(Vec2 value);
+    void SetSpacing(Vec2 value);
+    void SetConstraint(GridConstraint value, int count);
+    void SetStart(GridCorner corner, GridAxis axis);
+
+    void ComputeSizes(int axis) override;
+    void Arrange(int axis) override;
+    void Bind(Fields& fields) override;
+
+private:
+    // How many cells fit along an axis in a size.
+    int CellsFitting(int axis, float size) const;
+
+    Vec2 cellSize{100, 100};
+    Vec2 spacing;
+    GridCorner startCorner = GridCorner::TopLeft;
+    GridAxis startAxis = GridAxis::Horizontal;
+    GridConstraint constraint = GridConstraint::Flexible;
+    int constraintCount = 2;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,266 @@
+#include "engine/ui/SpriteLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/Log.h"
+#include "engine/assets/Assets.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::ui {
+
+namespace {
+
+SpriteLibrary* current = nullptr;
+
+using Json = nlohmann::ordered_json;
+
+std::optional<Json> ParseJson(const std::string& text, const std::string& what) {
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        base::Log::Error(what + " is not a JSON object");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// Reads [a, b, ...] of numbers into out; leaves out as it was when the member is missing or does not fit.
+template <std::size_t N>
+void ReadNumbers(const Json& object, const char* name, float (&out)[N]) {
+    const auto found = object.find(name);
+    if (found == object.end() || !found->is_array() || found->size() != N) {
+        return;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!(*found)[i].is_number()) {
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        out[i] = (*found)[i].get<float>();
+    }
+}
+
+// The border, pivot and pixels per unit that a sprite file or an atlas entry may give.
+void ReadShape(const Json& object, Sprite& sprite) {
+    float border[4] = {sprite.border.left, sprite.border.bottom, sprite.border.right, sprite.border.top};
+    ReadNumbers(object, "border", border);
+    sprite.border = {border[0], border[1], border[2], border[3]};
+    float pivot[2] = {sprite.pivot.x, sprite.pivot.y};
+    ReadNumbers(object, "pivot", pivot);
+    sprite.pivot = {pivot[0], pivot[1]};
+    if (const auto found = object.find("pixelsPerUnit"); found != object.end() && found->is_number()) {
+        const float value = found->get<float>();
+        if (value > 0) {
+            sprite.pixelsPerUnit = value;
+        }
+    }
+}
+
+}  // namespace
+
+struct SpriteLibrary::AtlasEntry {
+    std::size_t page = 0;
+    PixelRect rect;
+    Json shape;
+};
+
+struct SpriteLibrary::Atlas {
+    std::vector<std::string> pages;             // logical paths of the page pictures
+    std::map<std::string, AtlasEntry> entries;  // by canonical name
+};
+
+SpriteLibrary::SpriteLibrary(Assets& assets, render::Renderer* renderer) : assets(assets), renderer(renderer) {
+    if (current == nullptr) {
+        current = this;
+    }
+}
+
+SpriteLibrary::~SpriteLibrary() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+SpriteLibrary* SpriteLibrary::CurrentOrNull() {
+    return current;
+}
+
+void SpriteLibrary::SetRenderer(render::Renderer* value) {
+    if (renderer != value) {
+        renderer = value;
+        // Sprites made for another renderer (or none) must not be handed out again.
+        sprites.clear();
+        textures.clear();
+    }
+}
+
+SpritePtr SpriteLibrary::Get(std::string_view logical) {
+    SpritePtr sprite = Find(logical);
+    if (!sprite && reported.emplace(logical).second) {
+        base::Log::Error("There is no sprite " + std::string(logical));
+    }
+    return sprite;
+}
+
+SpritePtr SpriteLibrary::Find(std::string_view logical) {
+    const std::optional<std::string> canonical = Assets::Normalise(logical);
+    if (!canonical) {
+        return nullptr;
+    }
+    if (auto found = sprites.find(*canonical); found != sprites.end()) {
+        if (SpritePtr alive = found->second.lock()) {
+            return alive;
+        }
+    }
+    SpritePtr loaded = Load(*canonical);
+    if (loaded) {
+        sprites[*canonical] = loaded;
+    }
+    return loaded;
+}
+
+SpritePtr SpriteLibrary::Load(const std::string& canonical) {
+    if (SpritePtr standalone = LoadStandalone(canonical)) {
+        return standalone;
+    }
+    return LoadFromAtlas(canonical);
+}
+
+SpritePtr SpriteLibrary::LoadStandalone(const std::string& canonical) {
+    if (!assets.Exists(canonical, {".png"})) {
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = canonical;
+    sprite->texture = Picture(canonical, sprite->size);
+    if (sprite->size.x <= 0) {
+        return nullptr;
+    }
+    if (const auto found = assets.Find(canonical, {".sprite.json"})) {
+        if (const auto text = assets.Read(*found)) {
+            if (const auto shape = ParseJson(*text, canonical + ".sprite.json")) {
+                ReadShape(*shape, *sprite);
+            }
+        }
+    }
+    return sprite;
+}
+
+SpritePtr SpriteLibrary::LoadFromAtlas(const std::string& canonical) {
+    const std::size_t slash = canonical.rfind('/');
+    if (slash == std::string::npos) {
+        return nullptr;
+    }
+    const Atlas* atlas = AtlasOf(canonical.substr(0, slash));
+    if (atlas == nullptr) {
+        return nullptr;
+    }
+    const auto entry = atlas->entries.find(canonical.substr(slash + 1));
+    if (entry == atlas->entries.end() || entry->second.page >= atlas->pages.size()) {
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = canonical;
+    Vec2 pageSize;
+    sprite->texture = Picture(atlas->pages[entry->second.page], pageSize);
+    if (pageSize.x <= 0 || pageSize.y <= 0) {
+        return nullptr;
+    }
+    const PixelRect& rect = entry->second.rect;
+    sprite->size = {static_cast<float>(rect.width), static_cast<float>(rect.height)};
+    sprite->uv = {static_cast<float>(rect.x) / pageSize.x, static_cast<float>(rect.y) / pageSize.y,
+                  static_cast<float>(rect.width) / pageSize.x, static_cast<float>(rect.height) / pageSize.y};
+    ReadShape(entry->second.shape, *sprite);
+    return sprite;
+}
+
+const SpriteLibrary::Atlas* SpriteLibrary::AtlasOf(const std::string& folder) {
+    if (auto found = atlases.find(folder); found != atlases.end()) {
+        return found->second.get();
+    }
+    std::shared_ptr<Atlas> atlas;
+    const auto file = assets.Find(folder + "/atlas", {".json"});
+    const auto text = file ? assets.Read(*file) : std::nullopt;
+    const auto parsed = text ? ParseJson(*text, folder + "/atlas.json") : std::nullopt;
+    if (parsed) {
+        atlas = std::make_shared<Atlas>();
+        for (const Json& page : parsed->value("pages", Json::array())) {
+            if (page.is_string()) {
+                // "atlas-0.png" beside the atlas file, as a logical path without its extension.
+                std::string name = page.get<std::string>();
+                name = name.substr(0, name.find('.'));
+                atlas->pages.push_back(folder + "/" + name);
+            }
+        }
+        for (const auto& [name, entry] : parsed->value("sprites", Json::object()).items()) {
+            float rect[4] = {0, 0, 0, 0};
+            ReadNumbers(entry, "rect", rect);
+            const auto canonical = Assets::Normalise(name);
+            if (!canonical || rect[2] <= 0 || rect[3] <= 0) {
+                base::Log::Error(folder + "/atlas.json: the sprite " + name + " has no usable rectangle");
+                continue;
+            }
+            atlas->entries[*canonical] = {entry.value("page", std::size_t{0}),
+                                          PixelRect{static_cast<int>(rect[0]), static_cast<int>(rect[1]),
+                                                    static_cast<int>(rect[2]), static_cast<int>(rect[3])},
+                                          entry};
+        }
+    }
+    // A folder without an atlas is remembered too, so that every miss does not read the disk again.
+    atlases[folder] = atlas;
+    return atlas.get();
+}
+
+std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logical, Vec2& size) {
+    if (auto found = textures.find(logical); found != textures.end()) {
+        if (auto alive = found->second.lock()) {
+            size = {static_cast<float>(alive->Size().width), static_cast<float>(alive->Size().height)};
+            return alive;
+        }
+    }
+    const auto file = assets.Find(logical, {".png"});
+    const auto bytes = file ? assets.Read(*file) : std::nullopt;
+    if (!bytes) {
+        return nullptr;
+    }
+    std::string error;
+    const auto image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
+    if (!image) {
+        base::Log::Error("The picture " + logical + " cannot be read: " + error);
+        return nullptr;
+    }
+    size = {static_cast<float>(image->size.width), static_cast<float>(image->size.height)};
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    auto texture = renderer->CreateTexture(*image);
+    textures[logical] = texture;
+    return texture;
+}
+
+}  // namespace engine::ui
+
+namespace engine {
+
+bool FieldTraits<ui::SpritePtr>::Parse(std::string_view text, ui::SpritePtr& value, FieldContext& context, int line) {
+    if (text.empty() || text == "none") {
+        value = nullptr;
+        return true;
+    }
+    if (!Assets::Normalise(text)) {
+        return false;
+    }
+    ui::SpriteLibrary* library = ui::SpriteLibrary::CurrentOrNull();
+    if (library == nullptr) {
+        // Nothing to load from (a check without content): the path is taken as written.
+        return true;
+    }
+    value = library->Find(text);
+    if (!value) {
+        context.Error(line, "there is no sprite " + std::string(text));
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// Loads sprites by logical path, lazily and once while they are in use, from what the content build writes:
+//
+//   - a standalone picture `<path>.png`, with an optional `<path>.sprite.json`:
+//         {"border": [left, bottom, right, top], "pivot": [x, y], "pixelsPerUnit": 1}
+//   - an atlas folder, `<folder>/atlas.json`:
+//         {"pages": ["atlas-0.png"],
+//          "sprites": {"<name>": {"page": 0, "rect": [x, y, w, h], "border": [l, b, r, t], "pivot": [x, y]}}}
+//     with the rectangle in pixels from the page's top-left; the sprite's path is `<folder>/<name>`.
+//
+// The library keeps only weak handles: a sprite no one holds is freed, and its texture with it once no other
+// sprite of the same page is held.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+class Assets;
+namespace render {
+class Renderer;
+}
+}  // namespace engine
+
+namespace engine::ui {
+
+class SpriteLibrary {
+public:
+    // Without a renderer, sprites carry their sizes and borders but no texture.
+    explicit SpriteLibrary(Assets& assets, render::Renderer* renderer = nullptr);
+    ~SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+    // The library templates read sprites from: the first made, until it goes.
+    static SpriteLibrary* CurrentOrNull();
+
+    void SetRenderer(render::Renderer* value);
+
+    // The sprite at a logical path; null, with one error naming the path, when there is none.
+    SpritePtr Get(std::string_view logical);
+    // The same without the error.
+    SpritePtr Find(std::string_view logical);
+
+private:
+    struct AtlasEntry;
+    struct Atlas;
+
+    SpritePtr Load(const std::string& canonical);
+    SpritePtr LoadStandalone(const std::string& canonical);
+    SpritePtr LoadFromAtlas(const std::string& canonical);
+    const Atlas* AtlasOf(const std::string& folder);
+    // The texture of a picture file by logical path, shared by every sprite on it; its size in size.
+    std::shared_ptr<render::Texture> Picture(const std::string& logical, Vec2& size);
+
+    Assets& assets;
+    render::Renderer* renderer;
+    std::map<std::string, std::weak_ptr<const Sprite>> sprites;
+    std::map<std::string, std::weak_ptr<render::Texture>> textures;
+    std::map<std::string, std::shared_ptr<const Atlas>> atlases;
+    std::set<std::string> reported;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,250 @@
+#include "engine/ui/UiSystem.h"
+
+#include "base/Log.h"
+#include "engine/render/GlyphCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/WidgetText.h"
+
+namespace engine::ui {
+
+namespace {
+
+UiSystem* current = nullptr;
+
+// Every live component of kind T in the world's scenes.
+template <class T>
+std::vector<T*> AllLive(const World& world) {
+    std::vector<T*> found;
+    for (const Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+            for (T* component : scene->Root(i).GetComponentsInChildren<T>()) {
+                if (component->IsActiveAndEnabled()) {
+                    found.push_back(component);
+                }
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world, SpriteLibrary& sprites) : world(world), sprites(sprites), events(*this, world) {
+    world.AddSystem(*this);
+    if (current == nullptr) {
+        current = this;
+    }
+}
+
+UiSystem::~UiSystem() {
+    world.RemoveSystem(*this);
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+UiSystem* UiSystem::CurrentOrNull() {
+    return current;
+}
+
+void UiSystem::SetScreen(const Screen& value) {
+    if (!(screen == value)) {
+        screen = value;
+        screenChanged = true;
+        world.NoteTransformChange();
+    }
+}
+
+void UiSystem::SetRenderer(render::Renderer* value, const render::FontLibrary* fontLibrary) {
+    renderer = value;
+    fonts = fontLibrary;
+    glyphs = renderer != nullptr ? std::make_unique<render::GlyphCache>(*renderer) : nullptr;
+    if (fonts == nullptr && !noFonts) {
+        std::string error;
+        noFonts = render::FontLibrary::Load({}, error);
+    }
+    world.NoteChange();
+}
+
+void UiSystem::HandleInput(const InputEvent& event) {
+    if (const auto* resize = std::get_if<ResizeEvent>(&event)) {
+        SetScreen({resize->drawableSize, {}});
+        return;
+    }
+    queued.push_back(event);
+}
+
+void UiSystem::Tick(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: {
+            events.BeginFrame();
+            if (!queued.empty()) {
+                // Taps must meet the interface where it is now, even in the first frame after a change.
+                LayOutIfChanged();
+                std::vector<InputEvent> processing;
+                processing.swap(queued);
+                for (const InputEvent& event : processing) {
+                    events.Process(event);
+                }
+            }
+            break;
+        }
+        case FramePhase::Animate: break;
+        case FramePhase::Layout: LayOutIfChanged(); break;
+        case FramePhase::Draw:
+            if (renderer != nullptr && world.ChangeCount() != drawnAt) {
+                Draw(false);
+            }
+            break;
+    }
+}
+
+void UiSystem::LayOutIfChanged() {
+    if (screenChanged || world.ChangeCount() != laidOutAt) {
+        LayOut();
+    }
+}
+
+void UiSystem::LayOut() {
+    screenChanged = false;
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : AllLive<Canvas>(world)) {
+        if (!canvas->IsNested()) {
+            canvas->Fit(screen);
+            roots.push_back(canvas);
+        }
+    }
+    for (SafeArea* area : AllLive<SafeArea>(world)) {
+        area->Fit(screen);
+    }
+    for (Canvas* canvas : roots) {
+        RunLayout(canvas->GetObject());
+    }
+    ++layoutPasses;
+    laidOutAt = world.ChangeCount();
+}
+
+const std::vector<DrawnGraphic>& UiSystem::Graphics() {
+    if (gatheredAt != world.ChangeCount()) {
+        GatherGraphics(world, graphics);
+        gatheredAt = world.ChangeCount();
+    }
+    return graphics;
+}
+
+Graphic* UiSystem::Raycast(Vec2 worldPoint) {
+    const auto& drawn = Graphics();
+    for (auto entry = drawn.rbegin(); entry != drawn.rend(); ++entry) {
+        if (!entry->blocksRaycasts || !entry->graphic->RaycastTarget()) {
+            continue;
+        }
+        if (entry->clip && !entry->clip->Contains(worldPoint)) {
+            continue;
+        }
+        if (entry->graphic->Contains(worldPoint)) {
+            return entry->graphic;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Reachable> UiSystem::Reachables() {
+    LayOutIfChanged();
+    // Copied, since asking about one handler must not invalidate the walk.
+    const std::vector<DrawnGraphic> drawn = Graphics();
+    std::vector<Reachable> found;
+    std::vector<const Component*> seen;
+    for (const DrawnGraphic& entry : drawn) {
+        Object& object = entry.graphic->GetObject();
+        Component* handler = FindHandler<ClickHandler>(&object);
+        if (handler == nullptr || std::find(seen.begin(), seen.end(), handler) != seen.end()) {
+            continue;
+        }
+        if (const auto* selectable = dynamic_cast<const Selectable*>(handler);
+            selectable != nullptr && !selectable->IsInteractable()) {
+            continue;
+        }
+        Rect bounds = entry.graphic->GetTransform().WorldBounds();
+        if (entry.clip) {
+            bounds = bounds.Intersect(*entry.clip);
+        }
+        const Vec2 centre = bounds.Center();
+        Graphic* hit = Raycast(centre);
+        if (hit == nullptr || FindHandler<ClickHandler>(&hit->GetObject()) != handler) {
+            continue;
+        }
+        seen.push_back(handler);
+        std::string text;
+        if (const auto* label = handler->GetObject().GetComponentInChildren<WidgetText>()) {
+            text = label->GetText();
+        }
+        found.push_back({handler->GetObject().Name(), std::move(text), WorldToScreen(screen, centre)});
+    }
+    return found;
+}
+
+std::optional<render::Image> UiSystem::DrawNow(bool readPixels) {
+    LayOutIfChanged();
+    if (renderer == nullptr) {
+        FillList();
+        return std::nullopt;
+    }
+    std::optional<render::Image> image;
+    Draw(readPixels);
+    if (readPixels) {
+        image = std::move(lastImage);
+        lastImage.reset();
+    }
+    return image;
+}
+
+void UiSystem::FillList() {
+    list.Clear();
+    if (renderer == nullptr || glyphs == nullptr) {
+        return;
+    }
+    for (const DrawnGraphic& entry : Graphics()) {
+        DrawContext context{*renderer, *glyphs,     fonts != nullptr ? *fonts : *noFonts,
+                            sprites,   entry.alpha, entry.canvas->ScaleFactor()};
+        if (entry.clip) {
+            list.PushClip(*entry.clip);
+        }
+        try {
+            if (const Shadow* shadow = entry.graphic->GetComponent<Shadow>();
+                shadow != nullptr && shadow->IsActiveAndEnabled()) {
+                shadow->FillBeneath(list, *entry.graphic, context, scratch);
+            }
+            entry.graphic->Fill(list, context);
+        } catch (const std::exception& exception) {
+            base::Log::Error("Exception while drawing " + entry.graphic->GetObject().Name() + ": " + exception.what());
+        }
+        if (entry.clip) {
+            list.PopClip();
+        }
+    }
+}
+
+void UiSystem::Draw(bool readPixels) {
+    FillList();
+    renderer->SetTarget(nullptr);
+    renderer->Clear(clearColor);
+    // The world is y up from the bottom-left; the target's pixels are y down from the top-left.
+    const float height = static_cast<float>(renderer->OutputSize().height);
+    renderer->Draw(list, Affine{1, 0, 0, -1, 0, height});
+    if (readPixels) {
+        lastImage = renderer->ReadPixels();
+    }
+    renderer->Present();
+    ++drawnFrames;
+    drawnAt = world.ChangeCount();
+}
+
+}  // namespace engine::ui
