@@ -10,6 +10,11 @@ namespace {
 const bool registered = RegisterComponent<LayoutElement>("LayoutElement");
 }  // namespace
 
+void LayoutElement::SetIgnoreLayout(bool value) {
+    ignoreLayout = value;
+    GetWorld().NoteChange();
+}
+
 void LayoutElement::SetPreferred(Vec2 value) {
     preferred = value;
     GetWorld().NoteChange();

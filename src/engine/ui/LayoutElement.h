@@ -9,6 +9,7 @@ namespace engine::ui {
 class LayoutElement : public Component {
 public:
     bool IgnoreLayout() const { return ignoreLayout; }
+    void SetIgnoreLayout(bool value);
     void SetPreferred(Vec2 value);
     void SetFlexible(Vec2 value);
     // Replaces the sizes it sets along the axis.

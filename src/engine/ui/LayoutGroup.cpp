@@ -23,6 +23,11 @@ void LayoutGroup::SetAlignment(Alignment value) {
     GetWorld().NoteChange();
 }
 
+void LayoutGroup::SetReverse(bool value) {
+    reverse = value;
+    GetWorld().NoteChange();
+}
+
 std::vector<Object*> LayoutGroup::Children() const {
     std::vector<Object*> children;
     const Object& object = GetObject();

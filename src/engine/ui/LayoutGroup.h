@@ -17,6 +17,7 @@ public:
 
     void SetPadding(Insets value);
     void SetAlignment(Alignment value);
+    void SetReverse(bool value);
 
     void Bind(Fields& fields) override;
 
