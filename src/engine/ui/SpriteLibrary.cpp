@@ -185,7 +185,8 @@ const SpriteLibrary::Atlas* SpriteLibrary::AtlasOf(const std::string& folder) {
     const auto parsed = text ? ParseJson(*text, folder + "/atlas.json") : std::nullopt;
     if (parsed) {
         atlas = std::make_shared<Atlas>();
-        for (const Json& page : parsed->value("pages", Json::array())) {
+        const Json pages = parsed->value("pages", Json::array());
+        for (const Json& page : pages) {
             if (page.is_string()) {
                 // "atlas-0.png" beside the atlas file, as a logical path without its extension.
                 std::string name = page.get<std::string>();
@@ -193,15 +194,18 @@ const SpriteLibrary::Atlas* SpriteLibrary::AtlasOf(const std::string& folder) {
                 atlas->pages.push_back(folder + "/" + name);
             }
         }
-        for (const auto& [name, entry] : parsed->value("sprites", Json::object()).items()) {
+        const Json entries = parsed->value("sprites", Json::object());
+        for (const auto& [name, entry] : entries.items()) {
             float rect[4] = {0, 0, 0, 0};
             ReadNumbers(entry, "rect", rect);
             const auto canonical = Assets::Normalise(name);
-            if (!canonical || rect[2] <= 0 || rect[3] <= 0) {
-                base::Log::Error(folder + "/atlas.json: the sprite " + name + " has no usable rectangle");
+            const auto page = entry.is_object() ? entry.find("page") : entry.end();
+            const bool pageFits = page == entry.end() || page->is_number_unsigned();
+            if (!canonical || !pageFits || rect[2] <= 0 || rect[3] <= 0) {
+                base::Log::Error(folder + "/atlas.json: the sprite " + name + " has no usable page and rectangle");
                 continue;
             }
-            atlas->entries[*canonical] = {entry.value("page", std::size_t{0}),
+            atlas->entries[*canonical] = {page == entry.end() ? 0 : page->get<std::size_t>(),
                                           PixelRect{static_cast<int>(rect[0]), static_cast<int>(rect[1]),
                                                     static_cast<int>(rect[2]), static_cast<int>(rect[3])},
                                           entry};

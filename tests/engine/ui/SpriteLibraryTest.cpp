@@ -1,0 +1,104 @@
+#include <fstream>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Template.h"
+#include "tests/engine/render/Offscreen.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace engine::ui::testing {
+namespace {
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+void WritePicture(const std::filesystem::path& path, PixelSize size) {
+    std::filesystem::create_directories(path.parent_path());
+    render::Image image{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size.width * size.height) * 4, 255)};
+    ASSERT_TRUE(render::SavePng(image, path));
+}
+
+// Content as the content build writes it: a standalone button with its slicing, and an atlas of two icons.
+class SpriteLibraryTest : public UiTest {
+protected:
+    void SetUp() override {
+        const std::filesystem::path root = host.Root() / "content";
+        WritePicture(root / "ui/button.png", {40, 20});
+        WriteText(root / "ui/button.sprite.json", R"({"border":[8,4,8,4],"pivot":[0.5,0],"pixelsPerUnit":2})");
+        WritePicture(root / "icons/atlas-0.png", {64, 32});
+        WriteText(root / "icons/atlas.json", R"({"pages":["atlas-0.png"],"sprites":{
+            "gem":{"page":0,"rect":[0,0,32,32],"pivot":[0.5,0.5]},
+            "ticket":{"page":0,"rect":[32,16,32,16],"border":[4,4,4,4]}}})");
+        assets.Mount(std::make_shared<FolderSource>("content", root));
+    }
+};
+
+TEST_F(SpriteLibraryTest, ReadsStandaloneAndAtlasSpritesWithTheirShapes) {
+    const SpritePtr button = sprites.Get("UI/Button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->size, (Vec2{40, 20}));
+    EXPECT_EQ(button->UnitSize(), (Vec2{20, 10}));
+    EXPECT_EQ(button->border, (Insets{8, 4, 8, 4}));
+    EXPECT_EQ(button->pivot, (Vec2{0.5f, 0}));
+    EXPECT_EQ(button->uv, (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(sprites.Get("ui/button"), button);  // one sprite while it is held
+
+    const SpritePtr ticket = sprites.Get("icons/ticket");
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(ticket->size, (Vec2{32, 16}));
+    EXPECT_EQ(ticket->uv, (Rect{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_TRUE(ticket->HasBorder());
+    EXPECT_FALSE(sprites.Get("icons/gem")->HasBorder());
+    EXPECT_FALSE(ticket->texture);  // no renderer, no texture
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(sprites.Get("icons/crown"));
+    EXPECT_FALSE(sprites.Get("icons/crown"));
+    EXPECT_FALSE(sprites.Get("../outside"));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("icons/crown"), std::string::npos);
+    EXPECT_EQ(log.find("icons/crown"), log.rfind("icons/crown")) << log;
+}
+
+TEST_F(SpriteLibraryTest, TemplatesNameSpritesByPathAndReportMissingOnes) {
+    std::vector<std::string> errors;
+    const auto parsed = Template::Parse(R"(<object name="Card">
+  <Image sprite="ui/button" type="sliced" color="#FF4F7B"/>
+  <object name="Icon"><Image sprite="icons/none_such"/></object>
+</object>)",
+                                        "card.xml", nullptr, errors);
+    ASSERT_TRUE(errors.empty());
+    ::testing::internal::CaptureStderr();
+    Object& card = parsed->Instantiate();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const Image* image = card.GetComponent<Image>();
+    ASSERT_TRUE(image->GetSprite());
+    EXPECT_EQ(image->GetSprite()->path, "ui/button");
+    EXPECT_EQ(image->Type(), ImageType::Sliced);
+    EXPECT_EQ(image->PreferredSize(0), (Vec2{20, 10}));
+    EXPECT_NE(log.find("card.xml:3"), std::string::npos) << log;
+    EXPECT_NE(log.find("icons/none_such"), std::string::npos) << log;
+}
+
+TEST_F(SpriteLibraryTest, TexturesAreSharedByTheirSpritesAndFreedWithTheLast) {
+    const render::Offscreen gpu = render::Offscreen::Open();
+    ASSERT_TRUE(gpu.renderer);
+    SpriteLibrary drawn(assets, gpu.renderer.get());
+    const int before = gpu.renderer->LiveTextures();
+    SpritePtr gem = drawn.Get("icons/gem");
+    SpritePtr ticket = drawn.Get("icons/ticket");
+    ASSERT_TRUE(gem && ticket && gem->texture);
+    EXPECT_EQ(gem->texture, ticket->texture);
+    EXPECT_EQ(gem->texture->Size(), (PixelSize{64, 32}));
+    EXPECT_EQ(gpu.renderer->LiveTextures(), before + 1);
+    gem.reset();
+    EXPECT_EQ(gpu.renderer->LiveTextures(), before + 1);
+    ticket.reset();
+    EXPECT_EQ(gpu.renderer->LiveTextures(), before);
+    // Asked again, it loads again.
+    EXPECT_TRUE(drawn.Get("icons/gem")->texture);
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
