@@ -1,0 +1,111 @@
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Shadow.h"
+#include "tests/engine/render/Offscreen.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace engine::ui::testing {
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// The interface drawn by the GPU into a hidden window of a tenth of the reference size: 72x128 pixels.
+class DrawTest : public UiTest {
+protected:
+    static void SetUpTestSuite() { gpu = std::make_unique<render::Offscreen>(render::Offscreen::Open({72, 128})); }
+    static void TearDownTestSuite() { gpu.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(gpu->renderer);
+        ui.SetScreen({gpu->renderer->OutputSize(), {}});
+        ui.SetRenderer(gpu->renderer.get());
+        sprites.SetRenderer(gpu->renderer.get());
+    }
+    void TearDown() override { ui.SetRenderer(nullptr); }
+
+    // The pixel at a canvas point, read from a fresh frame.
+    static Rgba At(const render::Image& frame, float x, float y) {
+        return frame.At(static_cast<int>(x / 10), static_cast<int>((1280 - y) / 10));
+    }
+    static void ExpectNear(Rgba actual, Rgba expected, const char* what) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            EXPECT_NEAR(actual[c], expected[c], 2) << what << ", channel " << c;
+        }
+    }
+
+    static inline std::unique_ptr<render::Offscreen> gpu;
+};
+
+TEST_F(DrawTest, DrawsAFrameOnlyWhenSomethingChanged) {
+    Object& root = MakeCanvas("Canvas");
+    Image& image = PlaceImage(root, "Image", {0, 0, 720, 1280});
+    Frames();
+    const int drawn = ui.DrawnFrames();
+    const int passes = ui.LayoutPasses();
+    EXPECT_GE(drawn, 1);
+    Frames(5);
+    EXPECT_EQ(ui.DrawnFrames(), drawn);
+    EXPECT_EQ(ui.LayoutPasses(), passes);
+
+    image.SetColor(Color::Rgb(0xFF4F7B));
+    Frames(3);
+    EXPECT_EQ(ui.DrawnFrames(), drawn + 1);
+    // A picture is drawn on demand, changed or not.
+    const auto frame = ui.DrawNow(true);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(ui.DrawnFrames(), drawn + 2);
+    ExpectNear(At(*frame, 360, 640), {255, 79, 123, 255}, "coral");
+}
+
+TEST_F(DrawTest, MasksClipGroupsFadeAndHiddenCanvasesStayUndrawn) {
+    Object& root = MakeCanvas("Canvas");
+    PlaceImage(root, "Back", {0, 0, 720, 1280}).SetColor(Color::Rgb(0x0000FF));
+    // A mask over the top-right quarter holding a green image that covers the whole screen.
+    Object& window = Place(root, "Window", {360, 640, 360, 640});
+    window.AddComponent<RectMask>();
+    PlaceImage(window, "Green", {-360, -640, 720, 1280}).SetColor(Color::Rgb(0x00FF00));
+    // A white square at half the group's alpha, bottom left.
+    Object& faded = Place(root, "Faded", {0, 0, 200, 200});
+    faded.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    PlaceImage(faded, "White", {0, 0, 200, 200});
+    // A popup canvas whose camera is off.
+    Object& popups = MakeCanvas("Popups", 10);
+    PlaceImage(popups, "Sheet", {0, 0, 720, 1280}).SetColor(Color::Rgb(0xFF0000));
+    Object& eye = Object::Create("PopupCamera");
+    popups.GetComponent<Canvas>()->SetCamera(&eye.AddComponent<Camera>());
+    eye.SetActive(false);
+    Frames();
+
+    const auto frame = ui.DrawNow(true);
+    ASSERT_TRUE(frame);
+    ExpectNear(At(*frame, 600, 1100), {0, 255, 0, 255}, "inside the mask");
+    ExpectNear(At(*frame, 100, 1100), {0, 0, 255, 255}, "outside the mask");
+    ExpectNear(At(*frame, 100, 100), {128, 128, 255, 255}, "half-faded white over blue");
+
+    eye.SetActive(true);
+    Frames();
+    const auto shown = ui.DrawNow(true);
+    ASSERT_TRUE(shown);
+    ExpectNear(At(*shown, 100, 100), {255, 0, 0, 255}, "the popup canvas on top");
+}
+
+TEST_F(DrawTest, ShadowFallsBeneathItsGraphic) {
+    Object& root = MakeCanvas("Canvas");
+    PlaceImage(root, "Back", {0, 0, 720, 1280});
+    Object& card = Place(root, "Card", {200, 600, 300, 300});
+    card.AddComponent<Image>().SetColor(Color::Rgb(0xFF4F7B));
+    card.AddComponent<Shadow>();
+    Frames();
+    const auto frame = ui.DrawNow(true);
+    ASSERT_TRUE(frame);
+    // Under the card the card shows; just below it, its shadow darkens the white.
+    ExpectNear(At(*frame, 350, 750), {255, 79, 123, 255}, "the card");
+    const Rgba below = At(*frame, 350, 596);
+    EXPECT_LT(below[0], 250);
+    EXPECT_GT(below[0], 120);
+    ExpectNear(At(*frame, 350, 500), {255, 255, 255, 255}, "well below");
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
