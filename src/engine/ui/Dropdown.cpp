@@ -100,11 +100,16 @@ void Dropdown::Open() {
     Object& list = Instantiate(*model, model->Parent());
     list.SetName(model->Name() + " (open)");
     FillList(list);
+    Object* root = RootCanvasObject(GetObject());
+    // Moved out of the dropdown, so that taps on the list's own background do not reach the dropdown.
+    if (root != nullptr) {
+        list.SetParent(root, true);
+    }
     list.SetActive(true);
     SortOnTop(list, LIST_SORTING_ORDER);
     shownList = list;
 
-    if (Object* root = RootCanvasObject(GetObject())) {
+    if (root != nullptr) {
         Object& sheet = Object::Create("Blocker", root);
         sheet.GetTransform().SetAnchors({0, 0}, {1, 1});
         sheet.GetTransform().SetSizeDelta({0, 0});
@@ -126,12 +131,19 @@ void Dropdown::FillList(Object& list) {
         if (auto* label = copy.GetComponentInChildren<WidgetText>(true)) {
             label->SetText(options.items[i]);
         }
+        const int index = static_cast<int>(i);
+        // An item with a toggle is chosen through it (it shows which option is chosen); one without, by a tap.
         if (auto* toggle = copy.GetComponent<Toggle>()) {
-            toggle->SetOnQuietly(static_cast<int>(i) == value);
+            toggle->SetOnQuietly(index == value);
+            toggle->onValueChanged.Subscribe(*this, [this, index](bool) {
+                SetValue(index);
+                Close();
+            });
+        } else {
+            DropdownItem& choice = copy.AddComponent<DropdownItem>();
+            choice.owner = this;
+            choice.index = index;
         }
-        DropdownItem& choice = copy.AddComponent<DropdownItem>();
-        choice.owner = this;
-        choice.index = static_cast<int>(i);
     }
     item->SetActive(false);
 }
