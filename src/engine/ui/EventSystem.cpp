@@ -42,7 +42,7 @@ void Send(const Ref<Component>& ref, const char* what, Call call) {
 
 }  // namespace
 
-EventSystem::EventSystem(UiSystem& ui, World& world) : ui(ui), world(world) {}
+EventSystem::EventSystem(UiSystem& ui) : ui(ui) {}
 
 void EventSystem::BeginFrame() {
     backPressed = false;

@@ -17,7 +17,6 @@
 
 namespace engine {
 class Component;
-class World;
 }  // namespace engine
 
 namespace engine::ui {
@@ -29,7 +28,7 @@ public:
     // In drawable pixels: phones need a few for a finger's wobble.
     static constexpr float DEFAULT_DRAG_THRESHOLD = 10;
 
-    EventSystem(UiSystem& ui, World& world);
+    explicit EventSystem(UiSystem& ui);
 
     // Called by the system at the start of each frame's input phase, then with every queued event.
     void BeginFrame();
@@ -68,7 +67,6 @@ private:
     Object* HitObject(Vec2 worldPoint);
 
     UiSystem& ui;
-    World& world;
     std::map<std::int64_t, Press> presses;
     Ref<Component> focus;
     float dragThreshold = DEFAULT_DRAG_THRESHOLD;

@@ -37,7 +37,7 @@ std::vector<T*> AllLive(const World& world) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world, SpriteLibrary& sprites) : world(world), sprites(sprites), events(*this, world) {
+UiSystem::UiSystem(World& world, SpriteLibrary& sprites) : world(world), sprites(sprites), events(*this) {
     world.AddSystem(*this);
     if (current == nullptr) {
         current = this;
@@ -189,6 +189,22 @@ std::vector<Reachable> UiSystem::Reachables() {
         found.push_back({handler->GetObject().Name(), std::move(text), WorldToScreen(screen, centre)});
     }
     return found;
+}
+
+std::vector<std::string> UiSystem::VisibleTexts() {
+    LayOutIfChanged();
+    std::vector<std::string> texts;
+    for (const DrawnGraphic& entry : Graphics()) {
+        const auto* shown = dynamic_cast<const WidgetText*>(entry.graphic);
+        if (shown == nullptr || shown->GetText().empty() || entry.alpha <= 0 || entry.graphic->Alpha() <= 0) {
+            continue;
+        }
+        if (entry.clip && !entry.clip->Overlaps(entry.graphic->GetTransform().WorldBounds())) {
+            continue;
+        }
+        texts.push_back(shown->GetText());
+    }
+    return texts;
 }
 
 std::optional<render::Image> UiSystem::DrawNow(bool readPixels) {

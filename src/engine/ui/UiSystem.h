@@ -79,6 +79,8 @@ public:
     Graphic* Raycast(Vec2 worldPoint);
     // Everything a tap would reach now.
     std::vector<Reachable> Reachables();
+    // The texts shown now by graphics that show text, in drawing order, empty ones and faded-out ones left out.
+    std::vector<std::string> VisibleTexts();
     // The graphics in drawing order, gathered again when the world changed.
     const std::vector<DrawnGraphic>& Graphics();
 

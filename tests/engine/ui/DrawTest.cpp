@@ -107,5 +107,32 @@ TEST_F(DrawTest, ShadowFallsBeneathItsGraphic) {
     ExpectNear(At(*frame, 350, 500), {255, 255, 255, 255}, "well below");
 }
 
+TEST_F(DrawTest, ImageKeepsItsAspectAndShadesItsGradient) {
+    Object& root = MakeCanvas("Canvas");
+    PlaceImage(root, "Back", {0, 0, 720, 1280}).SetColor(BLACK);
+    // A picture twice as wide as high, in a square: it shows 400x200 in the middle.
+    Image& cover = PlaceImage(root, "Cover", {0, 0, 400, 400});
+    auto wide = std::make_shared<Sprite>();
+    wide->size = {200, 100};
+    cover.SetSprite(wide);
+    cover.SetPreserveAspect(true);
+    // Red at the top running to blue at the bottom.
+    Image& sky = PlaceImage(root, "Sky", {0, 600, 720, 600});
+    sky.SetColor(Color::Rgb(0xFF0000));
+    sky.SetGradient(GradientDirection::Vertical, Color::Rgb(0x0000FF));
+    Frames();
+    EXPECT_EQ(cover.DrawnRect(), (Rect{0, 100, 400, 200}));
+    const auto frame = ui.DrawNow(true);
+    ASSERT_TRUE(frame);
+    ExpectNear(At(*frame, 200, 200), {255, 255, 255, 255}, "the picture");
+    ExpectNear(At(*frame, 200, 350), {0, 0, 0, 255}, "above the kept aspect");
+    const Rgba top = At(*frame, 360, 1190);
+    const Rgba bottom = At(*frame, 360, 610);
+    EXPECT_GT(top[0], 240);
+    EXPECT_LT(top[2], 15);
+    EXPECT_LT(bottom[0], 15);
+    EXPECT_GT(bottom[2], 240);
+}
+
 }  // namespace
 }  // namespace engine::ui::testing

@@ -130,6 +130,8 @@ TEST_F(HitTestTest, ReachablesListsWhatATapWouldReachWithItsLabel) {
     EXPECT_EQ(reachable[0].text, "Play");
     EXPECT_EQ(reachable[0].position, Pixel(200, 144));
 
+    EXPECT_EQ(ui.VisibleTexts(), (std::vector<std::string>{"Play"}));
+
     // Tapping where the list says reaches the button.
     int clicks = 0;
     play.GetComponent<Button>()->onClick.Subscribe([&] { ++clicks; });
