@@ -42,6 +42,8 @@ using TextEqual = std::equal_to<>;
 template <typename Key, typename Value, typename Hash = TextHash, typename Equal = TextEqual>
 class OrderedMap {
 public:
+    using key_type = Key;
+    using mapped_type = Value;
     using value_type = std::pair<Key, Value>;
     using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
@@ -111,8 +113,10 @@ public:
 
     std::size_t Size() const { return members.size(); }
     bool Empty() const { return members.empty(); }
+    // The standard names, for generic code.
     std::size_t size() const { return members.size(); }
     bool empty() const { return members.empty(); }
+    void clear() { Clear(); }
 
     iterator begin() { return members.begin(); }
     iterator end() { return members.end(); }
