@@ -1,5 +1,6 @@
 #include "base/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -33,7 +34,40 @@ bool WriteAll(int descriptor, std::string_view bytes) {
     return true;
 }
 
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+bool HasDriveLetter(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
 }  // namespace
+
+bool StaysInsideRoot(std::string_view relative) {
+    if (relative.empty() || IsSeparator(relative.front()) || HasDriveLetter(relative) ||
+        relative.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = start;
+        while (end < relative.size() && !IsSeparator(relative[end])) ++end;
+        if (relative.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root, std::string_view relative) {
+    if (!StaysInsideRoot(relative)) {
+        return std::nullopt;
+    }
+    std::string portable(relative);
+    std::replace(portable.begin(), portable.end(), '\\', '/');
+    return root / std::filesystem::path(portable).relative_path();
+}
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
