@@ -90,6 +90,9 @@ public:
     const JsonArray& Items() const;
     const JsonObject& Members() const;
     std::size_t Size() const;
+    // The array or the object to change in place; null for the other kinds.
+    JsonArray* AsArray() { return std::get_if<JsonArray>(&value); }
+    JsonObject* AsObject() { return std::get_if<JsonObject>(&value); }
 
     // The member, or null when absent or when this is not an object.
     const Json* Find(std::string_view key) const;
