@@ -55,10 +55,12 @@ std::optional<E> ParseEnum(std::string_view text, Case mode = Case::Sensitive) {
     for (const auto& entry : EnumNames(E{})) {
         if (mode == Case::Sensitive ? entry.name == text : EqualsIgnoreCase(entry.name, text)) return entry.value;
     }
+    const bool plus = text.starts_with('+');
+    if (plus) text.remove_prefix(1);
     std::underlying_type_t<E> number{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, number);
-    if (text.empty() || error != std::errc() || stop != end) {
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || (plus && text.starts_with('-')) || error != std::errc() || stop != end) {
         return std::nullopt;
     }
     return static_cast<E>(number);

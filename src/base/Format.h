@@ -2,8 +2,9 @@
 // "}}" for braces. Format("S{0:00}_E{1:000}", 3, 7) gives "S03_E007"; "{0:n0}" groups thousands; "{0,-8}" pads
 // on the right. Numbers take the standard formats N, F, D, X, E, G, P, R (a letter and an optional precision)
 // and the custom ones ("0.00", "#,##0", "0.#", "0%", "pos;neg;zero"), rounded half away from zero, written in
-// the current NumberCulture. Booleans write "True" and "False"; enums with names (base/Enum.h) write the name.
-// Formatting never throws: a malformed item, or one whose argument is missing, stays in the text as written.
+// the current NumberCulture; an unknown letter (such as C) writes the number's default text. Booleans write "True" and
+// "False"; enums with names (base/Enum.h) write the name. Formatting never throws: a malformed item, or one whose
+// argument is missing, stays in the text as written.
 #pragma once
 
 #include <array>

@@ -1,7 +1,7 @@
 // JSON values that keep their members in the order they were written and tell absent, null, boolean, number and
-// text apart. Integers stay exact to 64 bits; other numbers are doubles. The reader takes standard JSON and also
-// strings in single quotes; its errors give the line and the column. Records map to and from JSON by field name
-// with base/JsonFields.h.
+// text apart. Integers stay exact to 64 bits; other numbers are doubles. The reader takes standard JSON and, as
+// hand-written files have them, strings in single quotes and raw control characters inside strings; its errors
+// give the line and the column. Records map to and from JSON by field name with base/JsonFields.h.
 #pragma once
 
 #include <concepts>
@@ -90,6 +90,9 @@ public:
     const JsonArray& Items() const;
     const JsonObject& Members() const;
     std::size_t Size() const;
+    // The array or the object to change in place; null for the other kinds.
+    JsonArray* AsArray() { return std::get_if<JsonArray>(&value); }
+    JsonObject* AsObject() { return std::get_if<JsonObject>(&value); }
 
     // The member, or null when absent or when this is not an object.
     const Json* Find(std::string_view key) const;

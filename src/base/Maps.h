@@ -38,7 +38,8 @@ struct TextHash {
 using TextEqual = std::equal_to<>;
 
 // A map that iterates in insertion order. Setting a key that is present replaces its value in place; erasing
-// keeps the order of the others. Small maps search their few members; larger ones keep an index.
+// keeps the order of the others. Small maps search their few members; larger ones keep an index, so a key must
+// never be changed through an iterator.
 template <typename Key, typename Value, typename Hash = TextHash, typename Equal = TextEqual>
 class OrderedMap {
 public:

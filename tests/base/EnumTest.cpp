@@ -24,7 +24,7 @@ TEST(EnumTest, NamesBothWays) {
     EXPECT_EQ(base::ParseEnum<Reward>("gems"), std::nullopt);
     EXPECT_EQ(base::ParseEnum<Reward>("501"), Reward::Ticket);
     EXPECT_EQ(base::ParseEnum<Reward>("9"), static_cast<Reward>(9));
-    for (std::string_view bad : {"", "Gold", "1x", "99999999999", "+"}) {
+    for (std::string_view bad : {"", "Gold", "1x", "99999999999", "+", "+-5"}) {
         EXPECT_EQ(base::ParseEnum<Reward>(bad), std::nullopt) << bad;
     }
 }
