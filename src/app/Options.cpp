@@ -1,8 +1,8 @@
 #include "app/Options.h"
 
-#include <CLI/CLI.hpp>
-
 #include <map>
+
+#include <CLI/CLI.hpp>
 
 #include "engine/host/Window.h"
 

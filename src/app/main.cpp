@@ -1,7 +1,7 @@
 // The game.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
+
+#include <CLI/CLI.hpp>
 
 #include "app/Options.h"
 #include "base/Log.h"

@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -109,15 +108,9 @@ void Engine::LoadScene(const std::string& name) {
 void Engine::Handle(const InputEvent& event) {
     if (const auto* lifecycle = std::get_if<LifecycleEvent>(&event)) {
         switch (lifecycle->what) {
-            case Lifecycle::Minimised:
-                world->SetPaused(true);
-                return;
-            case Lifecycle::Restored:
-                world->SetPaused(false);
-                return;
-            case Lifecycle::CloseRequested:
-                world->Quit();
-                return;
+            case Lifecycle::Minimised: world->SetPaused(true); return;
+            case Lifecycle::Restored: world->SetPaused(false); return;
+            case Lifecycle::CloseRequested: world->Quit(); return;
         }
     }
 }

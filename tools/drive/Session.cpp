@@ -103,9 +103,9 @@ void Session::Step() {
 
 const std::vector<Session::Command>& Session::Commands() {
     static const std::vector<Command> commands{
-        {"wait", 1, &Session::Wait},     {"until", 1, &Session::Until},    {"tap", 1, &Session::Tap},
-        {"drag", 4, &Session::Drag},     {"type", 1, &Session::Type},      {"back", 0, &Session::Back},
-        {"pause", 0, &Session::Pause},   {"resume", 0, &Session::Resume},  {"clock", 1, &Session::Clock},
+        {"wait", 1, &Session::Wait},       {"until", 1, &Session::Until},   {"tap", 1, &Session::Tap},
+        {"drag", 4, &Session::Drag},       {"type", 1, &Session::Type},     {"back", 0, &Session::Back},
+        {"pause", 0, &Session::Pause},     {"resume", 0, &Session::Resume}, {"clock", 1, &Session::Clock},
         {"network", 1, &Session::Network}, {"screen", 0, &Session::Screen}, {"shot", 1, &Session::Shot},
         {"quit", 0, &Session::Quit},
     };

@@ -29,6 +29,7 @@
 
 #include "base/Json.h"
 #include "engine/Engine.h"
+#include "engine/host/Host.h"
 
 namespace engine {
 class DesktopHost;

@@ -1,8 +1,8 @@
 // The game without a window, stepped and steered from standard input: one command a line, one JSON answer a
 // line. The exit status is 1 when any command failed.
-#include <CLI/CLI.hpp>
-
 #include <iostream>
+
+#include <CLI/CLI.hpp>
 
 #include "app/Options.h"
 #include "tools/drive/Session.h"
@@ -13,8 +13,7 @@ int main(int argc, char** argv) {
     app::AddGameOptions(command, game);
     drive::SessionOptions options;
     command.add_option("--seed", options.seed, "Seed the random source with N")->option_text("N");
-    command.add_option("--now", options.nowSeconds, "Start the wall clock at this time")
-        ->option_text("EPOCH_SECONDS");
+    command.add_option("--now", options.nowSeconds, "Start the wall clock at this time")->option_text("EPOCH_SECONDS");
     CLI11_PARSE(command, argc, argv);
 
     options.engine = {game.content, false, game.size, false};
@@ -22,8 +21,8 @@ int main(int argc, char** argv) {
     options.platform = game.platform;
     std::string error;
     const std::string scene = game.scene;
-    auto session = drive::Session::Start(
-        options, {[scene](engine::Engine& engine) { engine.LoadScene(scene); }, {}}, error);
+    auto session =
+        drive::Session::Start(options, {[scene](engine::Engine& engine) { engine.LoadScene(scene); }, {}}, error);
     if (!session) {
         std::cerr << "sunvara-drive: " << error << "\n";
         return 1;
