@@ -25,6 +25,22 @@ Engine* current = nullptr;
 constexpr const char* PREFERENCES_FILE = "preferences.txt";
 constexpr const char* SCENES_FOLDER = "scenes/";
 constexpr int PAUSED_FRAME_RATE = 10;
+constexpr const char* THEME = "ui/Theme";
+
+// The theme comes before any template, since templates name its colours and styles.
+void LoadTheme(const Assets& assets) {
+    const auto found = assets.Find(THEME, {".xml"});
+    const auto text = found ? assets.Read(*found) : std::nullopt;
+    if (!text) {
+        base::Log::Warning("The content has no theme (" + std::string(THEME) + ")");
+        return;
+    }
+    std::vector<std::string> errors;
+    Theme::Load(*text, found->source->Name() + "/" + found->relative, errors);
+    for (const std::string& error : errors) {
+        base::Log::Error(error);
+    }
+}
 
 // The driver and the tests draw into a window nobody sees.
 void AskForOffscreenVideo() {
@@ -54,6 +70,7 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
     }
     engine->assets = std::make_unique<Assets>();
     engine->assets->Mount(std::make_shared<FolderSource>("builtin", options.content));
+    LoadTheme(*engine->assets);
     engine->world = std::make_unique<World>(host);
     engine->preferences = std::make_unique<Preferences>(host.DataFolder() / PREFERENCES_FILE);
     engine->http = std::make_unique<Http>([&host] { return host.NetworkReachable(); });
