@@ -10,6 +10,12 @@ void WriteOutput(const std::filesystem::path& out, const std::string& relative, 
     if (!base::WriteFileAtomic(target, bytes)) {
         throw ContentError(target, 0, "cannot be written");
     }
+    // The atomic write leaves the file private to its owner; outputs are read by whoever runs the game.
+    std::error_code ignored;
+    std::filesystem::permissions(target,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                 ignored);
 }
 
 }  // namespace content
