@@ -128,5 +128,20 @@ TEST_F(BuilderTest, AFaultyPictureFailsAloneAndIsRetried) {
     EXPECT_EQ(mended.built, 1);
 }
 
+TEST_F(BuilderTest, TwoStepsWritingOneOutputIsAFault) {
+    source.Write("builtin/icons/star.png", "not really a picture");
+    const BuildReport report = BuildNow();
+    ASSERT_FALSE(report.Ok());
+    EXPECT_NE(report.problems.back().message.find("yields \"icons/star\""), std::string::npos)
+        << report.problems.back().ToString();
+
+    fs::remove(source.Path() / "builtin/icons/star.png");
+    source.Write("builtin/kit/atlas.json", "{}");
+    const BuildReport clash = BuildNow();
+    ASSERT_EQ(clash.problems.size(), 1U);
+    EXPECT_EQ(clash.problems[0].ToString(),
+              (out.Path() / "kit/atlas.json").string() + ": is written by both atlas:kit and copy:kit/atlas.json");
+}
+
 }  // namespace
 }  // namespace content

@@ -44,22 +44,23 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
-    if (check->parsed()) {
-        return Report(content::Check(source));
-    }
-    const content::BuildReport report = content::Build(source, out, {jobs, BuilderStamp()});
-    if (!report.Ok()) {
-        return Report(report.problems);
-    }
-    base::Log::Info(
-        fmt::format("content: {} built, {} up to date, {} removed", report.built, report.unchanged, report.removed));
-    if (!sheet.empty()) {
-        try {
-            content::WriteContactSheet(out, sheet);
-        } catch (const std::exception& error) {
-            base::Log::Error(error.what());
-            return 1;
+    try {
+        if (check->parsed()) {
+            return Report(content::Check(source));
         }
+        const content::BuildReport report = content::Build(source, out, {jobs, BuilderStamp()});
+        if (!report.Ok()) {
+            return Report(report.problems);
+        }
+        base::Log::Info(fmt::format("content: {} built, {} up to date, {} removed", report.built, report.unchanged,
+                                    report.removed));
+        if (!sheet.empty()) {
+            content::WriteContactSheet(out, sheet);
+        }
+    } catch (const std::exception& error) {
+        // A folder that cannot be walked, or a sheet that cannot be written.
+        base::Log::Error(error.what());
+        return 1;
     }
     return 0;
 }

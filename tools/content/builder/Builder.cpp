@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -214,8 +214,15 @@ BuildReport Build(const fs::path& source, const fs::path& out, const BuildOption
         next.steps.emplace(step.id, std::move(entry));
     });
 
-    std::set<std::string> kept;
-    for (const auto& [id, entry] : next.steps) kept.insert(entry.outputs.begin(), entry.outputs.end());
+    std::map<std::string, std::string> kept;  // each output and the step that wrote it
+    for (const auto& [id, entry] : next.steps) {
+        for (const std::string& output : entry.outputs) {
+            if (const auto [at, added] = kept.emplace(output, id); !added) {
+                report.problems.push_back(
+                    {out / output, 0, fmt::format("is written by both {} and {}", at->second, id)});
+            }
+        }
+    }
     for (const auto& [id, entry] : last.steps) {
         for (const std::string& output : entry.outputs) {
             if (!kept.contains(output) && IsInside(output) && fs::exists(out / output)) {
