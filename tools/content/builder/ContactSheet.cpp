@@ -1,6 +1,7 @@
 #include "tools/content/builder/ContactSheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,7 +29,27 @@ constexpr int COLUMNS = 6;
 struct Entry {
     std::string name;
     Image image;
+    std::array<int, 4> border{};  // left, bottom, right, top; all zero when it does not stretch
+    bool stretched = false;       // shown wider and taller through its border, to judge the slicing
 };
+
+constexpr double STRETCH_WIDTH = 1.8;
+constexpr double STRETCH_HEIGHT = 1.4;
+
+std::array<int, 4> ReadBorder(const JsonValue& sprite) {
+    std::array<int, 4> border{};
+    if (const std::optional<JsonValue> found = sprite.Find("border")) {
+        const std::vector<JsonValue> sides = found->Elements();
+        for (std::size_t i = 0; i < border.size() && i < sides.size(); ++i) {
+            border[i] = static_cast<int>(sides[i].AsNumber());
+        }
+    }
+    return border;
+}
+
+bool Stretches(const std::array<int, 4>& border) {
+    return std::any_of(border.begin(), border.end(), [](int side) { return side > 0; });
+}
 
 Image ReadPng(const fs::path& file) {
     const std::optional<std::string> bytes = base::ReadFile(file);
@@ -55,7 +76,7 @@ std::vector<Entry> AtlasEntries(const fs::path& index, const std::string& folder
         const std::vector<JsonValue> rect = sprite.Get("rect").Elements();
         const auto number = [&](std::size_t i) { return static_cast<int>(rect.at(i).AsNumber()); };
         const Image& page = pages.at(static_cast<std::size_t>(sprite.Get("page").AsNumber()));
-        entries.push_back({folder + name, Crop(page, number(0), number(1), number(2), number(3))});
+        entries.push_back({folder + name, Crop(page, number(0), number(1), number(2), number(3)), ReadBorder(sprite)});
     }
     return entries;
 }
@@ -72,10 +93,23 @@ std::vector<Entry> CollectSprites(const fs::path& out) {
             std::vector<Entry> atlas = AtlasEntries(file, folder);
             std::move(atlas.begin(), atlas.end(), std::back_inserter(entries));
         } else if (file.extension() == ".png" && !file.filename().string().starts_with("atlas-")) {
-            entries.push_back({WithoutExtension(relative), ReadPng(file)});
+            Entry entry{WithoutExtension(relative), ReadPng(file)};
+            const fs::path metadata = file.parent_path() / (file.stem().string() + ".sprite.json");
+            if (fs::exists(metadata)) entry.border = ReadBorder(JsonFile::Read(metadata).Root());
+            entries.push_back(std::move(entry));
         }
     }
-    return entries;
+    std::vector<Entry> withStretched;
+    for (Entry& entry : entries) {
+        const bool stretches = Stretches(entry.border);
+        withStretched.push_back(entry);
+        if (stretches) {
+            entry.stretched = true;
+            entry.name += " stretched";
+            withStretched.push_back(std::move(entry));
+        }
+    }
+    return withStretched;
 }
 
 // A light checker under each sprite shows its transparent parts.
@@ -91,14 +125,61 @@ void DrawTileBackground(cairo_t* context, double x, double y) {
     }
 }
 
-void DrawEntry(cairo_t* context, Entry& entry, double x, double y) {
-    DrawTileBackground(context, x, y);
-    const double scale = std::min(1.0, (TILE - 8.0) / std::max(entry.image.Width(), entry.image.Height()));
+// Draws the picture at the size through its nine-slice border: corners as they are, edges and middle stretched.
+void DrawNineSlice(cairo_t* context, cairo_surface_t* picture, const Entry& entry, double width, double height) {
+    const auto [left, bottom, right, top] = entry.border;
+    const double sourceX[4] = {0, double(left), double(entry.image.Width() - right), double(entry.image.Width())};
+    const double sourceY[4] = {0, double(top), double(entry.image.Height() - bottom), double(entry.image.Height())};
+    const double targetX[4] = {0, double(left), width - right, width};
+    const double targetY[4] = {0, double(top), height - bottom, height};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const double sourceWidth = sourceX[column + 1] - sourceX[column];
+            const double sourceHeight = sourceY[row + 1] - sourceY[row];
+            if (sourceWidth <= 0 || sourceHeight <= 0) continue;
+            cairo_save(context);
+            cairo_rectangle(context, targetX[column], targetY[row], targetX[column + 1] - targetX[column],
+                            targetY[row + 1] - targetY[row]);
+            cairo_clip(context);
+            cairo_translate(context, targetX[column], targetY[row]);
+            cairo_scale(context, (targetX[column + 1] - targetX[column]) / sourceWidth,
+                        (targetY[row + 1] - targetY[row]) / sourceHeight);
+            cairo_set_source_surface(context, picture, -sourceX[column], -sourceY[row]);
+            cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+            cairo_paint(context);
+            cairo_restore(context);
+        }
+    }
+}
+
+// The picture at its shown size, drawn whole-pixel first so that the patches meet without seams.
+Image ShownPicture(Entry& entry) {
+    if (!entry.stretched) {
+        return entry.image;
+    }
+    Image shown(static_cast<int>(std::lround(entry.image.Width() * STRETCH_WIDTH)),
+                static_cast<int>(std::lround(entry.image.Height() * STRETCH_HEIGHT)));
     cairo_surface_t* picture = cairo_image_surface_create_for_data(
         entry.image.Data(), CAIRO_FORMAT_ARGB32, entry.image.Width(), entry.image.Height(), entry.image.Stride());
+    cairo_surface_t* target = cairo_image_surface_create_for_data(shown.Data(), CAIRO_FORMAT_ARGB32, shown.Width(),
+                                                                  shown.Height(), shown.Stride());
+    cairo_t* context = cairo_create(target);
+    DrawNineSlice(context, picture, entry, shown.Width(), shown.Height());
+    cairo_destroy(context);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(picture);
+    return shown;
+}
+
+void DrawEntry(cairo_t* context, Entry& entry, double x, double y) {
+    DrawTileBackground(context, x, y);
+    Image shown = ShownPicture(entry);
+    const double scale = std::min(1.0, (TILE - 8.0) / std::max(shown.Width(), shown.Height()));
+    cairo_surface_t* picture = cairo_image_surface_create_for_data(shown.Data(), CAIRO_FORMAT_ARGB32, shown.Width(),
+                                                                   shown.Height(), shown.Stride());
     cairo_save(context);
-    cairo_translate(context, x + (TILE - entry.image.Width() * scale) / 2,
-                    y + (TILE - entry.image.Height() * scale) / 2);
+    cairo_translate(context, x + (TILE - shown.Width() * scale) / 2, y + (TILE - shown.Height() * scale) / 2);
     cairo_scale(context, scale, scale);
     cairo_set_source_surface(context, picture, 0, 0);
     cairo_paint(context);

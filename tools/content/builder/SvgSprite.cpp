@@ -113,8 +113,9 @@ SvgRoot ReadRoot(const std::filesystem::path& file, std::string_view text, doubl
             if (sides[i] < 0) reader.Fail("data-slice lengths cannot be negative");
             border[i] = static_cast<int>(std::lround(sides[i] * metadata.pixelsPerUnit));
         }
-        if (sides[0] + sides[2] > result.width || sides[1] + sides[3] > result.height) {
-            reader.Fail("data-slice borders are wider than the picture");
+        // A border that leaves nothing between its sides would leave nothing to stretch.
+        if (sides[0] + sides[2] >= result.width || sides[1] + sides[3] >= result.height) {
+            reader.Fail("data-slice borders leave no middle to stretch");
         }
         metadata.border = border;
     }
