@@ -143,5 +143,13 @@ TEST_F(BuilderTest, TwoStepsWritingOneOutputIsAFault) {
               (out.Path() / "kit/atlas.json").string() + ": is written by both atlas:kit and copy:kit/atlas.json");
 }
 
+TEST_F(BuilderTest, ABadSoundIsReportedOnceAtItsLine) {
+    source.Write("sound/Ui_Tap.json", "{\"category\": \"effect\",\n \"volume\": \"loud\", \"tracks\": []}");
+    const BuildReport report = BuildNow();
+    ASSERT_EQ(report.problems.size(), 1U);
+    EXPECT_EQ(report.problems[0].ToString(),
+              (source.Path() / "sound/Ui_Tap.json").string() + ":2: \"volume\" should be a number");
+}
+
 }  // namespace
 }  // namespace content

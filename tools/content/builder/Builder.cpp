@@ -234,8 +234,13 @@ BuildReport Build(const fs::path& source, const fs::path& out, const BuildOption
     if (!next.Save(out)) {
         report.problems.push_back({out / Manifest::FILE_NAME, 0, "cannot be written"});
     }
-    std::sort(report.problems.begin(), report.problems.end(),
-              [](const Problem& a, const Problem& b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
+    // A bad sound description fails both its sound and the bank; it is reported once.
+    std::sort(report.problems.begin(), report.problems.end(), [](const Problem& a, const Problem& b) {
+        return std::tie(a.file, a.line, a.message) < std::tie(b.file, b.line, b.message);
+    });
+    report.problems.erase(std::unique(report.problems.begin(), report.problems.end(),
+                                      [](const Problem& a, const Problem& b) { return a.ToString() == b.ToString(); }),
+                          report.problems.end());
     return report;
 }
 
