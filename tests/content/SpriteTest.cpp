@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/content/FaultCase.h"
 #include "tools/content/builder/Problem.h"
 #include "tools/content/builder/SvgSprite.h"
 #include "tools/content/builder/Variants.h"
@@ -44,37 +45,24 @@ TEST(SvgSprite, AVariantSwapsItsColoursAndNothingElse) {
     EXPECT_EQ(VariantName("button", lagoon), "button_lagoon");
 }
 
-struct BadSvg {
-    const char* name;
-    const char* text;
-    int line;
-    const char* mentioning;
-};
-
-class BadSvgTest : public ::testing::TestWithParam<BadSvg> {};
+class BadSvgTest : public ::testing::TestWithParam<testing::FaultCase> {};
 
 TEST_P(BadSvgTest, NamesTheFileAndLine) {
-    try {
-        RenderSvg("art/ui/bad.svg", GetParam().text, 1);
-        FAIL() << "rendered a bad picture";
-    } catch (const ContentError& error) {
-        EXPECT_EQ(error.GetProblem().file, "art/ui/bad.svg");
-        EXPECT_EQ(error.GetProblem().line, GetParam().line) << error.what();
-        EXPECT_NE(error.GetProblem().message.find(GetParam().mentioning), std::string::npos) << error.what();
-    }
+    testing::ExpectFault(GetParam(), "art/ui/bad.svg", [this] { RenderSvg("art/ui/bad.svg", GetParam().text, 1); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, BadSvgTest,
-    ::testing::Values(BadSvg{"Malformed", "<svg width=\"4\" height=\"4\">\n  <rect>\n</svg>\n", 3, "malformed"},
-                      BadSvg{"NoSize", "\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n</svg>\n", 2, "width"},
-                      BadSvg{"SliceTooWide", "<svg width=\"10\" height=\"10\" data-slice=\"2 6\"/>", 1, "no middle"},
-                      BadSvg{"SliceLeavingNoMiddle", "<svg width=\"10\" height=\"10\" data-slice=\"5 1\"/>", 1,
-                             "no middle"},
-                      BadSvg{"SliceNotNumbers", "<svg width=\"10\" height=\"10\"\n data-slice=\"a b\"/>", 1, "numbers"},
-                      BadSvg{"ScaleOutOfRange", "<svg width=\"10\" height=\"10\" data-scale=\"0\"/>", 1, "data-scale"},
-                      BadSvg{"NotAnSvg", "<html/>", 1, "<svg>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        testing::FaultCase{"Malformed", "<svg width=\"4\" height=\"4\">\n  <rect>\n</svg>\n", 3, "malformed"},
+        testing::FaultCase{"NoSize", "\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n</svg>\n", 2, "width"},
+        testing::FaultCase{"SliceTooWide", "<svg width=\"10\" height=\"10\" data-slice=\"2 6\"/>", 1, "no middle"},
+        testing::FaultCase{"SliceLeavingNoMiddle", "<svg width=\"10\" height=\"10\" data-slice=\"5 1\"/>", 1,
+                           "no middle"},
+        testing::FaultCase{"SliceNotNumbers", "<svg width=\"10\" height=\"10\"\n data-slice=\"a b\"/>", 1, "numbers"},
+        testing::FaultCase{"ScaleOutOfRange", "<svg width=\"10\" height=\"10\" data-scale=\"0\"/>", 1, "data-scale"},
+        testing::FaultCase{"NotAnSvg", "<html/>", 1, "<svg>"}),
+    testing::FaultCaseName);
 
 }  // namespace
 }  // namespace content

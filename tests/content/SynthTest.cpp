@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/content/FaultCase.h"
 #include "tools/content/builder/JsonFile.h"
 #include "tools/content/builder/Problem.h"
 #include "tools/content/builder/Synth.h"
@@ -49,45 +50,38 @@ TEST(Synth, AnEffectEndsWhenItsLastNoteHasFaded) {
     EXPECT_NEAR(sound.samples.back(), 0.0F, 1e-3);
 }
 
-struct BadSound {
-    const char* name;
-    const char* text;
-    int line;
-    const char* mentioning;
-};
-
-class BadSoundTest : public ::testing::TestWithParam<BadSound> {};
+class BadSoundTest : public ::testing::TestWithParam<testing::FaultCase> {};
 
 TEST_P(BadSoundTest, NamesTheFileAndLine) {
-    try {
-        Synthesise(JsonFile::Parse("sound/bad.json", GetParam().text));
-        FAIL() << "synthesised a bad description";
-    } catch (const ContentError& error) {
-        EXPECT_EQ(error.GetProblem().file, "sound/bad.json");
-        EXPECT_EQ(error.GetProblem().line, GetParam().line) << error.what();
-        EXPECT_NE(error.GetProblem().message.find(GetParam().mentioning), std::string::npos) << error.what();
-    }
+    testing::ExpectFault(GetParam(), "sound/bad.json",
+                         [this] { Synthesise(JsonFile::Parse("sound/bad.json", GetParam().text)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, BadSoundTest,
     ::testing::Values(
-        BadSound{"Syntax", "{\n  \"category\": \"effect\",\n  \"tracks\": [\n}\n", 4, "syntax error"},
-        BadSound{"UnknownWave",
-                 "{\n  \"category\": \"effect\",\n  \"tracks\": [\n    {\"wave\": \"saw\", \"notes\": []}\n  ]\n}", 4,
-                 "sine, triangle"},
-        BadSound{"BadNote",
-                 "{\"category\": \"effect\",\n \"tracks\": [{\"wave\": \"sine\",\n  \"sequence\": \"C4:1 H2:1\"}]}", 3,
-                 "H2"},
-        BadSound{"MisspeltKey", "{\"category\": \"effect\",\n \"tracks\": [],\n \"lenght\": 2}", 3, "not a known key"},
-        BadSound{"LoopWithoutLength",
-                 "{\"category\": \"music\", \"loop\": true,\n \"tracks\": [{\"wave\": \"sine\", \"notes\": [{}]}]}", 1,
-                 "length"},
-        BadSound{"VolumeOutOfRange", "{\"category\": \"effect\",\n\n \"volume\": 3, \"tracks\": []}", 3, "between"},
-        BadSound{"Silent",
-                 "{\"category\": \"effect\", \"tracks\": [{\"wave\": \"sine\", \"notes\": [\n  {\"velocity\": 0}]}]}",
-                 1, "no sound"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        testing::FaultCase{"Syntax", "{\n  \"category\": \"effect\",\n  \"tracks\": [\n}\n", 4, "syntax error"},
+        testing::FaultCase{
+            "UnknownWave",
+            "{\n  \"category\": \"effect\",\n  \"tracks\": [\n    {\"wave\": \"saw\", \"notes\": []}\n  ]\n}", 4,
+            "sine, triangle"},
+        testing::FaultCase{
+            "BadNote",
+            "{\"category\": \"effect\",\n \"tracks\": [{\"wave\": \"sine\",\n  \"sequence\": \"C4:1 H2:1\"}]}", 3,
+            "H2"},
+        testing::FaultCase{"MisspeltKey", "{\"category\": \"effect\",\n \"tracks\": [],\n \"lenght\": 2}", 3,
+                           "not a known key"},
+        testing::FaultCase{
+            "LoopWithoutLength",
+            "{\"category\": \"music\", \"loop\": true,\n \"tracks\": [{\"wave\": \"sine\", \"notes\": [{}]}]}", 1,
+            "length"},
+        testing::FaultCase{"VolumeOutOfRange", "{\"category\": \"effect\",\n\n \"volume\": 3, \"tracks\": []}", 3,
+                           "between"},
+        testing::FaultCase{
+            "Silent",
+            "{\"category\": \"effect\", \"tracks\": [{\"wave\": \"sine\", \"notes\": [\n  {\"velocity\": 0}]}]}", 1,
+            "no sound"}),
+    testing::FaultCaseName);
 
 }  // namespace
 }  // namespace content
