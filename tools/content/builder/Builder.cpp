@@ -209,8 +209,11 @@ BuildReport Build(const fs::path& source, const fs::path& out, const BuildOption
             entry = ManifestEntry{"", previous != nullptr ? previous->outputs : std::vector<std::string>{}};
         }
         const std::scoped_lock guard(lock);
-        if (problem) report.problems.push_back(*problem);
-        (ran ? report.built : report.unchanged) += problem ? 0 : 1;
+        if (problem) {
+            report.problems.push_back(*problem);
+        } else {
+            ++(ran ? report.built : report.unchanged);
+        }
         next.steps.emplace(step.id, std::move(entry));
     });
 
