@@ -4,6 +4,7 @@
 #include "tests/content/TemporaryFolder.h"
 #include "tools/content/builder/Builder.h"
 #include "tools/content/builder/Image.h"
+#include "tools/content/builder/JsonFile.h"
 
 namespace content {
 namespace {
@@ -65,6 +66,33 @@ TEST_F(BuilderTest, BuildsEveryKindOfOutput) {
 
     const Image lagoon = Image::DecodePng(Read("icons/dot_lagoon.png"));
     EXPECT_EQ(lagoon.Straight(4, 4), (std::array<std::uint8_t, 4>{0x12, 0xB5, 0xC9, 0xFF}));
+}
+
+TEST_F(BuilderTest, AtlasSpritesBleedIntoTheirPaddingAndNoFurther) {
+    ASSERT_TRUE(BuildNow().Ok());
+    const JsonFile index = JsonFile::Parse("atlas.json", Read("kit/atlas.json"));
+    const Image page = Image::DecodePng(Read("kit/atlas-0.png"));
+    for (const auto& [name, sprite] : index.Root().Get("sprites").Members()) {
+        const std::vector<JsonValue> rect = sprite.Get("rect").Elements();
+        const int x = static_cast<int>(rect[0].AsNumber());
+        const int y = static_cast<int>(rect[1].AsNumber());
+        const int width = static_cast<int>(rect[2].AsNumber());
+        EXPECT_EQ(width, 16) << name << " is drawn at the folder's scale";
+        // One pixel of bleed repeats the edge; beyond it, the padding is empty.
+        EXPECT_EQ(page.At(x - 1, y), page.At(x, y)) << name;
+        EXPECT_EQ(page.At(x + width, y - 1), page.At(x + width - 1, y)) << name;
+        EXPECT_EQ(page.At(x - 2, y) >> 24, 0U) << name;
+        EXPECT_EQ(page.At(x, y - 2) >> 24, 0U) << name;
+    }
+}
+
+TEST_F(BuilderTest, TheSameSourcesGiveTheSameBytesOnAnyNumberOfThreads) {
+    ASSERT_TRUE(Build(source.Path(), out.Path(), {1, "one"}).Ok());
+    testing::TemporaryFolder other;
+    ASSERT_TRUE(Build(source.Path(), other.Path(), {8, "one"}).Ok());
+    for (const char* file : {"kit/atlas-0.png", "kit/atlas.json", "icons/dot_lagoon.png", "audio/Ui_Tap.wav"}) {
+        EXPECT_EQ(Read(file), base::ReadFile(other.Path() / file).value_or("")) << file;
+    }
 }
 
 TEST_F(BuilderTest, RebuildsOnlyWhatChanged) {
