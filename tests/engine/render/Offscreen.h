@@ -3,15 +3,28 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/host/Window.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
+
+// A folder of the test's own, gone when it ends, so that test programs running side by side never share a file.
+struct ScratchFolder {
+    std::filesystem::path path =
+        std::filesystem::path(testing::TempDir()) / ("render-tests-" + std::to_string(getpid()));
+
+    ScratchFolder() { std::filesystem::create_directories(path); }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
 
 // Chooses SDL's offscreen driver, before SDL starts. Closing the last GL window would unload the GPU driver, and
 // the leak checker would then report the driver's own memory, now unreachable, as the test's: one window

@@ -136,7 +136,8 @@ TEST_F(RendererTest, WrittenPicturesReadBackEqual) {
     gpu.SetTarget(nullptr);
     ASSERT_TRUE(drawn);
 
-    const std::filesystem::path folder = testing::TempDir();
+    const ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     const std::filesystem::path png = folder / "frame.png";
     const std::filesystem::path jpg = folder / "frame.jpg";
     ASSERT_TRUE(SavePng(*drawn, png));
