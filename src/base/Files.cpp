@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/Log.h"
@@ -17,6 +18,16 @@ namespace {
 
 std::string Reason() {
     return std::strerror(errno);
+}
+
+// The permissions a newly created file gets: what the process's mask allows of read and write for all.
+mode_t NewFileMode() {
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
+    return 0666 & ~mask;
 }
 
 // Writes all of the bytes, retrying short writes and interruptions.
@@ -97,7 +108,9 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
         Log::Error("Cannot create a temporary file beside " + path.string() + ": " + Reason());
         return false;
     }
-    const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    // A temporary file is private; the saved one is made like any other new file.
+    const bool written =
+        ::fchmod(descriptor, NewFileMode()) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
     const std::string writeReason = written ? std::string() : Reason();
     ::close(descriptor);
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
