@@ -6,7 +6,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/motion/Animation.h"
 #include "engine/motion/Animator.h"
+#include "engine/motion/Particles.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Graphic.h"
 #include "tests/engine/scene/SceneFixture.h"
 
@@ -227,6 +229,34 @@ TEST(AnimationAssetsTest, ClipsAndAnimatorsLoadByLogicalPath) {
     for (int i = 0; i < 31; ++i) world.Step(1.0 / 60);
     EXPECT_NEAR(shade.Alpha(), 0, 1e-5);
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace engine::motion
+
+namespace engine::motion {
+namespace {
+
+TEST_F(AnimationTest, TemplatesNameTheMotionComponentsAndTheirFields) {
+    std::vector<std::string> errors;
+    auto parsed = Template::Parse(R"(<object name="Reward">
+  <Animation clips="ui/anim/PopupShow ui/anim/PopupHide" clip="ui/anim/PopupShow" playAutomatically="false"
+             realTime="true"/>
+  <Animator controller="ui/anim/Loading" speed="1.5" realTime="false"/>
+  <Particles sprite="" rate="20" bursts="0,30 0.5,10" duration="2" loop="false" lifetime="0.6 1.2" speed="200 400"
+             direction="90" spread="60" gravity="0 -600" size="16 28" endSize="0.2" startColor="#FFC23D"
+             endColor="#FFFFFF00" rotationSpeed="-90 90" maxParticles="50" playOnWake="false"/>
+</object>)",
+                                  "reward.xml", [](std::string_view) { return nullptr; }, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(parsed->Check().empty());
+    Object& built = parsed->Instantiate();
+    const Particles& particles = *built.GetComponent<Particles>();
+    EXPECT_EQ(particles.bursts, (std::vector<Vec2>{{0, 30}, {0.5f, 10}}));
+    EXPECT_EQ(particles.maxParticles, 50);
+    EXPECT_FALSE(particles.IsEmitting());
+    EXPECT_FLOAT_EQ(built.GetComponent<Animator>()->speed, 1.5f);
+    EXPECT_TRUE(built.GetComponent<Animation>()->realTime);
 }
 
 }  // namespace

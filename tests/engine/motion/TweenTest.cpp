@@ -178,7 +178,7 @@ class Waiter : public Component {
 public:
     std::vector<double> resumed;
     Routine Slide(Object* target) {
-        co_await Tween::AnchoredX(*target, 10, 0.5f);
+        co_await Tween::AnchoredX(*target, 10, 0.5f).Ease(Ease::OutCubic);
         resumed.push_back(GetTime().time);
         Tween pending = Tween::AnchoredX(*target, 20, 5);
         pending.Kill();

@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphCache.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/Offscreen.h"
 #include "tests/engine/scene/SceneFixture.h"
@@ -199,6 +200,40 @@ TEST_F(TextDrawTest, DrawsAPrefixOfTheLayoutOnWholePixels) {
         EXPECT_EQ(list.Vertices().size() / 4, quads) << visible;
     }
     EXPECT_EQ(text.LayoutCount(), layouts);
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(TextTest, TemplatesSetEveryFieldByNameAndTheThemeStyles) {
+    Theme::SetStyle("title", {{"font", "Quicksand", 0}, {"size", "44", 0}, {"alignment", "center", 0}});
+    std::vector<std::string> errors;
+    auto parsed = Template::Parse(R"(<object name="Title" width="400" height="100">
+  <Text style="title" text="Hi &lt;b&gt;there&lt;/b&gt;" bold="true" italic="false" wrap="false" overflow="Ellipsis"
+        autoSize="true" minSize="24" lineSpacing="1.2" visibleCharacters="2" color="#2A1B3D"/>
+</object>)",
+                                  "title.xml", [](std::string_view) { return nullptr; }, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(parsed->Check().empty());
+    Text& text = *parsed->Instantiate().GetComponent<Text>();
+    const TextSettings& settings = text.Settings();
+    EXPECT_EQ(settings.font, "Quicksand");
+    EXPECT_EQ(settings.size, 44);
+    EXPECT_EQ(settings.alignment, (TextAlignment{HorizontalAlignment::Center, VerticalAlignment::Middle}));
+    EXPECT_EQ(settings.overflow, TextOverflow::Ellipsis);
+    EXPECT_TRUE(settings.bold && settings.autoSize && !settings.wrap);
+    EXPECT_EQ(settings.minSize, 24);
+    EXPECT_EQ(text.VisibleCharacters(), 2);
+    EXPECT_EQ(text.PlainText(), "Hi there");
+    EXPECT_EQ(text.GetColor(), Color::Rgb(0x2A1B3D));
+    Theme::Clear();
+
+    auto wrong = Template::Parse(R"(<object><Text alignment="sideways" overflow="spill"/></object>)", "bad.xml",
+                                 [](std::string_view) { return nullptr; }, errors);
+    EXPECT_EQ(wrong->Check().size(), 2u);
 }
 
 }  // namespace
