@@ -141,10 +141,12 @@ struct TweenCore {
     bool TargetGone() const {
         return std::ranges::any_of(lives, [](const auto& life) { return life.expired(); });
     }
+    // Whether the tween (or, for a sequence, one of its tweens) moves target or is bound to it.
     bool BoundTo(const Trackable& target) const {
         const auto life = target.Life();
-        return std::ranges::any_of(
+        const bool own = std::ranges::any_of(
             lives, [&](const auto& bound) { return !bound.owner_before(life) && !life.owner_before(bound); });
+        return own || std::ranges::any_of(children, [&](const Child& child) { return child.core->BoundTo(target); });
     }
     double CycleLength() const { return isSequence ? sequenceEnd : duration; }
     double TotalLength() const {
@@ -233,7 +235,7 @@ struct TweenCore {
         sequenceLocal = local;
         auto show = [local](Child& child) {
             const double childTime = local - child.at;
-            if (childTime >= 0 || child.core->started) {
+            if (!child.core->ended && (childTime >= 0 || child.core->started)) {
                 child.core->Goto(std::clamp(childTime, 0.0, child.core->ExtentInSequence()));
             }
         };

@@ -239,6 +239,12 @@ TEST_F(TweenTest, SequencesPlaceTheirTweensOnOneTimeLine) {
     Play(0.8);
     EXPECT_FLOAT_EQ(badge.GetTransform().LocalScale().x, 1.5f);
     EXPECT_FALSE(pulse.IsActive());
+
+    // Killing the tweens of an object reaches into the sequences that move it.
+    Sequence::Create().Append(Tween::Rotation(badge, 30, 1));
+    Frames(2);
+    EXPECT_EQ(TweenSystem::Of().KillTweensOf(badge), 1);
+    EXPECT_EQ(TweenSystem::Of().ActiveCount(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Font.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/scene/Template.h"
@@ -127,6 +128,15 @@ TEST_F(TextTest, AutoSizePicksTheLargestSizeThatFitsAndOverflowCutsLines) {
     EXPECT_LE(cut.LayoutCount(), 1u);
     EXPECT_LT(cut.DisplayedCharacterCount(), static_cast<int>(story.size()));
     EXPECT_GE(cut.LineCount(), 1);
+    // The last line shown ends with an ellipsis inside the rectangle; no line falls below it.
+    const TextLayout cutLayout = TextLayout::Build(markup, {.overflow = TextOverflow::Ellipsis}, {300, 80});
+    const render::ShapedGlyph ellipsis = cutLayout.faces.front().font->Shape("\xE2\x80\xA6", 30).front();
+    EXPECT_EQ(cutLayout.glyphs.back().glyph, ellipsis.glyph);
+    EXPECT_LE(cutLayout.glyphs.back().pen.x + ellipsis.advance, 300.5f);
+    EXPECT_LE(cutLayout.extent.y, 80);
+    const TextLayout truncated = TextLayout::Build(markup, {.overflow = TextOverflow::Truncate}, {300, 80});
+    EXPECT_EQ(truncated.lineCount, cutLayout.lineCount);
+    EXPECT_NE(truncated.glyphs.back().glyph, ellipsis.glyph);
     Text& spilling = Make(story, {300, 80});
     EXPECT_GT(spilling.LineCount(), cut.LineCount());
     EXPECT_EQ(spilling.DisplayedCharacterCount(), static_cast<int>(story.size()));
