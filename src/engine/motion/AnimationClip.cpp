@@ -55,21 +55,15 @@ double PositiveModulo(double value, double period) {
     return rest < 0 ? rest + period : rest;
 }
 
-class ClipReader {
+class ClipReader : XmlAssetReader {
 public:
     ClipReader(std::string_view xml, const std::string& file, std::vector<std::string>& errors)
-        : xml(xml), file(file), errors(errors) {}
+        : XmlAssetReader(xml, file, errors) {}
 
     std::shared_ptr<AnimationClip> Read() {
         pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
-        if (!parsed) {
-            Error(static_cast<std::ptrdiff_t>(parsed.offset), parsed.description());
-            return nullptr;
-        }
-        const pugi::xml_node root = document.child("clip");
+        const pugi::xml_node root = Root(document, "clip");
         if (!root) {
-            Error(0, "a clip file holds one <clip> element");
             return nullptr;
         }
         auto clip = std::make_shared<AnimationClip>();
@@ -149,15 +143,6 @@ private:
         std::ranges::stable_sort(curve.keys, std::less<>(), &ClipKey::time);
         return curve;
     }
-
-    void Error(const pugi::xml_node& node, const std::string& message) { Error(node.offset_debug(), message); }
-    void Error(std::ptrdiff_t offset, const std::string& message) {
-        errors.push_back(file + ":" + std::to_string(LineAt(xml, offset)) + ": " + message);
-    }
-
-    std::string_view xml;
-    const std::string& file;
-    std::vector<std::string>& errors;
 };
 
 // The stretch of keys that time falls in, and how far along it is (already eased).
@@ -203,9 +188,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view logica
     }
     std::vector<std::string> errors;
     auto clip = Parse(asset->text, asset->file, errors);
-    for (const std::string& error : errors) {
-        base::Log::Error(error);
-    }
+    LogErrors(errors);
     return clip;
 }
 

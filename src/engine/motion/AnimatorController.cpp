@@ -32,22 +32,16 @@ constexpr std::array<TestName, 6> TESTS{{{"true", AnimatorCondition::Test::True}
                                          {"equals", AnimatorCondition::Test::Equals},
                                          {"notEqual", AnimatorCondition::Test::NotEqual}}};
 
-class ControllerReader {
+class ControllerReader : XmlAssetReader {
 public:
     ControllerReader(std::string_view xml, const std::string& file, const AnimatorController::ClipLoader& loadClip,
                      std::vector<std::string>& errors)
-        : xml(xml), file(file), loadClip(loadClip), errors(errors) {}
+        : XmlAssetReader(xml, file, errors), loadClip(loadClip) {}
 
     std::shared_ptr<AnimatorController> Read() {
         pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
-        if (!parsed) {
-            Error(static_cast<std::ptrdiff_t>(parsed.offset), parsed.description());
-            return nullptr;
-        }
-        const pugi::xml_node root = document.child("animator");
+        const pugi::xml_node root = Root(document, "animator");
         if (!root) {
-            Error(0, "an animator file holds one <animator> element");
             return nullptr;
         }
         auto controller = std::make_shared<AnimatorController>();
@@ -137,15 +131,7 @@ private:
         controller.transitions.push_back(std::move(transition));
     }
 
-    void Error(const pugi::xml_node& node, const std::string& message) { Error(node.offset_debug(), message); }
-    void Error(std::ptrdiff_t offset, const std::string& message) {
-        errors.push_back(file + ":" + std::to_string(LineAt(xml, offset)) + ": " + message);
-    }
-
-    std::string_view xml;
-    const std::string& file;
     const AnimatorController::ClipLoader& loadClip;
-    std::vector<std::string>& errors;
 };
 
 }  // namespace
@@ -164,9 +150,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     std::vector<std::string> errors;
     auto controller = Parse(
         asset->text, asset->file, [](std::string_view clip) { return AnimationClip::Load(clip); }, errors);
-    for (const std::string& error : errors) {
-        base::Log::Error(error);
-    }
+    LogErrors(errors);
     return controller;
 }
 

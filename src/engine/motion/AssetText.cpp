@@ -18,9 +18,28 @@ std::optional<AssetText> ReadAssetText(std::string_view logical, std::string_vie
     return AssetText{std::move(*text), found->source->Name() + "/" + found->relative};
 }
 
-int LineAt(std::string_view text, std::ptrdiff_t offset) {
-    const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size()));
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+void LogErrors(const std::vector<std::string>& errors) {
+    for (const std::string& error : errors) {
+        base::Log::Error(error);
+    }
+}
+
+pugi::xml_node XmlAssetReader::Root(pugi::xml_document& document, const char* name) {
+    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
+    if (!parsed) {
+        Error(static_cast<std::ptrdiff_t>(parsed.offset), parsed.description());
+        return {};
+    }
+    const pugi::xml_node root = document.child(name);
+    if (!root) {
+        Error(0, std::string("the file holds no <") + name + "> element");
+    }
+    return root;
+}
+
+void XmlAssetReader::Error(std::ptrdiff_t offset, const std::string& message) {
+    const auto end = xml.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(xml.size()));
+    errors.push_back(file + ":" + std::to_string(1 + std::count(xml.begin(), end, '\n')) + ": " + message);
 }
 
 }  // namespace engine::motion

@@ -310,6 +310,46 @@ std::shared_ptr<TweenCore> MakeValue(const std::weak_ptr<const void>& life, Get 
     return Make(std::make_unique<ValueTrack<T>>(std::move(get), std::move(set), to), duration, life);
 }
 
+// One axis (0 for x, 1 for y) of a transform's anchored or local position.
+float& Axis(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float& Axis(Vec3& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+
+std::shared_ptr<TweenCore> AnchoredAxis(TweenTarget target, int axis, float to, float duration) {
+    Transform* t = &target.transform;
+    return MakeValue<float>(
+        target.life,
+        [t, axis] {
+            Vec2 position = t->AnchoredPosition();
+            return Axis(position, axis);
+        },
+        [t, axis](float value) {
+            Vec2 position = t->AnchoredPosition();
+            Axis(position, axis) = value;
+            t->SetAnchoredPosition(position);
+        },
+        to, duration);
+}
+
+std::shared_ptr<TweenCore> LocalAxis(TweenTarget target, int axis, float to, float duration) {
+    Transform* t = &target.transform;
+    return MakeValue<float>(
+        target.life,
+        [t, axis] {
+            Vec3 position = t->LocalPosition();
+            return Axis(position, axis);
+        },
+        [t, axis](float value) {
+            Vec3 position = t->LocalPosition();
+            Axis(position, axis) = value;
+            t->SetLocalPosition(position);
+        },
+        to, duration);
+}
+
 }  // namespace
 
 Tween Tween::AnchoredPosition(TweenTarget target, Vec2 to, float duration) {
@@ -319,23 +359,11 @@ Tween Tween::AnchoredPosition(TweenTarget target, Vec2 to, float duration) {
 }
 
 Tween Tween::AnchoredX(TweenTarget target, float to, float duration) {
-    Transform* t = &target.transform;
-    return Tween(MakeValue<float>(
-        target.life, [t] { return t->AnchoredPosition().x; },
-        [t](float x) {
-            t->SetAnchoredPosition({x, t->AnchoredPosition().y});
-        },
-        to, duration));
+    return Tween(AnchoredAxis(target, 0, to, duration));
 }
 
 Tween Tween::AnchoredY(TweenTarget target, float to, float duration) {
-    Transform* t = &target.transform;
-    return Tween(MakeValue<float>(
-        target.life, [t] { return t->AnchoredPosition().y; },
-        [t](float y) {
-            t->SetAnchoredPosition({t->AnchoredPosition().x, y});
-        },
-        to, duration));
+    return Tween(AnchoredAxis(target, 1, to, duration));
 }
 
 Tween Tween::LocalPosition(TweenTarget target, Vec2 to, float duration) {
@@ -349,25 +377,11 @@ Tween Tween::LocalPosition(TweenTarget target, Vec2 to, float duration) {
 }
 
 Tween Tween::LocalX(TweenTarget target, float to, float duration) {
-    Transform* t = &target.transform;
-    return Tween(MakeValue<float>(
-        target.life, [t] { return t->LocalPosition().x; },
-        [t](float x) {
-            const Vec3 p = t->LocalPosition();
-            t->SetLocalPosition({x, p.y, p.z});
-        },
-        to, duration));
+    return Tween(LocalAxis(target, 0, to, duration));
 }
 
 Tween Tween::LocalY(TweenTarget target, float to, float duration) {
-    Transform* t = &target.transform;
-    return Tween(MakeValue<float>(
-        target.life, [t] { return t->LocalPosition().y; },
-        [t](float y) {
-            const Vec3 p = t->LocalPosition();
-            t->SetLocalPosition({p.x, y, p.z});
-        },
-        to, duration));
+    return Tween(LocalAxis(target, 1, to, duration));
 }
 
 Tween Tween::Scale(TweenTarget target, float to, float duration) {
@@ -438,52 +452,50 @@ Tween Tween::PunchRotation(TweenTarget target, float degrees, float duration, in
     return Tween(Make(std::move(track), duration, target.life)).SetEase(motion::Ease::Linear);
 }
 
-Tween& Tween::SetEase(motion::Ease ease) {
-    if (core) core->ease = ease;
-    return *this;
-}
-Tween& Tween::SetDelay(float seconds) {
-    if (core) core->delay = std::max(0.0f, seconds);
-    return *this;
-}
-Tween& Tween::From() {
-    if (core) core->from = true;
-    return *this;
-}
-Tween& Tween::SetRelative(bool relative) {
-    if (core) core->relative = relative;
-    return *this;
-}
-Tween& Tween::SetLoops(int count, LoopType type) {
+template <class T>
+Tween& Tween::Set(T TweenCore::*field, T value) {
     if (core) {
-        core->loops = count < 0 ? -1 : std::max(1, count);
-        core->loopType = type;
+        (*core).*field = std::move(value);
     }
     return *this;
 }
+
+Tween& Tween::SetEase(motion::Ease ease) {
+    return Set(&TweenCore::ease, ease);
+}
+Tween& Tween::SetDelay(float seconds) {
+    return Set(&TweenCore::delay, std::max(0.0, static_cast<double>(seconds)));
+}
+Tween& Tween::From() {
+    return Set(&TweenCore::from, true);
+}
+Tween& Tween::SetRelative(bool relative) {
+    return Set(&TweenCore::relative, relative);
+}
+Tween& Tween::SetLoops(int count, LoopType type) {
+    Set(&TweenCore::loops, count < 0 ? -1 : std::max(1, count));
+    return Set(&TweenCore::loopType, type);
+}
 Tween& Tween::SetRealTime(bool realTime) {
-    if (core) core->realTime = realTime;
-    return *this;
+    return Set(&TweenCore::realTime, realTime);
 }
 Tween& Tween::BindTo(const Trackable& owner) {
-    if (core) core->lives.push_back(owner.Life());
+    if (core) {
+        core->lives.push_back(owner.Life());
+    }
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> call) {
-    if (core) core->onStart = std::move(call);
-    return *this;
+    return Set(&TweenCore::onStart, std::move(call));
 }
 Tween& Tween::OnUpdate(std::function<void()> call) {
-    if (core) core->onUpdate = std::move(call);
-    return *this;
+    return Set(&TweenCore::onUpdate, std::move(call));
 }
 Tween& Tween::OnComplete(std::function<void()> call) {
-    if (core) core->onComplete = std::move(call);
-    return *this;
+    return Set(&TweenCore::onComplete, std::move(call));
 }
 Tween& Tween::OnKill(std::function<void()> call) {
-    if (core) core->onKill = std::move(call);
-    return *this;
+    return Set(&TweenCore::onKill, std::move(call));
 }
 
 void Tween::Kill(bool complete) {

@@ -125,6 +125,8 @@ protected:
     explicit Tween(std::shared_ptr<TweenCore> core) : core(std::move(core)) {}
     friend class Sequence;
     friend class TweenSystem;
+    template <class T>
+    Tween& Set(T TweenCore::*field, T value);
 
     std::shared_ptr<TweenCore> core;
 };

@@ -291,28 +291,25 @@ private:
                     break;
             }
             const float baseline = line.baseline - shift;
-            auto place = [&](const Item& item) {
-                if (!item.newline) {
-                    layout.glyphs.push_back({item.glyph,
-                                             item.face,
-                                             item.size,
-                                             {x + item.offset.x, baseline - item.offset.y},
-                                             item.character,
-                                             item.color});
-                }
-                SetCharacter(item.character, {x, baseline + line.descent, item.advance, line.ascent - line.descent});
-                shown = std::max(shown, item.character + 1);
-                x += item.advance + (item.space ? gap : 0);
-            };
-            std::for_each(items.begin() + static_cast<std::ptrdiff_t>(line.first),
-                          items.begin() + static_cast<std::ptrdiff_t>(line.last), place);
-            for (const Item& item : line.tail) {
+            auto draw = [&](const Item& item) {
                 layout.glyphs.push_back({item.glyph,
                                          item.face,
                                          item.size,
                                          {x + item.offset.x, baseline - item.offset.y},
                                          item.character,
                                          item.color});
+            };
+            for (std::size_t i = line.first; i < line.last; ++i) {
+                const Item& item = items[i];
+                if (!item.newline) {
+                    draw(item);
+                }
+                SetCharacter(item.character, {x, baseline + line.descent, item.advance, line.ascent - line.descent});
+                shown = std::max(shown, item.character + 1);
+                x += item.advance + (item.space ? gap : 0);
+            }
+            for (const Item& item : line.tail) {
+                draw(item);
                 x += item.advance;
             }
         }
