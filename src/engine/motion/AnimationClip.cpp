@@ -1,7 +1,6 @@
 #include "engine/motion/AnimationClip.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -19,28 +18,15 @@ namespace engine::motion {
 
 namespace {
 
-struct PropertyName {
-    std::string_view name;
-    ClipProperty property;
-};
-constexpr std::array<PropertyName, 9> PROPERTIES{{{"x", ClipProperty::X},
-                                                  {"y", ClipProperty::Y},
-                                                  {"scale", ClipProperty::Scale},
-                                                  {"scaleX", ClipProperty::ScaleX},
-                                                  {"scaleY", ClipProperty::ScaleY},
-                                                  {"rotation", ClipProperty::Rotation},
-                                                  {"alpha", ClipProperty::Alpha},
-                                                  {"color", ClipProperty::Color},
-                                                  {"active", ClipProperty::Active}}};
+constexpr Named<ClipProperty> PROPERTIES[]{
+    {"x", ClipProperty::X},           {"y", ClipProperty::Y},           {"scale", ClipProperty::Scale},
+    {"scaleX", ClipProperty::ScaleX}, {"scaleY", ClipProperty::ScaleY}, {"rotation", ClipProperty::Rotation},
+    {"alpha", ClipProperty::Alpha},   {"color", ClipProperty::Color},   {"active", ClipProperty::Active}};
 
-struct WrapName {
-    std::string_view name;
-    WrapMode wrap;
-};
-constexpr std::array<WrapName, 4> WRAPS{{{"once", WrapMode::Once},
-                                         {"loop", WrapMode::Loop},
-                                         {"pingPong", WrapMode::PingPong},
-                                         {"clampForever", WrapMode::ClampForever}}};
+constexpr Named<WrapMode> WRAPS[]{{"once", WrapMode::Once},
+                                  {"loop", WrapMode::Loop},
+                                  {"pingPong", WrapMode::PingPong},
+                                  {"clampForever", WrapMode::ClampForever}};
 
 std::vector<AlphaHook>& AlphaHooks() {
     static std::vector<AlphaHook> hooks;
@@ -69,12 +55,11 @@ public:
         auto clip = std::make_shared<AnimationClip>();
         clip->frameRate = root.attribute("frameRate").as_float(60);
         if (const char* wrap = root.attribute("wrap").as_string(nullptr)) {
-            const auto found = std::ranges::find(WRAPS, std::string_view(wrap), &WrapName::name);
-            if (found == WRAPS.end()) {
+            const auto found = FindNamed(WRAPS, wrap);
+            if (!found) {
                 Error(root, std::string("unknown wrap mode ") + wrap);
-            } else {
-                clip->wrap = found->wrap;
             }
+            clip->wrap = found.value_or(WrapMode::Once);
         }
         float last = 0;
         for (const pugi::xml_node& node : root.children()) {
@@ -110,12 +95,12 @@ private:
         ClipCurve curve;
         curve.path = node.attribute("path").as_string();
         const std::string_view property = node.attribute("property").as_string();
-        const auto found = std::ranges::find(PROPERTIES, property, &PropertyName::name);
-        if (found == PROPERTIES.end()) {
+        const auto found = FindNamed(PROPERTIES, property);
+        if (!found) {
             Error(node, "unknown property \"" + std::string(property) + "\" in a curve");
             return std::nullopt;
         }
-        curve.property = found->property;
+        curve.property = *found;
         curve.step = node.attribute("step").as_bool(curve.property == ClipProperty::Active);
         for (const pugi::xml_node& keyNode : node.children("key")) {
             ClipKey key;

@@ -1,7 +1,6 @@
 #include "engine/motion/AnimatorController.h"
 
 #include <algorithm>
-#include <array>
 
 #include <pugixml.hpp>
 
@@ -12,25 +11,15 @@ namespace engine::motion {
 
 namespace {
 
-struct TypeName {
-    std::string_view name;
-    ParameterType type;
-};
-constexpr std::array<TypeName, 4> TYPES{{{"bool", ParameterType::Bool},
-                                         {"trigger", ParameterType::Trigger},
-                                         {"int", ParameterType::Int},
-                                         {"float", ParameterType::Float}}};
+constexpr Named<ParameterType> TYPES[]{{"bool", ParameterType::Bool},
+                                       {"trigger", ParameterType::Trigger},
+                                       {"int", ParameterType::Int},
+                                       {"float", ParameterType::Float}};
 
-struct TestName {
-    std::string_view name;
-    AnimatorCondition::Test test;
-};
-constexpr std::array<TestName, 6> TESTS{{{"true", AnimatorCondition::Test::True},
-                                         {"false", AnimatorCondition::Test::False},
-                                         {"greater", AnimatorCondition::Test::Greater},
-                                         {"less", AnimatorCondition::Test::Less},
-                                         {"equals", AnimatorCondition::Test::Equals},
-                                         {"notEqual", AnimatorCondition::Test::NotEqual}}};
+constexpr Named<AnimatorCondition::Test> TESTS[]{
+    {"true", AnimatorCondition::Test::True},       {"false", AnimatorCondition::Test::False},
+    {"greater", AnimatorCondition::Test::Greater}, {"less", AnimatorCondition::Test::Less},
+    {"equals", AnimatorCondition::Test::Equals},   {"notEqual", AnimatorCondition::Test::NotEqual}};
 
 class ControllerReader : XmlAssetReader {
 public:
@@ -73,14 +62,14 @@ public:
 private:
     void ReadParameter(const pugi::xml_node& node, AnimatorController& controller) {
         const std::string_view type = node.attribute("type").as_string("bool");
-        const auto found = std::ranges::find(TYPES, type, &TypeName::name);
-        if (found == TYPES.end()) {
+        const auto found = FindNamed(TYPES, type);
+        if (!found) {
             Error(node, "unknown parameter type " + std::string(type));
             return;
         }
         const pugi::xml_attribute value = node.attribute("default");
-        const float initial = found->type == ParameterType::Bool ? (value.as_bool() ? 1.0f : 0.0f) : value.as_float();
-        controller.parameters.push_back({node.attribute("name").as_string(), found->type, initial});
+        const float initial = *found == ParameterType::Bool ? (value.as_bool() ? 1.0f : 0.0f) : value.as_float();
+        controller.parameters.push_back({node.attribute("name").as_string(), *found, initial});
     }
 
     void ReadState(const pugi::xml_node& node, AnimatorController& controller) {
@@ -110,12 +99,12 @@ private:
             AnimatorCondition condition;
             condition.parameter = when.attribute("parameter").as_string();
             const std::string_view test = when.attribute("is").as_string("true");
-            const auto found = std::ranges::find(TESTS, test, &TestName::name);
-            if (found == TESTS.end()) {
+            const auto found = FindNamed(TESTS, test);
+            if (!found) {
                 Error(when, "unknown test " + std::string(test));
                 continue;
             }
-            condition.test = found->test;
+            condition.test = *found;
             condition.value = when.attribute("value").as_float();
             if (controller.FindParameter(condition.parameter) == nullptr) {
                 Error(when, "no parameter " + condition.parameter);
