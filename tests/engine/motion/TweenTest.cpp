@@ -166,7 +166,7 @@ TEST_F(TweenTest, AnEndedTargetEndsItsTweenQuietly) {
 
 TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheTweenGoesOn) {
     Tween::AnchoredX(panel, 100, 0.2f).OnUpdate([] { throw std::runtime_error("bad callback"); });
-    Tween::AnchoredY(panel, 100, 0.2f);
+    Tween::AnchoredY(Ref<Object>(panel), 100, 0.2f);  // a target may be named by a Ref
     Tween broken = Tween::Number(panel, 0, 1, 1, [](float) { throw std::runtime_error("bad setter"); });
     Play(0.2);
     EXPECT_FLOAT_EQ(X(), 100);
