@@ -10,7 +10,8 @@
 // A tween first reads its start value when it first runs (after the frame in which it was made), so several
 // tweens made at once on one property chain naturally inside a sequence. `From()` swaps the ends: the tween jumps
 // to the value given and goes back to the current one. `SetRelative()` reads the value given as an offset from
-// the start. Callbacks and setters that throw are logged, and a tween whose setter throws is killed.
+// the start. Tweens ease OutQuad unless told otherwise (punches and sequences run linearly). Callbacks and setters
+// that throw are logged, and a tween whose setter throws is killed.
 #pragma once
 
 #include <coroutine>
