@@ -7,9 +7,9 @@
 //     Tween::LocalX(avatar, 0, 0.25f).SetEase(Ease::InOutSine).OnComplete([] { ... });
 //     Sequence::Create().Append(Tween::Scale(badge, 1.2f, 0.1f)).Append(Tween::Scale(badge, 1, 0.1f)).SetLoops(-1);
 //
-// A tween first reads its start value when it first runs (after the frame in which it was made), so several
-// tweens made at once on one property chain naturally inside a sequence. `From()` swaps the ends: the tween jumps
-// to the value given and goes back to the current one. `SetRelative()` reads the value given as an offset from
+// A tween reads its start value when it first runs (one placed in a sequence: when the sequence reaches it), so
+// tweens of one property placed one after another in a sequence chain naturally. `From()` swaps the ends: the tween
+// jumps to the value given and goes back to the current one. `SetRelative()` reads the value given as an offset from
 // the start. Tweens ease OutQuad unless told otherwise (punches and sequences run linearly). Callbacks and setters
 // that throw are logged, and a tween whose setter throws is killed.
 #pragma once
