@@ -1,11 +1,13 @@
 #include "base/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/Log.h"
@@ -16,6 +18,16 @@ namespace {
 
 std::string Reason() {
     return std::strerror(errno);
+}
+
+// The permissions a newly created file gets: what the process's mask allows of read and write for all.
+mode_t NewFileMode() {
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
+    return 0666 & ~mask;
 }
 
 // Writes all of the bytes, retrying short writes and interruptions.
@@ -33,7 +45,40 @@ bool WriteAll(int descriptor, std::string_view bytes) {
     return true;
 }
 
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+bool HasDriveLetter(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
 }  // namespace
+
+bool StaysInsideRoot(std::string_view relative) {
+    if (relative.empty() || IsSeparator(relative.front()) || HasDriveLetter(relative) ||
+        relative.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = start;
+        while (end < relative.size() && !IsSeparator(relative[end])) ++end;
+        if (relative.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root, std::string_view relative) {
+    if (!StaysInsideRoot(relative)) {
+        return std::nullopt;
+    }
+    std::string portable(relative);
+    std::replace(portable.begin(), portable.end(), '\\', '/');
+    return root / std::filesystem::path(portable).relative_path();
+}
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +108,9 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
         Log::Error("Cannot create a temporary file beside " + path.string() + ": " + Reason());
         return false;
     }
-    const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    // A temporary file is private; the saved one is made like any other new file.
+    const bool written =
+        ::fchmod(descriptor, NewFileMode()) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
     const std::string writeReason = written ? std::string() : Reason();
     ::close(descriptor);
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {

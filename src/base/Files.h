@@ -16,4 +16,12 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // the missing folders. False, with the reason logged, when any step fails; the old file is then untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+// Whether a relative logical path ("books/3/cover", "ui\\icons\\star.png") names something inside its root:
+// not empty, not absolute (no leading slash or backslash, no drive letter), no ".." piece and no NUL byte.
+// Slashes and backslashes both separate pieces; "." pieces and doubled separators are harmless.
+bool StaysInsideRoot(std::string_view relative);
+
+// The file under root that the logical path names, or nothing when the path would leave the root.
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root, std::string_view relative);
+
 }  // namespace base

@@ -35,4 +35,19 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(base::ReadFile(folder / "missing").has_value());
 }
 
+TEST(FilesPathTest, LogicalPathsMustStayInsideTheirRoot) {
+    for (std::string_view inside : {"books/3/cover", "a", "./ui//icon.png", "ui\\icons\\star", "x..y/..z", "a/."}) {
+        EXPECT_TRUE(base::StaysInsideRoot(inside)) << inside;
+    }
+    using namespace std::string_view_literals;
+    const std::string_view outsides[] = {""sv,     "..",           "../secret",       "a/../../b",
+                                         "a/..",   "/etc/passwd",  "\\server\\share", "C:/Windows",
+                                         "c:file", "a\\..\\..\\b", "a\0b"sv};
+    for (std::string_view outside : outsides) {
+        EXPECT_FALSE(base::StaysInsideRoot(outside)) << outside;
+    }
+    EXPECT_EQ(base::ResolveInside("/data", "books\\3"), std::filesystem::path("/data/books/3"));
+    EXPECT_EQ(base::ResolveInside("/data", "../x"), std::nullopt);
+}
+
 }  // namespace

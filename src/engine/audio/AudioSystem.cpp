@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <nlohmann/json.hpp>
 
+#include "base/Json.h"
 #include "base/Log.h"
 
 namespace engine {
@@ -32,21 +32,22 @@ std::optional<SoundCategory> ParseCategory(const std::string& name) {
     return found == std::end(CATEGORIES) ? std::nullopt : std::optional(found->second);
 }
 
-std::optional<SoundEntry> ParseEntry(const nlohmann::ordered_json& json) {
-    if (!json.is_object() || !json.contains("file") || !json["file"].is_string()) {
+std::optional<SoundEntry> ParseEntry(const base::Json& json) {
+    const base::Json* file = json.Find("file");
+    if (!json.IsObject() || file == nullptr || !file->IsString()) {
         return std::nullopt;
     }
     SoundEntry entry;
-    entry.file = json["file"].get<std::string>();
-    const auto category = ParseCategory(json.value("category", std::string("effect")));
-    const auto loop = json.value("loop", nlohmann::ordered_json(false));
-    const auto volume = json.value("volume", nlohmann::ordered_json(1.0));
-    if (!category || !loop.is_boolean() || !volume.is_number()) {
+    entry.file = file->AsString();
+    const auto category = ParseCategory(json.GetString("category", "effect"));
+    const base::Json* loop = json.Find("loop");
+    const base::Json* volume = json.Find("volume");
+    if (!category || (loop != nullptr && !loop->IsBool()) || (volume != nullptr && !volume->IsNumber())) {
         return std::nullopt;
     }
     entry.category = *category;
-    entry.loop = loop.get<bool>();
-    entry.volume = std::clamp(volume.get<float>(), 0.0f, 1.0f);
+    entry.loop = loop != nullptr && loop->AsBool();
+    entry.volume = std::clamp(static_cast<float>(volume != nullptr ? volume->AsDouble() : 1.0), 0.0f, 1.0f);
     return entry;
 }
 
@@ -104,12 +105,13 @@ void AudioSystem::LoadBank() {
         base::Log::Warning("The sound bank " + std::string(BANK_PATH) + " is missing; no sound will play");
         return;
     }
-    const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("sounds") || !json["sounds"].is_object()) {
+    const auto json = base::Json::TryParse(*text);
+    const base::Json* sounds = json ? json->Find("sounds") : nullptr;
+    if (sounds == nullptr || !sounds->IsObject()) {
         base::Log::Warning("The sound bank " + std::string(BANK_PATH) + " is unreadable; no sound will play");
         return;
     }
-    for (const auto& [name, value] : json["sounds"].items()) {
+    for (const auto& [name, value] : sounds->Members()) {
         if (auto entry = ParseEntry(value)) {
             bank.insert_or_assign(name, std::move(*entry));
         } else {

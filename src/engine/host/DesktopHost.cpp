@@ -77,6 +77,7 @@ bool IsOpenableAddress(std::string_view address) {
 
 DesktopHost::DesktopHost(DesktopHostOptions options)
     : folders(options.dataFolder, ReadEnvironment),
+      steppedNow(options.steppedClock),
       random(options.seed ? *options.seed : EntropySeed()),
       platform(options.platform),
       developmentBuild(options.developmentBuild),
@@ -88,12 +89,21 @@ DesktopHost::~DesktopHost() {
 }
 
 std::int64_t DesktopHost::NowMilliseconds() const {
+    if (steppedNow) {
+        return *steppedNow;
+    }
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+void DesktopHost::AdvanceClock(std::int64_t milliseconds) {
+    if (steppedNow) {
+        *steppedNow += milliseconds;
+    }
+}
+
 int DesktopHost::UtcOffsetSeconds() const {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(NowMilliseconds() / 1000);
     std::tm local{};
     if (::localtime_r(&now, &local) == nullptr) {
         return 0;

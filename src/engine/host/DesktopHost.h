@@ -24,6 +24,9 @@ struct DesktopHostOptions {
     bool developmentBuild = false;
     // Empty means the version this program was built as.
     std::string version;
+    // A clock that starts at this time (milliseconds since the epoch) and moves only when advanced, so that a
+    // driven run repeats exactly; without it the system clock.
+    std::optional<std::int64_t> steppedClock;
     // Starts a program with these arguments, true when it started. The default spawns it directly, without a
     // shell; tests put a recorder in its place.
     std::function<bool(const std::vector<std::string>& arguments)> launch;
@@ -39,6 +42,8 @@ public:
     void SetNetworkReachable(bool reachable) { networkReachable = reachable; }
     void SetPlatform(Platform value) { platform = value; }
     void SetDevelopmentBuild(bool value) { developmentBuild = value; }
+    // Moves a stepped clock; the system clock cannot be moved.
+    void AdvanceClock(std::int64_t milliseconds);
 
     std::int64_t NowMilliseconds() const override;
     int UtcOffsetSeconds() const override;
@@ -62,6 +67,7 @@ private:
     void ReapChildren();
 
     Folders folders;
+    std::optional<std::int64_t> steppedNow;
     std::mt19937_64 random;
     Platform platform;
     bool developmentBuild;

@@ -201,6 +201,12 @@ std::optional<PixelSize> ParseWindowSize(std::string_view text) {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // Without a display SDL would probe every driver, print its own complaints, and settle for an invisible one.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!HasDisplayVariable() && (driver == nullptr || *driver == '\0')) {
+        error = NoWindowMessage("no display");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = NoWindowMessage(SDL_GetError());
         return nullptr;

@@ -1,5 +1,9 @@
 #include "engine/render/DrawList.h"
 
+#include <fmt/format.h>
+
+#include "base/Log.h"
+
 namespace engine::render {
 
 namespace {
@@ -46,6 +50,12 @@ DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture) {
 void DrawList::AddTriangles(const std::shared_ptr<Texture>& texture, std::span<const Vertex> added,
                             std::span<const std::uint32_t> addedIndices) {
     if (addedIndices.empty()) return;
+    // SDL refuses a whole batch for one index out of range, which would blank out everything merged into it.
+    const auto outside = [&](std::uint32_t index) { return index >= added.size(); };
+    if (std::ranges::any_of(addedIndices, outside)) {
+        base::Log::Error(fmt::format("triangles name vertices beyond the {} given; they are not drawn", added.size()));
+        return;
+    }
     DrawBatch& batch = BatchFor(texture);
     const auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), added.begin(), added.end());

@@ -65,7 +65,7 @@ public:
     std::optional<Rect> CurrentClip() const;
 
     // Adds triangles whose indices count from the first of these vertices. Joins the last batch when it has the
-    // same texture and clip.
+    // same texture and clip. Triangles naming a vertex beyond those given are dropped, with an error logged.
     void AddTriangles(const std::shared_ptr<Texture>& texture, std::span<const Vertex> vertices,
                       std::span<const std::uint32_t> indices);
 

@@ -66,7 +66,7 @@ Font::Font(Key, std::filesystem::path path) : path(std::move(path)), faces(std::
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& path, std::string& error) {
+std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path, std::string& error) {
     std::optional<std::string> bytes = base::ReadFile(path);
     if (!bytes) {
         error = fmt::format("the font file {} is missing or unreadable", path.string());

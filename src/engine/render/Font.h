@@ -47,7 +47,7 @@ class Font {
 
 public:
     // Null, with the reason (naming the file) in error, when the file is missing or no font.
-    static std::shared_ptr<Font> Load(const std::filesystem::path& path, std::string& error);
+    static std::shared_ptr<const Font> Load(const std::filesystem::path& path, std::string& error);
     Font(Key, std::filesystem::path path);
     ~Font();
     Font(const Font&) = delete;

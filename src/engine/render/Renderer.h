@@ -1,9 +1,10 @@
 // Draws draw lists into the window, or into textures, with the GPU, blending premultiplied colour (one, one minus
 // source alpha). It also makes the textures, and reads pixels back for pictures of the screen and for tests.
 //
-// A frame: SetTarget(nullptr) (the window, the default), Clear, Draw one or more lists, ReadPixels if the frame
-// is wanted as a picture, then Present. Drawing into a texture is the same between SetTarget(texture) and
-// SetTarget(nullptr), without Present.
+// A program opens a Window, then a Renderer for it (either may fail: show the error and exit non-zero). Each frame
+// it polls the window's events, refills its DrawList, then calls Clear, Draw (one or more lists), ReadPixels if
+// the frame is wanted as a picture, and Present. Drawing into a texture is the same between SetTarget(texture)
+// and SetTarget(nullptr), without Present.
 #pragma once
 
 #include <cstdint>

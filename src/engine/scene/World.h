@@ -64,6 +64,21 @@ public:
     // Systems run in the order added within each phase.
     void AddSystem(System& system);
     void RemoveSystem(System& system);
+    // A system the world itself owns, made on first use and ended with the world (the tweens, say). T is made
+    // from the world.
+    template <class T>
+    T& OwnedSystem() {
+        for (const auto& owned : ownedSystems) {
+            if (auto* found = dynamic_cast<T*>(owned.get())) {
+                return *found;
+            }
+        }
+        auto made = std::make_unique<T>(*this);
+        T& system = *made;
+        ownedSystems.push_back(std::move(made));
+        AddSystem(system);
+        return system;
+    }
 
     // One frame of `realSeconds`.
     void Step(double realSeconds);
@@ -122,6 +137,7 @@ private:
     bool sceneRequested = false;
 
     std::vector<System*> systems;
+    std::vector<std::unique_ptr<System>> ownedSystems;
     std::vector<Ref<Component>> pendingStarts;
     struct PendingObject {
         Ref<Object> object;

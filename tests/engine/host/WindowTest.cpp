@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/host/Window.h"
+#include "tests/engine/render/Offscreen.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ TEST(ParseWindowSize, ReadsWidthByHeight) {
 }
 
 TEST(Window, OpensOffscreenWithTheSizeAsked) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    render::UseOffscreenDriver();
     std::string error;
     const auto window = Window::Open({"test", {270, 480}}, error);
     ASSERT_TRUE(window) << error;

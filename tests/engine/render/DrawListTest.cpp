@@ -36,6 +36,16 @@ TEST_F(DrawListTest, JoinsGeometryOnlyWhileTextureAndClipStayTheSame) {
     EXPECT_EQ(list.Indices()[12], 8U);
 }
 
+TEST_F(DrawListTest, DropsTrianglesThatNameMissingVertices) {
+    DrawList list;
+    list.AddQuad(nullptr, {0, 0, 1, 1}, FULL_UV, WHITE);
+    const std::array<Vertex, 3> triangle{};
+    const std::array<std::uint32_t, 3> beyond{0, 1, 3};
+    list.AddTriangles(nullptr, triangle, beyond);
+    EXPECT_EQ(list.Vertices().size(), 4U);
+    EXPECT_EQ(list.Indices().size(), 6U);
+}
+
 TEST_F(DrawListTest, QuadsPremultiplyAndTransform) {
     DrawList list;
     list.AddQuad(nullptr, Affine::Translation({10, 0}) * Affine::Scaling({2, 2}), {0, 0, 1, 1},

@@ -4,6 +4,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/FontLibrary.h"
+#include "tests/engine/render/Offscreen.h"
 
 namespace engine::render {
 namespace {
@@ -96,8 +97,9 @@ TEST(FontLibrary, FindsTheNearestStyleOfAFamily) {
 }
 
 TEST(FontLibrary, NamesTheFileItCannotLoad) {
-    const std::filesystem::path missing = std::filesystem::path(testing::TempDir()) / "Missing-Bold.ttf";
-    const std::filesystem::path notAFont = std::filesystem::path(testing::TempDir()) / "NotAFont.ttf";
+    const ScratchFolder scratch;
+    const std::filesystem::path missing = scratch.path / "Missing-Bold.ttf";
+    const std::filesystem::path notAFont = scratch.path / "NotAFont.ttf";
     { std::ofstream(notAFont) << "plain text"; }
     for (const std::filesystem::path& path : {missing, notAFont}) {
         const FontFile files[] = {{"Inter", false, false, "/usr/share/fonts/opentype/inter/Inter-Regular.otf"},

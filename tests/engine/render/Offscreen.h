@@ -1,24 +1,46 @@
-// A window that is never shown and its renderer, for tests that draw. SDL's offscreen driver needs no display;
-// it is chosen here, before SDL starts, so the tests run anywhere.
+// A window that is never shown and its renderer, for tests that draw. SDL's offscreen driver needs no display,
+// so the tests run anywhere.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/host/Window.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
 
+// A folder of the test's own, gone when it ends, so that test programs running side by side never share a file.
+struct ScratchFolder {
+    std::filesystem::path path =
+        std::filesystem::path(testing::TempDir()) / ("render-tests-" + std::to_string(getpid()));
+
+    ScratchFolder() { std::filesystem::create_directories(path); }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
+// Chooses SDL's offscreen driver, before SDL starts. Closing the last GL window would unload the GPU driver, and
+// the leak checker would then report the driver's own memory, now unreachable, as the test's: one window
+// therefore stays open until the process ends.
+inline void UseOffscreenDriver() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    [[maybe_unused]] static const Window* const KEPT = Window::Open({"driver", {1, 1}}, error).release();
+}
+
 struct Offscreen {
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
 
     static Offscreen Open(PixelSize size = {64, 64}) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        UseOffscreenDriver();
         Offscreen offscreen;
         std::string error;
         offscreen.window = Window::Open({"test", size}, error);

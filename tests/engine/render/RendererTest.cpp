@@ -72,6 +72,24 @@ TEST_F(RendererTest, TransformPutsThePictureTopUpInAYUpList) {
     EXPECT_GT(image->At(1, 3)[2], 200);
 }
 
+TEST_F(RendererTest, ReadsTheWindowsFrameBack) {
+    Renderer& gpu = Gpu();
+    gpu.SetTarget(nullptr);
+    const PixelSize size = gpu.OutputSize();
+    // Coral on the top half only, so that a frame read upside down shows.
+    DrawList list;
+    list.AddQuad(gpu.White(), {0, 0, static_cast<float>(size.width), static_cast<float>(size.height) / 2}, FULL_UV,
+                 Color::Rgb(0xFF4F7B));
+    gpu.Clear(Color::Rgb(0x12B5C9));
+    gpu.Draw(list);
+    const std::optional<Image> frame = gpu.ReadPixels();
+    gpu.Present();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size, size);
+    ExpectPixel(*frame, 0, 0, {0xFF, 0x4F, 0x7B, 255});
+    ExpectPixel(*frame, size.width - 1, size.height - 1, {0x12, 0xB5, 0xC9, 255});
+}
+
 TEST_F(RendererTest, TexturesAreFreedWithTheirLastHolder) {
     Renderer& gpu = Gpu();
     const int before = gpu.LiveTextures();
@@ -118,7 +136,8 @@ TEST_F(RendererTest, WrittenPicturesReadBackEqual) {
     gpu.SetTarget(nullptr);
     ASSERT_TRUE(drawn);
 
-    const std::filesystem::path folder = testing::TempDir();
+    const ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     const std::filesystem::path png = folder / "frame.png";
     const std::filesystem::path jpg = folder / "frame.jpg";
     ASSERT_TRUE(SavePng(*drawn, png));

@@ -1,0 +1,32 @@
+// The command line of the game, shared by the game itself and the headless driver.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/host/Host.h"
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+struct GameOptions {
+    std::optional<std::filesystem::path> data;
+    engine::PixelSize size{540, 960};
+    engine::Platform platform = engine::Platform::Android;
+    // Development: other content, and another first scene.
+    std::filesystem::path content;
+    std::string scene = "1_Launch";
+};
+
+// Adds the game's options to a command line; the defaults fill options before parsing.
+void AddGameOptions(CLI::App& command, GameOptions& options);
+
+// The content the build wrote beside the programs: build/content for build/bin/sunvara.
+std::filesystem::path BuiltContentFolder();
+
+}  // namespace app

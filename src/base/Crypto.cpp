@@ -1,0 +1,85 @@
+#include "base/Crypto.h"
+
+#include <stdexcept>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace base {
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::string Text(std::span<const std::uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
+    std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), bytes.data(), static_cast<int>(bytes.size()));
+    encoded.resize(static_cast<std::size_t>(written));
+    return encoded;
+}
+
+namespace {
+
+bool IsBase64Character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
+    if (text.size() % 4 != 0) {
+        return std::nullopt;
+    }
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    for (std::size_t i = 0; i < text.size() - padding; ++i) {
+        if (!IsBase64Character(text[i])) {
+            return std::nullopt;
+        }
+    }
+    std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
+    const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (written < 0) {
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(written) - padding);
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> DeriveKeySha1(std::string_view passPhrase, std::span<const std::uint8_t> salt,
+                                                       int iterations, std::size_t length) {
+    std::vector<std::uint8_t> key(length);
+    if (PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), salt.data(),
+                               static_cast<int>(salt.size()), iterations, static_cast<int>(length), key.data()) != 1) {
+        return std::nullopt;
+    }
+    return key;
+}
+
+std::vector<std::uint8_t> RandomBytes(std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) {
+        throw std::runtime_error("the system's random generator failed");
+    }
+    return bytes;
+}
+
+std::string Md5Hex(std::span<const std::uint8_t> bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += DIGITS[digest[i] >> 4];
+        hex += DIGITS[digest[i] & 0x0F];
+    }
+    return hex;
+}
+
+}  // namespace base

@@ -1,0 +1,30 @@
+// Digests, key derivation, random bytes and Base64, from OpenSSL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base {
+
+std::vector<std::uint8_t> Bytes(std::string_view text);
+std::string Text(std::span<const std::uint8_t> bytes);
+
+// Standard alphabet with "=" padding and no line breaks; decoding refuses anything else.
+std::string EncodeBase64(std::span<const std::uint8_t> bytes);
+std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text);
+
+// PBKDF2 with HMAC-SHA1; nothing when OpenSSL refuses the parameters.
+std::optional<std::vector<std::uint8_t>> DeriveKeySha1(std::string_view passPhrase, std::span<const std::uint8_t> salt,
+                                                       int iterations, std::size_t length);
+
+// Bytes from the system's cryptographic random generator.
+std::vector<std::uint8_t> RandomBytes(std::size_t count);
+
+// The MD5 digest as 32 upper-case hexadecimal digits.
+std::string Md5Hex(std::span<const std::uint8_t> bytes);
+
+}  // namespace base

@@ -1,0 +1,170 @@
+#include "engine/Engine.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "base/Log.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/host/Host.h"
+#include "engine/host/Preferences.h"
+#include "engine/host/Window.h"
+#include "engine/net/Http.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+Engine* current = nullptr;
+constexpr const char* PREFERENCES_FILE = "preferences.txt";
+constexpr const char* SCENES_FOLDER = "scenes/";
+constexpr int PAUSED_FRAME_RATE = 10;
+constexpr const char* THEME = "ui/Theme";
+
+// The theme comes before any template, since templates name its colours and styles.
+void LoadTheme(const Assets& assets) {
+    const auto found = assets.Find(THEME, {".xml"});
+    const auto text = found ? assets.Read(*found) : std::nullopt;
+    if (!text) {
+        base::Log::Warning("The content has no theme (" + std::string(THEME) + ")");
+        return;
+    }
+    std::vector<std::string> errors;
+    Theme::Load(*text, found->source->Name() + "/" + found->relative, errors);
+    for (const std::string& error : errors) {
+        base::Log::Error(error);
+    }
+}
+
+// The driver and the tests draw into a window nobody sees.
+void AskForOffscreenVideo() {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+}  // namespace
+
+Engine::Engine(Key, Host& host, const EngineOptions& options) : host(host), options(options) {}
+
+std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options, std::string& error) {
+    if (!std::filesystem::is_directory(options.content)) {
+        error = "The game's content is missing: " + options.content.string() + " is not a folder";
+        return nullptr;
+    }
+    if (!options.visible) {
+        AskForOffscreenVideo();
+    }
+    auto engine = std::make_unique<Engine>(Key{}, host, options);
+    engine->window = Window::Open({"Sunvara", options.windowSize}, error);
+    if (!engine->window) {
+        return nullptr;
+    }
+    engine->renderer = render::Renderer::Create(*engine->window, error, {.vsync = options.visible});
+    if (!engine->renderer) {
+        return nullptr;
+    }
+    engine->assets = std::make_unique<Assets>();
+    engine->assets->Mount(std::make_shared<FolderSource>("builtin", options.content));
+    LoadTheme(*engine->assets);
+    engine->world = std::make_unique<World>(host);
+    engine->preferences = std::make_unique<Preferences>(host.DataFolder() / PREFERENCES_FILE);
+    engine->http = std::make_unique<Http>([&host] { return host.NetworkReachable(); });
+    Assets* content = engine->assets.get();
+    engine->audio = std::make_unique<AudioSystem>(
+        [content](std::string_view path) -> std::optional<std::string> {
+            const auto found = content->Find(path, {""});
+            return found ? content->Read(*found) : std::nullopt;
+        },
+        options.sound);
+    engine->world->SetSceneFiller([content](Scene& scene) {
+        const auto scenery = content->LoadTemplate(SCENES_FOLDER + scene.Name());
+        if (!scenery) {
+            return false;
+        }
+        scenery->Fill(scene);
+        return true;
+    });
+    current = engine.get();
+    return engine;
+}
+
+Engine::~Engine() {
+    // The world goes first: its components may still use sound, network and preferences as they end.
+    world.reset();
+    audio.reset();
+    http.reset();
+    preferences.reset();
+    assets.reset();
+    renderer.reset();
+    window.reset();
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+Engine& Engine::Current() {
+    if (current == nullptr) {
+        throw std::logic_error("no engine is running");
+    }
+    return *current;
+}
+
+Engine* Engine::CurrentOrNull() {
+    return current;
+}
+
+void Engine::LoadScene(const std::string& name) {
+    world->LoadScene(name);
+}
+
+void Engine::Handle(const InputEvent& event) {
+    if (const auto* lifecycle = std::get_if<LifecycleEvent>(&event)) {
+        switch (lifecycle->what) {
+            case Lifecycle::Minimised: world->SetPaused(true); return;
+            case Lifecycle::Restored: world->SetPaused(false); return;
+            case Lifecycle::CloseRequested: world->Quit(); return;
+        }
+    }
+}
+
+void Engine::Feed(const InputEvent& event) {
+    Handle(event);
+}
+
+void Engine::PollWindow() {
+    for (const InputEvent& event : window->Poll()) {
+        Handle(event);
+    }
+}
+
+void Engine::Step(double seconds, bool /*draw*/) {
+    http->Poll();
+    world->Step(seconds);
+    audio->Update(static_cast<float>(seconds));
+}
+
+void Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!world->QuitRequested()) {
+        PollWindow();
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        Step(elapsed, true);
+        const int rate = world->Paused() ? PAUSED_FRAME_RATE : std::max(1, world->GetTime().targetFrameRate);
+        const auto next = now + std::chrono::duration<double>(1.0 / rate);
+        std::this_thread::sleep_until(next);
+    }
+}
+
+std::optional<render::Image> Engine::Shot() {
+    return renderer->ReadPixels();
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// The running engine: the window and renderer, the world with its systems, the content, sound, network and
+// stored preferences. The game creates one, fills the world through its scenes and either runs the window's loop
+// or, in the headless driver and the tests, steps it a fixed time at a time.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/host/Input.h"
+
+namespace engine {
+
+class Assets;
+class AudioSystem;
+class Host;
+class Http;
+class Preferences;
+class Window;
+class World;
+
+namespace render {
+struct Image;
+class Renderer;
+class GlyphCache;
+class FontLibrary;
+}  // namespace render
+
+struct EngineOptions {
+    // The built-in content: the content builder's output.
+    std::filesystem::path content;
+    // A window on the screen; without one (the driver, the tests) the engine draws offscreen, and only when asked.
+    bool visible = true;
+    PixelSize windowSize{540, 960};
+    // Without sound the audio system answers every call and plays nothing.
+    bool sound = true;
+};
+
+class Engine {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // Null, with the reason in error (fit to show the player), when the window or the content cannot be opened.
+    static std::unique_ptr<Engine> Create(Host& host, const EngineOptions& options, std::string& error);
+    Engine(Key, Host& host, const EngineOptions& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    Host& GetHost() const { return host; }
+    World& GetWorld() const { return *world; }
+    Assets& GetAssets() const { return *assets; }
+    AudioSystem& GetAudio() const { return *audio; }
+    Http& GetHttp() const { return *http; }
+    Preferences& GetPreferences() const { return *preferences; }
+    render::Renderer& GetRenderer() const { return *renderer; }
+    Window& GetWindow() const { return *window; }
+
+    // Loads a scene from the template "scenes/" + name.
+    void LoadScene(const std::string& name);
+
+    // The window's loop at the world's target frame rate, until the game quits or the window is closed.
+    void Run();
+    // One frame of a fixed length; drawn only when asked (or when the window is visible and something changed).
+    void Step(double seconds, bool draw = false);
+    // Input from outside the window (the driver): handled exactly as the window's own events.
+    void Feed(const InputEvent& event);
+    // The frame as it stands, drawn anew.
+    std::optional<render::Image> Shot();
+
+private:
+    void Handle(const InputEvent& event);
+    void PollWindow();
+
+    Host& host;
+    EngineOptions options;
+    std::unique_ptr<World> world;
+    std::unique_ptr<Assets> assets;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<Http> http;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<render::Renderer> renderer;
+};
+
+}  // namespace engine

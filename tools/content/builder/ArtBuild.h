@@ -1,0 +1,31 @@
+// Turns the pictures of art/ into sprites: each standalone picture into a PNG (with a .sprite.json when it has
+// metadata), and each folder with an atlas.json into atlas pages and one atlas.json index.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/content/builder/Sources.h"
+
+namespace content {
+
+// The options of an atlas folder's atlas.json; every member may be left out.
+struct AtlasOptions {
+    int padding = 2;     // empty pixels between sprites, and around the page
+    int bleed = 1;       // the sprite's edge pixels repeated outwards, inside the padding's place
+    int maxSize = 2048;  // the side of a page
+    double scale = 1;    // pixels per reference unit, unless a picture says otherwise
+};
+
+AtlasOptions ReadAtlasOptions(const std::filesystem::path& file);
+
+// Each returns the relative paths it wrote, and throws a ContentError for the first fault it meets.
+std::vector<std::string> BuildStandaloneSprite(const ArtFolder& folder, const SpriteSource& sprite,
+                                               const std::filesystem::path& out);
+std::vector<std::string> BuildAtlas(const ArtFolder& folder, const std::filesystem::path& out);
+
+// The logical names that a picture yields: one, or one for each of its variants.
+std::vector<std::string> SpriteNames(const ArtFolder& folder, const SpriteSource& sprite);
+
+}  // namespace content

@@ -1,0 +1,106 @@
+#include "tools/content/builder/Variants.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "tools/content/builder/JsonFile.h"
+
+namespace content {
+
+namespace {
+
+bool IsHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// "#abc" and "#AABBCC" both give "#aabbcc"; anything else gives an empty string.
+std::string NormalColour(std::string_view text) {
+    if (text.empty() || text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), IsHexDigit)) {
+        return {};
+    }
+    if (text.size() == 4) {
+        return Lower(std::string{'#', text[1], text[1], text[2], text[2], text[3], text[3]});
+    }
+    return text.size() == 7 ? Lower(text) : std::string();
+}
+
+bool IsVariantName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(),
+                                        [](unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '-'; });
+}
+
+// "url(#a1)" and href="#bad" name elements, not colours.
+bool IsReference(std::string_view svg, std::size_t hash) {
+    const std::string_view before = svg.substr(0, hash);
+    return before.ends_with('(') || before.ends_with("href=\"") || before.ends_with("href='");
+}
+
+}  // namespace
+
+std::vector<Variant> ReadVariants(const std::filesystem::path& table) {
+    if (table.empty()) {
+        return {Variant{}};
+    }
+    const JsonFile file = JsonFile::Read(table);
+    std::vector<Variant> variants;
+    for (const auto& [name, swaps] : file.Root().Members()) {
+        if (!IsVariantName(name)) {
+            swaps.Fail("is not a variant name (letters, digits, '_' and '-')");
+        }
+        Variant variant{name, {}};
+        for (const auto& [from, to] : swaps.Members()) {
+            const std::string source = NormalColour(from);
+            const std::string target = NormalColour(to.AsString());
+            if (source.empty() || target.empty()) {
+                to.Fail("should map a colour \"#rrggbb\" to another");
+            }
+            variant.colours.emplace_back(source, target);
+        }
+        variants.push_back(std::move(variant));
+    }
+    if (variants.empty()) {
+        file.Root().Fail("names no variant");
+    }
+    return variants;
+}
+
+std::string VariantName(const std::string& picture, const Variant& variant) {
+    return variant.name.empty() ? picture : picture + "_" + variant.name;
+}
+
+std::string Recolour(std::string_view svg, const Variant& variant) {
+    if (variant.colours.empty()) {
+        return std::string(svg);
+    }
+    std::string result;
+    result.reserve(svg.size());
+    std::size_t i = 0;
+    while (i < svg.size()) {
+        if (svg[i] != '#') {
+            result += svg[i++];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < svg.size() && IsHexDigit(svg[end])) ++end;
+        const std::string_view token = svg.substr(i, end - i);
+        const std::string colour = IsReference(svg, i) ? std::string() : NormalColour(token);
+        const auto swap = std::find_if(variant.colours.begin(), variant.colours.end(),
+                                       [&](const auto& entry) { return entry.first == colour; });
+        if (colour.empty() || swap == variant.colours.end()) {
+            result += token;
+        } else {
+            result += swap->second;
+        }
+        i = end;
+    }
+    return result;
+}
+
+}  // namespace content

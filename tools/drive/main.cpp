@@ -1,0 +1,40 @@
+// The game without a window, stepped and steered from standard input: one command a line, one JSON answer a
+// line. The exit status is 1 when any command failed.
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Options.h"
+#include "tools/drive/Session.h"
+
+int main(int argc, char** argv) {
+    CLI::App command("Sunvara's headless driver: reads commands from standard input", "sunvara-drive");
+    app::GameOptions game;
+    app::AddGameOptions(command, game);
+    drive::SessionOptions options;
+    command.add_option("--seed", options.seed, "Seed the random source with N")->option_text("N");
+    command.add_option("--now", options.nowSeconds, "Start the wall clock at this time")->option_text("EPOCH_SECONDS");
+    CLI11_PARSE(command, argc, argv);
+
+    options.engine = {game.content, false, game.size, false};
+    options.dataFolder = game.data;
+    options.platform = game.platform;
+    std::string error;
+    const std::string scene = game.scene;
+    auto session =
+        drive::Session::Start(options, {[scene](engine::Engine& engine) { engine.LoadScene(scene); }, {}}, error);
+    if (!session) {
+        std::cerr << "sunvara-drive: " << error << "\n";
+        return 1;
+    }
+    bool failed = false;
+    for (std::string line; !session->Ended() && std::getline(std::cin, line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        const base::Json answer = session->Execute(line);
+        failed = failed || !answer.GetBool("ok");
+        std::cout << answer.Dump() << std::endl;
+    }
+    return failed ? 1 : 0;
+}
