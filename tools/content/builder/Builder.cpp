@@ -12,6 +12,7 @@
 
 #include "base/Files.h"
 #include "tools/content/builder/ArtBuild.h"
+#include "tools/content/builder/ComponentCheck.h"
 #include "tools/content/builder/ContentIndex.h"
 #include "tools/content/builder/Hash.h"
 #include "tools/content/builder/JsonFile.h"
@@ -43,13 +44,19 @@ std::string ReadOrThrow(const fs::path& file) {
     return std::move(*bytes);
 }
 
-std::vector<Problem> CheckTemplates(const Sources& sources, const ContentIndex& index) {
+std::vector<Problem> CheckTemplates(const fs::path& source, const Sources& sources, const ContentIndex& index) {
     std::vector<Problem> problems;
+    std::vector<fs::path> templates;
     for (const CopySource& file : sources.builtin) {
         if (file.file.extension() == ".xml") {
             std::vector<Problem> found = CheckTemplate(file.file, ReadOrThrow(file.file), index);
             problems.insert(problems.end(), found.begin(), found.end());
+            templates.push_back(file.file);
         }
+    }
+    // Components and fields only once the syntax holds, so that one fault is not told twice.
+    if (problems.empty()) {
+        problems = CheckComponents(source / "builtin", templates);
     }
     return problems;
 }
@@ -161,7 +168,7 @@ int ThreadCount(int asked) {
 std::vector<Problem> Check(const fs::path& source) {
     try {
         const Sources sources = ScanSources(source);
-        return CheckTemplates(sources, ContentIndex::Of(sources));
+        return CheckTemplates(source, sources, ContentIndex::Of(sources));
     } catch (const ContentError& error) {
         return {error.GetProblem()};
     }
@@ -172,7 +179,7 @@ BuildReport Build(const fs::path& source, const fs::path& out, const BuildOption
     Sources sources;
     try {
         sources = ScanSources(source);
-        report.problems = CheckTemplates(sources, ContentIndex::Of(sources));
+        report.problems = CheckTemplates(source, sources, ContentIndex::Of(sources));
     } catch (const ContentError& error) {
         report.problems.push_back(error.GetProblem());
     }
