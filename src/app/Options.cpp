@@ -34,7 +34,7 @@ void AddGameOptions(CLI::App& command, GameOptions& options) {
     command.add_option("--platform", options.platform, "The phone the game believes it runs on")
         ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case))
         ->option_text("android|ios");
-    command.add_option("--content", options.content, "Development: read the built-in content from DIR")
+    command.add_option("--content", options.moreContent, "Development: also read content from DIR, above the built-in")
         ->option_text("DIR")
         ->check(CLI::ExistingDirectory)
         ->group("Development");

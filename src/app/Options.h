@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/host/Host.h"
@@ -18,13 +19,17 @@ struct GameOptions {
     std::optional<std::filesystem::path> data;
     engine::PixelSize size{540, 960};
     engine::Platform platform = engine::Platform::Android;
-    // Development: other content, and another first scene.
+    // The built-in content; in development, more above it, and another first scene.
     std::filesystem::path content;
+    std::vector<std::filesystem::path> moreContent;
     std::string scene = "1_Launch";
 };
 
 // Adds the game's options to a command line; the defaults fill options before parsing.
 void AddGameOptions(CLI::App& command, GameOptions& options);
+
+// Runs the game in its window until it quits; the exit status.
+int RunGame(const GameOptions& options);
 
 // The content the build wrote beside the programs: build/content for build/bin/sunvara.
 std::filesystem::path BuiltContentFolder();

@@ -16,6 +16,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -70,6 +74,9 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
     }
     engine->assets = std::make_unique<Assets>();
     engine->assets->Mount(std::make_shared<FolderSource>("builtin", options.content));
+    for (const std::filesystem::path& folder : options.moreContent) {
+        engine->assets->Mount(std::make_shared<FolderSource>(folder.string(), folder));
+    }
     LoadTheme(*engine->assets);
     engine->world = std::make_unique<World>(host);
     engine->preferences = std::make_unique<Preferences>(host.DataFolder() / PREFERENCES_FILE);
@@ -77,10 +84,15 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
     Assets* content = engine->assets.get();
     engine->audio = std::make_unique<AudioSystem>(
         [content](std::string_view path) -> std::optional<std::string> {
-            const auto found = content->Find(path, {""});
+            const auto found = content->FindFile(path);
             return found ? content->Read(*found) : std::nullopt;
         },
         options.sound);
+    engine->sprites = std::make_unique<ui::SpriteLibrary>(*engine->assets, engine->renderer.get());
+    engine->interface = std::make_unique<ui::UiSystem>(*engine->world, *engine->sprites);
+    // Without a visible window nothing is drawn step by step: a shot draws the frame when it is asked for.
+    engine->interface->SetRenderer(options.visible ? engine->renderer.get() : nullptr, ui::TextFonts());
+    engine->FollowWindowSize();
     engine->world->SetSceneFiller([content](Scene& scene) {
         const auto scenery = content->LoadTemplate(SCENES_FOLDER + scene.Name());
         if (!scenery) {
@@ -95,7 +107,9 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
 
 Engine::~Engine() {
     // The world goes first: its components may still use sound, network and preferences as they end.
+    interface.reset();
     world.reset();
+    sprites.reset();
     audio.reset();
     http.reset();
     preferences.reset();
@@ -134,15 +148,23 @@ void Engine::Handle(const InputEvent& event) {
 
 void Engine::Feed(const InputEvent& event) {
     Handle(event);
+    interface->HandleInput(event);
+}
+
+void Engine::FollowWindowSize() {
+    ui::Screen screen = interface->GetScreen();
+    screen.size = window->DrawableSize();
+    interface->SetScreen(screen);
 }
 
 void Engine::PollWindow() {
     for (const InputEvent& event : window->Poll()) {
-        Handle(event);
+        Feed(event);
     }
+    FollowWindowSize();
 }
 
-void Engine::Step(double seconds, bool /*draw*/) {
+void Engine::Step(double seconds) {
     http->Poll();
     world->Step(seconds);
     audio->Update(static_cast<float>(seconds));
@@ -156,7 +178,7 @@ void Engine::Run() {
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        Step(elapsed, true);
+        Step(elapsed);
         const int rate = world->Paused() ? PAUSED_FRAME_RATE : std::max(1, world->GetTime().targetFrameRate);
         const auto next = now + std::chrono::duration<double>(1.0 / rate);
         std::this_thread::sleep_until(next);
@@ -164,7 +186,13 @@ void Engine::Run() {
 }
 
 std::optional<render::Image> Engine::Shot() {
-    return renderer->ReadPixels();
+    if (options.visible) {
+        return interface->DrawNow(true);
+    }
+    interface->SetRenderer(renderer.get(), ui::TextFonts());
+    auto frame = interface->DrawNow(true);
+    interface->SetRenderer(nullptr, ui::TextFonts());
+    return frame;
 }
 
 }  // namespace engine

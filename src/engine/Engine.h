@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/host/Input.h"
@@ -21,6 +22,11 @@ class Preferences;
 class Window;
 class World;
 
+namespace ui {
+class SpriteLibrary;
+class UiSystem;
+}  // namespace ui
+
 namespace render {
 struct Image;
 class Renderer;
@@ -31,6 +37,8 @@ class FontLibrary;
 struct EngineOptions {
     // The built-in content: the content builder's output.
     std::filesystem::path content;
+    // More content above it, each later folder winning (development and tests).
+    std::vector<std::filesystem::path> moreContent;
     // A window on the screen; without one (the driver, the tests) the engine draws offscreen, and only when asked.
     bool visible = true;
     PixelSize windowSize{540, 960};
@@ -62,14 +70,16 @@ public:
     Preferences& GetPreferences() const { return *preferences; }
     render::Renderer& GetRenderer() const { return *renderer; }
     Window& GetWindow() const { return *window; }
+    ui::UiSystem& GetInterface() const { return *interface; }
 
     // Loads a scene from the template "scenes/" + name.
     void LoadScene(const std::string& name);
 
     // The window's loop at the world's target frame rate, until the game quits or the window is closed.
     void Run();
-    // One frame of a fixed length; drawn only when asked (or when the window is visible and something changed).
-    void Step(double seconds, bool draw = false);
+    // One frame of a fixed length. A visible window is drawn whenever something changed; without one, nothing is
+    // drawn until a Shot asks for the frame.
+    void Step(double seconds);
     // Input from outside the window (the driver): handled exactly as the window's own events.
     void Feed(const InputEvent& event);
     // The frame as it stands, drawn anew.
@@ -78,6 +88,7 @@ public:
 private:
     void Handle(const InputEvent& event);
     void PollWindow();
+    void FollowWindowSize();
 
     Host& host;
     EngineOptions options;
@@ -88,6 +99,8 @@ private:
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Window> window;
     std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<ui::SpriteLibrary> sprites;
+    std::unique_ptr<ui::UiSystem> interface;
 };
 
 }  // namespace engine

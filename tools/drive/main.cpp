@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
     command.add_option("--now", options.nowSeconds, "Start the wall clock at this time")->option_text("EPOCH_SECONDS");
     CLI11_PARSE(command, argc, argv);
 
-    options.engine = {game.content, false, game.size, false};
+    options.engine.content = game.content;
+    options.engine.moreContent = game.moreContent;
+    options.engine.windowSize = game.size;
+    options.engine.sound = false;
     options.dataFolder = game.data;
     options.platform = game.platform;
     std::string error;

@@ -155,6 +155,11 @@ std::optional<Assets::Found> Assets::Find(std::string_view logical,
     return std::nullopt;
 }
 
+std::optional<Assets::Found> Assets::FindFile(std::string_view path) const {
+    const auto [logical, extension] = SplitExtension(std::string(path));
+    return Find(logical, {LowerCopy(extension)});
+}
+
 std::optional<std::string> Assets::ReadText(std::string_view logical) const {
     const auto found = Find(logical, {".txt", ".json", ".csv", ".xml", ".bytes", ""});
     if (!found) {

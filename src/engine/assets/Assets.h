@@ -65,6 +65,8 @@ public:
     bool Exists(std::string_view logical, std::initializer_list<std::string_view> extensions) const {
         return Find(logical, extensions).has_value();
     }
+    // A file named with its extension ("audio/bank.json"), found as its logical path with that extension.
+    std::optional<Found> FindFile(std::string_view path) const;
     // A text asset: ".txt", ".json", ".csv", ".xml", ".bytes" or no extension.
     std::optional<std::string> ReadText(std::string_view logical) const;
     std::optional<std::string> Read(const Found& found) const { return found.source->Read(found.relative); }

@@ -1,5 +1,7 @@
 #include "engine/motion/Particles.h"
 
+#include "engine/ui/SpriteLibrary.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -134,21 +136,19 @@ void Particles::Update() {
 }
 
 void Particles::LoadSprite(ui::DrawContext& context) {
-    if (loadedSprite == sprite) {
+    if (loadedSprite == sprite && texture) {
         return;
     }
     loadedSprite = sprite;
     texture = nullptr;
     uv = render::FULL_UV;
-    Assets* assets = Assets::CurrentOrNull();
-    const auto found = assets != nullptr ? assets->Find(sprite, {".png", ".jpg"}) : std::nullopt;
-    const auto path = found ? assets->LocalPath(*found) : std::nullopt;
-    std::string error;
-    if (path) {
-        texture = context.renderer.LoadTexture(*path, error);
+    if (sprite.empty()) {
+        return;
     }
-    if (!texture) {
-        base::Log::Error("The particles on " + GetObject().Name() + " have no picture " + sprite + " " + error);
+    // Through the sprite library, so that atlas sprites and standalone pictures both work.
+    if (const ui::SpritePtr found = context.sprites.Get(sprite); found && found->texture) {
+        texture = found->texture;
+        uv = found->uv;
     }
 }
 

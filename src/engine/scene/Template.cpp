@@ -294,15 +294,10 @@ private:
         if (placement.pivot) {
             transform.SetPivot(*placement.pivot);
         }
-        const Vec2 size = transform.SizeDelta();
-        transform.SetSizeDelta({placement.width.value_or(size.x), placement.height.value_or(size.y)});
-        const bool insets = placement.left || placement.right || placement.top || placement.bottom;
-        if (insets) {
-            transform.SetOffsets(placement.left.value_or(0), placement.bottom.value_or(0), placement.right.value_or(0),
-                                 placement.top.value_or(0));
-        }
-        const Vec2 position = transform.AnchoredPosition();
-        transform.SetAnchoredPosition({placement.x.value_or(position.x), placement.y.value_or(position.y)});
+        const Vec2 size = Span(spec, transform, placement, 0);
+        const Vec2 other = Span(spec, transform, placement, 1);
+        transform.SetSizeDelta({size.x, other.x});
+        transform.SetAnchoredPosition({size.y, other.y});
         if (placement.scale) {
             transform.SetLocalScale({placement.scale->x, placement.scale->y, 1});
         }
@@ -315,6 +310,34 @@ private:
         if (placement.active) {
             object.SetActive(*placement.active);
         }
+    }
+
+    // The size delta and the anchored position along one axis. Along a stretched axis (the anchors apart) the
+    // object fills its parent less the insets (left and right, or bottom and top); along the other it has its
+    // width or height. The position moves it from there.
+    Vec2 Span(const ObjectSpec& spec, const Transform& transform, const Placement& placement, int axis) {
+        const bool stretched = axis == 0 ? transform.AnchorMin().x != transform.AnchorMax().x
+                                         : transform.AnchorMin().y != transform.AnchorMax().y;
+        const std::optional<float>& low = axis == 0 ? placement.left : placement.bottom;
+        const std::optional<float>& high = axis == 0 ? placement.right : placement.top;
+        const std::optional<float>& length = axis == 0 ? placement.width : placement.height;
+        const std::optional<float>& shift = axis == 0 ? placement.x : placement.y;
+        const float pivot = axis == 0 ? transform.Pivot().x : transform.Pivot().y;
+        if (stretched) {
+            if (length) {
+                Error(spec.line, std::string(axis == 0 ? "width" : "height") + " does not apply along a stretched " +
+                                     "axis: give " + (axis == 0 ? "left and right" : "bottom and top") + " instead");
+            }
+            const float sizeDelta = -(low.value_or(0) + high.value_or(0));
+            return {sizeDelta, low.value_or(0) + sizeDelta * pivot + shift.value_or(0)};
+        }
+        if (low || high) {
+            Error(spec.line, std::string(axis == 0 ? "left and right apply" : "bottom and top apply") +
+                                 " only along a stretched axis");
+        }
+        const Vec2 current{axis == 0 ? transform.SizeDelta().x : transform.SizeDelta().y,
+                           axis == 0 ? transform.AnchoredPosition().x : transform.AnchoredPosition().y};
+        return {length.value_or(current.x), shift.value_or(current.y)};
     }
 
     void Read(const Attribute& attribute, Placement& placement) {

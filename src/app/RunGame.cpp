@@ -1,0 +1,29 @@
+#include <cstdio>
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+#include "engine/host/DesktopHost.h"
+
+namespace app {
+
+int RunGame(const GameOptions& options) {
+    engine::DesktopHostOptions hostOptions;
+    hostOptions.dataFolder = options.data;
+    hostOptions.platform = options.platform;
+    engine::DesktopHost host(hostOptions);
+    engine::EngineOptions engineOptions;
+    engineOptions.content = options.content;
+    engineOptions.moreContent = options.moreContent;
+    engineOptions.windowSize = options.size;
+    std::string error;
+    auto game = engine::Engine::Create(host, engineOptions, error);
+    if (!game) {
+        std::fprintf(stderr, "sunvara: %s\n", error.c_str());
+        return 1;
+    }
+    game->LoadScene(options.scene);
+    game->Run();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,101 @@
+// The gallery driven headless through the real engine: every template checks, nothing logs an error, and taps,
+// drags and typing reach the widgets through the hit test.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/Options.h"
+#include "base/Files.h"
+#include "engine/assets/Assets.h"
+#include "engine/scene/Template.h"
+#include "tools/drive/Session.h"
+
+namespace {
+
+class Gallery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drive::SessionOptions options;
+        options.engine.content = app::BuiltContentFolder();
+        options.engine.moreContent = {GALLERY_CONTENT};
+        options.engine.sound = false;
+        options.dataFolder = std::filesystem::temp_directory_path() / "sunvara-gallery-test";
+        std::string error;
+        session = drive::Session::Start(
+            options, {[](engine::Engine& engine) { engine.LoadScene("gallery"); }, {}}, error);
+        ASSERT_TRUE(session) << error;
+        Run("wait 0.5");
+    }
+
+    base::Json Run(const std::string& command) {
+        base::Json answer = session->Execute(command);
+        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
+        return answer;
+    }
+
+    const base::Json* Button(const base::Json& screen, std::string_view name) {
+        for (const base::Json& button : screen["buttons"].Items()) {
+            if (button.GetString("name") == name) {
+                return &button;
+            }
+        }
+        return nullptr;
+    }
+
+    bool Shows(const base::Json& screen, std::string_view text) {
+        for (const base::Json& shown : screen["texts"].Items()) {
+            if (shown.AsString().find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<drive::Session> session;
+};
+
+TEST_F(Gallery, EveryTemplateChecksAndNothingFails) {
+    engine::Assets& assets = session->GetEngine().GetAssets();
+    for (const std::string& logical : {std::string("scenes/gallery")}) {
+        const auto scene = assets.LoadTemplate(logical);
+        ASSERT_TRUE(scene) << logical;
+        EXPECT_EQ(scene->Check(), std::vector<std::string>()) << logical;
+    }
+    const base::Json screen = Run("screen");
+    EXPECT_EQ(screen.GetString("scene"), "gallery");
+    EXPECT_TRUE(screen["errors"].Items().empty()) << screen["errors"].Dump();
+    for (const char* text : {"Gallery", "Continue", "Kiss him", "Sound effects", "Mara", "Out of tickets"}) {
+        EXPECT_TRUE(Shows(screen, text)) << text;
+    }
+    for (const char* name : {"Play", "Continue", "Premium", "Gems", "MusicToggle", "EffectsToggle", "StoreTab"}) {
+        EXPECT_TRUE(Button(screen, name)) << name;
+    }
+    EXPECT_FALSE(Button(screen, "Later")) << "a disabled button takes no tap";
+}
+
+TEST_F(Gallery, TapsDragsAndTypingReachTheWidgets) {
+    Run("tap Name");
+    Run("type Rosa");
+    Run("wait 0.2");
+    EXPECT_TRUE(Shows(Run("screen"), "Rosa"));
+    // The page scrolls when dragged up, and the dialog at its end comes into reach.
+    const int before = static_cast<int>(Button(Run("screen"), "Play")->GetInt("y"));
+    Run("drag 270 800 270 300");
+    Run("wait 0.5");
+    const base::Json* play = Button(Run("screen"), "Play");
+    EXPECT_TRUE(play == nullptr || play->GetInt("y") < before - 200);
+    EXPECT_TRUE(session->Execute("tap Nothing Here").GetBool("ok") == false);
+}
+
+// Writes the frame for a person to look at, and where each button is for the window test.
+TEST_F(Gallery, WritesItsPictureAndLayout) {
+    Run("wait 2");
+    const std::filesystem::path shot = GALLERY_SHOT;
+    Run("shot " + shot.string());
+    EXPECT_TRUE(std::filesystem::file_size(shot) > 10'000);
+    const base::Json screen = Run("screen");
+    ASSERT_TRUE(base::WriteFileAtomic(std::filesystem::path(shot).replace_extension(".json"),
+                                      screen["buttons"].Pretty()));
+}
+
+}  // namespace
