@@ -5,6 +5,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -266,6 +267,51 @@ TEST_F(WidgetTest, ContentTypesKeepWhatFits) {
     field.Focus();
     PressKey(Key::Backspace);
     EXPECT_EQ(field.Text(), "n");
+}
+
+using RichTextTest = UiTest;
+
+TEST_F(RichTextTest, WidgetsShowTheirTextsWithTheRichTextGraphic) {
+    std::vector<std::string> errors;
+    const auto parsed = Template::Parse(R"xml(<object name="Form" anchor="stretch" left="0">
+  <object name="Go" anchor="bottom-left" x="100" y="300" width="400" height="88">
+    <Image/><Button/>
+    <object name="Label" anchor="stretch" left="0"><Text text="&lt;b&gt;Go&lt;/b&gt; on" size="30"/></object>
+  </object>
+  <object name="Field" anchor="bottom-left" x="100" y="100" width="400" height="88">
+    <Image/><InputField textGraphic="#Field/Label"/>
+    <object name="Label" anchor="stretch" left="0"><Text size="30"/></object>
+  </object>
+</object>)xml",
+                                        "form.xml", nullptr, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    Object& form = parsed->Instantiate(&MakeCanvas("Canvas"));
+    Frames();
+    const std::vector<Reachable> reachable = ui.Reachables();
+    ASSERT_EQ(reachable.size(), 2U);
+    EXPECT_EQ(reachable[0].text, "Go on");  // as read, without the markup
+
+    InputField& field = *form.Find("Field")->GetComponent<InputField>();
+    Tap(reachable[1].position);
+    ASSERT_TRUE(field.IsEditing());
+    ui.HandleInput(TextEvent{"ab"});
+    Frames();
+    const Text& label = *form.Find("Field/Label")->GetComponent<Text>();
+    EXPECT_EQ(label.GetText(), "ab");
+    // The caret stands after the second letter, on its line.
+    const Object* caret = form.Find("Field/Label/Caret");
+    ASSERT_NE(caret, nullptr);
+    const auto second = label.CharacterRect(1);
+    ASSERT_TRUE(second);
+    const Rect caretRect = caret->GetTransform().WorldBounds();
+    const Vec2 foot = label.GetTransform().LocalToWorld().Apply({second->XMax(), second->y});
+    EXPECT_NEAR(caretRect.Center().x, foot.x, 0.5f);
+    EXPECT_NEAR(caretRect.y, foot.y, 0.5f);
+    EXPECT_NEAR(caretRect.height, second->height, 0.5f);
+    // A tap before the first letter puts the caret there.
+    const Vec2 first = label.GetTransform().LocalToWorld().Apply(label.CharacterRect(0)->Center() - Vec2{4, 0});
+    Tap(WorldToScreen(ui.GetScreen(), first));
+    EXPECT_EQ(field.Caret(), 0U);
 }
 
 }  // namespace
