@@ -77,11 +77,7 @@ void Dropdown::Set(int index, bool tell) {
     value = index;
     ShowCaption();
     if (changed && tell) {
-        const Ref<Object> self(GetObject());
-        onValueChanged.Raise(value);
-        if (self) {
-            calls.Invoke(*self);
-        }
+        RaiseAndCall(GetObject(), onValueChanged, calls, value);
     }
 }
 

@@ -284,11 +284,7 @@ void InputField::OnKey(const KeyEvent& key) {
             if (multiLine && !command) {
                 OnTextInput("\n");
             } else {
-                const Ref<Object> self(GetObject());
-                onSubmit.Raise(text);
-                if (self) {
-                    submitCalls.Invoke(*self);
-                }
+                RaiseAndCall(GetObject(), onSubmit, submitCalls, text);
                 Unfocus();
             }
             return;
