@@ -119,6 +119,50 @@ TEST_F(WidgetTest, ButtonCallsTheOperationsItsTemplateNames) {
     EXPECT_EQ(copy.GetComponent<TestPopup>()->closes, 1);
 }
 
+TEST(InterfaceKindsTest, TemplatesNameEveryKindAndSetItsFields) {
+    std::vector<std::string> errors;
+    const auto parsed = Template::Parse(R"xml(<object name="Screen">
+  <Canvas sortingOrder="3" overrideSorting="true" camera="#Eye" referenceSize="720 1280" match="0.5"/>
+  <object name="Eye"><Camera/></object>
+  <object name="Safe"><SafeArea ignoreTop="true" ignoreBottom="false"/>
+    <CanvasGroup alpha="0.5" interactable="false" blocksRaycasts="true" ignoreParentGroups="true"/>
+  </object>
+  <object name="Card">
+    <Image sprite="none" type="filled" fillMethod="radial" fillAmount="0.25" fillFromEnd="true" fillCentre="false"
+           preserveAspect="true" gradient="vertical" gradientColor="#FFC23D" color="#FF4F7B" raycastTarget="false"/>
+    <Shadow color="#1B1440" offset="0 -8" softness="12"/>
+    <RectMask padding="4"/>
+    <AspectRatioFitter aspectMode="envelope-parent" aspectRatio="1.5"/>
+  </object>
+  <object name="List">
+    <ScrollRect content="#Rows" viewport="#List" horizontal="false" vertical="true" movementType="clamped"
+                elasticity="0.2" inertia="false" decelerationRate="0.2" wheelStep="80"/>
+    <object name="Rows">
+      <VerticalLayout padding="8 16" spacing="-4" childAlignment="bottom-right" controlWidth="true"
+                      controlHeight="false" expandWidth="true" expandHeight="false" reverse="true"/>
+      <ContentSizeFitter horizontalFit="min" verticalFit="preferred"/>
+      <object name="Row"><HorizontalLayout spacing="8"/>
+        <LayoutElement ignoreLayout="false" minWidth="10" minHeight="10" preferredWidth="20" preferredHeight="20"
+                       flexibleWidth="1" flexibleHeight="0"/>
+      </object>
+    </object>
+  </object>
+  <object name="Shelf">
+    <GridLayout cellSize="100 150" spacing="8 8" startCorner="bottom-left" startAxis="vertical" constraint="rows"
+                constraintCount="2"/>
+  </object>
+</object>)xml",
+                                        "kinds.xml", nullptr, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const std::vector<std::string> problems = parsed->Check();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+
+    const auto wrong = Template::Parse(R"xml(<object name="Bad"><Image type="stretched"/><GridLayout constraint="some"/>
+</object>)xml",
+                                       "bad.xml", nullptr, errors);
+    EXPECT_EQ(wrong->Check().size(), 2U);
+}
+
 TEST_F(WidgetTest, WiringErrorsNameTheFileAndLine) {
     std::vector<std::string> errors;
     const auto parsed = Template::Parse(R"(<object name="Popup"><TestPopup/>
