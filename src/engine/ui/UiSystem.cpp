@@ -126,7 +126,8 @@ void UiSystem::LayOut() {
         area->Fit(screen);
     }
     for (Canvas* canvas : roots) {
-        RunLayout(canvas->GetObject());
+        // Layout asks graphics for their sizes: one that throws must not stop the frame.
+        World::Guard([canvas] { RunLayout(canvas->GetObject()); }, "the layout of " + canvas->GetObject().Name());
     }
     ++layoutPasses;
     laidOutAt = world.ChangeCount();
