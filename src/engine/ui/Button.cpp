@@ -13,11 +13,7 @@ void Button::Click() {
     if (!IsActiveAndEnabled() || !IsInteractable()) {
         return;
     }
-    const Ref<Object> self(GetObject());
-    onClick.Raise();
-    if (self) {
-        calls.Invoke(*self);
-    }
+    RaiseAndCall(GetObject(), onClick, calls);
 }
 
 void Button::OnPointerClick(PointerData&) {

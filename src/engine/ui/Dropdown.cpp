@@ -77,18 +77,14 @@ void Dropdown::Set(int index, bool tell) {
     value = index;
     ShowCaption();
     if (changed && tell) {
-        const Ref<Object> self(GetObject());
-        onValueChanged.Raise(value);
-        if (self) {
-            calls.Invoke(*self);
-        }
+        RaiseAndCall(GetObject(), onValueChanged, calls, value);
     }
 }
 
 void Dropdown::ShowCaption() {
-    auto* shown = dynamic_cast<WidgetText*>(caption.Get());
+    Graphic* shown = caption.Get();
     if (shown != nullptr && value >= 0 && static_cast<std::size_t>(value) < options.items.size()) {
-        shown->SetText(options.items[static_cast<std::size_t>(value)]);
+        SetTextOf(*shown, options.items[static_cast<std::size_t>(value)]);
     }
 }
 
@@ -128,8 +124,8 @@ void Dropdown::FillList(Object& list) {
     for (std::size_t i = 0; i < options.items.size(); ++i) {
         Object& copy = Instantiate(*item, item->Parent());
         copy.SetName("Item " + options.items[i]);
-        if (auto* label = copy.GetComponentInChildren<WidgetText>(true)) {
-            label->SetText(options.items[i]);
+        if (Graphic* label = FindTextGraphic(copy)) {
+            SetTextOf(*label, options.items[i]);
         }
         const int index = static_cast<int>(i);
         // An item with a toggle is chosen through it (it shows which option is chosen); one without, by a tap.

@@ -96,10 +96,6 @@ void InputField::SetTextQuietly(std::string_view value) {
     Show();
 }
 
-WidgetText* InputField::Shown() const {
-    return dynamic_cast<WidgetText*>(textGraphic.Get());
-}
-
 bool InputField::Accepts(char32_t character, std::size_t at, const std::string& into) const {
     if (character == '\n') {
         return multiLine && contentType == ContentType::Standard;
@@ -177,8 +173,8 @@ void InputField::Changed() {
 }
 
 void InputField::Show() {
-    if (WidgetText* shown = Shown()) {
-        shown->SetText(text);
+    if (Graphic* shown = textGraphic.Get()) {
+        SetTextOf(*shown, text);
     }
     if (Graphic* hint = placeholder.Get()) {
         hint->SetEnabled(text.empty());
@@ -196,12 +192,11 @@ void InputField::PlaceCaret() {
     if (!editing) {
         return;
     }
-    const WidgetText* shown = Shown();
     const Graphic* graphic = textGraphic.Get();
-    if (shown == nullptr || graphic == nullptr) {
+    if (graphic == nullptr) {
         return;
     }
-    const CaretPlace place = shown->CaretAt(caret);
+    const CaretPlace place = CaretOf(*graphic, caret);
     const Rect parent = graphic->GetTransform().LocalRect();
     Transform& transform = shownCaret->GetTransform();
     transform.SetPivot({0.5f, 0});
@@ -256,9 +251,9 @@ void InputField::OnPointerClick(PointerData& data) {
     }
     Focus();
     // A tap inside the text puts the caret there.
-    if (const WidgetText* shown = Shown(); shown != nullptr && textGraphic) {
-        const Vec2 local = textGraphic->GetTransform().WorldToLocal().Apply(data.position);
-        caret = std::min(shown->IndexAt(local), text.size());
+    if (const Graphic* shown = textGraphic.Get()) {
+        const Vec2 local = shown->GetTransform().WorldToLocal().Apply(data.position);
+        caret = std::min(IndexNear(*shown, local), text.size());
         PlaceCaret();
     }
 }
@@ -289,11 +284,7 @@ void InputField::OnKey(const KeyEvent& key) {
             if (multiLine && !command) {
                 OnTextInput("\n");
             } else {
-                const Ref<Object> self(GetObject());
-                onSubmit.Raise(text);
-                if (self) {
-                    submitCalls.Invoke(*self);
-                }
+                RaiseAndCall(GetObject(), onSubmit, submitCalls, text);
                 Unfocus();
             }
             return;

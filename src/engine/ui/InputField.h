@@ -1,8 +1,8 @@
 // A field the player types into: tapped, it takes the text focus (the keyboard opens), shows a blinking caret,
 // and takes typed text, paste from the clipboard and the editing keys. What may be typed follows its content type
 // and its character limit; one line or several. It raises onValueChanged on every change, onSubmit on Enter in a
-// single-line field, and onEndEdit when editing ends. Its text shows in a text graphic (one that implements
-// WidgetText), with a placeholder graphic shown while it is empty.
+// single-line field, and onEndEdit when editing ends. Its text shows in a text graphic, with a placeholder graphic
+// shown while it is empty.
 #pragma once
 
 #include <string>
@@ -15,7 +15,6 @@
 namespace engine::ui {
 
 class Image;
-class WidgetText;
 
 enum class ContentType { Standard, Integer, Alphanumeric, Name };
 
@@ -69,7 +68,6 @@ private:
     void Changed();
     void Show();
     void PlaceCaret();
-    WidgetText* Shown() const;
 
     std::string text;
     Ref<Graphic> textGraphic;

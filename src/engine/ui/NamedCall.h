@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Event.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 
@@ -30,6 +31,13 @@ struct NamedCalls {
 
 // Binds the calls under a name; the targets are bound too, so that a copy of a widget calls into the copy.
 void BindCalls(Fields& fields, std::string_view name, NamedCalls& calls);
+
+// Raises a widget's event, then runs the calls its template wired to the same moment.
+template <class... Args, class... Values>
+void RaiseAndCall(Object& widget, Event<Args...>& event, const NamedCalls& calls, Values&&... values) {
+    event.Raise(std::forward<Values>(values)...);
+    calls.Invoke(widget);
+}
 
 // Calls a named operation on the first component of object that has it; false when none has.
 bool InvokeOperation(Object& object, std::string_view operation, std::string_view argument);

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/scene/Fields.h"
+#include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -51,9 +52,14 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::LateUpdate() {
-    // A canvas group above may have changed its mind.
-    if (IsInteractable() != shownInteractable) {
-        ApplyLook();
+    // A canvas group above may have changed its mind; it can only have done so in a frame in which something
+    // changed.
+    const std::uint64_t changes = GetWorld().ChangeCount();
+    if (changes != checkedAt) {
+        checkedAt = changes;
+        if (IsInteractable() != shownInteractable) {
+            ApplyLook();
+        }
     }
 }
 

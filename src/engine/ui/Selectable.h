@@ -43,6 +43,7 @@ private:
     bool pressed = false;
     bool shownInteractable = true;
     bool scaled = false;
+    std::uint64_t checkedAt = 0;
     Vec3 restScale{1, 1, 1};
 };
 

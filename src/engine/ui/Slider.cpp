@@ -51,11 +51,7 @@ void Slider::Set(float wanted, bool tell) {
     value = wanted;
     ShowValue();
     if (changed && tell) {
-        const Ref<Object> self(GetObject());
-        onValueChanged.Raise(value);
-        if (self) {
-            calls.Invoke(*self);
-        }
+        RaiseAndCall(GetObject(), onValueChanged, calls, value);
     }
 }
 

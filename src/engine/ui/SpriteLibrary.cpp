@@ -1,7 +1,6 @@
 #include "engine/ui/SpriteLibrary.h"
 
-#include <nlohmann/json.hpp>
-
+#include "base/Json.h"
 #include "base/Log.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/Image.h"
@@ -13,12 +12,13 @@ namespace {
 
 SpriteLibrary* current = nullptr;
 
-using Json = nlohmann::ordered_json;
+using base::Json;
 
 std::optional<Json> ParseJson(const std::string& text, const std::string& what) {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        base::Log::Error(what + " is not a JSON object");
+    base::JsonError error;
+    std::optional<Json> parsed = Json::TryParse(text, &error);
+    if (!parsed || !parsed->IsObject()) {
+        base::Log::Error(what + " is not a JSON object" + (parsed ? "" : ": " + error.ToString()));
         return std::nullopt;
     }
     return parsed;
@@ -26,18 +26,18 @@ std::optional<Json> ParseJson(const std::string& text, const std::string& what) 
 
 // Reads [a, b, ...] of numbers into out; leaves out as it was when the member is missing or does not fit.
 template <std::size_t N>
-void ReadNumbers(const Json& object, const char* name, float (&out)[N]) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_array() || found->size() != N) {
+void ReadNumbers(const Json& object, std::string_view name, float (&out)[N]) {
+    const Json* found = object.Find(name);
+    if (found == nullptr || !found->IsArray() || found->Size() != N) {
         return;
     }
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!(*found)[i].is_number()) {
+    for (const Json& item : found->Items()) {
+        if (!item.IsNumber()) {
             return;
         }
     }
     for (std::size_t i = 0; i < N; ++i) {
-        out[i] = (*found)[i].get<float>();
+        out[i] = static_cast<float>((*found)[i].AsDouble());
     }
 }
 
@@ -49,9 +49,8 @@ void ReadShape(const Json& object, Sprite& sprite) {
     float pivot[2] = {sprite.pivot.x, sprite.pivot.y};
     ReadNumbers(object, "pivot", pivot);
     sprite.pivot = {pivot[0], pivot[1]};
-    if (const auto found = object.find("pixelsPerUnit"); found != object.end() && found->is_number()) {
-        const float value = found->get<float>();
-        if (value > 0) {
+    if (const Json* found = object.Find("pixelsPerUnit"); found != nullptr && found->IsNumber()) {
+        if (const auto value = static_cast<float>(found->AsDouble()); value > 0) {
             sprite.pixelsPerUnit = value;
         }
     }
@@ -185,27 +184,24 @@ const SpriteLibrary::Atlas* SpriteLibrary::AtlasOf(const std::string& folder) {
     const auto parsed = text ? ParseJson(*text, folder + "/atlas.json") : std::nullopt;
     if (parsed) {
         atlas = std::make_shared<Atlas>();
-        const Json pages = parsed->value("pages", Json::array());
-        for (const Json& page : pages) {
-            if (page.is_string()) {
+        for (const Json& page : (*parsed)["pages"].Items()) {
+            if (page.IsString()) {
                 // "atlas-0.png" beside the atlas file, as a logical path without its extension.
-                std::string name = page.get<std::string>();
-                name = name.substr(0, name.find('.'));
-                atlas->pages.push_back(folder + "/" + name);
+                const std::string& name = page.AsString();
+                atlas->pages.push_back(folder + "/" + name.substr(0, name.find('.')));
             }
         }
-        const Json entries = parsed->value("sprites", Json::object());
-        for (const auto& [name, entry] : entries.items()) {
+        for (const auto& [name, entry] : (*parsed)["sprites"].Members()) {
             float rect[4] = {0, 0, 0, 0};
             ReadNumbers(entry, "rect", rect);
             const auto canonical = Assets::Normalise(name);
-            const auto page = entry.is_object() ? entry.find("page") : entry.end();
-            const bool pageFits = page == entry.end() || page->is_number_unsigned();
+            const Json* page = entry.Find("page");
+            const bool pageFits = page == nullptr || (page->IsInteger() && page->AsInt64() >= 0);
             if (!canonical || !pageFits || rect[2] <= 0 || rect[3] <= 0) {
                 base::Log::Error(folder + "/atlas.json: the sprite " + name + " has no usable page and rectangle");
                 continue;
             }
-            atlas->entries[*canonical] = {page == entry.end() ? 0 : page->get<std::size_t>(),
+            atlas->entries[*canonical] = {page == nullptr ? 0 : static_cast<std::size_t>(page->AsInt64()),
                                           PixelRect{static_cast<int>(rect[0]), static_cast<int>(rect[1]),
                                                     static_cast<int>(rect[2]), static_cast<int>(rect[3])},
                                           entry};

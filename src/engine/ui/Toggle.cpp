@@ -32,11 +32,7 @@ void Toggle::Set(bool value, bool tell) {
     }
     ShowCheck();
     if (tell) {
-        const Ref<Object> self(GetObject());
-        onValueChanged.Raise(isOn);
-        if (self) {
-            calls.Invoke(*self);
-        }
+        RaiseAndCall(GetObject(), onValueChanged, calls, isOn);
     }
 }
 

@@ -100,7 +100,7 @@ void UiSystem::Tick(FramePhase phase) {
         case FramePhase::Animate: break;
         case FramePhase::Layout: LayOutIfChanged(); break;
         case FramePhase::Draw:
-            if (renderer != nullptr && world.ChangeCount() != drawnAt) {
+            if (autoDraw && renderer != nullptr && world.ChangeCount() != drawnAt) {
                 Draw(false);
             }
             break;
@@ -126,7 +126,8 @@ void UiSystem::LayOut() {
         area->Fit(screen);
     }
     for (Canvas* canvas : roots) {
-        RunLayout(canvas->GetObject());
+        // Layout asks graphics for their sizes: one that throws must not stop the frame.
+        World::Guard([canvas] { RunLayout(canvas->GetObject()); }, "the layout of " + canvas->GetObject().Name());
     }
     ++layoutPasses;
     laidOutAt = world.ChangeCount();
@@ -183,8 +184,8 @@ std::vector<Reachable> UiSystem::Reachables() {
         }
         seen.push_back(handler);
         std::string text;
-        if (const auto* label = handler->GetObject().GetComponentInChildren<WidgetText>()) {
-            text = label->GetText();
+        if (const Graphic* label = FindTextGraphic(handler->GetObject())) {
+            text = ReadableTextOf(*label);
         }
         found.push_back({handler->GetObject().Name(), std::move(text), WorldToScreen(screen, centre)});
     }
@@ -195,14 +196,15 @@ std::vector<std::string> UiSystem::VisibleTexts() {
     LayOutIfChanged();
     std::vector<std::string> texts;
     for (const DrawnGraphic& entry : Graphics()) {
-        const auto* shown = dynamic_cast<const WidgetText*>(entry.graphic);
-        if (shown == nullptr || shown->GetText().empty() || entry.alpha <= 0 || entry.graphic->Alpha() <= 0) {
+        if (!ShowsText(*entry.graphic) || entry.alpha <= 0 || entry.graphic->Alpha() <= 0) {
             continue;
         }
         if (entry.clip && !entry.clip->Overlaps(entry.graphic->GetTransform().WorldBounds())) {
             continue;
         }
-        texts.push_back(shown->GetText());
+        if (std::string text = ReadableTextOf(*entry.graphic); !text.empty()) {
+            texts.push_back(std::move(text));
+        }
     }
     return texts;
 }

@@ -62,6 +62,9 @@ public:
     // Drawing: without a renderer nothing is drawn. The fonts may be null when no text is drawn.
     void SetRenderer(render::Renderer* value, const render::FontLibrary* fontLibrary = nullptr);
     void SetClearColor(Color value) { clearColor = value; }
+    // Whether the draw phase draws changed frames by itself (a window on the screen), or only DrawNow draws (the
+    // driver, which draws when it is asked for a picture).
+    void SetAutoDraw(bool value) { autoDraw = value; }
     // Draws at once, changed or not, and answers the frame's pixels when asked (the driver's picture).
     std::optional<render::Image> DrawNow(bool readPixels = false);
     // The draw list of the last frame drawn (or gathered by DrawNow), in world coordinates.
@@ -105,6 +108,7 @@ private:
     std::optional<render::FontLibrary> noFonts;
     std::unique_ptr<render::GlyphCache> glyphs;
     Color clearColor = BLACK;
+    bool autoDraw = true;
 
     std::vector<InputEvent> queued;
     std::vector<DrawnGraphic> graphics;

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -59,6 +60,19 @@ TEST_F(PointerTest, ClickNeedsTheReleaseOverTheSameHandler) {
     button.SetInteractable(false);
     Tap(Pixel(100, 100));
     EXPECT_EQ(clicks, 1);
+
+    // A group above that is not interactable switches the button off too, and it shows it.
+    button.SetInteractable(true);
+    CanvasGroup& group = root.AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
+    Tap(Pixel(100, 100));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_LT(a.GetComponent<Image>()->GetTint().a, 1);
+    group.SetInteractable(true);
+    Frames();
+    EXPECT_EQ(a.GetComponent<Image>()->GetTint(), WHITE);
+    Tap(Pixel(100, 100));
+    EXPECT_EQ(clicks, 2);
 }
 
 class ScrollTest : public UiTest {

@@ -30,6 +30,10 @@ protected:
         WriteText(root / "icons/atlas.json", R"({"pages":["atlas-0.png"],"sprites":{
             "gem":{"page":0,"rect":[0,0,32,32],"pivot":[0.5,0.5]},
             "ticket":{"page":0,"rect":[32,16,32,16],"border":[4,4,4,4]}}})");
+        // Broken files a package might bring: they must cost their sprites, not the game.
+        WriteText(root / "torn/atlas.json", R"({"pages":["atlas-0.png"],"sprites":{"a":{"page":-1,"rect":[0,0,4,4]},
+            "b":"square","c":{"rect":[0,0,"4",4]}}})");
+        WriteText(root / "garbled/atlas.json", "{\"pages\": [");
         assets.Mount(std::make_shared<FolderSource>("content", root));
     }
 };
@@ -59,6 +63,14 @@ TEST_F(SpriteLibraryTest, ReadsStandaloneAndAtlasSpritesWithTheirShapes) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("icons/crown"), std::string::npos);
     EXPECT_EQ(log.find("icons/crown"), log.rfind("icons/crown")) << log;
+
+    ::testing::internal::CaptureStderr();
+    for (const char* broken : {"torn/a", "torn/b", "torn/c", "garbled/a"}) {
+        EXPECT_FALSE(sprites.Find(broken)) << broken;
+    }
+    const std::string reasons = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reasons.find("garbled/atlas.json is not a JSON object"), std::string::npos) << reasons;
+    EXPECT_NE(reasons.find("the sprite a has no usable page"), std::string::npos) << reasons;
 }
 
 TEST_F(SpriteLibraryTest, TemplatesNameSpritesByPathAndReportMissingOnes) {

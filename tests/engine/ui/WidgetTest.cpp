@@ -5,6 +5,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -116,6 +117,50 @@ TEST_F(WidgetTest, ButtonCallsTheOperationsItsTemplateNames) {
     TapOn("Close");
     EXPECT_EQ(popup->closes, 1);
     EXPECT_EQ(copy.GetComponent<TestPopup>()->closes, 1);
+}
+
+TEST(InterfaceKindsTest, TemplatesNameEveryKindAndSetItsFields) {
+    std::vector<std::string> errors;
+    const auto parsed = Template::Parse(R"xml(<object name="Screen">
+  <Canvas sortingOrder="3" overrideSorting="true" camera="#Eye" referenceSize="720 1280" match="0.5"/>
+  <object name="Eye"><Camera/></object>
+  <object name="Safe"><SafeArea ignoreTop="true" ignoreBottom="false"/>
+    <CanvasGroup alpha="0.5" interactable="false" blocksRaycasts="true" ignoreParentGroups="true"/>
+  </object>
+  <object name="Card">
+    <Image sprite="none" type="filled" fillMethod="radial" fillAmount="0.25" fillFromEnd="true" fillCentre="false"
+           preserveAspect="true" gradient="vertical" gradientColor="#FFC23D" color="#FF4F7B" raycastTarget="false"/>
+    <Shadow color="#1B1440" offset="0 -8" softness="12"/>
+    <RectMask padding="4"/>
+    <AspectRatioFitter aspectMode="envelope-parent" aspectRatio="1.5"/>
+  </object>
+  <object name="List">
+    <ScrollRect content="#Rows" viewport="#List" horizontal="false" vertical="true" movementType="clamped"
+                elasticity="0.2" inertia="false" decelerationRate="0.2" wheelStep="80"/>
+    <object name="Rows">
+      <VerticalLayout padding="8 16" spacing="-4" childAlignment="bottom-right" controlWidth="true"
+                      controlHeight="false" expandWidth="true" expandHeight="false" reverse="true"/>
+      <ContentSizeFitter horizontalFit="min" verticalFit="preferred"/>
+      <object name="Row"><HorizontalLayout spacing="8"/>
+        <LayoutElement ignoreLayout="false" minWidth="10" minHeight="10" preferredWidth="20" preferredHeight="20"
+                       flexibleWidth="1" flexibleHeight="0"/>
+      </object>
+    </object>
+  </object>
+  <object name="Shelf">
+    <GridLayout cellSize="100 150" spacing="8 8" startCorner="bottom-left" startAxis="vertical" constraint="rows"
+                constraintCount="2"/>
+  </object>
+</object>)xml",
+                                        "kinds.xml", nullptr, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const std::vector<std::string> problems = parsed->Check();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+
+    const auto wrong = Template::Parse(R"xml(<object name="Bad"><Image type="stretched"/><GridLayout constraint="some"/>
+</object>)xml",
+                                       "bad.xml", nullptr, errors);
+    EXPECT_EQ(wrong->Check().size(), 2U);
 }
 
 TEST_F(WidgetTest, WiringErrorsNameTheFileAndLine) {
@@ -266,6 +311,51 @@ TEST_F(WidgetTest, ContentTypesKeepWhatFits) {
     field.Focus();
     PressKey(Key::Backspace);
     EXPECT_EQ(field.Text(), "n");
+}
+
+using RichTextTest = UiTest;
+
+TEST_F(RichTextTest, WidgetsShowTheirTextsWithTheRichTextGraphic) {
+    std::vector<std::string> errors;
+    const auto parsed = Template::Parse(R"xml(<object name="Form" anchor="stretch" left="0">
+  <object name="Go" anchor="bottom-left" x="100" y="300" width="400" height="88">
+    <Image/><Button/>
+    <object name="Label" anchor="stretch" left="0"><Text text="&lt;b&gt;Go&lt;/b&gt; on" size="30"/></object>
+  </object>
+  <object name="Field" anchor="bottom-left" x="100" y="100" width="400" height="88">
+    <Image/><InputField textGraphic="#Field/Label"/>
+    <object name="Label" anchor="stretch" left="0"><Text size="30"/></object>
+  </object>
+</object>)xml",
+                                        "form.xml", nullptr, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    Object& form = parsed->Instantiate(&MakeCanvas("Canvas"));
+    Frames();
+    const std::vector<Reachable> reachable = ui.Reachables();
+    ASSERT_EQ(reachable.size(), 2U);
+    EXPECT_EQ(reachable[0].text, "Go on");  // as read, without the markup
+
+    InputField& field = *form.Find("Field")->GetComponent<InputField>();
+    Tap(reachable[1].position);
+    ASSERT_TRUE(field.IsEditing());
+    ui.HandleInput(TextEvent{"ab"});
+    Frames();
+    const Text& label = *form.Find("Field/Label")->GetComponent<Text>();
+    EXPECT_EQ(label.GetText(), "ab");
+    // The caret stands after the second letter, on its line.
+    const Object* caret = form.Find("Field/Label/Caret");
+    ASSERT_NE(caret, nullptr);
+    const auto second = label.CharacterRect(1);
+    ASSERT_TRUE(second);
+    const Rect caretRect = caret->GetTransform().WorldBounds();
+    const Vec2 foot = label.GetTransform().LocalToWorld().Apply({second->XMax(), second->y});
+    EXPECT_NEAR(caretRect.Center().x, foot.x, 0.5f);
+    EXPECT_NEAR(caretRect.y, foot.y, 0.5f);
+    EXPECT_NEAR(caretRect.height, second->height, 0.5f);
+    // A tap before the first letter puts the caret there.
+    const Vec2 first = label.GetTransform().LocalToWorld().Apply(label.CharacterRect(0)->Center() - Vec2{4, 0});
+    Tap(WorldToScreen(ui.GetScreen(), first));
+    EXPECT_EQ(field.Caret(), 0U);
 }
 
 }  // namespace
