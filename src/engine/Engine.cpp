@@ -48,7 +48,10 @@ void LoadTheme(const Assets& assets) {
 
 // The driver and the tests draw into a window nobody sees.
 void AskForOffscreenVideo() {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || *driver == '\0') {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
 }
 
 }  // namespace
@@ -91,7 +94,16 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
     engine->sprites = std::make_unique<ui::SpriteLibrary>(*engine->assets, engine->renderer.get());
     engine->interface = std::make_unique<ui::UiSystem>(*engine->world, *engine->sprites);
     // Without a visible window nothing is drawn step by step: a shot draws the frame when it is asked for.
-    engine->interface->SetRenderer(options.visible ? engine->renderer.get() : nullptr, ui::TextFonts());
+    engine->interface->SetRenderer(engine->renderer.get(), ui::TextFonts());
+    engine->interface->SetAutoDraw(options.visible);
+    Window* window = engine->window.get();
+    engine->interface->Events().TextInputWanted.Subscribe([window](bool wanted) {
+        if (wanted) {
+            window->StartTextInput();
+        } else {
+            window->StopTextInput();
+        }
+    });
     engine->FollowWindowSize();
     engine->world->SetSceneFiller([content](Scene& scene) {
         const auto scenery = content->LoadTemplate(SCENES_FOLDER + scene.Name());
@@ -186,13 +198,7 @@ void Engine::Run() {
 }
 
 std::optional<render::Image> Engine::Shot() {
-    if (options.visible) {
-        return interface->DrawNow(true);
-    }
-    interface->SetRenderer(renderer.get(), ui::TextFonts());
-    auto frame = interface->DrawNow(true);
-    interface->SetRenderer(nullptr, ui::TextFonts());
-    return frame;
+    return interface->DrawNow(true);
 }
 
 }  // namespace engine

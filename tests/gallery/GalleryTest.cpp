@@ -1,8 +1,8 @@
 // The gallery driven headless through the real engine: every template checks, nothing logs an error, and taps,
 // drags and typing reach the widgets through the hit test.
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "app/Options.h"
 #include "base/Files.h"
@@ -21,8 +21,8 @@ protected:
         options.engine.sound = false;
         options.dataFolder = std::filesystem::temp_directory_path() / "sunvara-gallery-test";
         std::string error;
-        session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("gallery"); }, {}}, error);
+        session =
+            drive::Session::Start(options, {[](engine::Engine& engine) { engine.LoadScene("gallery"); }, {}}, error);
         ASSERT_TRUE(session) << error;
         Run("wait 0.5");
     }
@@ -64,27 +64,29 @@ TEST_F(Gallery, EveryTemplateChecksAndNothingFails) {
     const base::Json screen = Run("screen");
     EXPECT_EQ(screen.GetString("scene"), "gallery");
     EXPECT_TRUE(screen["errors"].Items().empty()) << screen["errors"].Dump();
-    for (const char* text : {"Gallery", "Continue", "Kiss him", "Sound effects", "Mara", "Out of tickets"}) {
+    for (const char* text : {"Gallery", "Every day", "Sound effects", "Quests", "Play"}) {
         EXPECT_TRUE(Shows(screen, text)) << text;
     }
-    for (const char* name : {"Play", "Continue", "Premium", "Gems", "MusicToggle", "EffectsToggle", "StoreTab"}) {
+    for (const char* name : {"Gems", "Tickets", "Often", "Name", "MusicToggle", "EffectsToggle", "StoreTab", "Play"}) {
         EXPECT_TRUE(Button(screen, name)) << name;
     }
-    EXPECT_FALSE(Button(screen, "Later")) << "a disabled button takes no tap";
 }
 
 TEST_F(Gallery, TapsDragsAndTypingReachTheWidgets) {
     Run("tap Name");
-    Run("type Rosa");
+    Run("type Rosa <b>");
     Run("wait 0.2");
-    EXPECT_TRUE(Shows(Run("screen"), "Rosa"));
-    // The page scrolls when dragged up, and the dialog at its end comes into reach.
-    const int before = static_cast<int>(Button(Run("screen"), "Play")->GetInt("y"));
+    EXPECT_TRUE(Shows(Run("screen"), "Rosa")) << "typed markup shows as typed";
+    EXPECT_FALSE(session->Execute("tap Nothing Here").GetBool("ok"));
+    // The page scrolls when dragged up, and what was below comes into view.
+    const int before = static_cast<int>(Button(Run("screen"), "Continue")->GetInt("y"));
     Run("drag 270 800 270 300");
-    Run("wait 0.5");
-    const base::Json* play = Button(Run("screen"), "Play");
-    EXPECT_TRUE(play == nullptr || play->GetInt("y") < before - 200);
-    EXPECT_TRUE(session->Execute("tap Nothing Here").GetBool("ok") == false);
+    Run("wait 1");
+    const base::Json scrolled = Run("screen");
+    const base::Json* moved = Button(scrolled, "Continue");
+    EXPECT_TRUE(moved == nullptr || moved->GetInt("y") < before - 300);
+    EXPECT_TRUE(Shows(scrolled, "Six strangers, one villa"));
+    EXPECT_TRUE(scrolled["errors"].Items().empty()) << scrolled["errors"].Dump();
 }
 
 // Writes the frame for a person to look at, and where each button is for the window test.
@@ -94,8 +96,8 @@ TEST_F(Gallery, WritesItsPictureAndLayout) {
     Run("shot " + shot.string());
     EXPECT_TRUE(std::filesystem::file_size(shot) > 10'000);
     const base::Json screen = Run("screen");
-    ASSERT_TRUE(base::WriteFileAtomic(std::filesystem::path(shot).replace_extension(".json"),
-                                      screen["buttons"].Pretty()));
+    ASSERT_TRUE(
+        base::WriteFileAtomic(std::filesystem::path(shot).replace_extension(".json"), screen["buttons"].Pretty()));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "engine/motion/Particles.h"
 
-#include "engine/ui/SpriteLibrary.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -14,6 +12,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace engine::motion {
 

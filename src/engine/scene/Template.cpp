@@ -60,6 +60,7 @@ public:
         ObjectSpec spec;
         if (const auto use = node.attribute("use")) {
             spec = Used(use.value(), line);
+            spec.scope = true;
         }
         spec.line = line;
         if (const auto name = node.attribute("name")) {
@@ -212,13 +213,16 @@ public:
     }
 
     void DeferReference(std::string path, int line, std::function<bool(Object&)> resolve) override {
-        references.push_back({std::move(path), line, std::move(resolve)});
+        references.push_back({std::move(path), line, std::move(resolve), scopes});
     }
 
     bool ThemeColor(std::string_view name, Color& color) override { return Theme::FindColor(name, color); }
 
     Object& Build(const ObjectSpec& spec, Object* parent, Scene* scene) {
         Object& object = scene != nullptr ? CreateRoot(spec.name, *scene) : Object::Create(spec.name, parent);
+        if (spec.scope) {
+            scopes.push_back(&object);
+        }
         Place(object, spec);
         for (const ComponentSpec& component : spec.components) {
             AddComponent(object, component);
@@ -226,12 +230,22 @@ public:
         for (const ObjectSpec& child : spec.children) {
             Build(child, &object, nullptr);
         }
+        if (spec.scope) {
+            scopes.pop_back();
+        }
         return object;
     }
 
     void Resolve(Object& root) {
         for (auto& reference : references) {
-            Object* target = Lookup(root, reference.path);
+            Object* target = nullptr;
+            for (auto scope = reference.scopes.rbegin(); scope != reference.scopes.rend() && target == nullptr;
+                 ++scope) {
+                target = Lookup(**scope, reference.path);
+            }
+            if (target == nullptr) {
+                target = Lookup(root, reference.path);
+            }
             if (target == nullptr) {
                 Error(reference.line, "no object " + reference.path + " in the template");
             } else if (!reference.resolve(*target)) {
@@ -257,6 +271,7 @@ private:
         std::string path;
         int line;
         std::function<bool(Object&)> resolve;
+        std::vector<Object*> scopes;  // the used templates it stands in, outermost first
     };
 
     Object& CreateRoot(const std::string& name, Scene& scene) {
@@ -294,8 +309,8 @@ private:
         if (placement.pivot) {
             transform.SetPivot(*placement.pivot);
         }
-        const Vec2 size = Span(spec, transform, placement, 0);
-        const Vec2 other = Span(spec, transform, placement, 1);
+        const Vec2 size = Span(transform, placement, 0);
+        const Vec2 other = Span(transform, placement, 1);
         transform.SetSizeDelta({size.x, other.x});
         transform.SetAnchoredPosition({size.y, other.y});
         if (placement.scale) {
@@ -313,9 +328,10 @@ private:
     }
 
     // The size delta and the anchored position along one axis. Along a stretched axis (the anchors apart) the
-    // object fills its parent less the insets (left and right, or bottom and top); along the other it has its
-    // width or height. The position moves it from there.
-    Vec2 Span(const ObjectSpec& spec, const Transform& transform, const Placement& placement, int axis) {
+    // object fills its parent less the insets (left and right, or bottom and top), and a width or height from a
+    // used template no longer applies; along the other axis it has its width or height, and insets do not apply.
+    // The position moves it from there.
+    static Vec2 Span(const Transform& transform, const Placement& placement, int axis) {
         const bool stretched = axis == 0 ? transform.AnchorMin().x != transform.AnchorMax().x
                                          : transform.AnchorMin().y != transform.AnchorMax().y;
         const std::optional<float>& low = axis == 0 ? placement.left : placement.bottom;
@@ -324,16 +340,8 @@ private:
         const std::optional<float>& shift = axis == 0 ? placement.x : placement.y;
         const float pivot = axis == 0 ? transform.Pivot().x : transform.Pivot().y;
         if (stretched) {
-            if (length) {
-                Error(spec.line, std::string(axis == 0 ? "width" : "height") + " does not apply along a stretched " +
-                                     "axis: give " + (axis == 0 ? "left and right" : "bottom and top") + " instead");
-            }
             const float sizeDelta = -(low.value_or(0) + high.value_or(0));
             return {sizeDelta, low.value_or(0) + sizeDelta * pivot + shift.value_or(0)};
-        }
-        if (low || high) {
-            Error(spec.line, std::string(axis == 0 ? "left and right apply" : "bottom and top apply") +
-                                 " only along a stretched axis");
         }
         const Vec2 current{axis == 0 ? transform.SizeDelta().x : transform.SizeDelta().y,
                            axis == 0 ? transform.AnchoredPosition().x : transform.AnchoredPosition().y};
@@ -395,6 +403,7 @@ private:
     const Template& source;
     World& world;
     std::vector<Reference> references;
+    std::vector<Object*> scopes;
     int failures = 0;
 };
 

@@ -7,13 +7,15 @@
 //
 // An <object> element makes an object. Its attributes place it: anchor (a preset: center, top, bottom, left,
 // right, top-left, top-right, bottom-left, bottom-right, stretch, stretch-top, stretch-middle, stretch-bottom,
-// stretch-left, stretch-center, stretch-right), anchorMin, anchorMax, pivot, x, y, width, height, left, right,
-// top, bottom (insets for stretched anchors), scale, rotation, z, active. Every other element inside it is a
-// component, named by its registered kind; its attributes set the component's fields, after those of the theme
+// stretch-left, stretch-center, stretch-right), anchorMin, anchorMax, pivot, x, y (a shift from the anchors),
+// width and height (along an axis whose anchors are together), left, right, bottom and top (insets along an axis
+// whose anchors are apart, where the object fills its parent), scale, rotation, z, active. Every other element inside
+// it is a component, named by its registered kind; its attributes set the component's fields, after those of the theme
 // style its `style` attribute names. `use` builds the object from another template first: this element's
 // attributes and components then change that template's root (a component of a kind the root already has is
 // changed, not added), and a child <object> named like one of the used template's children, without a `use` of
-// its own, changes that child. A <scene> element holds several root objects.
+// its own, changes that child. A reference ("#Label") looks first inside the innermost used template it stands in,
+// then outwards, so that a used widget's references stay its own. A <scene> element holds several root objects.
 #pragma once
 
 #include <functional>
@@ -40,6 +42,8 @@ struct ObjectSpec {
     std::vector<ComponentSpec> components;
     std::vector<ObjectSpec> children;
     int line = 0;
+    // Built from another template: references made inside it look for their objects there first.
+    bool scope = false;
 };
 
 class Template {

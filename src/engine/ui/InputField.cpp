@@ -7,6 +7,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetText.h"
 
@@ -174,6 +175,10 @@ void InputField::Changed() {
 
 void InputField::Show() {
     if (Graphic* shown = textGraphic.Get()) {
+        // What the player types shows as typed, never as markup.
+        if (auto* plain = dynamic_cast<engine::ui::Text*>(shown)) {
+            plain->SetRichText(false);
+        }
         SetTextOf(*shown, text);
     }
     if (Graphic* hint = placeholder.Get()) {

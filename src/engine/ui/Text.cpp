@@ -70,10 +70,15 @@ void Text::SetVisibleCharacters(int count) {
     Change(visibleCharacters, std::max(-1, count));
 }
 
+void Text::SetRichText(bool value) {
+    Change(richText, value);
+}
+
 const Markup& Text::ParsedMarkup() const {
-    if (parsedText != text) {
-        markup = ParseMarkup(text);
+    if (parsedText != text || parsedRich != richText) {
+        markup = richText ? ParseMarkup(text) : Markup{text, {{0, text.size()}}};
         parsedText = text;
+        parsedRich = richText;
     }
     return markup;
 }
@@ -148,8 +153,10 @@ void Text::Fill(render::DrawList& list, DrawContext& context) {
         if (!cached.texture) {
             continue;
         }
-        Color tint = glyph.color ? *glyph.color : color;
-        tint.a *= (glyph.color ? color.a : 1) * context.alpha;
+        // A tag's colour replaces the text's own, keeping its alpha; a widget's press and disabled looks tint both.
+        Color tint = glyph.color ? glyph.color->WithAlpha(glyph.color->a * color.a) : color;
+        tint = tint * GetTint();
+        tint.a *= context.alpha;
         const Vec2 pen = origin + glyph.pen;
         const auto width = static_cast<float>(cached.size.width);
         const auto height = static_cast<float>(cached.size.height);
@@ -179,7 +186,8 @@ void Text::Bind(Fields& fields) {
         .Add("autoSize", settings.autoSize)
         .Add("minSize", settings.minSize)
         .Add("lineSpacing", settings.lineSpacing)
-        .Add("visibleCharacters", visibleCharacters);
+        .Add("visibleCharacters", visibleCharacters)
+        .Add("richText", richText);
 }
 
 }  // namespace engine::ui

@@ -41,6 +41,9 @@ public:
 
     // How many displayed characters to draw, tags excluded; -1 draws all. Changing it lays nothing out again.
     int VisibleCharacters() const { return visibleCharacters; }
+    // Off, the text shows as written, tags and all: what a player types is never read as markup.
+    void SetRichText(bool value);
+    bool RichText() const { return richText; }
     void SetVisibleCharacters(int count);
 
     // What the layout made of the text, laid out now if anything changed.
@@ -72,7 +75,9 @@ private:
     TextSettings settings;
     int visibleCharacters = -1;
 
+    bool richText = true;
     mutable std::optional<std::string> parsedText;
+    mutable bool parsedRich = true;
     mutable Markup markup;
     mutable std::optional<std::pair<TextSettings, Vec2>> laidFor;
     mutable std::string laidText;

@@ -50,8 +50,11 @@ void Toggle::SetGroup(ToggleGroup* value) {
 }
 
 void Toggle::ShowCheck() {
-    if (Graphic* shown = check.Get()) {
-        shown->SetEnabled(isOn);
+    if (Object* shown = check.Get()) {
+        shown->SetActive(isOn);
+    }
+    if (Object* hidden = uncheck.Get()) {
+        hidden->SetActive(!isOn);
     }
 }
 
@@ -81,7 +84,7 @@ void Toggle::OnDisable() {
 
 void Toggle::Bind(Fields& fields) {
     Selectable::Bind(fields);
-    fields.Add("isOn", isOn).Add("check", check).Add("group", group);
+    fields.Add("isOn", isOn).Add("check", check).Add("uncheck", uncheck).Add("group", group);
     BindCalls(fields, "onChanged", calls);
     fields.Method("Switch", [this] { SetOn(!isOn); });
 }

@@ -1,6 +1,6 @@
-// A toggle: tapped, it switches on or off, shows its check graphic while on, raises onValueChanged and runs the
-// calls its template wires to onChanged. Toggles of one ToggleGroup are exclusive: switching one on switches the
-// others off, and unless the group allows it the last one on cannot be switched off.
+// A toggle: tapped, it switches on or off, shows its check object while on (and its uncheck object while off), raises
+// onValueChanged and runs the calls its template wires to onChanged. Toggles of one ToggleGroup are exclusive:
+// switching one on switches the others off, and unless the group allows it the last one on cannot be switched off.
 #pragma once
 
 #include <vector>
@@ -36,7 +36,8 @@ private:
     void ShowCheck();
 
     bool isOn = false;
-    Ref<Graphic> check;
+    Ref<Object> check;
+    Ref<Object> uncheck;
     Ref<ToggleGroup> group;
     NamedCalls calls;
 };

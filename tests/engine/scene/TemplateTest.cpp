@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(TemplateTest, BuildsObjectsPlacesThemAndSetsFieldsBeforeWaking) {
-    auto parsed = Parse(R"(<object name="Root" anchor="stretch" width="720" height="1280">
+    auto parsed = Parse(R"(<object name="Root" width="720" height="1280">
   <TestProbe title="Hello" count="3" weight="0.5" tint="@coral 50%" target="#Label" partner="#Other"/>
   <object name="Label" anchor="top" y="-40" width="200" height="60"/>
   <object name="Other" anchor="stretch" left="10" right="20" top="30" bottom="40" active="false">
@@ -92,10 +92,11 @@ TEST_F(TemplateTest, BuildsObjectsPlacesThemAndSetsFieldsBeforeWaking) {
 
 TEST_F(TemplateTest, UseBuildsFromAnotherTemplateAndChangesIt) {
     library["ui/Button"] = Parse(R"(<object name="Button" width="300" height="88">
-  <TestProbe title="Button" count="1"/>
+  <TestProbe title="Button" count="1" target="#Label"/>
   <object name="Label"><TestProbe title="label"/></object>
 </object>)");
     auto parsed = Parse(R"(<object name="Screen">
+  <object name="Label"/>
   <object name="Buy" use="ui/Button" y="48">
     <TestProbe count="2"/>
     <object name="Label"><TestProbe title="Buy now"/></object>
@@ -111,6 +112,8 @@ TEST_F(TemplateTest, UseBuildsFromAnotherTemplateAndChangesIt) {
     EXPECT_EQ(buy.GetTransform().SizeDelta(), (Vec2{300, 88}));
     EXPECT_EQ(buy.ChildCount(), 2u);
     EXPECT_EQ(buy.Find("Label")->GetComponent<Probe>()->title, "Buy now");
+    EXPECT_EQ(buy.GetComponent<Probe>()->target.Get(), buy.Find("Label"))
+        << "a used template's reference finds its own object before one of the same name outside it";
 }
 
 TEST_F(TemplateTest, MistakesNameTheFileAndLine) {

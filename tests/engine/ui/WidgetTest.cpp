@@ -183,11 +183,11 @@ TEST_F(WidgetTest, TogglesOfAGroupAreExclusive) {
     Toggle& day = Widget<Toggle>("Tabs/Day");
     Toggle& week = Widget<Toggle>("Tabs/Week");
     EXPECT_TRUE(day.IsOn());
-    EXPECT_TRUE(settings->Find("Tabs/Day/Mark")->GetComponent<Image>()->Enabled());
+    EXPECT_TRUE(settings->Find("Tabs/Day/Mark")->ActiveSelf());
     TapOn("Week");
     EXPECT_TRUE(week.IsOn());
     EXPECT_FALSE(day.IsOn());
-    EXPECT_FALSE(settings->Find("Tabs/Day/Mark")->GetComponent<Image>()->Enabled());
+    EXPECT_FALSE(settings->Find("Tabs/Day/Mark")->ActiveSelf());
     EXPECT_EQ(popup->notes, (std::vector<std::string>{"week"}));
     // The last one on stays on.
     TapOn("Week");

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# The gallery in a real window on a virtual display: a real click on the sound-effects switch must turn it on.
+# The gallery in a real window on a virtual display: a real click on the music switch must turn it off.
 # Arguments: the gallery program, the gallery tests (which write where each button is) and a folder to work in.
 set -euo pipefail
 gallery=$1 tests=$2 work=$3
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: scripts/setup installs it"; exit 1; }
 
-SDL_VIDEODRIVER= "$tests" --gtest_filter=Gallery.WritesItsPictureAndLayout >/dev/null
+"$tests" --gtest_filter=Gallery.WritesItsPictureAndLayout >/dev/null
 layout=$work/gallery.json
 read -r x y < <(python3 -c "
 import json, sys
 for button in json.load(open('$layout')):
-    if button['name'] == 'EffectsToggle':
+    if button['name'] == 'MusicToggle':
         print(button['x'], button['y'])
         break
 else:
-    sys.exit('no EffectsToggle in the layout')
+    sys.exit('no MusicToggle in the layout')
 ")
 
 xvfb-run -a -s "-screen 0 540x960x24" bash -c '
@@ -25,8 +25,8 @@ xvfb-run -a -s "-screen 0 540x960x24" bash -c '
     trap "kill $game 2>/dev/null || true" EXIT
     window=$(timeout 20 xdotool search --sync --name "^Sunvara$" | head -n 1)
     sleep 2
-    # Left of the centre the switch shows its knob while off and its lit track while on.
-    probe="1x1+$(( $2 - 30 ))+$3"
+    # Left of the centre the switch shows its lit track while on and its knob while off.
+    probe="1x1+$(( $2 - 24 ))+$3"
     before=$(import -window root -crop "$probe" -depth 8 txt:- | tail -n 1)
     xdotool mousemove --window "$window" "$2" "$3" click 1
     sleep 1
