@@ -30,7 +30,9 @@ protected:
         std::filesystem::create_directories(ContentFolder());
         assets.Mount(std::make_shared<engine::FolderSource>("builtin", ContentFolder()));
         Device::Lend(&preferences, &http);
+        base::Log::SetConsole(false);
     }
+    ~CoreTest() override { base::Log::SetConsole(true); }
 
     std::filesystem::path ContentFolder() const { return host.Root() / "content"; }
     // Writes a built-in content file and mounts the content again so that it is found.
