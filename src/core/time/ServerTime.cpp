@@ -121,7 +121,7 @@ engine::Routine ServerTime::FetchServerTime() {
     Verbose("--- Fetch server time");
     fetching = true;
     lastFetch = NetworkTime::NowTS();
-    auto answer = std::make_shared<std::optional<engine::HttpResult>>();
+    answer.reset();
     const auto address = DeploymentAccessor::Current().FUNCTIONS_URL();
     engine::Http* http = Device::Http();
     if (address && !address->empty() && http != nullptr) {
@@ -129,12 +129,14 @@ engine::Routine ServerTime::FetchServerTime() {
         ask.url = *address + std::string(FUNCTION_PATH) +
                   "?r=" + std::to_string(Device::Host().RandomRange(0, LARGEST_QUERY_NUMBER));
         ask.timeoutSeconds = TIMEOUT;
-        request = http->Send(std::move(ask), [answer](const engine::HttpResult& result) { *answer = result; });
-        co_await engine::Until([answer] { return answer->has_value(); });
+        request = http->Send(std::move(ask), [this](const engine::HttpResult& result) { answer = result; });
+        // Named before it is awaited: g++ 12 mishandles captures of a lambda built inside a co_await.
+        engine::WaitFor arrived = engine::Until([this] { return answer.has_value(); });
+        co_await arrived;
     } else {
-        *answer = engine::HttpResult{engine::HttpOutcome::ConnectionError, 0, {}, "no address for the server time"};
+        answer = engine::HttpResult{engine::HttpOutcome::ConnectionError, 0, {}, "no address for the server time"};
     }
-    Read(**answer);
+    Read(*answer);
     fetching = false;
     State().OnFetch.Raise();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/net/Http.h"
 #include "engine/scene/Component.h"
@@ -52,6 +53,7 @@ private:
     void InitializeLocalTime();
 
     engine::HttpCall request;
+    std::optional<engine::HttpResult> answer;
 };
 
 }  // namespace core
