@@ -21,8 +21,8 @@ constexpr int DEFAULT_MINUTES_TO_RECOVER = 120;
 constexpr std::string_view SHARE_LINK_SETTING = "url/shareApp";
 
 struct ConfigState {
-    std::optional<base::Json> remote;
-    std::optional<base::Json> local;
+    std::optional<base::Json> configRemote;
+    std::optional<base::Json> configLocal;
 };
 
 ConfigState& State() {
@@ -40,7 +40,7 @@ base::Json ParseOrEmpty(std::string_view text) {
 
 void CheckConfigLocal() {
     ConfigState& state = State();
-    if (state.local) {
+    if (state.configLocal) {
         return;
     }
     const engine::Assets* assets = Device::Assets();
@@ -48,9 +48,9 @@ void CheckConfigLocal() {
     if (!text || text->empty()) {
         return;  // tried again at the next lookup
     }
-    state.local = ParseOrEmpty(*text);
+    state.configLocal = ParseOrEmpty(*text);
     if (Constants::VERBOSE()) {
-        base::Log::Info("--- Config local: " + state.local->Dump());
+        base::Log::Info("--- Config local: " + state.configLocal->Dump());
     }
 }
 
@@ -76,11 +76,11 @@ const base::Json* GetJsonNode(std::string_view path) {
         return nullptr;
     }
     const auto segments = base::Split(path, '/');
-    if (const base::Json* remote = Walk(State().remote, segments); remote != nullptr && !remote->IsNull()) {
+    if (const base::Json* remote = Walk(State().configRemote, segments); remote != nullptr && !remote->IsNull()) {
         return remote;
     }
     CheckConfigLocal();
-    return Walk(State().local, segments);
+    return Walk(State().configLocal, segments);
 }
 
 int PositiveOr(int value, int fallback) {
@@ -93,18 +93,18 @@ void Config::UpdateConfigRemote(std::string_view jsonRemote) {
     if (jsonRemote.empty()) {
         return;
     }
-    State().remote = ParseOrEmpty(jsonRemote);
+    State().configRemote = ParseOrEmpty(jsonRemote);
     if (Constants::VERBOSE()) {
-        base::Log::Info("--- Config remote: " + State().remote->Dump());
+        base::Log::Info("--- Config remote: " + State().configRemote->Dump());
     }
 }
 
 bool Config::HasRemoteConfig() {
-    return State().remote.has_value();
+    return State().configRemote.has_value();
 }
 
 const base::Json* Config::configRemote() {
-    const auto& remote = State().remote;
+    const auto& remote = State().configRemote;
     return remote ? &*remote : nullptr;
 }
 

@@ -2,6 +2,8 @@
 #include "core/config/Constants.h"
 #include "core/config/Deployment.h"
 #include "core/config/DeploymentAccessor.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "tests/core/CoreFixture.h"
 
 namespace core::testing {
@@ -151,6 +153,30 @@ TEST_F(DeploymentTest, ThePassPhraseComesFromTheEnvironmentFirstAndIsNeverLogged
     for (const std::string& line : Lines()) {
         EXPECT_EQ(line.find("short"), std::string::npos) << line;
     }
+}
+
+}  // namespace
+}  // namespace core::testing
+
+namespace core::testing {
+namespace {
+
+TEST_F(DeploymentTest, TheBuildProfileInstantiatesItsServiceFrontsBelowAKeptObject) {
+    AddContent("build/SkuManager.json", R"({"activeSKU": "build/profiles/test"})");
+    AddContent("build/profiles/test.json",
+               R"({"name": "test", "sdkPrefabs": ["sdk/Front", "", "sdk/Missing"],
+                   "environment": {"id": "test", "variables": {"url/terms": "https://example.org/terms"}}})");
+    AddContent("sdk/Front.xml", R"(<object name="Front"/>)");
+    engine::Object& holder = engine::Object::Create("Sdk");
+    holder.AddComponent<SKUInitializer>();
+    EXPECT_EQ(holder.GetScene(), &world.KeptScene());
+    ASSERT_EQ(holder.ChildCount(), 1u);
+    EXPECT_EQ(holder.Child(0).Name(), "Front");
+    EXPECT_TRUE(Logged("Active SKU Profile is: test"));
+    EXPECT_TRUE(Logged("Instantiated sdk prefab Front"));
+    const auto manager = SKUManagerAsset::Load();
+    ASSERT_TRUE(manager && manager->ActiveSKU());
+    EXPECT_EQ(manager->ActiveSKU()->Environment().Variables["URL/TERMS"], "https://example.org/terms");
 }
 
 }  // namespace
