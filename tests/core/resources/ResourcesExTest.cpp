@@ -53,8 +53,9 @@ TEST_F(ResourcesExTest, APackageNoLongerLoadedAndAResetLeaveTheBuiltInContent) {
 TEST_F(ResourcesExTest, PathsThatWouldLeaveTheRootFindNothing) {
     ASSERT_TRUE(base::WriteFileAtomic(host.Root() / "secret.txt", "secret"));
     AddContent("Data/Config.json", "{}");
-    for (std::string_view path :
-         {"../secret", "Data/../../secret", "/Data/Config", (host.Root() / "secret").string().c_str()}) {
+    const std::string absolute = (host.Root() / "secret").string();
+    for (std::string_view path : {std::string_view("../secret"), std::string_view("Data/../../secret"),
+                                  std::string_view("/Data/Config"), std::string_view(absolute)}) {
         EXPECT_EQ(ResourcesEx::LoadText(path), std::nullopt) << path;
     }
     EXPECT_EQ(ResourcesEx::LoadText("./Data//Config"), "{}");
