@@ -82,6 +82,10 @@ std::optional<SKUManagerAsset> SKUManagerAsset::Load(std::string_view logical) {
     return manager;
 }
 
+DeploymentEnvironment SKUManagerAsset::ActiveEnvironment() const {
+    return _activeSKU ? _activeSKU->Environment() : DeploymentEnvironment::Empty();
+}
+
 void SKUInitializer::Bind(engine::Fields& fields) {
     Component::Bind(fields);
     fields.Add("skuManager", _skuManager);

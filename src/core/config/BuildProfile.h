@@ -40,6 +40,8 @@ public:
     static std::optional<SKUManagerAsset> Load(std::string_view logical = DEFAULT_PATH);
 
     const std::optional<SKUProfileAsset>& ActiveSKU() const { return _activeSKU; }
+    // The active profile's environment; the empty environment when no profile is active.
+    DeploymentEnvironment ActiveEnvironment() const;
 
 private:
     std::optional<SKUProfileAsset> _activeSKU;

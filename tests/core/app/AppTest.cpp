@@ -1,6 +1,8 @@
 #include "base/Files.h"
 #include "core/app/App.h"
+#include "core/app/CoreEvent.h"
 #include "core/config/DeploymentAccessor.h"
+#include "engine/scene/Object.h"
 #include "tests/core/CoreFixture.h"
 
 namespace core::testing {
@@ -106,6 +108,21 @@ TEST_F(AppTest, TwentyLevelsMakeADayAndTextsNeedATable) {
     EXPECT_TRUE(App::IsDebugMode());
     host.SetNetworkReachable(false);
     EXPECT_FALSE(App::Internet());
+}
+
+}  // namespace
+}  // namespace core::testing
+
+namespace core::testing {
+namespace {
+
+TEST_F(AppTest, AnEventPrintsItsNameCodeAndSender) {
+    engine::Object& button = engine::Object::Create("PlayButton");
+    EXPECT_EQ((CoreEvent{"play", "sunvara_6", &button}).ToString(),
+              "EventName [<color=cyan>play</color>] Code [<color=cyan>sunvara_6</color>] "
+              "Sender[< color = cyan >{ PlayButton}</ color >]");
+    EXPECT_EQ((CoreEvent{"showStore", "", nullptr}).ToString(),
+              "EventName [<color=cyan>showStore</color>] Code [<color=cyan></color>] ");
 }
 
 }  // namespace

@@ -176,7 +176,14 @@ TEST_F(DeploymentTest, TheBuildProfileInstantiatesItsServiceFrontsBelowAKeptObje
     EXPECT_TRUE(Logged("Instantiated sdk prefab Front"));
     const auto manager = SKUManagerAsset::Load();
     ASSERT_TRUE(manager && manager->ActiveSKU());
-    EXPECT_EQ(manager->ActiveSKU()->Environment().Variables["URL/TERMS"], "https://example.org/terms");
+    EXPECT_EQ(manager->ActiveEnvironment().Variables["URL/TERMS"], "https://example.org/terms");
+
+    AddContent("build/SkuManager.json", R"({"activeSKU": "build/profiles/gone"})");
+    const auto without = SKUManagerAsset::Load();
+    ASSERT_TRUE(without);
+    EXPECT_FALSE(without->ActiveSKU());
+    EXPECT_EQ(without->ActiveEnvironment().EnvironmentId, "empty") << "no profile: the empty environment";
+    EXPECT_TRUE(without->ActiveEnvironment().Flags.Flags.empty());
 }
 
 }  // namespace
