@@ -53,11 +53,12 @@ std::optional<engine::Assets::Found> BuiltIn(const engine::Assets& assets, std::
     return std::nullopt;
 }
 
-// The extension of a file inside a package, lower case and with its dot; empty for none.
+// The extension of a file inside a package, lower case and with its dot ("x.sprite.json" has ".sprite.json", as
+// the content's own index has it); empty for none.
 std::string ExtensionOf(std::string_view file) {
     const std::size_t slash = file.find_last_of('/');
     const std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
+    const std::size_t dot = name.find('.');
     return dot == std::string_view::npos || dot == 0 ? std::string() : base::ToLower(name.substr(dot));
 }
 
