@@ -57,14 +57,22 @@ bool SafeSubfolders(const Subfolders& subfolders) {
     return true;
 }
 
-// The subfolders below the data folder, each empty one skipped with an error.
-fs::path FolderOf(const Subfolders& subfolders) {
-    fs::path folder = Device::Host().DataFolder();
+// The subfolders that name something; each empty one is skipped with an error.
+std::vector<std::string> UsableSubfolders(const Subfolders& subfolders) {
+    std::vector<std::string> usable;
     for (const std::string& subfolder : subfolders) {
         if (subfolder.empty()) {
             base::Log::Error("Empty or null subfolder: " + ListText(subfolders));
-            continue;
+        } else {
+            usable.push_back(subfolder);
         }
+    }
+    return usable;
+}
+
+fs::path FolderOf(const Subfolders& subfolders) {
+    fs::path folder = Device::Host().DataFolder();
+    for (const std::string& subfolder : UsableSubfolders(subfolders)) {
         folder /= subfolder;
     }
     return folder;
@@ -125,11 +133,7 @@ std::optional<fs::path> App::GetPersistentPath(std::string_view fileName, const 
 
 std::string App::GetResourcesPath(std::string_view fileName, const Subfolders& subfolders) {
     std::string path;
-    for (const std::string& subfolder : subfolders) {
-        if (subfolder.empty()) {
-            base::Log::Error("Empty or null subfolder: " + ListText(subfolders));
-            continue;
-        }
+    for (const std::string& subfolder : UsableSubfolders(subfolders)) {
         path += subfolder + "/";
     }
     return path + std::string(WithoutExtension(fileName));
@@ -175,11 +179,7 @@ void App::CreateSubfolders(const Subfolders& subfolders) {
         return;
     }
     fs::path folder = Device::Host().DataFolder();
-    for (const std::string& subfolder : subfolders) {
-        if (subfolder.empty()) {
-            base::Log::Error("Empty or null subfolder: " + ListText(subfolders));
-            continue;
-        }
+    for (const std::string& subfolder : UsableSubfolders(subfolders)) {
         folder /= subfolder;
         std::error_code error;
         if (fs::is_directory(folder, error)) {

@@ -40,20 +40,15 @@ constexpr std::string_view LOCAL_FILES[] = {
 constexpr std::string_view BUNDLE_INFO_FOLDER = "AssetBundleInfo";
 constexpr std::string_view BUNDLE_CACHE_FOLDER = "AssetBundleCache";
 
-void DeleteFileIfThere(const fs::path& path) {
+// A file, or a folder with everything in it; nothing when it is not there.
+void DeleteIfThere(const fs::path& path, bool folder) {
     std::error_code error;
     if (fs::exists(path, error)) {
-        fs::remove(path, error);
-    }
-    if (error) {
-        base::Log::Error("Cannot delete " + path.string() + ": " + error.message());
-    }
-}
-
-void DeleteFolderIfThere(const fs::path& path) {
-    std::error_code error;
-    if (fs::exists(path, error)) {
-        fs::remove_all(path, error);
+        if (folder) {
+            fs::remove_all(path, error);
+        } else {
+            fs::remove(path, error);
+        }
     }
     if (error) {
         base::Log::Error("Cannot delete " + path.string() + ": " + error.message());
@@ -154,11 +149,11 @@ void DeleteLocalData() {
     engine::Host& host = Device::Host();
     base::Log::Info("--- DeleteLocalData: starting local data files deletion");
     for (std::string_view file : LOCAL_FILES) {
-        Carefully([&] { DeleteFileIfThere(host.DataFolder() / file); });
+        Carefully([&] { DeleteIfThere(host.DataFolder() / file, false); });
     }
     base::Log::Info("--- DeleteLocalData: starting AssetBundleInfo and AssetBundleCache deletion");
-    Carefully([&] { DeleteFolderIfThere(host.DataFolder().string() + "/" + std::string(BUNDLE_INFO_FOLDER)); });
-    Carefully([&] { DeleteFolderIfThere(host.CacheFolder() / BUNDLE_CACHE_FOLDER); });
+    Carefully([&] { DeleteIfThere(host.DataFolder().string() + "/" + std::string(BUNDLE_INFO_FOLDER), true); });
+    Carefully([&] { DeleteIfThere(host.CacheFolder() / BUNDLE_CACHE_FOLDER, true); });
     base::Log::Info("--- DeleteLocalData: deleting the stored preferences");
     Carefully([] {
         if (engine::Preferences* preferences = Device::Preferences()) {
