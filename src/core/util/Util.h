@@ -55,6 +55,9 @@ void CopyRectLayout(engine::Transform& destRC, const engine::Transform& srcRC);
 inline engine::Vec3 NewVector3(engine::Vec3 vector) {
     return vector;
 }
+inline engine::Vec3 NewVector3(float x, float y, float z) {
+    return {x, y, z};
+}
 
 // The element at index, or null outside the list.
 template <class T>
