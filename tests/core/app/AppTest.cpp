@@ -1,6 +1,7 @@
 #include "base/Files.h"
 #include "core/app/App.h"
 #include "core/app/CoreEvent.h"
+#include "core/config/Config.h"
 #include "core/config/DeploymentAccessor.h"
 #include "engine/scene/Object.h"
 #include "tests/core/CoreFixture.h"
@@ -123,6 +124,29 @@ TEST_F(AppTest, AnEventPrintsItsNameCodeAndSender) {
               "Sender[< color = cyan >{ PlayButton}</ color >]");
     EXPECT_EQ((CoreEvent{"showStore", "", nullptr}).ToString(),
               "EventName [<color=cyan>showStore</color>] Code [<color=cyan></color>] ");
+}
+
+}  // namespace
+}  // namespace core::testing
+
+namespace core::testing {
+namespace {
+
+TEST(AppRestartTest, EachRunOfTheGameStartsFromFreshState) {
+    engine::FakeHost host;
+    {
+        engine::World first(host);
+        App::SetBook("sunvara_7");
+        App::SetDebugMode(true);
+        Config::UpdateConfigRemote(R"({"Lives": {"maxLives": 5}})");
+        DeploymentAccessor::Current().environment = DeploymentEnvironment::Empty();
+        ASSERT_TRUE(Config::HasRemoteConfig());
+    }
+    engine::World second(host);
+    EXPECT_EQ(App::Book(), "sunvara_4");
+    EXPECT_FALSE(App::IsDebugMode());
+    EXPECT_FALSE(Config::HasRemoteConfig());
+    EXPECT_FALSE(DeploymentAccessor::Current().environment.IsValid());
 }
 
 }  // namespace
