@@ -69,42 +69,107 @@ void AddRoundKey(std::span<std::uint8_t> state, const std::uint8_t* key) {
     }
 }
 
-void SubBytes(std::span<std::uint8_t> state, const std::array<std::uint8_t, 256>& box) {
-    for (std::uint8_t& byte : state) {
-        byte = box[byte];
+// Where each byte of the state comes from when the rows shift, for 4, 6 or 8 columns. The state is stored
+// column by column: byte (row r, column c) is at 4c + r.
+using Permutation = std::array<std::uint8_t, 32>;
+
+constexpr Permutation Shift(std::size_t columns, bool inverse) {
+    const auto shifts = Shifts(columns);
+    Permutation from{};
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t r = 0; r < 4; ++r) {
+            const std::size_t source = inverse ? (c + columns - shifts[r]) % columns : (c + shifts[r]) % columns;
+            from[4 * c + r] = static_cast<std::uint8_t>(4 * source + r);
+        }
     }
+    return from;
 }
 
-// The state is stored column by column: byte (row r, column c) is at 4c + r.
-void ShiftRows(std::span<std::uint8_t> state, std::size_t columns, bool inverse) {
-    const auto shifts = Shifts(columns);
-    std::array<std::uint8_t, 8> row{};
-    for (std::size_t r = 1; r < 4; ++r) {
-        for (std::size_t c = 0; c < columns; ++c) {
-            const std::size_t from = inverse ? (c + columns - shifts[r]) % columns : (c + shifts[r]) % columns;
-            row[c] = state[4 * from + r];
-        }
-        for (std::size_t c = 0; c < columns; ++c) {
-            state[4 * c + r] = row[c];
-        }
-    }
+constexpr std::array<Permutation, 3> FORWARD_SHIFTS = {Shift(4, false), Shift(6, false), Shift(8, false)};
+constexpr std::array<Permutation, 3> INVERSE_SHIFTS = {Shift(4, true), Shift(6, true), Shift(8, true)};
+
+const Permutation& Shifting(std::size_t columns, bool inverse) {
+    const std::size_t index = (columns - 4) / 2;
+    return inverse ? INVERSE_SHIFTS[index] : FORWARD_SHIFTS[index];
 }
+
+// The byte substitution and the row shift in one pass: the two steps commute.
+void SubstituteAndShift(std::span<std::uint8_t> state, const std::array<std::uint8_t, 256>& box,
+                        const Permutation& from) {
+    std::array<std::uint8_t, 32> shifted{};
+    for (std::size_t i = 0; i < state.size(); ++i) {
+        shifted[i] = box[state[from[i]]];
+    }
+    std::copy_n(shifted.begin(), state.size(), state.begin());
+}
+
+// Products with the column mixing's factors, worked out once: the mixing is most of a block's work.
+using Products = std::array<std::uint8_t, 256>;
+
+constexpr Products Times(std::uint8_t factor) {
+    Products products{};
+    for (int value = 0; value < 256; ++value) {
+        products[static_cast<std::size_t>(value)] = Multiply(factor, static_cast<std::uint8_t>(value));
+    }
+    return products;
+}
+
+constexpr Products TIMES_1 = Times(1);
+constexpr Products TIMES_2 = Times(2);
+constexpr Products TIMES_3 = Times(3);
+constexpr Products TIMES_9 = Times(9);
+constexpr Products TIMES_11 = Times(11);
+constexpr Products TIMES_13 = Times(13);
+constexpr Products TIMES_14 = Times(14);
 
 void MixColumns(std::span<std::uint8_t> state, bool inverse) {
-    const std::uint8_t a = inverse ? 0x0E : 2;
-    const std::uint8_t b = inverse ? 0x0B : 3;
-    const std::uint8_t c = inverse ? 0x0D : 1;
-    const std::uint8_t d = inverse ? 0x09 : 1;
+    const Products& a = inverse ? TIMES_14 : TIMES_2;
+    const Products& b = inverse ? TIMES_11 : TIMES_3;
+    const Products& c = inverse ? TIMES_13 : TIMES_1;
+    const Products& d = inverse ? TIMES_9 : TIMES_1;
     for (std::size_t column = 0; column < state.size(); column += 4) {
         const std::uint8_t s0 = state[column];
         const std::uint8_t s1 = state[column + 1];
         const std::uint8_t s2 = state[column + 2];
         const std::uint8_t s3 = state[column + 3];
-        state[column] = Multiply(a, s0) ^ Multiply(b, s1) ^ Multiply(c, s2) ^ Multiply(d, s3);
-        state[column + 1] = Multiply(d, s0) ^ Multiply(a, s1) ^ Multiply(b, s2) ^ Multiply(c, s3);
-        state[column + 2] = Multiply(c, s0) ^ Multiply(d, s1) ^ Multiply(a, s2) ^ Multiply(b, s3);
-        state[column + 3] = Multiply(b, s0) ^ Multiply(c, s1) ^ Multiply(d, s2) ^ Multiply(a, s3);
+        state[column] = a[s0] ^ b[s1] ^ c[s2] ^ d[s3];
+        state[column + 1] = d[s0] ^ a[s1] ^ b[s2] ^ c[s3];
+        state[column + 2] = c[s0] ^ d[s1] ^ a[s2] ^ b[s3];
+        state[column + 3] = b[s0] ^ c[s1] ^ d[s2] ^ a[s3];
     }
+}
+
+// One forward round but for its key, as four word lookups a column: the substitution of each byte, the row
+// shift and the column mixing together. Table k holds, for a byte of row k, its products with the mixing's
+// factors for the four rows of the column, row 0 in the lowest byte.
+using Words = std::array<std::uint32_t, 256>;
+
+constexpr Words RoundWords(std::array<std::uint8_t, 4> factors) {
+    Words words{};
+    for (int value = 0; value < 256; ++value) {
+        const std::uint8_t substituted = BOXES.forward[static_cast<std::size_t>(value)];
+        std::uint32_t word = 0;
+        for (std::size_t row = 0; row < 4; ++row) {
+            word |= static_cast<std::uint32_t>(Multiply(factors[row], substituted)) << (8 * row);
+        }
+        words[static_cast<std::size_t>(value)] = word;
+    }
+    return words;
+}
+
+constexpr std::array<Words, 4> ROUND_WORDS = {RoundWords({2, 1, 1, 3}), RoundWords({3, 2, 1, 1}),
+                                              RoundWords({1, 3, 2, 1}), RoundWords({1, 1, 3, 2})};
+
+void MixedRound(std::span<std::uint8_t> state, const Permutation& from, const std::uint8_t* key) {
+    std::array<std::uint8_t, 32> mixed{};
+    for (std::size_t column = 0; column < state.size(); column += 4) {
+        const std::uint32_t word = ROUND_WORDS[0][state[from[column]]] ^ ROUND_WORDS[1][state[from[column + 1]]] ^
+                                   ROUND_WORDS[2][state[from[column + 2]]] ^ ROUND_WORDS[3][state[from[column + 3]]];
+        for (std::size_t row = 0; row < 4; ++row) {
+            mixed[column + row] = static_cast<std::uint8_t>(word >> (8 * row)) ^ key[column + row];
+        }
+    }
+    std::copy_n(mixed.begin(), state.size(), state.begin());
 }
 
 }  // namespace
@@ -148,22 +213,19 @@ Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t columns)
 void Rijndael::EncryptBlock(std::span<std::uint8_t> block) const {
     const std::size_t size = BlockBytes();
     AddRoundKey(block, roundKeys.data());
-    for (std::size_t round = 1; round <= rounds; ++round) {
-        SubBytes(block, BOXES.forward);
-        ShiftRows(block, columns, false);
-        if (round != rounds) {
-            MixColumns(block, false);
-        }
-        AddRoundKey(block, roundKeys.data() + round * size);
+    const Permutation& from = Shifting(columns, false);
+    for (std::size_t round = 1; round < rounds; ++round) {
+        MixedRound(block, from, roundKeys.data() + round * size);
     }
+    SubstituteAndShift(block, BOXES.forward, from);
+    AddRoundKey(block, roundKeys.data() + rounds * size);
 }
 
 void Rijndael::DecryptBlock(std::span<std::uint8_t> block) const {
     const std::size_t size = BlockBytes();
     AddRoundKey(block, roundKeys.data() + rounds * size);
     for (std::size_t round = rounds; round-- > 0;) {
-        ShiftRows(block, columns, true);
-        SubBytes(block, BOXES.inverse);
+        SubstituteAndShift(block, BOXES.inverse, Shifting(columns, true));
         AddRoundKey(block, roundKeys.data() + round * size);
         if (round != 0) {
             MixColumns(block, true);

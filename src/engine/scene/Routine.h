@@ -135,7 +135,9 @@ inline WaitFor Seconds(double seconds) {
 inline WaitFor RealSeconds(double seconds) {
     return {{Wait::Kind::RealTime, detail::RealClock() + seconds, {}}};
 }
-// Checks once a frame and resumes as soon as the condition holds.
+// Checks once a frame and resumes as soon as the condition holds. A condition that captures by copy is built in
+// a statement of its own and then awaited (WaitFor ready = Until(...); co_await ready;): g++ 12 destroys the
+// captures of a lambda made inside a co_await expression twice.
 inline WaitFor Until(std::function<bool()> condition) {
     return {{Wait::Kind::Condition, 0, std::move(condition)}};
 }

@@ -41,6 +41,12 @@ World::~World() {
         }
     }
     routines.reset();
+    while (!states.empty()) {
+        // Popped before it ends, so that a state that reads another while ending finds it or makes none anew.
+        auto last = std::move(states.back().second);
+        states.pop_back();
+        last.reset();
+    }
     if (current == this) {
         current = nullptr;
     }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Event.h"
@@ -107,6 +109,30 @@ public:
     bool LifecycleHeld() const { return lifecycleHeld > 0; }
     void QueueStart(Component& component);
 
+    // What the game keeps for the life of the running application (its "static" holders): one object of each
+    // type, made on first use and destroyed with the world, after its objects, newest first. A test can so start
+    // the game, end it and start it again in one process, each time from fresh state.
+    template <class T>
+    T& State() {
+        if (T* found = FindState<T>()) {
+            return *found;
+        }
+        auto made = std::make_shared<T>();
+        T& state = *made;
+        states.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return state;
+    }
+    // The state of that type when it has been made, else null.
+    template <class T>
+    T* FindState() const {
+        for (const auto& [type, state] : states) {
+            if (type == std::type_index(typeid(T))) {
+                return static_cast<T*>(state.get());
+            }
+        }
+        return nullptr;
+    }
+
     // Calls a piece of game code, logging what it throws; the context names it in the message.
     static void Guard(const std::function<void()>& call, std::string_view context);
     // The same for a life-cycle call of a component, without building any text unless it fails.
@@ -152,6 +178,8 @@ private:
     std::uint64_t changes = 1;
     bool paused = false;
     bool quitRequested = false;
+    // Type-erased, each with the deleter of its own type.
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> states;
 };
 
 // Shorthands for the current world's clocks and frame.

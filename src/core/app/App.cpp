@@ -1,0 +1,293 @@
+#include "core/app/App.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "core/app/Device.h"
+#include "core/config/Constants.h"
+#include "core/config/DeploymentAccessor.h"
+#include "core/localisation/Language.h"
+#include "engine/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/host/Host.h"
+#include "engine/host/Window.h"
+#include "engine/scene/World.h"
+
+namespace core {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view VERSION_SUFFIX = " ab 701";
+constexpr std::string_view BUILD_LABEL = "app_build";
+constexpr std::string_view SCREENSHOTS_FOLDER = "Books/BooksData/";
+constexpr std::string_view SCREENSHOTS_SUBFOLDER = "/SnapshotsHD/";
+
+struct Bound {
+    double ratio;
+    AspectRatio result;
+};
+// Each bound is inclusive; a screen wider than the last is of none of the classes.
+constexpr Bound ASPECT_BOUNDS[] = {
+    {0.5, AspectRatio::SuperWide_12},
+    {0.5625, AspectRatio::fullHD_916},
+    {0.625, AspectRatio::SuperWide_12},
+    {0.7594936708860759, AspectRatio::iPad_34},
+};
+
+std::string ListText(const Subfolders& subfolders) {
+    return "[" + base::Join(subfolders, ", ") + "]";
+}
+
+// A piece of a path under the data folder: never absolute, never a ".." step.
+bool Safe(std::string_view piece) {
+    return base::StaysInsideRoot(piece);
+}
+
+bool SafeSubfolders(const Subfolders& subfolders) {
+    for (const std::string& folder : subfolders) {
+        if (!folder.empty() && !Safe(folder)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The subfolders that name something; each empty one is skipped with an error.
+std::vector<std::string> UsableSubfolders(const Subfolders& subfolders) {
+    std::vector<std::string> usable;
+    for (const std::string& subfolder : subfolders) {
+        if (subfolder.empty()) {
+            base::Log::Error("Empty or null subfolder: " + ListText(subfolders));
+        } else {
+            usable.push_back(subfolder);
+        }
+    }
+    return usable;
+}
+
+fs::path FolderOf(const Subfolders& subfolders) {
+    fs::path folder = Device::Host().DataFolder();
+    for (const std::string& subfolder : UsableSubfolders(subfolders)) {
+        folder /= subfolder;
+    }
+    return folder;
+}
+
+std::string_view WithoutExtension(std::string_view fileName) {
+    const std::size_t dot = fileName.find_last_of('.');
+    const std::size_t slash = fileName.find_last_of("/\\");
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return fileName;
+    }
+    return fileName.substr(0, dot);
+}
+
+}  // namespace
+
+AppState& App::State() {
+    return engine::World::Current().State<AppState>();
+}
+
+const std::string& App::Book() {
+    return State().book;
+}
+
+void App::SetBook(std::string key) {
+    if (Constants::VERBOSE()) {
+        base::Log::Info(">> Set Book <color=white>" + key + "</color>");
+    }
+    State().book = std::move(key);
+}
+
+int App::BookIntId() {
+    const std::string& key = Book();
+    const std::size_t underscore = key.find('_');
+    if (underscore == std::string::npos) {
+        return -1;
+    }
+    const std::string_view digits = std::string_view(key).substr(underscore + 1);
+    int id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    return error == std::errc() && end == digits.data() + digits.size() ? id : -1;
+}
+
+void App::SetDebugMode(bool enabled) {
+    State()._debugModeEnabled = enabled;
+}
+
+bool App::IsDebugMode() {
+    return State()._debugModeEnabled;
+}
+
+std::optional<fs::path> App::GetPersistentPath(std::string_view fileName, const Subfolders& subfolders) {
+    if (!Safe(fileName) || !SafeSubfolders(subfolders)) {
+        return std::nullopt;
+    }
+    return FolderOf(subfolders) / fileName;
+}
+
+std::string App::GetResourcesPath(std::string_view fileName, const Subfolders& subfolders) {
+    std::string path;
+    for (const std::string& subfolder : UsableSubfolders(subfolders)) {
+        path += subfolder + "/";
+    }
+    return path + std::string(WithoutExtension(fileName));
+}
+
+std::optional<std::string> App::LoadText(std::string_view fileName, const Subfolders& subfolders) {
+    const auto path = GetPersistentPath(fileName, subfolders);
+    return path ? base::ReadFile(*path) : std::nullopt;
+}
+
+std::optional<std::string> App::LoadTextBundled(std::string_view fileName, const Subfolders& subfolders,
+                                                bool forceFromResources) {
+    if (!forceFromResources) {
+        if (auto stored = LoadText(fileName, subfolders); stored && !stored->empty()) {
+            return stored;
+        }
+    }
+    const std::string resource = GetResourcesPath(fileName, subfolders);
+    const engine::Assets* assets = Device::Assets();
+    if (auto builtIn = assets != nullptr ? assets->ReadText(resource) : std::nullopt) {
+        return builtIn;
+    }
+    base::Log::Warning("Error loading from resources: {0}", resource);
+    return std::nullopt;
+}
+
+bool App::SaveText(std::string_view fileName, const Subfolders& subfolders, std::string_view content) {
+    const auto path = GetPersistentPath(fileName, subfolders);
+    if (!path) {
+        base::Log::Error("Error saving at: {0}\n{1}", fileName, "the name leaves the data folder");
+        return false;
+    }
+    CreateSubfolders(subfolders);
+    if (!base::WriteFileAtomic(*path, content)) {
+        base::Log::Error("Error saving at: {0}\n{1}", path->string(), "the file could not be written");
+        return false;
+    }
+    return true;
+}
+
+void App::CreateSubfolders(const Subfolders& subfolders) {
+    if (subfolders.empty() || !SafeSubfolders(subfolders)) {
+        return;
+    }
+    fs::path folder = Device::Host().DataFolder();
+    for (const std::string& subfolder : UsableSubfolders(subfolders)) {
+        folder /= subfolder;
+        std::error_code error;
+        if (fs::is_directory(folder, error)) {
+            continue;
+        }
+        if (!fs::create_directories(folder, error) || error) {
+            base::Log::Error(error ? error.message() : "Cannot create " + folder.string());
+        } else if (Constants::VERBOSE()) {
+            base::Log::Info("--- Directory created: " + folder.string());
+        }
+    }
+}
+
+bool App::DeleteFile(std::string_view fileName, const Subfolders& subfolders) {
+    if (fileName.empty()) {
+        return false;
+    }
+    const auto path = GetPersistentPath(fileName, subfolders);
+    if (!path) {
+        return false;
+    }
+    CreateSubfolders(subfolders);
+    std::error_code error;
+    if (fs::equivalent(*path, Device::Host().DataFolder(), error) || !fs::is_regular_file(*path, error)) {
+        return false;
+    }
+    if (!fs::remove(*path, error) || error) {
+        base::Log::Error("Error deleteing: " + path->string() + "\n" + error.message());
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const engine::Template> App::LoadPrefab(std::string_view fileName, const Subfolders& subfolders) {
+    engine::Assets* assets = Device::Assets();
+    return assets != nullptr ? assets->LoadTemplate(GetResourcesPath(fileName, subfolders)) : nullptr;
+}
+
+Language* App::language() {
+    return State()._language.Get();
+}
+
+std::string App::T(std::string_view key) {
+    const Language* table = language();
+    return table != nullptr ? table->T(key) : "**" + std::string(key);
+}
+
+bool App::HasTextKey(std::string_view key) {
+    const Language* table = language();
+    return table != nullptr && table->HasTextKey(key);
+}
+
+bool App::LoadLanguage() {
+    Language* table = language();
+    return table != nullptr && table->LoadCSV(LANGUAGE_TABLE);
+}
+
+AspectRatio App::AspectRatioOf(double width, double height) {
+    const double ratio = height != 0 ? width / height : 0;
+    for (const Bound& bound : ASPECT_BOUNDS) {
+        if (ratio <= bound.ratio) {
+            return bound.result;
+        }
+    }
+    return AspectRatio::None;
+}
+
+AspectRatio App::getAspectRatio() {
+    const engine::Engine* running = engine::Engine::CurrentOrNull();
+    if (running == nullptr) {
+        return AspectRatio::None;
+    }
+    const engine::PixelSize size = running->GetWindow().Size();
+    return AspectRatioOf(size.width, size.height);
+}
+
+std::optional<std::string> App::PlayerScreenshotsPath(std::string_view bookKey) {
+    if (!Safe(bookKey)) {
+        return std::nullopt;
+    }
+    return Device::Host().DataFolder().string() + "/" + std::string(SCREENSHOTS_FOLDER) + std::string(bookKey) +
+           std::string(SCREENSHOTS_SUBFOLDER);
+}
+
+std::string App::getVersionString(bool newLine) {
+    std::string version = "v" + Device::Host().ApplicationVersion() + std::string(VERSION_SUFFIX);
+    try {
+        const engine::Assets* assets = Device::Assets();
+        if (const auto build = assets != nullptr ? assets->ReadText(BUILD_LABEL) : std::nullopt) {
+            version += (newLine ? "\nb " : " b ") + *build;
+        }
+    } catch (const std::exception& exception) {
+        base::Log::Error(exception.what());
+    }
+    return version;
+}
+
+std::string App::getVersionFullString(bool newLine) {
+    return std::string(base::TrimEnd(getVersionString(newLine))) + " " +
+           DeploymentAccessor::Current().DATABASE_ENV().value_or("");
+}
+
+bool App::Internet() {
+    return Device::Host().NetworkReachable();
+}
+
+double App::getTime() {
+    return engine::World::Current().GetTime().SinceSceneLoad();
+}
+
+}  // namespace core

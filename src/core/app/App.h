@@ -1,0 +1,99 @@
+// The application's shell, reached from everywhere: the key of the current book, the debug switch, a small file
+// API over the persistent data folder and the built-in content, localised texts, the version label and a few
+// utilities. Its state belongs to the running world, so each run of the game starts from fresh state.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Template;
+}
+
+namespace core {
+
+class Language;
+
+// The screen's class by its width over its height; widgets act only on the class set on them.
+enum class AspectRatio { None = 0, iPad_34 = 1, fullHD_916 = 2, Amazon_58 = 3, SuperWide_12 = 4 };
+
+// What the application keeps for its life; the root object's managers are referenced here as they come up.
+struct AppState {
+    std::string book{"sunvara_4"};
+    bool isInitialized = false;
+    engine::Ref<Language> _language;
+    bool audioLoaded = false;
+    bool _debugModeEnabled = false;
+};
+
+using Subfolders = std::vector<std::string>;
+
+class App {
+public:
+    static AppState& State();
+
+    // The key of the current book.
+    static const std::string& Book();
+    static void SetBook(std::string key);
+    // The number after the first "_" of the current book's key, or -1 when there is none.
+    static int BookIntId();
+
+    static void SetDebugMode(bool enabled);
+    static bool IsDebugMode();
+
+    // Files under the persistent data folder. File names and subfolders that are absolute or have a ".." piece
+    // are refused the ordinary way (no path, no text, false), so nothing is read or written outside the folder.
+    static std::optional<std::filesystem::path> GetPersistentPath(std::string_view fileName,
+                                                                  const Subfolders& subfolders = {});
+    // The logical path of a built-in resource: the subfolders, then the file name without its extension.
+    static std::string GetResourcesPath(std::string_view fileName, const Subfolders& subfolders = {});
+    // The file's whole text; nothing on any failure, without a log.
+    static std::optional<std::string> LoadText(std::string_view fileName, const Subfolders& subfolders = {});
+    // The stored file unless forced or empty, else the built-in resource of that name without its extension.
+    static std::optional<std::string> LoadTextBundled(std::string_view fileName, const Subfolders& subfolders = {},
+                                                      bool forceFromResources = false);
+    // Writes the whole text atomically, creating the subfolders; false, with the error logged, on failure.
+    static bool SaveText(std::string_view fileName, const Subfolders& subfolders, std::string_view content);
+    static void CreateSubfolders(const Subfolders& subfolders);
+    // False for an empty name, the data folder itself or a name that is no file; else deletes it.
+    static bool DeleteFile(std::string_view fileName, const Subfolders& subfolders = {});
+    static std::shared_ptr<const engine::Template> LoadPrefab(std::string_view fileName,
+                                                              const Subfolders& subfolders = {});
+
+    // The localised text of a key; "**" + key while the application has no localisation table.
+    static std::string T(std::string_view key);
+    static bool HasTextKey(std::string_view key);
+    static Language* language();
+    // Loads the localisation table "QORM2-InGame - EN" (a downloaded copy wins).
+    static bool LoadLanguage();
+
+    static AspectRatio getAspectRatio();
+    static AspectRatio AspectRatioOf(double width, double height);
+    // The folder of the player's character pictures of a book, with its final "/"; nothing for a key that would
+    // leave the data folder.
+    static std::optional<std::string> PlayerScreenshotsPath(std::string_view bookKey);
+    // "v" + the application version + " ab 701", and the build label when the content has one.
+    static std::string getVersionString(bool newLine);
+    // The version label, a blank and the deployment's database environment.
+    static std::string getVersionFullString(bool newLine);
+    // The network is reachable.
+    static bool Internet();
+    // Seconds since the current scene loaded.
+    static double getTime();
+    // Twenty levels a day.
+    static int GetDayFromGameLevel(int level) { return (level - 1) / LEVELS_A_DAY + 1; }
+    static int GetDayLevelFromGameLevel(int level) { return (level - 1) % LEVELS_A_DAY + 1; }
+
+    static constexpr std::string_view LANGUAGE_TABLE = "QORM2-InGame - EN";
+
+private:
+    static constexpr int LEVELS_A_DAY = 20;
+};
+
+}  // namespace core

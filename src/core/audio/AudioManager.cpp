@@ -1,0 +1,105 @@
+#include "core/audio/AudioManager.h"
+
+#include "base/Log.h"
+#include "core/app/Device.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
+
+namespace core {
+
+namespace {
+
+const bool registered = engine::RegisterComponent<PlaySound>("PlaySound");
+
+struct Switches {
+    bool initialized = false;
+    bool fx = true;
+    bool music = true;
+    std::string lastMusic;
+};
+
+Switches& State() {
+    return engine::World::Current().State<Switches>();
+}
+
+bool Ready() {
+    if (!State().initialized) {
+        base::Log::Error("App.Game is null");
+        return false;
+    }
+    return true;
+}
+
+void StartMusic(engine::AudioSystem& audio, std::string_view name) {
+    audio.PlayMusic(name, 1, 0, true);
+}
+
+}  // namespace
+
+void AudioManager::Initialize(bool fxOn, bool musicOn) {
+    Switches& state = State();
+    state.fx = fxOn;
+    state.music = musicOn;
+    state.initialized = true;
+}
+
+bool AudioManager::Initialized() {
+    return State().initialized;
+}
+
+void AudioManager::Play(std::string_view name) {
+    if (!Ready() || !State().fx) {
+        return;
+    }
+    if (engine::AudioSystem* audio = Device::Audio()) {
+        audio->Play(name);
+    }
+}
+
+void AudioManager::PlayMusic(std::string_view name) {
+    if (!Ready()) {
+        return;
+    }
+    Switches& state = State();
+    if (name == state.lastMusic) {
+        return;
+    }
+    state.lastMusic = name;
+    engine::AudioSystem* audio = Device::Audio();
+    if (state.music && audio != nullptr) {
+        StartMusic(*audio, name);
+    }
+}
+
+void AudioManager::OnFxChange(bool on) {
+    State().fx = on;
+    if (engine::AudioSystem* audio = Device::Audio()) {
+        audio->EnableAmbience(on);
+    }
+}
+
+void AudioManager::OnMusicChange(bool on) {
+    Switches& state = State();
+    state.music = on;
+    engine::AudioSystem* audio = Device::Audio();
+    if (audio == nullptr) {
+        return;
+    }
+    audio->EnableMusic(on);
+    if (on && !state.lastMusic.empty() && !audio->IsPlaying(state.lastMusic)) {
+        StartMusic(*audio, state.lastMusic);
+    }
+}
+
+const std::string& AudioManager::lastMusic() {
+    return State().lastMusic;
+}
+
+void PlaySound::Bind(engine::Fields& fields) {
+    Component::Bind(fields);
+    fields.Add("sound", sound).Method("PlaySoundEvent", [this] { PlaySoundEvent(); });
+}
+
+}  // namespace core

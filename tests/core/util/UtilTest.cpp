@@ -1,0 +1,144 @@
+#include <set>
+
+#include "base/Json.h"
+#include "core/util/ComponentExtensions.h"
+#include "core/util/Extensions.h"
+#include "core/util/JsonMerge.h"
+#include "core/util/StoredPrefsEx.h"
+#include "core/util/Util.h"
+#include "engine/net/Http.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "tests/core/CoreFixture.h"
+
+namespace core::testing {
+namespace {
+
+using UtilTest = CoreTest;
+
+TEST_F(UtilTest, TextsOfNumbersKeysAndAddresses) {
+    const struct {
+        int number;
+        std::string_view roman;
+    } romans[] = {{1994, "MCMXCIV"}, {3999, "MMMCMXCIX"}, {4, "IV"}, {4000, ""}, {0, ""}, {-3, ""}};
+    for (const auto& test : romans) {
+        EXPECT_EQ(Util::NumberToRoman(test.number), test.roman) << test.number;
+    }
+    EXPECT_EQ(Util::NumberToString(1234567.891, true), "1,234,567.89");
+    EXPECT_EQ(Util::NumberToString(1234567.891, false), "1,234,568");
+    EXPECT_EQ(Util::ToFirebaseKey("hair.12.b"), "hair@12@b");
+    EXPECT_EQ(Util::ToFirebaseKey(""), "");
+    EXPECT_EQ(Util::MakeFirstLetterUpperCase("élodie"), "Élodie");
+    EXPECT_EQ(Util::MakeFirstLetterUpperCase(""), "");
+    EXPECT_EQ(Util::MyEscapeURL("Ana María+1"), "Ana%20Mar%C3%ADa%2B1");
+    EXPECT_EQ(Util::calcMD5(std::vector<std::uint8_t>{'a', 'b', 'c'}), "900150983CD24FB0D6963F7D28E17F72");
+    AddContent("Data/Config.json", "abc");
+    EXPECT_EQ(Util::calcFileMD5("Data/Config"), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(Util::calcFileMD5("Data/Missing"), "");
+    EXPECT_TRUE(Util::isErrorHTTP(engine::HttpResult{engine::HttpOutcome::ProtocolError, 404, {}, {}}));
+    EXPECT_FALSE(Util::isErrorHTTP(engine::HttpResult{engine::HttpOutcome::Success, 200, {}, {}}));
+    EXPECT_EQ(Util::Clamp(12, 0, 10), 10);
+}
+
+TEST_F(UtilTest, TheGameVersionNumberWeighsItsThreeParts) {
+    const struct {
+        std::string_view version;
+        int number;
+    } cases[] = {{"1.4.2", 142}, {"1.12.3", 223}, {"2.0.1.7", 201}, {"1.4", 0}, {"1.x.2", 0}};
+    for (const auto& test : cases) {
+        host.SetApplicationVersion(std::string(test.version));
+        EXPECT_EQ(Util::GetGameVersion(), test.number) << test.version;
+    }
+    EXPECT_TRUE(Logged("Invalid Game Version: 1.4"));
+}
+
+TEST_F(UtilTest, ListsShuffleMoveAndAnswerOutsideTheirRange) {
+    std::set<int> firsts;
+    for (int run = 0; run < 50; ++run) {
+        std::vector<int> list{1, 2};
+        Util::Shuffle(list, host);
+        firsts.insert(list.front());
+    }
+    EXPECT_EQ(firsts, (std::set<int>{1, 2})) << "each element can end first";
+    std::vector<int> one{7};
+    Util::Shuffle(one, host);
+    EXPECT_EQ(one, std::vector<int>{7});
+    std::vector<int> moved{1, 2, 3, 4};
+    ExtensionMethod::Move(moved, 0, 2);
+    EXPECT_EQ(moved, (std::vector<int>{2, 3, 1, 4}));
+    EXPECT_EQ(Util::TryGetValue(moved, 4), nullptr);
+    EXPECT_EQ(Util::TryGetValue(moved, -1), nullptr);
+    EXPECT_EQ(*Util::TryGetValue(moved, 3), 4);
+    EXPECT_TRUE(ExtensionMethod::NotContains(moved, 9));
+    EXPECT_TRUE(ComponentExtensions::NotContains("sunvara_6", "_7"));
+}
+
+TEST_F(UtilTest, MergingAddsWhatIsMissingAndReplacesNothing) {
+    base::Json left = base::Json::Parse(R"({"a": 5, "b": {}, "c": [1], "d": null})");
+    MergeNoOverwrite(left, base::Json::Parse(R"({"a": 1, "b": {"c": 2}, "c": [2, 3], "d": {"e": 1}, "f": "new"})"));
+    EXPECT_EQ(left.Dump(), R"({"a":5,"b":{"c":2},"c":[1],"d":{"e":1},"f":"new"})");
+}
+
+TEST_F(UtilTest, BooleanPreferencesAreOneOrAMissingKey) {
+    StoredPrefsEx::Set("ClosetSeen-hair", true);
+    EXPECT_EQ(preferences.GetInt("ClosetSeen-hair"), 1);
+    EXPECT_TRUE(StoredPrefsEx::Get("ClosetSeen-hair"));
+    StoredPrefsEx::Set("ClosetSeen-hair", false);
+    EXPECT_FALSE(preferences.HasKey("ClosetSeen-hair"));
+    EXPECT_TRUE(StoredPrefsEx::Not("ClosetSeen-hair"));
+    preferences.SetInt("zero", 0);
+    EXPECT_FALSE(StoredPrefsEx::IsSet("zero"));
+}
+
+TEST_F(UtilTest, TimedCallsRunAsTheComponentsRoutinesAndChildrenCanBeCleared) {
+    engine::Object& root = engine::Object::Create("List");
+    engine::Component& owner = root.AddComponent<engine::Component>();
+    int calls = 0;
+    ComponentExtensions::DoAfterSeconds(owner, 0, [&] { ++calls; });
+    EXPECT_EQ(calls, 1) << "no delay: at once";
+    ComponentExtensions::DoAfterSeconds(owner, 0.5, [&] { ++calls; });
+    ComponentExtensions::DoOnEndOfFrame(owner, [&] { calls += 10; });
+    ComponentExtensions::DoAfterSeconds(owner, 0.5, nullptr);
+    Frames(1);
+    EXPECT_EQ(calls, 11);
+    Frames(40);
+    EXPECT_EQ(calls, 12);
+    ComponentExtensions::DoAfterSeconds(owner, 0.5, [&] { ++calls; });
+    owner.SetEnabled(false);
+    Frames(40);
+    EXPECT_EQ(calls, 12) << "a disabled component's calls end";
+
+    engine::Object& keep = engine::Object::Create("Template", &root);
+    engine::Object::Create("Row1", &root);
+    engine::Object::Create("Row2", &root);
+    Util::DeleteChilds(&root, &keep);
+    Util::DeleteChilds(nullptr);
+    Frames(1);
+    ASSERT_EQ(root.ChildCount(), 1u);
+    EXPECT_EQ(root.Child(0).Name(), "Template");
+    EXPECT_TRUE(U::SceneIs(""));
+}
+
+TEST_F(UtilTest, TheLocalDataWipeRemovesEveryFileAndGoesOnPastAFailure) {
+    for (const char* file : {"Data/savegame.dat", "Data/savegame.json", "Data/vars.dat", "Data/backup_vars.json",
+                             "Data/pending.dat", "AssetBundleInfo/a/b.json", "Data/keep.txt"}) {
+        ASSERT_TRUE(base::WriteFileAtomic(host.DataFolder() / file, "x"));
+    }
+    ASSERT_TRUE(base::WriteFileAtomic(host.CacheFolder() / "AssetBundleCache/p.bin", "x"));
+    // A folder where a save file belongs cannot be deleted as a file: the wipe logs it and carries on.
+    std::filesystem::create_directories(host.DataFolder() / "Data/inbox.dat/inner");
+    preferences.SetInt("QORM2_Lives", 2);
+    Util::DeleteLocalData();
+    for (const char* file : {"Data/savegame.dat", "Data/savegame.json", "Data/vars.dat", "Data/backup_vars.json",
+                             "Data/pending.dat", "AssetBundleInfo"}) {
+        EXPECT_FALSE(std::filesystem::exists(host.DataFolder() / file)) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(host.CacheFolder() / "AssetBundleCache"));
+    EXPECT_TRUE(std::filesystem::exists(host.DataFolder() / "Data/keep.txt"));
+    EXPECT_FALSE(preferences.HasKey("QORM2_Lives"));
+    EXPECT_TRUE(Logged("Cannot delete"));
+    EXPECT_TRUE(Logged("--- DeleteLocalData: starting AssetBundleInfo and AssetBundleCache deletion"));
+}
+
+}  // namespace
+}  // namespace core::testing
