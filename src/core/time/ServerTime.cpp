@@ -130,9 +130,7 @@ engine::Routine ServerTime::FetchServerTime() {
                   "?r=" + std::to_string(Device::Host().RandomRange(0, LARGEST_QUERY_NUMBER));
         ask.timeoutSeconds = TIMEOUT;
         request = http->Send(std::move(ask), [this](const engine::HttpResult& result) { answer = result; });
-        // Named before it is awaited: g++ 12 mishandles captures of a lambda built inside a co_await.
-        engine::WaitFor arrived = engine::Until([this] { return answer.has_value(); });
-        co_await arrived;
+        co_await engine::Until([this] { return answer.has_value(); });
     } else {
         answer = engine::HttpResult{engine::HttpOutcome::ConnectionError, 0, {}, "no address for the server time"};
     }

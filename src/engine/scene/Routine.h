@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -135,14 +136,20 @@ inline WaitFor Seconds(double seconds) {
 inline WaitFor RealSeconds(double seconds) {
     return {{Wait::Kind::RealTime, detail::RealClock() + seconds, {}}};
 }
-// Checks once a frame and resumes as soon as the condition holds. A condition that captures by copy is built in
-// a statement of its own and then awaited (WaitFor ready = Until(...); co_await ready;): g++ 12 destroys the
-// captures of a lambda made inside a co_await expression twice.
-inline WaitFor Until(std::function<bool()> condition) {
-    return {{Wait::Kind::Condition, 0, std::move(condition)}};
+// Checks once a frame and resumes as soon as the condition holds. The condition may capture only what needs no
+// destructor (this, pointers, numbers): g++ 12 destroys a lambda written inside a co_await expression twice, so a
+// captured Ref, string or shared pointer would be freed twice. Keep such things in the component instead.
+template <class Condition>
+WaitFor Until(Condition condition) {
+    static_assert(std::is_trivially_destructible_v<Condition>,
+                  "a routine's wait condition may capture only this, pointers and plain values");
+    return {{Wait::Kind::Condition, 0, std::function<bool()>(std::move(condition))}};
 }
-inline WaitFor While(std::function<bool()> condition) {
-    return Until([condition = std::move(condition)] { return !condition(); });
+template <class Condition>
+WaitFor While(Condition condition) {
+    static_assert(std::is_trivially_destructible_v<Condition>,
+                  "a routine's wait condition may capture only this, pointers and plain values");
+    return Until([condition] { return !condition(); });
 }
 
 }  // namespace engine

@@ -42,6 +42,13 @@ public:
         co_await NextFrame();
         throw std::runtime_error("inside");
     }
+    bool ready = false;
+    Routine WaitsForReady() {
+        co_await Until([this] { return ready; });
+        log.push_back("ready");
+        co_await While([this] { return ready; });
+        log.push_back("unready");
+    }
     Routine EndOfFrameWait() {
         co_await EndOfFrame();
         log.push_back("end of frame " + std::to_string(GetWorld().GetTime().frame));
@@ -117,6 +124,17 @@ TEST_F(RoutineTest, DeactivatingDisablingOrDestroyingTheOwnerStopsItsRoutines) {
             Destroy(owner);
         }
     }
+}
+
+TEST_F(RoutineTest, ConditionsArePolledOnceAFrame) {
+    runner.StartRoutine(runner.WaitsForReady());
+    Frames(3);
+    EXPECT_TRUE(runner.log.empty());
+    runner.ready = true;
+    Frames(1);
+    runner.ready = false;
+    Frames(1);
+    EXPECT_THAT(runner.log, ElementsAre("ready", "unready"));
 }
 
 TEST_F(RoutineTest, EndOfFrameResumesInTheSameFrame) {
