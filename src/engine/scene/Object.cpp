@@ -39,6 +39,7 @@ Component& Object::AddComponent(std::unique_ptr<Component> component) {
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
+    ForgetLookups();
     component->object = this;
     Component& attached = *component;
     components.push_back(std::move(component));

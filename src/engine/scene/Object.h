@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -74,18 +75,46 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& component : components) {
-            if (auto* found = dynamic_cast<T*>(component.get()); found != nullptr && !IsGone(*component)) {
-                return found;
+        // Remembered by kind, since the interface asks every object for the same few kinds every frame.
+        const std::type_info& kind = typeid(T);
+        for (const Lookup& lookup : lookups) {
+            if (lookup.kind == &kind) {
+                return static_cast<T*>(lookup.found);
             }
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& component : components) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !IsGone(*component)) {
+                found = match;
+                break;
+            }
+        }
+        lookups.push_back({&kind, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         CollectComponents(found);
         return found;
+    }
+    // Calls visit with each component of that kind, in order, without gathering them first; cheap when the object
+    // has none, since the first lookup is remembered.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        T* first = GetComponent<T>();
+        if (first == nullptr) {
+            return;
+        }
+        if (components.size() == 1) {
+            visit(*first);
+            return;
+        }
+        for (const auto& component : components) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !IsGone(*component)) {
+                visit(*match);
+            }
+        }
     }
     template <class T>
     T& GetOrAddComponent() {
@@ -164,6 +193,14 @@ private:
     void AdoptChild(std::unique_ptr<Object> child, std::size_t index);
     void MoveToScene(Scene* target);
 
+    // Forgets the remembered component lookups; called whenever the components change.
+    void ForgetLookups() const { lookups.clear(); }
+
+    struct Lookup {
+        const std::type_info* kind;
+        void* found;
+    };
+
     World& world;
     Scene* scene;
     std::string name;
@@ -174,6 +211,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroying = false;
+    mutable std::vector<Lookup> lookups;
 };
 
 }  // namespace engine

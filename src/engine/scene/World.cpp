@@ -308,6 +308,7 @@ void Gather(Object& object, std::vector<Ref<Component>>& found) {
 
 void World::MarkDestroying(Object& object, bool byUnload) {
     object.destroying = true;
+    object.ForgetLookups();
     for (const auto& component : object.components) {
         component->destroying = true;
         component->destroyedByUnload = byUnload;
@@ -319,6 +320,7 @@ void World::MarkDestroying(Object& object, bool byUnload) {
 
 void World::DestroyNow(Component& component, bool byUnload) {
     component.destroying = true;
+    component.object->ForgetLookups();
     component.destroyedByUnload = byUnload;
     component.Refresh();
     if (component.woken) {
@@ -332,6 +334,7 @@ void World::DestroyNow(Component& component, bool byUnload) {
     if (found != components.end()) {
         std::unique_ptr<Component> owned = std::move(*found);
         components.erase(found);
+        object.ForgetLookups();
     }
     NoteChange();
 }

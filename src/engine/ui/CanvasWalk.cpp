@@ -22,24 +22,24 @@ struct Inherited {
 };
 
 Inherited Apply(const Object& object, Inherited state) {
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->IsActiveAndEnabled()) {
-            continue;
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+        if (!group.IsActiveAndEnabled()) {
+            return;
         }
-        if (group->IgnoresParentGroups()) {
-            state.alpha = group->Alpha();
-            state.blocksRaycasts = group->BlocksRaycasts();
+        if (group.IgnoresParentGroups()) {
+            state.alpha = group.Alpha();
+            state.blocksRaycasts = group.BlocksRaycasts();
         } else {
-            state.alpha *= group->Alpha();
-            state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+            state.alpha *= group.Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && group.BlocksRaycasts();
         }
-    }
-    for (const RectMask* mask : object.GetComponents<RectMask>()) {
-        if (mask->IsActiveAndEnabled()) {
-            const Rect clip = mask->WorldClip();
+    });
+    object.ForEachComponent<RectMask>([&](const RectMask& mask) {
+        if (mask.IsActiveAndEnabled()) {
+            const Rect clip = mask.WorldClip();
             state.clip = state.clip ? state.clip->Intersect(clip) : clip;
         }
-    }
+    });
     return state;
 }
 
@@ -57,12 +57,10 @@ Inherited Above(const Object& object) {
 }
 
 bool SortsSeparately(const Object& object) {
-    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
-        if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
-            return true;
-        }
-    }
-    return false;
+    bool separate = false;
+    object.ForEachComponent<Canvas>(
+        [&](const Canvas& canvas) { separate = separate || (canvas.IsActiveAndEnabled() && canvas.SortsOnItsOwn()); });
+    return separate;
 }
 
 void Visit(const Object& object, const Canvas& canvas, Inherited state, bool isRoot, std::vector<DrawnGraphic>& out) {
@@ -70,11 +68,11 @@ void Visit(const Object& object, const Canvas& canvas, Inherited state, bool isR
         return;
     }
     state = Apply(object, state);
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled()) {
-            out.push_back({graphic, &canvas, state.clip, state.alpha, state.blocksRaycasts});
+    object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+        if (graphic.IsActiveAndEnabled()) {
+            out.push_back({&graphic, &canvas, state.clip, state.alpha, state.blocksRaycasts});
         }
-    }
+    });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         Visit(object.Child(i), canvas, state, false, out);
     }
@@ -85,15 +83,15 @@ void FindCanvases(const Object& object, bool enclosingShows, std::vector<Canvas*
         return;
     }
     bool shows = enclosingShows;
-    for (Canvas* canvas : object.GetComponents<Canvas>()) {
-        if (!canvas->IsActiveAndEnabled()) {
-            continue;
+    object.ForEachComponent<Canvas>([&](Canvas& canvas) {
+        if (!canvas.IsActiveAndEnabled()) {
+            return;
         }
-        shows = shows && canvas->Showing();
-        if (shows && canvas->SortsOnItsOwn()) {
-            found.push_back(canvas);
+        shows = shows && canvas.Showing();
+        if (shows && canvas.SortsOnItsOwn()) {
+            found.push_back(&canvas);
         }
-    }
+    });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         FindCanvases(object.Child(i), shows, found);
     }

@@ -212,7 +212,7 @@ std::vector<std::string> UiSystem::VisibleTexts() {
 std::optional<render::Image> UiSystem::DrawNow(bool readPixels) {
     LayOutIfChanged();
     if (renderer == nullptr) {
-        FillList();
+        BuildDrawList();
         return std::nullopt;
     }
     std::optional<render::Image> image;
@@ -224,10 +224,10 @@ std::optional<render::Image> UiSystem::DrawNow(bool readPixels) {
     return image;
 }
 
-void UiSystem::FillList() {
+const render::DrawList& UiSystem::BuildDrawList() {
     list.Clear();
     if (renderer == nullptr || glyphs == nullptr) {
-        return;
+        return list;
     }
     for (const DrawnGraphic& entry : Graphics()) {
         DrawContext context{*renderer, *glyphs,     fonts != nullptr ? *fonts : *noFonts,
@@ -248,10 +248,11 @@ void UiSystem::FillList() {
             list.PopClip();
         }
     }
+    return list;
 }
 
 void UiSystem::Draw(bool readPixels) {
-    FillList();
+    BuildDrawList();
     renderer->SetTarget(nullptr);
     renderer->Clear(clearColor);
     // The world is y up from the bottom-left; the target's pixels are y down from the top-left.

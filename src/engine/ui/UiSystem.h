@@ -67,6 +67,8 @@ public:
     void SetAutoDraw(bool value) { autoDraw = value; }
     // Draws at once, changed or not, and answers the frame's pixels when asked (the driver's picture).
     std::optional<render::Image> DrawNow(bool readPixels = false);
+    // Gathers the frame's graphics into the draw list without drawing it (what a frame costs before the GPU).
+    const render::DrawList& BuildDrawList();
     // The draw list of the last frame drawn (or gathered by DrawNow), in world coordinates.
     const render::DrawList& LastFrame() const { return list; }
     // How many frames were drawn and how many layout passes ran, to show that unchanged frames cost nothing.
@@ -95,7 +97,6 @@ public:
 private:
     void LayOut();
     void Draw(bool readPixels);
-    void FillList();
 
     World& world;
     SpriteLibrary& sprites;
