@@ -3,11 +3,13 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/Options.h"
 #include "base/Files.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
+#include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
 
 namespace {
@@ -15,11 +17,13 @@ namespace {
 class Gallery : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::testing::KeepGpuDriverLoaded();
         drive::SessionOptions options;
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {GALLERY_CONTENT};
         options.engine.sound = false;
-        options.dataFolder = std::filesystem::temp_directory_path() / "sunvara-gallery-test";
+        options.dataFolder =
+            std::filesystem::temp_directory_path() / ("sunvara-gallery-test-" + std::to_string(::getpid()));
         std::string error;
         session =
             drive::Session::Start(options, {[](engine::Engine& engine) { engine.LoadScene("gallery"); }, {}}, error);

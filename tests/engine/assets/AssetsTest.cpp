@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/assets/Assets.h"
 
@@ -23,7 +24,10 @@ protected:
         std::ofstream(path) << text;
     }
 
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "sunvara-assets-test";
+    // A folder of this process and test alone, since test programs run side by side.
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("sunvara-assets-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path builtin = root / "builtin";
     std::filesystem::path package = root / "package";
     Assets assets;

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/Files.h"
 #include "engine/host/DesktopHost.h"
@@ -17,7 +18,8 @@ struct Launches {
     std::vector<std::vector<std::string>> calls;
     DesktopHostOptions Options() {
         DesktopHostOptions options;
-        options.dataFolder = std::filesystem::temp_directory_path() / "sunvara-desktop-host";
+        options.dataFolder =
+            std::filesystem::temp_directory_path() / ("sunvara-desktop-host-" + std::to_string(::getpid()));
         options.launch = [this](const std::vector<std::string>& arguments) {
             calls.push_back(arguments);
             return true;

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/motion/Animation.h"
@@ -204,7 +205,8 @@ TEST_F(AnimationTest, AnAnimatorMovesBetweenStatesOnItsParameters) {
 TEST(AnimationAssetsTest, ClipsAndAnimatorsLoadByLogicalPath) {
     engine::testing::StillHost host;
     World world{host};
-    const auto folder = std::filesystem::temp_directory_path() / "sunvara-motion-assets";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sunvara-motion-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "Anim");
     std::ofstream(folder / "Anim" / "Fade.clip.xml")
         << R"(<clip><curve property="alpha"><key time="0" value="1"/><key time="0.5" value="0"/></curve></clip>)";

@@ -12,13 +12,14 @@
 
 #include "engine/host/Window.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/GpuDriver.h"
 
 namespace engine::render {
 
 // A folder of the test's own, gone when it ends, so that test programs running side by side never share a file.
 struct ScratchFolder {
     std::filesystem::path path =
-        std::filesystem::path(testing::TempDir()) / ("render-tests-" + std::to_string(getpid()));
+        std::filesystem::path(::testing::TempDir()) / ("render-tests-" + std::to_string(getpid()));
 
     ScratchFolder() { std::filesystem::create_directories(path); }
     ~ScratchFolder() { std::filesystem::remove_all(path); }
@@ -26,13 +27,10 @@ struct ScratchFolder {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 };
 
-// Chooses SDL's offscreen driver, before SDL starts. Closing the last GL window would unload the GPU driver, and
-// the leak checker would then report the driver's own memory, now unreachable, as the test's: one window
-// therefore stays open until the process ends.
+// Chooses SDL's offscreen driver, before SDL starts, and keeps the GPU driver loaded.
 inline void UseOffscreenDriver() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    [[maybe_unused]] static const Window* const KEPT = Window::Open({"driver", {1, 1}}, error).release();
+    engine::testing::KeepGpuDriverLoaded();
 }
 
 struct Offscreen {
@@ -52,7 +50,7 @@ struct Offscreen {
 };
 
 // One offscreen renderer shared by a suite's tests, since opening one takes a fifth of a second.
-class OffscreenTest : public testing::Test {
+class OffscreenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { offscreen = std::make_unique<Offscreen>(Offscreen::Open()); }
     static void TearDownTestSuite() { offscreen.reset(); }
