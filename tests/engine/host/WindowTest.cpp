@@ -47,7 +47,7 @@ TEST(WindowDeathTest, SaysHowToRunWithoutADisplay) {
         std::cerr << error << std::endl;
         std::exit(window ? 0 : 1);
     };
-    EXPECT_EXIT(openWithoutDisplay(), testing::ExitedWithCode(1),
+    EXPECT_EXIT(openWithoutDisplay(), ::testing::ExitedWithCode(1),
                 "no display.*set SDL_VIDEODRIVER=offscreen, or run under xvfb-run");
 }
 
