@@ -209,6 +209,14 @@ std::string Replacement(const ParsedFormatFunction& function, std::string_view i
 
 }  // namespace
 
+std::string Dialogue::SubstituteMarkers(std::string text, const std::vector<std::string>& substitutions) {
+    for (std::size_t k = 0; k < substitutions.size(); ++k) {
+        if (text.find('{') == std::string::npos) break;
+        text = base::ReplaceAll(text, "{" + std::to_string(k) + "}", substitutions[k]);
+    }
+    return text;
+}
+
 std::pair<std::string, std::vector<ParsedFormatFunction>> Dialogue::ParseFormatFunctions(std::string_view input) {
     return FormatParser(input).Parse();
 }

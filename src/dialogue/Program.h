@@ -20,7 +20,7 @@ class Program;
 
 namespace dialogue {
 
-namespace messages = sunvara::dialogue::messages;
+namespace messages = ::sunvara::dialogue::messages;
 
 enum class OpCode {
     JumpTo = 0,

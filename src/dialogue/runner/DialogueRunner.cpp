@@ -235,10 +235,7 @@ std::optional<std::string> DialogueRunner::GetLocalisedTextForLine(const Line& l
     if (OverrideTextForLine) {
         text = OverrideTextForLine(line, found->second);
     } else {
-        text = found->second;
-        for (std::size_t k = 0; k < line.Substitutions.size(); ++k) {
-            text = base::ReplaceAll(text, "{" + std::to_string(k) + "}", line.Substitutions[k]);
-        }
+        text = Dialogue::SubstituteMarkers(found->second, line.Substitutions);
     }
     return Dialogue::ExpandFormatFunctions(text, textLanguage);
 }

@@ -1,0 +1,95 @@
+#include "tools/story/compiler/TerminalPlayer.h"
+
+#include <istream>
+#include <ostream>
+#include <unordered_map>
+
+#include "base/Maps.h"
+#include "dialogue/Dialogue.h"
+
+namespace story {
+
+namespace {
+
+class MemoryStorage : public dialogue::VariableStorage {
+public:
+    using VariableStorage::SetValue;
+    void SetValue(std::string_view name, const dialogue::Value& value) override {
+        values.insert_or_assign(std::string(name), value);
+    }
+    dialogue::Value GetValue(std::string_view name) override {
+        const auto found = values.find(name);
+        return found == values.end() ? dialogue::Value::NULL_VALUE : found->second;
+    }
+    void Clear() override { values.clear(); }
+
+private:
+    std::unordered_map<std::string, dialogue::Value, base::TextHash, base::TextEqual> values;
+};
+
+class Player {
+public:
+    Player(const dialogue::StringTable& strings, const PlayOptions& options, std::ostream& out)
+        : strings(strings), options(options), output(out) {
+        dialogue.lineHandler() = [this](const dialogue::Line& line) {
+            output << "line: " << Text(line) << '\n';
+            return dialogue::HandlerExecutionType::ContinueExecution;
+        };
+        dialogue.optionsHandler() = [this](const dialogue::OptionSet& set) {
+            for (const auto& option : set.Options)
+                output << "option " << option.ID << ": " << Text(option.Line) << '\n';
+        };
+        dialogue.commandHandler() = [this](const dialogue::Command& command) {
+            output << "command: " << command.Text << '\n';
+            return dialogue::HandlerExecutionType::ContinueExecution;
+        };
+        dialogue.nodeCompleteHandler() = [](const std::string&) {
+            return dialogue::HandlerExecutionType::ContinueExecution;
+        };
+        dialogue.dialogueCompleteHandler() = [this] { output << "end\n"; };
+    }
+
+    void Run(const dialogue::Program& program, std::istream& input) {
+        dialogue.SetProgram(std::make_shared<const dialogue::Program>(program));
+        dialogue.SetNode(options.node);
+        dialogue.Continue();
+        while (dialogue.Machine().GetExecutionState() ==
+               dialogue::VirtualMachine::ExecutionState::WaitingOnOptionSelection) {
+            output.flush();
+            int choice = 0;
+            if (!(input >> choice)) throw std::runtime_error("Expected the number of an option");
+            dialogue.SetSelectedOption(choice);
+            dialogue.Continue();
+        }
+    }
+
+private:
+    // The line's text as the runner builds it: substitutions, then format functions.
+    std::string Text(const dialogue::Line& line) const {
+        const auto found = strings.find(line.ID);
+        if (found == strings.end()) return "(no text for " + line.ID + ")";
+        return dialogue::Dialogue::ExpandFormatFunctions(
+            dialogue::Dialogue::SubstituteMarkers(found->second, line.Substitutions), options.language);
+    }
+
+    const dialogue::StringTable& strings;
+    const PlayOptions& options;
+    std::ostream& output;
+    MemoryStorage storage;
+    dialogue::Dialogue dialogue{&storage};
+};
+
+}  // namespace
+
+int Play(const dialogue::Program& program, const dialogue::StringTable& strings, const PlayOptions& options,
+         std::istream& input, std::ostream& output) {
+    try {
+        Player(strings, options, output).Run(program, input);
+        return 0;
+    } catch (const std::exception& error) {
+        output << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace story
