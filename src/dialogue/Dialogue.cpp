@@ -15,17 +15,17 @@ Dialogue::Dialogue(VariableStorage* variableStorage) : variableStorage(variableS
 }
 
 void Dialogue::SetProgram(Program value) {
-    SetProgram(std::make_shared<const Program>(std::move(value)));
+    LoadIntoMachine(std::make_shared<Program>(std::move(value)));
 }
 
-void Dialogue::SetProgram(std::shared_ptr<const Program> value) {
+void Dialogue::LoadIntoMachine(std::shared_ptr<Program> value) {
     program = std::move(value);
     vm.SetProgram(program);
     vm.ResetState();
 }
 
 void Dialogue::UnloadAll() {
-    SetProgram(std::shared_ptr<const Program>());
+    LoadIntoMachine(nullptr);
 }
 
 void Dialogue::AddProgram(const Program& added) {
@@ -33,8 +33,12 @@ void Dialogue::AddProgram(const Program& added) {
         SetProgram(added);
         return;
     }
-    const Program* both[] = {program.get(), &added};
-    SetProgram(Program::Combine(both));
+    // The same result as combining the two, without copying the loaded nodes again for every module added.
+    constexpr long HELD_BY_DIALOGUE_AND_MACHINE = 2;
+    std::shared_ptr<Program> merged =
+        program.use_count() == HELD_BY_DIALOGUE_AND_MACHINE ? program : std::make_shared<Program>(*program);
+    merged->Append(added);
+    LoadIntoMachine(std::move(merged));
 }
 
 void Dialogue::LoadProgram(const std::string& path) {

@@ -51,9 +51,8 @@ public:
     const VirtualMachine& Machine() const { return vm; }
 
     // Programs. Loading one resets the machine's state.
-    const std::shared_ptr<const Program>& GetProgram() const { return program; }
+    std::shared_ptr<const Program> GetProgram() const { return program; }
     void SetProgram(Program value);
-    void SetProgram(std::shared_ptr<const Program> value);
     void UnloadAll();
     // Merges with the loaded program (loaded first); on failure the loaded program stays.
     void AddProgram(const Program& added);
@@ -92,7 +91,10 @@ public:
 private:
     bool HasNodes(const char* noProgramMessage) const;
 
-    std::shared_ptr<const Program> program;
+    void LoadIntoMachine(std::shared_ptr<Program> value);
+
+    // Shared with the machine; changed in place by AddProgram only while nobody else holds it.
+    std::shared_ptr<Program> program;
     VirtualMachine vm{*this};
 };
 

@@ -79,6 +79,18 @@ Program Program::Combine(std::span<const Program* const> programs) {
     return combined;
 }
 
+void Program::Append(const Program& other) {
+    std::unordered_map<std::string_view, bool> added;
+    for (const Entry& entry : other.nodes) {
+        if (index.contains(entry.name) || !added.emplace(entry.name, true).second) {
+            Fail(ErrorKind::InvalidOperation, "This program already contains a node named " + entry.name);
+        }
+    }
+    name.clear();
+    nodes.reserve(nodes.size() + other.nodes.size());
+    for (const Entry& entry : other.nodes) AddNode(entry.name, entry.node);
+}
+
 std::vector<std::string> Program::NodeNames() const {
     std::vector<std::string> names;
     names.reserve(nodes.size());

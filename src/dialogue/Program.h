@@ -103,6 +103,10 @@ public:
     // The node's tags; empty for a missing node.
     std::vector<std::string> GetTagsForNode(std::string_view nodeName) const;
 
+    // Adds the other program's nodes after this one's, as Combine would, but in place: the cost is that of the
+    // nodes added. A node name met twice raises Combine's error and leaves this program unchanged.
+    void Append(const Program& other);
+
     // Adds a node at the end; a name already present is replaced in place, as reading a map does.
     void AddNode(std::string nodeName, std::shared_ptr<const Node> node);
 

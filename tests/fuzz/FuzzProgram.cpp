@@ -56,7 +56,7 @@ void Run(const dialogue::Program& program, const dialogue::StringTable& strings)
     dialogue.nodeCompleteHandler() = [](const std::string&) {
         return dialogue::HandlerExecutionType::ContinueExecution;
     };
-    dialogue.SetProgram(std::make_shared<const dialogue::Program>(program));
+    dialogue.SetProgram(program);
     int tried = 0;
     for (const std::string& node : program.NodeNames()) {
         if (++tried > NODES_TRIED) break;

@@ -50,7 +50,7 @@ public:
     }
 
     void Run(const dialogue::Program& program, std::istream& input) {
-        dialogue.SetProgram(std::make_shared<const dialogue::Program>(program));
+        dialogue.SetProgram(program);
         dialogue.SetNode(options.node);
         dialogue.Continue();
         while (dialogue.Machine().GetExecutionState() ==
