@@ -211,8 +211,9 @@ std::string Replacement(const ParsedFormatFunction& function, std::string_view i
 
 std::string Dialogue::SubstituteMarkers(std::string text, const std::vector<std::string>& substitutions) {
     for (std::size_t k = 0; k < substitutions.size(); ++k) {
-        if (text.find('{') == std::string::npos) break;
-        text = base::ReplaceAll(text, "{" + std::to_string(k) + "}", substitutions[k]);
+        const std::string marker = "{" + std::to_string(k) + "}";
+        if (text.find(marker) == std::string::npos) continue;
+        text = base::ReplaceAll(text, marker, substitutions[k]);
     }
     return text;
 }

@@ -304,12 +304,21 @@ std::string FormatInvariantNumber(float number) {
     if (std::isnan(number)) return "NaN";
     if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
     if (number == 0) return "0";
+    // Whole numbers below ten million, the common case, are their digits.
+    constexpr float PLAIN_LIMIT = 1e7f;
+    if (std::fabs(number) < PLAIN_LIMIT && number == std::trunc(number)) {
+        char whole[16];
+        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long>(number)).ptr;
+        return std::string(whole, end);
+    }
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(std::fabs(number)));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(std::fabs(number)),
+                                       std::chars_format::scientific, 6);
     // buffer holds "d.dddddde+XX"
     std::string digits{buffer[0]};
     digits.append(buffer + 2, 6);
-    const int exponent = std::atoi(buffer + 9);
+    int exponent = 0;
+    std::from_chars(buffer + 9 + (buffer[9] == '+' ? 1 : 0), written.ptr, exponent);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = number < 0 ? "-" : "";

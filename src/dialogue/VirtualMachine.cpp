@@ -55,6 +55,26 @@ void VirtualMachine::State::ZD_RestoreState(State& source) {
 
 void VirtualMachine::SetProgram(std::shared_ptr<const Program> value) {
     program = std::move(value);
+    functionCache = {};
+}
+
+void VirtualMachine::ResetState() {
+    state.currentNodeName.reset();
+    state.programCounter = 0;
+    state.currentOptions.clear();
+    state.stack.clear();
+}
+
+const FunctionInfo& VirtualMachine::FindFunction(const std::string& name, std::shared_ptr<const FunctionInfo>& held) {
+    // The operand's text lives as long as its node, and a program given to the machine only ever gains nodes, so
+    // within one program an address names one operand.
+    CachedFunction& slot = functionCache[(reinterpret_cast<std::uintptr_t>(&name) >> 4) % FUNCTION_CACHE_SIZE];
+    const std::uint64_t version = dialogue.library.Version();
+    if (slot.name != &name || slot.libraryVersion != version) {
+        slot = {&name, version, dialogue.library.ShareFunction(name)};
+    }
+    held = slot.function;
+    return *held;
 }
 
 void VirtualMachine::SetExecutionState(ExecutionState value) {
@@ -167,8 +187,8 @@ int VirtualMachine::FindInstructionPointForLabel(const std::string& label) const
 
 void VirtualMachine::CallFunction(const std::string& name) {
     // The function is held while it runs, even if it removes itself from the library.
-    const std::shared_ptr<const FunctionInfo> held = dialogue.library.ShareFunction(name);
-    const FunctionInfo& function = *held;
+    std::shared_ptr<const FunctionInfo> held;
+    const FunctionInfo& function = FindFunction(name, held);
     const Value countValue = state.PopValue();
     const float stored = std::trunc(countValue.AsNumber());
     if (std::isnan(stored) || stored < 0 || stored > static_cast<float>(std::numeric_limits<int>::max())) {

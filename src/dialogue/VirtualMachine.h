@@ -3,6 +3,7 @@
 // Handlers are called synchronously and may call back into the machine (SetNode, node push and pop).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,7 +69,8 @@ public:
     void SetSelectedOption(int selectedOptionID);
     // Stops at once; no handler is called.
     void Stop();
-    void ResetState() { state = State{}; }
+    // A new state: no node name, counter 0, no options, an empty stack (whose memory is kept for the next node).
+    void ResetState();
 
     ExecutionState GetExecutionState() const { return executionState; }
     // Setting Stopped also gives the machine a new state.
@@ -93,6 +95,16 @@ private:
     // The stored count operand as a whole number that the stack can give; refuses NaN, negative and huge counts.
     int CountOperand(float stored, const char* what) const;
     const messages::Node& CurrentMessage() const;
+
+    // The function an operand names, kept while the library does not change; found by the operand's address.
+    const FunctionInfo& FindFunction(const std::string& name, std::shared_ptr<const FunctionInfo>& held);
+    struct CachedFunction {
+        const std::string* name = nullptr;
+        std::uint64_t libraryVersion = 0;
+        std::shared_ptr<const FunctionInfo> function;
+    };
+    static constexpr std::size_t FUNCTION_CACHE_SIZE = 16;
+    std::array<CachedFunction, FUNCTION_CACHE_SIZE> functionCache;
 
     Dialogue& dialogue;
     std::shared_ptr<const Program> program;

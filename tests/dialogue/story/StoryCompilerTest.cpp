@@ -118,6 +118,7 @@ TEST(StoryCompiler, PointsAtEachMistake) {
         {"=== Start\nchoose\n  - when $a Swim\nend\n",
          "s:3:10: Expected \":\" between the condition and the option's text"},
         {"=== Bad name\n", "s:1:5: A node's name is made of letters, digits, \"_\" and \".\""},
+        {"=== Start\ntags: caf\xc3\n", "s:2:10: The script is not UTF-8 from here on"},
     };
     for (const auto& [source, message] : cases) {
         try {

@@ -39,6 +39,25 @@ std::size_t FindOutsideQuotes(std::string_view text, char wanted) {
     return std::string_view::npos;
 }
 
+// Where the text stops being UTF-8, or npos. Programs keep their texts as UTF-8, and a reader refuses others.
+std::size_t FirstInvalidUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (length == 0 || at + static_cast<std::size_t>(length) > text.size() ||
+            !base::IsValidUtf8(text.substr(at, static_cast<std::size_t>(length)))) {
+            return at;
+        }
+        at += static_cast<std::size_t>(length);
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string Mistake::Describe() const {
@@ -58,6 +77,9 @@ StoryParser::StoryParser(std::string_view source, std::string_view fileName) : f
     for (std::size_t i = 0; i < rawLines.size(); ++i) {
         std::string& raw = rawLines[i];
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (const std::size_t bad = FirstInvalidUtf8(raw); bad != std::string_view::npos) {
+            Fail({static_cast<int>(i) + 1, static_cast<int>(bad) + 1}, "The script is not UTF-8 from here on");
+        }
         const std::string_view trimmed = base::Trim(raw);
         if (trimmed.empty() || trimmed.starts_with("//")) continue;
         const auto column = static_cast<int>(trimmed.data() - raw.data()) + 1;
