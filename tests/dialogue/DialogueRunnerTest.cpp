@@ -2,10 +2,13 @@
 
 #include "ErrorMatchers.h"
 #include "ProgramBuilder.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "dialogue/runner/DialogueRunner.h"
+#include "dialogue/runner/ScriptAssets.h"
 #include "dialogue/runner/VrellCommandTarget.h"
+#include "engine/assets/Assets.h"
 #include "engine/scene/Object.h"
 #include "tests/engine/scene/SceneFixture.h"
 
@@ -245,6 +248,26 @@ TEST_F(Runner, AnswersOptionsAndStartsOnItsOwn) {
     shown->choose(0);
     EXPECT_EQ(shown->journal.back(), "line Bye");
     EXPECT_EQ(second.CurrentNodeName(), "End");
+}
+
+TEST_F(Runner, LoadsScriptAssetsByLogicalPathThatAlsoReadAsBytes) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dialogue-assets-test";
+    std::filesystem::remove_all(root);
+    const std::string bytes = Asset({{"S05_E003", {{Stop}}}}, "id,text\n").Serialize();
+    const std::filesystem::path file = root / "Books/BooksData/sunvara_5/Narrative/Narrative_S05_E003.bytes";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(base::WriteFileAtomic(file, bytes));
+    engine::Assets assets;
+    assets.Mount(std::make_shared<engine::FolderSource>("builtin", root));
+
+    const std::string path = "Books/BooksData/sunvara_5/Narrative/Narrative_S05_E003";
+    const auto asset = LoadVrellProgram(path);
+    ASSERT_NE(asset, nullptr);
+    runner->Add(*asset);
+    EXPECT_TRUE(runner->NodeExists("S05_E003"));
+    EXPECT_EQ(assets.ReadText(path), bytes);
+    EXPECT_EQ(LoadVrellProgram(path + "_B"), nullptr);
+    std::filesystem::remove_all(root);
 }
 
 // Commands addressed to a scene object by name reach the methods its components list for them.
