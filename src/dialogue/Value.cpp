@@ -23,9 +23,13 @@ std::string KindName(Value::Type type) {
     return base::EnumName(type);
 }
 
-[[noreturn]] void RefuseCast(std::string_view target, Value::Type type) {
-    Fail(ErrorKind::InvalidOperation, "Cannot cast to " + std::string(target) + " from " + KindName(type));
+[[noreturn]] void RefuseCast(std::string_view refusal, Value::Type type) {
+    Fail(ErrorKind::InvalidOperation, std::string(refusal) + KindName(type));
 }
+
+constexpr std::string_view CANNOT_CAST_TO_NUMBER = "Cannot cast to number from ";
+constexpr std::string_view CANNOT_CAST_TO_BOOL = "Cannot cast to bool from ";
+constexpr std::string_view CANNOT_CAST_TO_STRING = "Cannot cast to string from ";
 
 // The root order of the Unicode collation, case-sensitive; made once.
 const icu::Collator& RootCollator() {
@@ -68,10 +72,9 @@ bool BothArithmetic(const Value& a, const Value& b) {
     return (x == Number && y == Number) || (x == Number && y == Null) || (x == Null && y == Number);
 }
 
-Value Arithmetic(const Value& a, const Value& b, std::string_view verb, float (*operation)(float, float)) {
+Value Arithmetic(const Value& a, const Value& b, std::string_view refusal, float (*operation)(float, float)) {
     if (!BothArithmetic(a, b)) {
-        Fail(ErrorKind::Argument,
-             base::Format("Cannot {0} types {1} and {2}.", verb, KindName(a.GetType()), KindName(b.GetType())));
+        Fail(ErrorKind::Argument, base::Format(refusal, KindName(a.GetType()), KindName(b.GetType())));
     }
     return Value(operation(a.AsNumber(), b.AsNumber()));
 }
@@ -103,7 +106,7 @@ float Value::AsNumber() const {
         }
         case Type::Bool: return truth ? 1.0f : 0.0f;
         case Type::Null: return 0;
-        default: RefuseCast("number", type);
+        default: RefuseCast(CANNOT_CAST_TO_NUMBER, type);
     }
 }
 
@@ -113,7 +116,7 @@ bool Value::AsBool() const {
         case Type::String: return !text->empty();
         case Type::Bool: return truth;
         case Type::Null: return false;
-        default: RefuseCast("bool", type);
+        default: RefuseCast(CANNOT_CAST_TO_BOOL, type);
     }
 }
 
@@ -123,7 +126,7 @@ std::string Value::AsString() const {
         case Type::String: return *text;
         case Type::Bool: return truth ? "True" : "False";
         case Type::Null: return "null";
-        default: RefuseCast("string", type);
+        default: RefuseCast(CANNOT_CAST_TO_STRING, type);
     }
 }
 
@@ -188,19 +191,19 @@ Value operator+(const Value& a, const Value& b) {
 }
 
 Value operator-(const Value& a, const Value& b) {
-    return Arithmetic(a, b, "subtract", [](float x, float y) { return x - y; });
+    return Arithmetic(a, b, "Cannot subtract types {0} and {1}.", [](float x, float y) { return x - y; });
 }
 
 Value operator*(const Value& a, const Value& b) {
-    return Arithmetic(a, b, "multiply", [](float x, float y) { return x * y; });
+    return Arithmetic(a, b, "Cannot multiply types {0} and {1}.", [](float x, float y) { return x * y; });
 }
 
 Value operator/(const Value& a, const Value& b) {
-    return Arithmetic(a, b, "divide", [](float x, float y) { return x / y; });
+    return Arithmetic(a, b, "Cannot divide types {0} and {1}.", [](float x, float y) { return x / y; });
 }
 
 Value operator%(const Value& a, const Value& b) {
-    return Arithmetic(a, b, "modulo", [](float x, float y) { return std::fmod(x, y); });
+    return Arithmetic(a, b, "Cannot modulo types {0} and {1}.", [](float x, float y) { return std::fmod(x, y); });
 }
 
 Value operator-(const Value& a) {
