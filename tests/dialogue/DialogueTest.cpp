@@ -50,6 +50,16 @@ TEST_F(Dialogues, AnswersQuestionsAboutNodesWithoutRaising) {
     EXPECT_TRUE(dialogue.GetByteCode().starts_with("Node Start:\n"));
 }
 
+TEST(VariableStorage, WrapsTypedDataIntoValues) {
+    testing::MemoryStorage storage;
+    storage.SetValue("$name", "Mia");  // a literal text, not a truth value
+    storage.SetValue("$gems", 2.5f);
+    storage.SetValue("$met", true);
+    EXPECT_EQ(storage.GetValue("$name").GetType(), Value::Type::String);
+    EXPECT_EQ(storage.GetValue("$gems").AsString(), "2.5");
+    EXPECT_TRUE(storage.GetValue("$met").BoolValue());
+}
+
 TEST(Dialogue, NeedsAVariableStorage) {
     EXPECT_TRUE(RaisesError([] { Dialogue dialogue(nullptr); }, ErrorKind::NullArgument,
                             "A dialogue needs a variable storage (variableStorage)"));
