@@ -82,11 +82,13 @@ public:
     void ZD_PopNetwork(ZD_Snapshot& snapshot);
 
     // Every marker "{k}" of the text replaced by substitution k, for k = 0, 1, ... in order.
-    static std::string SubstituteMarkers(std::string text, const std::vector<std::string>& substitutions);
+    static std::string SubstituteMarkers(std::string_view text, const std::vector<std::string>& substitutions);
 
     // The line with each format function replaced by its marker "{k}", and the functions.
     static std::pair<std::string, std::vector<ParsedFormatFunction>> ParseFormatFunctions(std::string_view input);
     static std::string ExpandFormatFunctions(std::string_view input, std::string_view localeCode);
+    // The same, handing back the text itself when it holds no function.
+    static std::string ExpandFormatFunctions(std::string&& input, std::string_view localeCode);
 
 private:
     bool HasNodes(const char* noProgramMessage) const;

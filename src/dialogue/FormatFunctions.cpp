@@ -209,17 +209,39 @@ std::string Replacement(const ParsedFormatFunction& function, std::string_view i
 
 }  // namespace
 
-std::string Dialogue::SubstituteMarkers(std::string text, const std::vector<std::string>& substitutions) {
+std::string Dialogue::SubstituteMarkers(std::string_view original, const std::vector<std::string>& substitutions) {
+    // One marker after the other, as a substitution that holds a later marker has it replaced too.
+    std::string text;
+    std::string_view current = original;
     for (std::size_t k = 0; k < substitutions.size(); ++k) {
-        const std::string marker = "{" + std::to_string(k) + "}";
-        if (text.find(marker) == std::string::npos) continue;
-        text = base::ReplaceAll(text, marker, substitutions[k]);
+        char marker[24];
+        marker[0] = '{';
+        char* end = std::to_chars(marker + 1, marker + sizeof marker - 1, k).ptr;
+        *end++ = '}';
+        const std::string_view wanted(marker, static_cast<std::size_t>(end - marker));
+        std::size_t found = current.find(wanted);
+        if (found == std::string_view::npos) continue;
+        std::string replaced;
+        replaced.reserve(current.size() + substitutions[k].size());
+        std::size_t from = 0;
+        for (; found != std::string_view::npos; found = current.find(wanted, from)) {
+            replaced.append(current.substr(from, found - from)).append(substitutions[k]);
+            from = found + wanted.size();
+        }
+        replaced.append(current.substr(from));
+        text = std::move(replaced);
+        current = text;
     }
-    return text;
+    return current.data() == original.data() ? std::string(original) : std::move(text);
 }
 
 std::pair<std::string, std::vector<ParsedFormatFunction>> Dialogue::ParseFormatFunctions(std::string_view input) {
     return FormatParser(input).Parse();
+}
+
+std::string Dialogue::ExpandFormatFunctions(std::string&& input, std::string_view localeCode) {
+    if (input.find('[') == std::string::npos) return std::move(input);
+    return ExpandFormatFunctions(std::string_view(input), localeCode);
 }
 
 std::string Dialogue::ExpandFormatFunctions(std::string_view input, std::string_view localeCode) {

@@ -21,8 +21,6 @@ const std::string SELECTION_NOT_AWAITED =
     "                This method should only be called after the Dialogue is waiting for the user to select an "
     "option.";
 
-constexpr std::size_t INLINE_ARGUMENTS = 4;
-
 }  // namespace
 
 Value VirtualMachine::State::PopValue() {
@@ -202,16 +200,25 @@ void VirtualMachine::CallFunction(const std::string& name) {
              base::Format("Function {0} expected {1}, but received {2}", name, expected, actual));
     }
     const auto count = static_cast<std::size_t>(CountOperand(stored, "arguments"));
-    std::array<Value, INLINE_ARGUMENTS> inlineArguments;
-    std::vector<Value> heapArguments;
-    std::span<Value> arguments(inlineArguments.data(), count);
-    if (count > INLINE_ARGUMENTS) {
-        heapArguments.resize(count);
-        arguments = heapArguments;
-    }
-    for (std::size_t i = count; i-- > 0;) arguments[i] = state.PopValue();
+    // The arguments are the top of the stack in order, moved out before the call into a buffer kept between
+    // calls; a function that runs the machine again gets a buffer of its own.
+    std::vector<Value> ownBuffer;
+    std::vector<Value>& arguments = argumentsInUse ? ownBuffer : argumentBuffer;
+    arguments.assign(std::make_move_iterator(state.stack.end() - static_cast<std::ptrdiff_t>(count)),
+                     std::make_move_iterator(state.stack.end()));
+    state.stack.resize(state.stack.size() - count);
     const bool returns = function.ReturnsValue();
-    Value result = function.InvokeWithArray(arguments);
+    const bool outer = !argumentsInUse;
+    argumentsInUse = true;
+    Value result;
+    try {
+        result = function.InvokeWithArray(arguments);
+    } catch (...) {
+        if (outer) argumentsInUse = false;
+        throw;
+    }
+    if (outer) argumentsInUse = false;
+    arguments.clear();
     if (returns) state.PushValue(std::move(result));
 }
 

@@ -105,6 +105,8 @@ private:
     };
     static constexpr std::size_t FUNCTION_CACHE_SIZE = 16;
     std::array<CachedFunction, FUNCTION_CACHE_SIZE> functionCache;
+    std::vector<Value> argumentBuffer;
+    bool argumentsInUse = false;
 
     Dialogue& dialogue;
     std::shared_ptr<const Program> program;

@@ -237,7 +237,7 @@ std::optional<std::string> DialogueRunner::GetLocalisedTextForLine(const Line& l
     } else {
         text = Dialogue::SubstituteMarkers(found->second, line.Substitutions);
     }
-    return Dialogue::ExpandFormatFunctions(text, textLanguage);
+    return Dialogue::ExpandFormatFunctions(std::move(text), textLanguage);
 }
 
 HandlerExecutionType DialogueRunner::DispatchCommand(const Command& command) {

@@ -32,7 +32,7 @@ public:
     Player(const dialogue::StringTable& strings, const PlayOptions& options, std::ostream& out)
         : strings(strings), options(options), output(out) {
         dialogue.lineHandler() = [this](const dialogue::Line& line) {
-            output << "line: " << Text(line) << '\n';
+            Write("line: ", Text(line));
             return dialogue::HandlerExecutionType::ContinueExecution;
         };
         dialogue.optionsHandler() = [this](const dialogue::OptionSet& set) {
@@ -64,6 +64,11 @@ public:
     }
 
 private:
+    void Write(std::string_view kind, const std::string& text) {
+        buffer.assign(kind).append(text).push_back('\n');
+        output.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    }
+
     // The line's text as the runner builds it: substitutions, then format functions.
     std::string Text(const dialogue::Line& line) const {
         const auto found = strings.find(line.ID);
@@ -75,6 +80,7 @@ private:
     const dialogue::StringTable& strings;
     const PlayOptions& options;
     std::ostream& output;
+    std::string buffer;  // one write a line
     MemoryStorage storage;
     dialogue::Dialogue dialogue{&storage};
 };
