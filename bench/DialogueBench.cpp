@@ -3,12 +3,11 @@
 #include <ostream>
 #include <sstream>
 #include <streambuf>
-#include <unordered_map>
 
 #include <benchmark/benchmark.h>
 
-#include "base/Maps.h"
 #include "dialogue/Dialogue.h"
+#include "dialogue/MemoryVariableStorage.h"
 #include "dialogue/ProgramMessages.pb.h"
 #include "dialogue/runner/DialogueRunner.h"
 #include "engine/host/FakeHost.h"
@@ -19,20 +18,16 @@
 
 namespace {
 
+// The runner's storage component, keeping its variables in memory.
 class MemoryStorage : public dialogue::VariableStorageBehaviour {
 public:
     using VariableStorage::SetValue;
-    void SetValue(std::string_view name, const dialogue::Value& value) override {
-        values.insert_or_assign(std::string(name), value);
-    }
-    dialogue::Value GetValue(std::string_view name) override {
-        const auto found = values.find(name);
-        return found == values.end() ? dialogue::Value::NULL_VALUE : found->second;
-    }
-    void ResetToDefaults() override { values.clear(); }
+    void SetValue(std::string_view name, const dialogue::Value& value) override { values.SetValue(name, value); }
+    dialogue::Value GetValue(std::string_view name) override { return values.GetValue(name); }
+    void ResetToDefaults() override { values.Clear(); }
 
 private:
-    std::unordered_map<std::string, dialogue::Value, base::TextHash, base::TextEqual> values;
+    dialogue::MemoryVariableStorage values;
 };
 
 constexpr int LOOP_COUNT = 100'000;
@@ -80,7 +75,7 @@ void DialogueCountingLoop(benchmark::State& state) {
     emit(Pop, {});
     emit(Stop, {});
 
-    MemoryStorage storage;
+    dialogue::MemoryVariableStorage storage;
     dialogue::Dialogue dialogue(&storage);
     dialogue.lineHandler() = [](const dialogue::Line&) { return dialogue::HandlerExecutionType::ContinueExecution; };
     dialogue.optionsHandler() = [](const dialogue::OptionSet&) {};

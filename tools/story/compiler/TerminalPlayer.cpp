@@ -2,30 +2,13 @@
 
 #include <istream>
 #include <ostream>
-#include <unordered_map>
 
-#include "base/Maps.h"
 #include "dialogue/Dialogue.h"
+#include "dialogue/MemoryVariableStorage.h"
 
 namespace story {
 
 namespace {
-
-class MemoryStorage : public dialogue::VariableStorage {
-public:
-    using VariableStorage::SetValue;
-    void SetValue(std::string_view name, const dialogue::Value& value) override {
-        values.insert_or_assign(std::string(name), value);
-    }
-    dialogue::Value GetValue(std::string_view name) override {
-        const auto found = values.find(name);
-        return found == values.end() ? dialogue::Value::NULL_VALUE : found->second;
-    }
-    void Clear() override { values.clear(); }
-
-private:
-    std::unordered_map<std::string, dialogue::Value, base::TextHash, base::TextEqual> values;
-};
 
 class Player {
 public:
@@ -81,7 +64,7 @@ private:
     const PlayOptions& options;
     std::ostream& output;
     std::string buffer;  // one write a line
-    MemoryStorage storage;
+    dialogue::MemoryVariableStorage storage;
     dialogue::Dialogue dialogue{&storage};
 };
 
