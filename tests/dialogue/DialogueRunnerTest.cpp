@@ -1,5 +1,7 @@
 #include <map>
 
+#include <unistd.h>
+
 #include "ErrorMatchers.h"
 #include "ProgramBuilder.h"
 #include "base/Files.h"
@@ -251,7 +253,9 @@ TEST_F(Runner, AnswersOptionsAndStartsOnItsOwn) {
 }
 
 TEST_F(Runner, LoadsScriptAssetsByLogicalPathThatAlsoReadAsBytes) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dialogue-assets-test";
+    // A folder of this process's own, so that test programs running side by side do not share it.
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("dialogue-assets-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     const std::string bytes = Asset({{"S05_E003", {{Stop}}}}, "id,text\n").Serialize();
     const std::filesystem::path file = root / "Books/BooksData/sunvara_5/Narrative/Narrative_S05_E003.bytes";
