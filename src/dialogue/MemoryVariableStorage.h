@@ -14,7 +14,11 @@ class MemoryVariableStorage : public VariableStorage {
 public:
     using VariableStorage::SetValue;
     void SetValue(std::string_view name, const Value& value) override {
-        values.insert_or_assign(std::string(name), value);
+        if (const auto found = values.find(name); found != values.end()) {
+            found->second = value;
+        } else {
+            values.emplace(std::string(name), value);
+        }
     }
     Value GetValue(std::string_view name) override {
         const auto found = values.find(name);

@@ -211,6 +211,13 @@ Value operator-(const Value& a) {
     return Value(std::numeric_limits<float>::quiet_NaN());
 }
 
+Value MakeValue(Datum&& datum) {
+    if (Value* value = std::get_if<Value>(&datum); value != nullptr && value->GetType() != Value::Type::Variable) {
+        return std::move(*value);
+    }
+    return MakeValue(static_cast<const Datum&>(datum));
+}
+
 Value MakeValue(const Datum& datum) {
     return std::visit(
         [](const auto& held) -> Value {

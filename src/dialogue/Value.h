@@ -92,6 +92,8 @@ struct Unsupported {
 };
 using Datum = std::variant<std::monostate, Value, std::string, int, float, double, bool, std::int64_t, Unsupported>;
 Value MakeValue(const Datum& datum);
+// The same, taking a value over without copying it.
+Value MakeValue(Datum&& datum);
 
 // Culture-invariant number reading and writing as values do it.
 // Reads blanks, sign, digits with "," groups, "." fraction and exponent; nothing when the text has another form;
