@@ -1,0 +1,23 @@
+// Plays a compiled program in a terminal with the real runtime: prints "line: TEXT", "option N: TEXT" (from 0),
+// "command: TEXT" and "end", one a line, and reads each choice's number from the input. An error prints
+// "error: MESSAGE" and ends the play with 1.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "dialogue/Program.h"
+#include "dialogue/VrellProgram.h"
+
+namespace story {
+
+struct PlayOptions {
+    std::string node = "Start";
+    std::string language = "en";
+};
+
+// The exit status: 0 when the dialogue ended, 1 after an error.
+int Play(const dialogue::Program& program, const dialogue::StringTable& strings, const PlayOptions& options,
+         std::istream& input, std::ostream& output);
+
+}  // namespace story
