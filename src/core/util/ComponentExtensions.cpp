@@ -1,5 +1,7 @@
 #include "core/util/ComponentExtensions.h"
 
+#include "base/Log.h"
+#include "engine/motion/Animation.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 
@@ -21,6 +23,15 @@ engine::Routine AfterSeconds(double seconds, std::function<void()> action) {
     }
 }
 
+engine::Routine WhilePlaying(engine::Ref<engine::motion::Animation> player, std::function<void()> onDone) {
+    while (player && player->IsPlaying()) {
+        co_await engine::NextFrame();
+    }
+    if (onDone) {
+        onDone();
+    }
+}
+
 }  // namespace
 
 void DoOnEndOfFrame(engine::Component& component, std::function<void()> action) {
@@ -33,6 +44,32 @@ void DoAfterSeconds(engine::Component& component, double seconds, std::function<
     } else if (action) {
         action();
     }
+}
+
+void DoAfterAnimation(engine::Component& component, std::string_view animName, float speed,
+                      std::function<void()> onDone, float delay) {
+    auto* player = component.GetObject().GetComponentInChildren<engine::motion::Animation>();
+    DoAfterAnimation(component, player, animName, speed, std::move(onDone), delay);
+}
+
+void DoAfterAnimation(engine::Component& component, engine::motion::Animation* player, std::string_view animName,
+                      float speed, std::function<void()> onDone, float delay) {
+    engine::motion::AnimationState* state = player != nullptr ? player->GetState(animName) : nullptr;
+    if (state == nullptr) {
+        base::Log::Error("Animation " + std::string(animName) + " not found in " + component.GetObject().Name());
+        if (onDone) {
+            onDone();
+        }
+        return;
+    }
+    state->speed = speed;
+    if (!player->IsPlaying(animName)) {
+        state->time = speed > 0 ? -delay : state->Length() + delay;
+        player->Play(animName);
+        player->Sample();
+    }
+    component.StopAllRoutines();
+    component.StartRoutine(WhilePlaying(engine::Ref<engine::motion::Animation>(player), std::move(onDone)));
 }
 
 }  // namespace core::ComponentExtensions

@@ -6,6 +6,7 @@
 #include "core/util/JsonMerge.h"
 #include "core/util/StoredPrefsEx.h"
 #include "core/util/Util.h"
+#include "engine/motion/Animation.h"
 #include "engine/net/Http.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -117,6 +118,42 @@ TEST_F(UtilTest, TimedCallsRunAsTheComponentsRoutinesAndChildrenCanBeCleared) {
     ASSERT_EQ(root.ChildCount(), 1u);
     EXPECT_EQ(root.Child(0).Name(), "Template");
     EXPECT_TRUE(U::SceneIs(""));
+}
+
+TEST_F(UtilTest, AnAnimationCallsBackWhenItsClipEndsAndAtOnceWithoutPlayerOrClip) {
+    AddContent("Fx/Grow.clip.xml",
+               R"(<clip length="0.5"><curve property="scale"><key time="0" value="0"/><key time="0.5" value="1"/>)"
+               R"(</curve></clip>)");
+    engine::Object& root = engine::Object::Create("Panel");
+    engine::Component& owner = root.AddComponent<engine::Component>();
+    int done = 0;
+    ComponentExtensions::DoAfterAnimation(owner, "Grow", 1, [&] { ++done; });
+    EXPECT_EQ(done, 1) << "no player: called back at once";
+    EXPECT_TRUE(Logged("Animation Grow not found in Panel"));
+
+    auto& player = root.AddComponent<engine::motion::Animation>();
+    player.playAutomatically = false;
+    player.AddClip("Grow", engine::motion::AnimationClip::Load("Fx/Grow"));
+    ComponentExtensions::DoAfterAnimation(owner, "Missing", 1, [&] { ++done; });
+    EXPECT_EQ(done, 2) << "no such clip: called back at once, nothing played";
+    EXPECT_FALSE(player.IsPlaying());
+    ComponentExtensions::DoAfterAnimation(owner, "Missing", 1, nullptr);
+
+    ComponentExtensions::DoAfterSeconds(owner, 0.2, [&] { done += 100; });
+    ComponentExtensions::DoAfterAnimation(
+        owner, &player, "Grow", 1, [&] { ++done; }, 0.1f);
+    EXPECT_FLOAT_EQ(root.GetTransform().LocalScale().x, 0) << "sampled at once";
+    Frames(30);
+    EXPECT_EQ(done, 2) << "the delay and the clip take 0.6 s, and the earlier timed call was cancelled";
+    Frames(10);
+    EXPECT_EQ(done, 3);
+    EXPECT_FLOAT_EQ(root.GetTransform().LocalScale().x, 1);
+
+    ComponentExtensions::DoAfterAnimation(owner, &player, "Grow", -1, [&] { ++done; });
+    Frames(2);
+    EXPECT_LT(root.GetTransform().LocalScale().x, 1) << "backwards from its end";
+    Frames(40);
+    EXPECT_EQ(done, 4);
 }
 
 TEST_F(UtilTest, TheLocalDataWipeRemovesEveryFileAndGoesOnPastAFailure) {
