@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -19,6 +20,10 @@ class Template;
 namespace core {
 
 class Language;
+class Runner;
+class CoreMain;
+class CoreNetwork;
+class LocalNotifications;
 
 // The screen's class by its width over its height; widgets act only on the class set on them.
 enum class AspectRatio { None = 0, iPad_34 = 1, fullHD_916 = 2, Amazon_58 = 3, SuperWide_12 = 4 };
@@ -30,6 +35,11 @@ struct AppState {
     engine::Ref<Language> _language;
     bool audioLoaded = false;
     bool _debugModeEnabled = false;
+    engine::Ref<Runner> activeRunner;
+    engine::Ref<CoreMain> _main;
+    engine::Ref<CoreNetwork> _net;
+    // The device's notification front, once one has registered.
+    LocalNotifications* notifications = nullptr;
 };
 
 using Subfolders = std::vector<std::string>;
@@ -92,8 +102,44 @@ public:
 
     static constexpr std::string_view LANGUAGE_TABLE = "QORM2-InGame - EN";
 
+    // Start-up and the scene runners.
+    static constexpr std::string_view ROOT_TEMPLATE = "Core/CoreInstance";
+    static constexpr std::string_view ROOT_NAME = "CoreInstance";
+    // Creates the root object and its managers once; again only after the root object was destroyed.
+    static void Startup();
+    // Runs the start-up, then makes the runner the active one.
+    static void SetRunner(core::Runner& runner);
+    static core::Runner* GetRunner();
+    // The active runner when it is a T; null when there is none or it is of another kind.
+    template <class T>
+    static T* Runner() {
+        return dynamic_cast<T*>(RunnerComponent());
+    }
+    template <class T>
+    static bool TryGetRunner(T*& runner) {
+        runner = Runner<T>();
+        return runner != nullptr;
+    }
+    static CoreMain* main();
+    static CoreNetwork* net();
+
+    // The full-screen loading overlay: showing it blocks input; hiding plays its closing and then removes it.
+    static void ShowLoading(bool show);
+    static void HideLoadingFast();
+    static bool IsLoading();
+
+    // Schedules or cancels the local notifications as the application pauses or resumes.
+    static void UpdateLocalNotifications(bool paused);
+    static void SetLocalNotifications(LocalNotifications* front);
+    // The back key held while no popup shows opens the exit question.
+    static void CheckQueryExit();
+    static void ExitGame();
+    // The sound front's object, once per process.
+    static void LoadAudio();
+
 private:
     static constexpr int LEVELS_A_DAY = 20;
+    static engine::Component* RunnerComponent();
 };
 
 }  // namespace core

@@ -17,6 +17,8 @@ struct CoreEvent {
 
     // For the log, with the sender's name when it still exists.
     std::string ToString() const;
+    // The record as JSON: its name, code and the sender's name (null without one).
+    std::string ToJson() const;
 };
 
 struct NetworkResponse {

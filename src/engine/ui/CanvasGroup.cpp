@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/motion/AnimationClip.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
@@ -7,7 +8,23 @@
 namespace engine::ui {
 
 namespace {
+
 const bool registered = RegisterComponent<CanvasGroup>("CanvasGroup");
+
+// A clip's alpha curve fades a whole group where the animated object has one.
+const bool hooked = (motion::AddAlphaHook([](Object& object) -> std::function<void(float)> {
+                         auto* group = object.GetComponent<CanvasGroup>();
+                         if (group == nullptr) {
+                             return nullptr;
+                         }
+                         return [held = Ref<CanvasGroup>(group)](float alpha) {
+                             if (held) {
+                                 held->SetAlpha(alpha);
+                             }
+                         };
+                     }),
+                     true);
+
 }  // namespace
 
 void CanvasGroup::SetAlpha(float value) {

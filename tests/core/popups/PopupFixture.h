@@ -1,0 +1,50 @@
+// The application core's world with the game's own popup templates and theme, and the sound front ready.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/audio/AudioManager.h"
+#include "core/popups/Popup.h"
+#include "core/popups/PopupButton.h"
+#include "core/popups/PopupManager.h"
+#include "engine/scene/Template.h"
+#include "tests/core/CoreFixture.h"
+
+namespace core::testing {
+
+class PopupTest : public CoreTest {
+protected:
+    PopupTest() {
+        assets.Mount(
+            std::make_shared<engine::FolderSource>("kit", std::string(SUNVARA_SOURCE_DIR) + "/content/builtin"));
+        std::vector<std::string> errors;
+        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        AudioManager::Initialize(true, true);
+    }
+
+    PopupManager& Manager() {
+        if (PopupManager::Instance() == nullptr) {
+            PopupManager::Initialize();
+        }
+        return *PopupManager::Instance();
+    }
+
+    // A popup from a small template of its own: no show clip of its own, so it takes the shared one.
+    Popup& Plain(std::string name, bool enqueue = false, bool showOverPrevious = false) {
+        Manager();
+        AddContent("Popups/" + name + ".xml", "<object name=\"" + name +
+                                                  "\" anchor=\"stretch\"><CanvasGroup/><Popup enqueue=\"" +
+                                                  (enqueue ? "true" : "false") + "\" showOverPrevious=\"" +
+                                                  (showOverPrevious ? "true" : "false") + "\"/></object>");
+        Popup* popup = PopupManager::CreatePopupFromName(name, true);
+        EXPECT_NE(popup, nullptr) << name;
+        return *popup;
+    }
+
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+
+    static bool Shown(const Popup& popup) { return popup.GetObject().ActiveInHierarchy(); }
+};
+
+}  // namespace core::testing
