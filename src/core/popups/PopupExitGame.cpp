@@ -36,6 +36,9 @@ PopupQuitGame* PopupQuitGame::Show(std::function<void()> onQuitCall) {
 }
 
 void PopupQuitGame::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* /*button*/) {
+    if (buttonTag.empty()) {
+        return;
+    }
     if (Tag(buttonTag) == "quit") {
         if (onQuit) {
             onQuit();

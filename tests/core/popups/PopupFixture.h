@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/audio/AudioManager.h"
 #include "core/popups/Popup.h"
 #include "core/popups/PopupButton.h"
@@ -16,8 +18,8 @@ namespace core::testing {
 class PopupTest : public CoreTest {
 protected:
     PopupTest() {
-        assets.Mount(
-            std::make_shared<engine::FolderSource>("kit", std::string(SUNVARA_SOURCE_DIR) + "/content/builtin"));
+        assets.Mount(std::make_shared<engine::FolderSource>(
+            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
         std::vector<std::string> errors;
         engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
         AudioManager::Initialize(true, true);
@@ -33,10 +35,9 @@ protected:
     // A popup from a small template of its own: no show clip of its own, so it takes the shared one.
     Popup& Plain(std::string name, bool enqueue = false, bool showOverPrevious = false) {
         Manager();
-        AddContent("Popups/" + name + ".xml", "<object name=\"" + name +
-                                                  "\" anchor=\"stretch\"><CanvasGroup/><Popup enqueue=\"" +
-                                                  (enqueue ? "true" : "false") + "\" showOverPrevious=\"" +
-                                                  (showOverPrevious ? "true" : "false") + "\"/></object>");
+        AddContent("Popups/" + name + ".xml", fmt::format(R"(<object name="{}" anchor="stretch"><CanvasGroup/>)"
+                                                          R"(<Popup enqueue="{}" showOverPrevious="{}"/></object>)",
+                                                          name, enqueue, showOverPrevious));
         Popup* popup = PopupManager::CreatePopupFromName(name, true);
         EXPECT_NE(popup, nullptr) << name;
         return *popup;
