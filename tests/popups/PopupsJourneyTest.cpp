@@ -1,0 +1,184 @@
+// The generic dialogs, the loading overlay and a scene change driven by taps through the real engine and hit
+// test, with a picture of each screen written for a person to look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/Options.h"
+#include "core/popups/Popup.h"
+#include "core/popups/PopupManager.h"
+#include "engine/assets/Assets.h"
+#include "engine/scene/Template.h"
+#include "tests/support/GpuDriver.h"
+#include "tools/drive/Session.h"
+
+namespace {
+
+class PopupsJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::testing::KeepGpuDriverLoaded();
+        drive::SessionOptions options;
+        options.engine.content = app::BuiltContentFolder();
+        options.engine.moreContent = {POPUPS_CONTENT};
+        options.engine.sound = false;
+        options.dataFolder =
+            std::filesystem::temp_directory_path() / ("sunvara-popups-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(POPUPS_SHOTS);
+        std::string error;
+        session = drive::Session::Start(
+            options, {[](engine::Engine& engine) { engine.LoadScene("popups"); }, FrontPopup}, error);
+        ASSERT_TRUE(session) << error;
+        Run("wait 0.6");
+    }
+
+    static std::optional<std::string> FrontPopup() {
+        const core::PopupManager* manager = core::PopupManager::Instance();
+        const core::Popup* front = manager != nullptr ? manager->FrontPopup() : nullptr;
+        return front != nullptr ? std::optional<std::string>(front->GetObject().Name()) : std::nullopt;
+    }
+
+    base::Json Run(const std::string& command) {
+        base::Json answer = session->Execute(command);
+        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
+        return answer;
+    }
+
+    void Shot(const std::string& name) {
+        Run("shot " + (std::filesystem::path(POPUPS_SHOTS) / (name + ".png")).string());
+    }
+
+    std::string Popup() {
+        const base::Json screen = Run("screen");
+        EXPECT_TRUE(screen["errors"].Items().empty()) << screen["errors"].Dump();
+        return screen["popup"].IsString() ? screen["popup"].AsString() : "";
+    }
+
+    bool Shows(std::string_view text) {
+        const base::Json screen = Run("screen");
+        for (const base::Json& shown : screen["texts"].Items()) {
+            if (shown.AsString().find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Opens a dialog from the bench page and waits until it has come in.
+    void Open(const std::string& button, const std::string& popup) {
+        Run("tap " + button);
+        Run("wait 0.5");
+        EXPECT_EQ(Popup(), popup) << button;
+    }
+
+    // Taps a button of the dialog and waits until it has gone.
+    void Answer(const std::string& button) {
+        Run("tap " + button);
+        Run("wait 0.7");
+    }
+
+    std::unique_ptr<drive::Session> session;
+};
+
+TEST_F(PopupsJourney, EveryTemplateChecks) {
+    engine::Assets& assets = session->GetEngine().GetAssets();
+    for (const char* logical :
+         {"scenes/popups", "scenes/popups_next", "ui/PopupsUI", "Core/CoreInstance", "Core/ScreenLoader",
+          "Popups/PopupInfo", "Popups/PopupQuestion", "Popups/PopupExitGame", "Popups/PopupQuitGame"}) {
+        const auto found = assets.LoadTemplate(logical);
+        ASSERT_TRUE(found) << logical;
+        EXPECT_EQ(found->Check(), std::vector<std::string>()) << logical;
+    }
+    Shot("bench");
+    EXPECT_EQ(Popup(), "");
+}
+
+TEST_F(PopupsJourney, TheMessageAndTheQuestionAnswerTheirButtons) {
+    Run("tap InfoButton");
+    Run("wait 0.1");
+    Shot("info-entering");
+    Run("wait 0.4");
+    EXPECT_EQ(Popup(), "PopupInfo");
+    EXPECT_TRUE(Shows("Your 2 tickets are back"));
+    Shot("info");
+    Answer("Ok");
+    EXPECT_EQ(Popup(), "");
+    EXPECT_TRUE(Shows("Message read"));
+
+    Open("InfoButton", "PopupInfo");
+    Answer("Close");
+    EXPECT_TRUE(Shows("Message closed"));
+    Open("InfoButton", "PopupInfo");
+    Answer("20 20");
+    EXPECT_EQ(Popup(), "") << "a tap on the dimmed background closes the message";
+    Open("InfoButton", "PopupInfo");
+    Run("back");
+    Run("wait 0.7");
+    EXPECT_EQ(Popup(), "") << "so does the back key";
+
+    Open("QuestionButton", "PopupQuestion");
+    Shot("question");
+    Answer("20 20");
+    Run("back");
+    Run("wait 0.5");
+    EXPECT_EQ(Popup(), "PopupQuestion") << "the question waits for an answer";
+    Answer("No");
+    EXPECT_TRUE(Shows("Kept going"));
+    Open("QuestionButton", "PopupQuestion");
+    Answer("Yes");
+    EXPECT_TRUE(Shows("Restarted"));
+
+    Open("PricedButton", "PopupQuestion");
+    EXPECT_TRUE(Shows("25"));
+    Shot("question-priced");
+    Answer("No");
+    EXPECT_TRUE(Shows("Stayed casual"));
+}
+
+TEST_F(PopupsJourney, TheExitAndQuitQuestionsAndTheBackKey) {
+    Run("back");
+    Run("wait 0.5");
+    EXPECT_EQ(Popup(), "PopupExitGame") << "the back key on a page without popups asks to exit";
+    Shot("exit");
+    Answer("Resume");
+    EXPECT_EQ(Popup(), "");
+
+    Open("QuitButton", "PopupQuitGame");
+    Shot("quit");
+    Answer("Quit");
+    EXPECT_EQ(Popup(), "PopupQuitGame") << "the caller decides; the question stays";
+    EXPECT_TRUE(Shows("Asked to quit"));
+    Answer("Cancel");
+    EXPECT_EQ(Popup(), "");
+
+    Open("ExitButton", "PopupExitGame");
+    Run("tap Exit");
+    Run("wait 0.1");
+    EXPECT_TRUE(session->Ended()) << "exit ends the game";
+}
+
+TEST_F(PopupsJourney, TheLoadingOverlayAndTheSceneChange) {
+    Run("tap LoadingButton");
+    Run("wait 0.4");
+    Shot("loading");
+    EXPECT_TRUE(Shows("Loading"));
+    EXPECT_FALSE(session->Execute("tap QuestionButton").GetBool("ok") && Popup() == "PopupQuestion")
+        << "the overlay takes the taps";
+    Run("wait 2");
+    EXPECT_FALSE(Shows("Loading."));
+
+    Run("tap NextButton");
+    Run("wait 0.3");
+    Shot("transition");
+    Run("until The pool");
+    Run("wait 1");
+    Shot("next-scene");
+    const base::Json screen = Run("screen");
+    EXPECT_EQ(screen.GetString("scene"), "popups_next");
+    EXPECT_TRUE(screen["errors"].Items().empty()) << screen["errors"].Dump();
+    Run("tap BackButton");
+    Run("until Dialogs");
+    Run("wait 1");
+    Open("InfoButton", "PopupInfo");
+}
+
+}  // namespace
