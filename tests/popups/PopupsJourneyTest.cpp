@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "app/Options.h"
-#include "core/popups/Popup.h"
 #include "core/popups/PopupManager.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
@@ -26,15 +25,10 @@ protected:
         std::filesystem::create_directories(POPUPS_SHOTS);
         std::string error;
         session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("popups"); }, FrontPopup}, error);
+            options, {[](engine::Engine& engine) { engine.LoadScene("popups"); }, core::PopupManager::FrontPopupName},
+            error);
         ASSERT_TRUE(session) << error;
         Run("wait 0.6");
-    }
-
-    static std::optional<std::string> FrontPopup() {
-        const core::PopupManager* manager = core::PopupManager::Instance();
-        const core::Popup* front = manager != nullptr ? manager->FrontPopup() : nullptr;
-        return front != nullptr ? std::optional<std::string>(front->GetObject().Name()) : std::nullopt;
     }
 
     base::Json Run(const std::string& command) {

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Options.h"
+#include "core/popups/PopupManager.h"
 #include "tools/drive/Session.h"
 
 int main(int argc, char** argv) {
@@ -24,8 +25,9 @@ int main(int argc, char** argv) {
     options.platform = game.platform;
     std::string error;
     const std::string scene = game.scene;
-    auto session =
-        drive::Session::Start(options, {[scene](engine::Engine& engine) { engine.LoadScene(scene); }, {}}, error);
+    auto session = drive::Session::Start(
+        options, {[scene](engine::Engine& engine) { engine.LoadScene(scene); }, core::PopupManager::FrontPopupName},
+        error);
     if (!session) {
         std::cerr << "sunvara-drive: " << error << "\n";
         return 1;

@@ -142,6 +142,12 @@ bool PopupManager::ShowingPopup() {
     return manager != nullptr && manager->FrontPopup() != nullptr;
 }
 
+std::optional<std::string> PopupManager::FrontPopupName() {
+    const PopupManager* manager = Instance();
+    const Popup* front = manager != nullptr ? manager->FrontPopup() : nullptr;
+    return front != nullptr ? std::optional<std::string>(front->GetObject().Name()) : std::nullopt;
+}
+
 bool PopupManager::IsShowingPopups() const {
     return background && background->GetObject().ActiveSelf();
 }

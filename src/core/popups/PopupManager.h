@@ -10,6 +10,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +49,8 @@ public:
     static void HideCallback(Popup* popup);
     // A manager exists and has a front popup.
     static bool ShowingPopup();
+    // The object name of the front popup, for tools that read the screen; nothing without one.
+    static std::optional<std::string> FrontPopupName();
 
     // The dimmed background is up.
     bool IsShowingPopups() const;
