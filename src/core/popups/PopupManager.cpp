@@ -87,6 +87,7 @@ Popup* PopupManager::CreatePopupFromName(std::string_view popupName, bool fromBu
         return nullptr;
     }
     engine::Object& made = found->Instantiate(&manager->GetObject());
+    made.GetTransform().SetLocalPosition({0, 0, 0});
     made.GetTransform().SetLocalScale(1);
     auto* popup = made.GetComponent<Popup>();
     if (popup == nullptr) {
