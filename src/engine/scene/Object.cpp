@@ -28,8 +28,10 @@ Object& Object::Create(std::string name, Object* parent) {
     return object;
 }
 
+// A component being destroyed is still found while its object's components hear OnDestroy, so that they can
+// reach each other as they end.
 bool Object::IsGone(const Component& component) {
-    return component.IsDestroying();
+    return component.gone;
 }
 
 Component& Object::AddComponent(std::unique_ptr<Component> component) {
