@@ -50,7 +50,8 @@ public:
 // How a type reads from a template's text. Specialise it for a new field type:
 //     template <> struct FieldTraits<Sprite> { static bool Parse(std::string_view, Sprite&, FieldContext&, int line);
 //     };
-// Parse answers false when the text does not fit; the caller then reports the field.
+// Parse answers false when the text does not fit; the caller then reports the field. An enumeration needs no
+// specialisation, only its name table (see the one for named enumerations below).
 template <class T, class Enable = void>
 struct FieldTraits;
 

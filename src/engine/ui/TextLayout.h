@@ -25,7 +25,7 @@ namespace engine::ui {
 enum class HorizontalAlignment { Left, Center, Right, Justified };
 enum class VerticalAlignment { Top, Middle, Bottom };
 
-// The words of a text's alignment; templates write them in any letter case, and in either spelling.
+// The words a text's alignment is written with, either spelling; its reader ignores their letter case.
 constexpr auto EnumNames(HorizontalAlignment) {
     using H = HorizontalAlignment;
     return std::to_array<base::EnumEntry<H>>({{H::Left, "left"},
