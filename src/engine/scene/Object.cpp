@@ -79,12 +79,7 @@ void Object::RefreshActivation(bool parentActive) {
 }
 
 std::vector<Ref<Object>> Object::Children() const {
-    std::vector<Ref<Object>> copy;
-    copy.reserve(children.size());
-    for (const auto& child : children) {
-        copy.emplace_back(child.get());
-    }
-    return copy;
+    return RefsTo(children);
 }
 
 bool Object::IsChildOf(const Object& ancestor) const {
