@@ -64,6 +64,15 @@ int PlayingEpisodeOf(std::string_view bookKey) {
 }
 
 template <class T>
+std::vector<T> Values(const base::OrderedMap<std::string, T>& map) {
+    std::vector<T> values;
+    for (const auto& [key, value] : map) {
+        values.push_back(value);
+    }
+    return values;
+}
+
+template <class T>
 std::vector<std::shared_ptr<T>> SortedByOrder(std::vector<std::shared_ptr<T>> list) {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
     return list;
@@ -85,7 +94,7 @@ LibraryData::BookGroupPtr ParseGroup(const base::Json& json, const std::string& 
     base::JsonFields fields = base::JsonFields::Reader(json);
     fields("order", group->order)("tileSize", group->tileSize)("name", group->name);
     for (const auto& [bookKey, book] : json["books"].Members()) {
-        group->books.push_back(ParseBook(book, bookKey));
+        group->books.Set(bookKey, ParseBook(book, bookKey));
     }
     group->key = base::ToLower(key);
     return group;
@@ -239,21 +248,16 @@ bool LibraryData::Book::CheckRequireDownload() const {
 }
 
 std::vector<LibraryData::BookPtr> LibraryData::BookGroup::GetSortedBooks() const {
-    return SortedByOrder(books);
+    return SortedByOrder(Values(books));
 }
 
 LibraryData::BookPtr LibraryData::BookGroup::GetBook(std::string_view bookKey) const {
-    const std::string lower = base::ToLower(bookKey);
-    for (const BookPtr& book : books) {
-        if (book->key == lower) {
-            return book;
-        }
-    }
-    return nullptr;
+    const BookPtr* found = books.Find(base::ToLower(bookKey));
+    return found != nullptr ? *found : nullptr;
 }
 
 LibraryData::BookPtr LibraryData::BookGroup::GetBookByID(int id) const {
-    for (const BookPtr& book : books) {
+    for (const auto& [key, book] : books) {
         if (book->GetID() == id) {
             return book;
         }
@@ -309,7 +313,7 @@ void LibraryData::Load(std::string_view json) {
     Root loaded;
     loaded.info = std::make_shared<Info>(base::FromJson<Info>(document["info"]));
     for (const auto& [key, group] : document["groups"].Members()) {
-        loaded.groups.push_back(ParseGroup(group, key));
+        loaded.groups.Set(key, ParseGroup(group, key));
     }
     root = std::move(loaded);
     base::Log::Info("<color=yellow><b> -- LIBRARY DATA --</b></color> Loaded Version " + root->info->version + " (" +
@@ -333,7 +337,7 @@ LibraryData::BookPtr LibraryData::GetBook(std::optional<std::string_view> bookKe
     if (!root) {
         return nullptr;
     }
-    for (const BookGroupPtr& group : root->groups) {
+    for (const auto& [key, group] : root->groups) {
         if (BookPtr book = group->GetBook(*bookKey)) {
             return book;
         }
@@ -349,7 +353,7 @@ LibraryData::BookPtr LibraryData::GetBookByID(int id) const {
     if (!root) {
         return nullptr;
     }
-    for (const BookGroupPtr& group : root->groups) {
+    for (const auto& [key, group] : root->groups) {
         if (BookPtr book = group->GetBookByID(id)) {
             return book;
         }
@@ -361,24 +365,21 @@ LibraryData::BookGroupPtr LibraryData::GetBookGroup(std::string_view key) const 
     if (!root) {
         return nullptr;
     }
-    const std::string lower = base::ToLower(key);
-    for (const BookGroupPtr& group : root->groups) {
-        if (group->key == lower) {
-            return group;
-        }
-    }
-    return nullptr;
+    const BookGroupPtr* found = root->groups.Find(base::ToLower(key));
+    return found != nullptr ? *found : nullptr;
 }
 
 std::vector<LibraryData::BookGroupPtr> LibraryData::GetSortedBooksGroups() const {
-    return root ? SortedByOrder(root->groups) : std::vector<BookGroupPtr>();
+    return root ? SortedByOrder(Values(root->groups)) : std::vector<BookGroupPtr>();
 }
 
 std::vector<LibraryData::BookPtr> LibraryData::GetAllBooks() const {
     std::vector<BookPtr> all;
     if (root) {
-        for (const BookGroupPtr& group : root->groups) {
-            all.insert(all.end(), group->books.begin(), group->books.end());
+        for (const auto& [key, group] : root->groups) {
+            for (const auto& [bookKey, book] : group->books) {
+                all.push_back(book);
+            }
         }
     }
     return all;

@@ -111,7 +111,8 @@ public:
         int order = 0;
         int tileSize = 0;
         base::OrderedMap<std::string, std::string> name;
-        std::vector<BookPtr> books;
+        // By the key the file gives, which look-ups meet only when it is lower case.
+        base::OrderedMap<std::string, BookPtr> books;
         std::string key;
 
         std::vector<BookPtr> GetSortedBooks() const;
@@ -123,7 +124,7 @@ public:
 
     struct Root {
         std::shared_ptr<Info> info;
-        std::vector<BookGroupPtr> groups;
+        base::OrderedMap<std::string, BookGroupPtr> groups;
     };
 
     // The catalogue of the running application, or null.
