@@ -2,6 +2,7 @@
 
 #include "core/app/App.h"
 #include "core/profile/ABTests.h"
+#include "core/util/Util.h"
 #include "engine/host/Preferences.h"
 #include "tests/core/profile/ProfileFixture.h"
 
@@ -137,6 +138,8 @@ TEST_F(GameTest, AnUnreadableProfileIsSetAsideBeforeTheDefaultReplacesIt) {
     EXPECT_TRUE(Logged("Loaded Default Game"));
     ASSERT_TRUE(StoredProfile()) << "the default was written in its place";
     EXPECT_EQ((*StoredProfile())["progress"]["version"].AsString(), "1");
+    Util::DeleteLocalData();
+    EXPECT_FALSE(std::filesystem::exists(host.DataFolder() / "Data/savegame.unreadable")) << "wiped with the rest";
 }
 
 TEST_F(GameTest, APlainProfileOfAnEarlierVersionIsReadAndSavedEnciphered) {
@@ -224,7 +227,23 @@ TEST_F(GameTest, SettingsUseStoredPreferencesWhereAnyNonZeroValueIsOff) {
     EXPECT_TRUE(Game::RateUsPopupSeen());
 }
 
-TEST_F(GameTest, TheAutosavesOfEveryCatalogueBookAreDeleted) {
+TEST_F(GameTest, ThePlatformIsAndroidUnlessTheHostIsIos) {
+    EXPECT_EQ(Game::Platform(), Game::SupportedPlatforms::Android);
+    host.SetPlatform(engine::Platform::Ios);
+    EXPECT_EQ(Game::Platform(), Game::SupportedPlatforms::iOS);
+    EXPECT_EQ(Game::PlatformName(), "iOS");
+}
+
+TEST_F(GameTest, AnUnreadableTimestampCountsAsNever) {
+    AddDefaultProfile(R"({"progress":{"timestamp":"12x"},"library":{}})");
+    Game& game = StartProfile();
+    EXPECT_EQ(game.TimestampLong(), 0);
+    EXPECT_TRUE(Logged("Error parsing Timestamp 12x: "));
+    game.SetTimestamp("1700000000");
+    EXPECT_EQ(game.TimestampLong(), 1700000000);
+}
+
+TEST_F(GameTest, WithoutACatalogueNoAutosaveIsDeleted) {
     AddDefaultProfile();
     Game& game = StartProfile();
     game.DeleteAutosaves();

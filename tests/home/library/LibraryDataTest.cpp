@@ -188,6 +188,35 @@ TEST_F(LibraryDataTest, BookInformationIsCachedRegistersItsCastAndIsLookedForAga
     EXPECT_TRUE(Logged("GetBookInfo - Invalid file: Books/BooksData/extra/extra"));
 }
 
+TEST_F(LibraryDataTest, TheAutosaveOfEveryCatalogueBookIsDeleted) {
+    LoadCatalogue();
+    for (const char* key : {"sunvara_12", "extra", "elsewhere"}) {
+        ASSERT_TRUE(App::SaveText(std::string("Autosave_") + key + ".json", {"Data"}, "{}"));
+    }
+    game.DeleteAutosaves();
+    EXPECT_FALSE(App::LoadText("Autosave_sunvara_12.json", {"Data"}));
+    EXPECT_FALSE(App::LoadText("Autosave_extra.json", {"Data"}));
+    EXPECT_TRUE(App::LoadText("Autosave_elsewhere.json", {"Data"})) << "not a catalogue book";
+    EXPECT_TRUE(Logged("Delete old Autosaves: Completed"));
+}
+
+TEST_F(LibraryDataTest, TheDefaultBookAtItsSecondEpisodeWithoutAPlayerNameGoesBackToTheFirst) {
+    AddContent("books/library.json", R"({"groups":{"g":{"books":{"sunvara_6":{"episodes":5}}}}})");
+    ASSERT_TRUE(catalogue.Init());
+    game.PlayingEpisodeSet("sunvara_6", 2);
+    ASSERT_TRUE(App::SaveText("Autosave_sunvara_6.json", {"Data"}, "{}"));
+    game.TEST_FixMissingData("sunvara_6");
+    EXPECT_TRUE(Logged("====== CHECK BOOK sunvara_6 CURRENT EPISODE 2"));
+    EXPECT_EQ(game.PlayingEpisodeGet("sunvara_6"), 1);
+    EXPECT_EQ(catalogue.GetBook("sunvara_6")->currentEpisode, 1);
+    EXPECT_FALSE(App::LoadText("Autosave_sunvara_6.json", {"Data"}));
+
+    game.PlayingEpisodeSet("sunvara_6", 2);
+    game.PlayerNameSet("sunvara_6", "Sam");
+    game.TEST_FixMissingData("sunvara_6");
+    EXPECT_EQ(game.PlayingEpisodeGet("sunvara_6"), 2) << "a named player keeps the episode";
+}
+
 TEST_F(LibraryDataTest, AClosetEventIsActiveStrictlyBetweenItsBounds) {
     const std::int64_t now = host.NowSeconds();
     const struct {
