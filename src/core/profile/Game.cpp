@@ -105,6 +105,12 @@ void Game::Wake() {
     LoadAll();
 }
 
+void Game::OnEnable() {
+    if (uploadPending) {
+        SaveCloud();
+    }
+}
+
 void Game::OnDestroy() {
     if (State().instance.Get() == this) {
         State().instance = nullptr;
@@ -283,7 +289,8 @@ void Game::SaveCloud() {
     if (synchCoroutine) {
         StopRoutine(synchCoroutine);
     }
-    synchCoroutine = StartRoutine(CR_Upload());
+    uploadPending = !IsActiveAndEnabled();
+    synchCoroutine = uploadPending ? engine::RoutineHandle() : StartRoutine(CR_Upload());
 }
 
 engine::Routine Game::CR_Upload() {

@@ -220,6 +220,7 @@ public:
 
 protected:
     void Wake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
@@ -234,6 +235,8 @@ private:
     void SpendGems(int cost, std::string_view tag, const std::function<void()>& onSuccess);
 
     engine::RoutineHandle synchCoroutine;
+    // A save made while the component could run no routine (while it wakes, or switched off) uploads once it can.
+    bool uploadPending = false;
 };
 
 }  // namespace core

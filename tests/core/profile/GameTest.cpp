@@ -138,6 +138,11 @@ TEST_F(GameTest, AnUnreadableProfileIsSetAsideBeforeTheDefaultReplacesIt) {
     EXPECT_TRUE(Logged("Loaded Default Game"));
     ASSERT_TRUE(StoredProfile()) << "the default was written in its place";
     EXPECT_EQ((*StoredProfile())["progress"]["version"].AsString(), "1");
+    EXPECT_FALSE(Logged("A routine of")) << "the save while waking uploads once the profile runs";
+    int uploads = 0;
+    Game::GetOutlets().saveCloud = [&](const Game::UploadQueue&) { return ++uploads > 0; };
+    Frames(70);
+    EXPECT_EQ(uploads, 1);
     Util::DeleteLocalData();
     EXPECT_FALSE(std::filesystem::exists(host.DataFolder() / "Data/savegame.unreadable")) << "wiped with the rest";
 }
