@@ -33,7 +33,7 @@ TEST_F(GameTest, NothingIsWrittenBeforeTheSaveGateOpensAndTheFirstSaveAfterWrite
     EXPECT_FALSE(base::ReadFile(SaveFile())->starts_with("{")) << "never plain";
 }
 
-TEST_F(GameTest, AProfileSurvivesARestartAndTheCreationStampIsWrittenOnce) {
+TEST_F(GameTest, AProfileSurvivesARestartOrAKilledSaveAndTheCreationStampIsWrittenOnce) {
     AddDefaultProfile();
     OpenSaveGate();
     {
@@ -45,6 +45,8 @@ TEST_F(GameTest, AProfileSurvivesARestartAndTheCreationStampIsWrittenOnce) {
         engine::Destroy(game.GetObject());
         Frames(1);
     }
+    // A save killed midway leaves its temporary file beside the intact one.
+    WriteStored("savegame.dat.Zq81Lx", base::ReadFile(SaveFile())->substr(0, 40));
     host.Advance(60'000);
     Game& again = StartProfile();
     EXPECT_EQ(again.PlayerNameGet("sunvara_6"), "Alex");

@@ -2,7 +2,9 @@
 #include "core/app/App.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "home/library/BookCharacterCard.h"
 #include "home/library/BookInfo.h"
 #include "home/library/LibraryData.h"
@@ -215,6 +217,31 @@ TEST_F(LibraryDataTest, TheDefaultBookAtItsSecondEpisodeWithoutAPlayerNameGoesBa
     game.PlayerNameSet("sunvara_6", "Sam");
     game.TEST_FixMissingData("sunvara_6");
     EXPECT_EQ(game.PlayingEpisodeGet("sunvara_6"), 2) << "a named player keeps the episode";
+}
+
+TEST_F(LibraryDataTest, CoversAreNumberedFromOneAndFallBackToTheLargeCover) {
+    const engine::render::Image pixel{{1, 1}, {255, 255, 255, 255}};
+    for (const char* name : {"tile3", "tile1", "ep_00", "ep_12", "vol_01", "ep_2_3"}) {
+        const auto file = ContentFolder() / "Books/Covers/bk" / (std::string(name) + ".png");
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(engine::render::SavePng(pixel, file));
+    }
+    assets.Mount(std::make_shared<engine::FolderSource>("builtin", ContentFolder()));
+    engine::ui::SpriteLibrary sprites(assets);
+    EXPECT_EQ(catalogue.GetCover("bk", 1), sprites.Find("Books/Covers/bk/tile1"));
+    EXPECT_EQ(catalogue.GetEpisodeCover("bk", -1), sprites.Find("Books/Covers/bk/ep_00"));
+    EXPECT_EQ(catalogue.GetEpisodeCover("bk", 11), sprites.Find("Books/Covers/bk/ep_12"));
+    EXPECT_EQ(catalogue.GetVolumeCover("bk", 0), sprites.Find("Books/Covers/bk/vol_01"));
+    EXPECT_EQ(catalogue.GetEpisodeCover("bk", 1, 2), sprites.Find("Books/Covers/bk/ep_2_3"));
+
+    const auto large = sprites.Find("Books/Covers/bk/tile3");
+    ASSERT_TRUE(large);
+    EXPECT_EQ(catalogue.GetVolumeCover("bk", -1), large);
+    EXPECT_TRUE(Logged("UNABLE TO FIND VOLUME COVER 'bk' PATH:Books/Covers/bk/vol_00"));
+    EXPECT_EQ(catalogue.GetEpisodeCover("bk", 4), large);
+    EXPECT_TRUE(Logged("UNABLE TO FIND FULL-EPISODE COVER 'bk' PATH:Books/Covers/bk/ep_05"));
+    EXPECT_EQ(catalogue.GetCover("bk", 0), nullptr);
+    EXPECT_TRUE(Logged("UNABLE TO FIND BOOK COVER 'bk' PATH:Books/Covers/bk/tile0"));
 }
 
 TEST_F(LibraryDataTest, AClosetEventIsActiveStrictlyBetweenItsBounds) {
