@@ -10,6 +10,7 @@
 #include "core/app/App.h"
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
+#include "core/config/DeploymentAccessor.h"
 #include "core/crypto/Encrypter.h"
 #include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
@@ -73,6 +74,10 @@ Game* Game::Instance() {
 
 Game::Outlets& Game::GetOutlets() {
     return State().outlets;
+}
+
+DeploymentAccessor& Game::Deployment() {
+    return DeploymentAccessor::Current();
 }
 
 Game::SupportedPlatforms Game::Platform() {

@@ -23,6 +23,8 @@
 
 namespace core {
 
+class DeploymentAccessor;
+
 class Game : public engine::Component {
 public:
     enum class SupportedPlatforms { Unsupported = 0, Android = 2, iOS = 4 };
@@ -50,6 +52,8 @@ public:
     // The profile of the running application: the last Game that loaded, or null.
     static Game* Instance();
     static Outlets& GetOutlets();
+    // The deployment environment chosen at launch.
+    static DeploymentAccessor& Deployment();
     static SupportedPlatforms Platform();
     static std::string_view PlatformName();
 

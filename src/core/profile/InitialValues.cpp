@@ -1,5 +1,7 @@
 #include "core/profile/InitialValues.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 
@@ -25,7 +27,11 @@ Held& State() {
 std::optional<int> HeldNumber(std::string_view key) {
     const auto& values = State().values;
     const base::Json* value = values ? values->Find(key) : nullptr;
-    return value != nullptr ? std::optional<int>(static_cast<int>(value->AsInt64())) : std::nullopt;
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const std::int64_t number = base::JsonToInt64(*value).value_or(0);
+    return static_cast<int>(std::clamp<std::int64_t>(number, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -43,7 +49,7 @@ void InitialValues::LoadJson(std::string_view text) {
         for (std::string_view key : {INITIAL_GEMS, INITIAL_TICKETS}) {
             const base::Json* number = remote.Find(key);
             if (number != nullptr && number->IsNumber() && !values->Contains(key)) {
-                values->Set(key, base::Json(number->AsInt64()));
+                values->Set(key, base::Json(base::JsonToInt64(*number).value_or(0)));
             }
         }
     } catch (const std::exception& exception) {

@@ -287,7 +287,7 @@ void LibraryData::OnDestroy() {
 }
 
 bool LibraryData::Init() {
-    const std::string path = DeploymentAccessor::Current().LIBRARY_FILE();
+    const std::string path = Game::Deployment().LIBRARY_FILE();
     base::Log::Info("Loading library from `" + path + "`");
     try {
         const std::optional<std::string> text = ResourcesEx::LoadText(path);
