@@ -106,11 +106,17 @@ void Game::TryConsumeGems(int cost, std::string tag, std::function<void()> onSuc
 
 int Game::Tickets() {
     const int maximum = Config::TicketsMaxAmount();
-    if (status().Contains("tickets")) {
-        const int stored = GetInt("tickets", &status(), -1);
-        if (stored >= 0) {
-            return stored;
+    if (const base::Json* stored = status().Find("tickets")) {
+        const auto value = stored->IsString() ? ParseInt64(stored->AsString()) : std::nullopt;
+        if (value && *value >= 0) {
+            return static_cast<int>(Balance(*value));
         }
+        if (value) {
+            // A negative balance was never earned: the player starts full again.
+            SetInt("tickets", maximum, &status(), "/status/tickets");
+            return maximum;
+        }
+        base::Log::Error("Error Casting Key:tickets");
     }
     const auto legacy = ParseInt64(LegacyPreference(Constants::PREFS_TICKETS));
     const int found = legacy && *legacy >= 0 ? static_cast<int>(Balance(*legacy)) : maximum;

@@ -63,8 +63,11 @@ TEST_F(BalancesTest, TicketsFallBackToTheLegacyPreferenceThenTheMaximumAndStoreW
     game.status().Erase("tickets");
     preferences.DeleteKey("QORM2_Lives");
     EXPECT_EQ(game.Tickets(), Config::TicketsMaxAmount());
+    preferences.SetInt("QORM2_Lives", 1);
     game.status().Set("tickets", "-4");
-    EXPECT_EQ(game.Tickets(), 2);
+    EXPECT_EQ(game.Tickets(), 2) << "a stored negative balance gives the maximum, not the legacy value";
+    game.status().Set("tickets", "x");
+    EXPECT_EQ(game.Tickets(), 1) << "an unreadable one falls back to the legacy value";
 }
 
 TEST_F(BalancesTest, SpendingAFullBalanceStartsRecoveryAndInfiniteTicketsCannotBeSpent) {
