@@ -13,6 +13,7 @@
 #include "core/config/DeploymentAccessor.h"
 #include "core/crypto/Encrypter.h"
 #include "core/profile/InitialValues.h"
+#include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Registry.h"
@@ -49,15 +50,6 @@ Shared& State() {
 const Subfolders& DataFolder() {
     static const Subfolders folder{std::string(Game::SAVE_FOLDER)};
     return folder;
-}
-
-std::optional<std::int32_t> ParseInt32(std::string_view text) {
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool StoredFileHasText(std::string_view fileName) {
@@ -360,7 +352,7 @@ int Game::GetInt(std::string_view key, const base::Json* node, int defaultValue)
     if (value == nullptr) {
         return defaultValue;
     }
-    if (const auto parsed = value->IsString() ? ParseInt32(value->AsString()) : std::nullopt) {
+    if (const auto parsed = value->IsString() ? ParseWholeNumber<std::int32_t>(value->AsString()) : std::nullopt) {
         return *parsed;
     }
     base::Log::Error("Error Casting Key:" + lower);

@@ -10,6 +10,7 @@
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
+#include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
 #include "engine/host/Preferences.h"
 
@@ -24,12 +25,7 @@ std::int64_t Balance(std::int64_t value) {
 }
 
 std::optional<std::int64_t> ParseInt64(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return ParseWholeNumber<std::int64_t>(text);
 }
 
 // A legacy stored preference, whether it was kept as text or as a number.

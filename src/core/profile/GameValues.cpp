@@ -8,6 +8,7 @@
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
+#include "core/profile/WholeNumber.h"
 #include "core/util/StoredPrefsEx.h"
 #include "engine/host/Preferences.h"
 
@@ -58,14 +59,11 @@ std::int64_t Game::TimestampLong() {
     if (text.empty()) {
         return 0;
     }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        const std::string message = error == std::errc::result_out_of_range ? "out of range" : "not a number";
-        base::Log::Error("Error parsing Timestamp " + text + ": " + message);
-        return 0;
+    if (const auto value = ParseWholeNumber<std::int64_t>(text)) {
+        return *value;
     }
-    return value;
+    base::Log::Error("Error parsing Timestamp " + text + ": not a whole number of seconds");
+    return 0;
 }
 
 int Game::GamesPlayed() {

@@ -15,6 +15,7 @@
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
+#include "core/profile/WholeNumber.h"
 #include "core/resources/ResourcesEx.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
@@ -56,6 +57,11 @@ std::string CoverFolder(std::string_view bookKey) {
 
 std::string BookFolder(std::string_view bookKey) {
     return std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey);
+}
+
+// A blurb: its title highlighted on a line of its own, then the text.
+std::string Highlight(const std::string& title, const std::string& text) {
+    return "<color=#3C91DC><b>" + title + "</b></color>\n" + text;
 }
 
 int PlayingEpisodeOf(std::string_view bookKey) {
@@ -123,10 +129,7 @@ int LibraryData::Book::GetID() const {
     if (pieces.size() < 2) {
         return -1;
     }
-    const std::string& digits = pieces[1];
-    int id = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    return digits.empty() || error != std::errc() || end != digits.data() + digits.size() ? -1 : id;
+    return ParseWholeNumber<int>(pieces[1]).value_or(-1);
 }
 
 std::string LibraryData::Book::GetBookScene() const {
@@ -436,21 +439,17 @@ engine::ui::SpritePtr LibraryData::GetVolumeCover(std::string_view bookKey, int 
 // --- Texts.
 
 std::string LibraryData::GetEpisodeResume(std::string_view bookKey, std::optional<int> episode) const {
-    const BookPtr book = GetBook(bookKey);
-    if (book == nullptr) {
-        return {};
-    }
-    if (IsBookCompleted(bookKey)) {
-        return book->finished;
-    }
-    const auto found = book->GetEpisodeInfo(episode.value_or(PlayingEpisodeOf(bookKey)));
-    if (found == nullptr) {
-        return {};
-    }
-    return "<color=#3C91DC><b>" + found->name + "</b></color>\n" + found->resume;
+    return Resume(bookKey, episode, [](const BookEpisode& found) { return Highlight(found.name, found.resume); });
 }
 
 std::string LibraryData::GetVolumeResume(std::string_view bookKey, std::optional<int> episode) const {
+    return Resume(bookKey, episode, [](const BookEpisode& found) {
+        return found.volume != nullptr ? Highlight(found.volume->name, found.volume->resume) : std::string();
+    });
+}
+
+std::string LibraryData::Resume(std::string_view bookKey, std::optional<int> episode,
+                                const std::function<std::string(const BookEpisode&)>& blurb) const {
     const BookPtr book = GetBook(bookKey);
     if (book == nullptr) {
         return {};
@@ -459,10 +458,7 @@ std::string LibraryData::GetVolumeResume(std::string_view bookKey, std::optional
         return book->finished;
     }
     const auto found = book->GetEpisodeInfo(episode.value_or(PlayingEpisodeOf(bookKey)));
-    if (found == nullptr || found->volume == nullptr) {
-        return {};
-    }
-    return "<color=#3C91DC><b>" + found->volume->name + "</b></color>\n" + found->volume->resume;
+    return found != nullptr ? blurb(*found) : std::string();
 }
 
 bool LibraryData::IsBookCompleted(std::string_view bookKey) const {

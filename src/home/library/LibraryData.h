@@ -7,6 +7,7 @@
 // stale, record.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,6 +164,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The finished text of a completed book, else the blurb of the episode; empty when either is missing.
+    std::string Resume(std::string_view bookKey, std::optional<int> episode,
+                       const std::function<std::string(const BookEpisode&)>& blurb) const;
+
     std::optional<Root> root;
     bool initialized = false;
     // Null entries mark a book whose file was looked for and not found.
