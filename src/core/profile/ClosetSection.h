@@ -2,7 +2,11 @@
 // profile keys and the tables of a book's information.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
+
+#include "base/Enum.h"
 
 namespace core {
 
@@ -54,7 +58,59 @@ enum class ClosetSection {
     unknown = 999,
 };
 
-// The section's text key ("hair", "tattooarm"); "unknown" for a value outside the enumeration.
-std::string_view ClosetSectionName(ClosetSection section);
+constexpr auto EnumNames(ClosetSection) {
+    return std::to_array<base::EnumEntry<ClosetSection>>({
+        {ClosetSection::hair, "hair"},
+        {ClosetSection::eyes, "eyes"},
+        {ClosetSection::eyebrow, "eyebrow"},
+        {ClosetSection::nose, "nose"},
+        {ClosetSection::mouth, "mouth"},
+        {ClosetSection::skin, "skin"},
+        {ClosetSection::tint, "tint"},
+        {ClosetSection::iris, "iris"},
+        {ClosetSection::lipstick, "lipstick"},
+        {ClosetSection::earrings, "earrings"},
+        {ClosetSection::necklace, "necklace"},
+        {ClosetSection::bracelet, "bracelet"},
+        {ClosetSection::anklet, "anklet"},
+        {ClosetSection::shoes, "shoes"},
+        {ClosetSection::swimwear, "swimwear"},
+        {ClosetSection::partywear, "partywear"},
+        {ClosetSection::daywear, "daywear"},
+        {ClosetSection::sleep, "sleep"},
+        {ClosetSection::finale, "finale"},
+        {ClosetSection::promwear, "promwear"},
+        {ClosetSection::heartrate, "heartrate"},
+        {ClosetSection::eveningwear, "eveningwear"},
+        {ClosetSection::piercing, "piercing"},
+        {ClosetSection::tattooarm, "tattooarm"},
+        {ClosetSection::tattoolegs, "tattoolegs"},
+        {ClosetSection::tattootorso, "tattootorso"},
+        {ClosetSection::body, "body"},
+        {ClosetSection::swimwearprop, "swimwearprop"},
+        {ClosetSection::partywearprop, "partywearprop"},
+        {ClosetSection::daywearprop, "daywearprop"},
+        {ClosetSection::sleepprop, "sleepprop"},
+        {ClosetSection::finaleprop, "finaleprop"},
+        {ClosetSection::promprop, "promprop"},
+        {ClosetSection::heartrateprop, "heartrateprop"},
+        {ClosetSection::eveningwearprop, "eveningwearprop"},
+        {ClosetSection::heartrate2, "heartrate2"},
+        {ClosetSection::event1, "event1"},
+        {ClosetSection::event2, "event2"},
+        {ClosetSection::event3, "event3"},
+        {ClosetSection::event4, "event4"},
+        {ClosetSection::event5, "event5"},
+        {ClosetSection::nude, "nude"},
+        {ClosetSection::wet, "wet"},
+        {ClosetSection::overlay, "overlay"},
+        {ClosetSection::unknown, "unknown"},
+    });
+}
+
+// The section's text key ("hair", "tattooarm").
+inline std::string ClosetSectionName(ClosetSection section) {
+    return base::EnumName(section);
+}
 
 }  // namespace core

@@ -35,11 +35,11 @@ std::string_view BookOr(std::string_view season) {
 
 std::string Game::GetCloset(ClosetSection section) {
     base::Json& closet = Node(GetBookNode(App::Book()), "closet");
-    return GetString(std::string(ClosetSectionName(section)) + "_id", &closet, DefaultChoice(section));
+    return GetString(ClosetSectionName(section) + "_id", &closet, DefaultChoice(section));
 }
 
 void Game::SetCloset(ClosetSection section, std::string_view value) {
-    const std::string key = std::string(ClosetSectionName(section)) + "_id";
+    const std::string key = ClosetSectionName(section) + "_id";
     base::Json& closet = Node(GetBookNode(App::Book()), "closet");
     SetString(key, value, &closet, "library/" + App::Book() + "/closet/" + key);
 }
@@ -62,7 +62,7 @@ std::string Game::ClosetItem_GetDotKey(ClosetSection section, std::string_view i
     if (item.find('.') != std::string_view::npos) {
         return std::string(item);
     }
-    return std::string(ClosetSectionName(section)) + "." + std::string(item);
+    return ClosetSectionName(section) + "." + std::string(item);
 }
 
 bool Game::ClosetItem_Owned(ClosetSection section, std::string_view item, std::string_view season) {

@@ -224,7 +224,7 @@ void Game::ItemAdd(const GameItem& item, std::string_view tag) {
                 unlock(item);
             }
             return;
-        default: base::Log::Warning("ItemAdd: Unknown Item!  < " + std::string(GameItemTypeName(item.type)) + " >");
+        default: base::Log::Warning("ItemAdd: Unknown Item!  < " + base::EnumName(item.type) + " >");
     }
 }
 

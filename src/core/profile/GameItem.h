@@ -2,9 +2,12 @@
 // quantity and, for wardrobe pieces, the seasons (book keys) it belongs to.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/Enum.h"
 
 namespace core {
 
@@ -28,7 +31,27 @@ enum class GameItemType {
     undefined = 999,
 };
 
-std::string_view GameItemTypeName(GameItemType type);
+constexpr auto EnumNames(GameItemType) {
+    return std::to_array<base::EnumEntry<GameItemType>>({
+        {GameItemType::none, "none"},
+        {GameItemType::gems, "gems"},
+        {GameItemType::lives, "lives"},
+        {GameItemType::lives_infinite, "lives_infinite"},
+        {GameItemType::shoes, "shoes"},
+        {GameItemType::bikini, "bikini"},
+        {GameItemType::partywear, "partywear"},
+        {GameItemType::sleep, "sleep"},
+        {GameItemType::earrings, "earrings"},
+        {GameItemType::necklace, "necklace"},
+        {GameItemType::daywear, "daywear"},
+        {GameItemType::eveningwear, "eveningwear"},
+        {GameItemType::jackpot, "jackpot"},
+        {GameItemType::gems_small, "gems_small"},
+        {GameItemType::gems_medium, "gems_medium"},
+        {GameItemType::gems_large, "gems_large"},
+        {GameItemType::undefined, "undefined"},
+    });
+}
 
 struct GameItem {
     GameItemType type = GameItemType::none;
