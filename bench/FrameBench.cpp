@@ -49,25 +49,27 @@ public:
             line.GetTransform().SetSizeDelta({720, 28});
             ++made;
             for (int column = 0; column < COLUMNS && made < OBJECTS; ++column, ++made) {
-                AddTile(line, column, made);
+                AddTile(line, column);
             }
         }
         world.Step(FRAME);
     }
 
-    void AddTile(engine::Object& line, int column, int index) {
+    void AddTile(engine::Object& line, int column) {
         engine::Object& tile = engine::Object::Create("Tile", &line);
         tile.GetTransform().SetAnchoredPosition({static_cast<float>(column) * 28 - 340, 0});
         tile.GetTransform().SetSizeDelta({24, 24});
-        if (index % (OBJECTS / LABELS) == 0) {
+        const int count = tiles++;
+        if (labels < LABELS && count % (OBJECTS / LABELS - 2) == 0) {
+            ++labels;
             auto& label = tile.AddComponent<engine::ui::Text>();
-            label.SetText("Label " + std::to_string(index));
+            label.SetText("Label " + std::to_string(labels));
             label.SetSize(22);
             tile.GetTransform().SetSizeDelta({140, 28});
         } else {
             tile.AddComponent<engine::ui::Image>().SetColor(engine::Color::Rgb(0xFF4F7B));
         }
-        if (moving < tweens && index % (OBJECTS / TWEENS) == 1) {
+        if (moving < tweens && count % (OBJECTS / TWEENS - 1) == 1) {
             ++moving;
             engine::motion::Tween::AnchoredY(tile, 12, 0.8f).SetLoops(-1, engine::motion::LoopType::Yoyo);
         }
@@ -82,6 +84,8 @@ public:
     std::unique_ptr<engine::ui::UiSystem> ui;
     int tweens;
     int moving = 0;
+    int tiles = 0;
+    int labels = 0;
 };
 
 // The budget: under 1 ms for the update and the draw list of a thousand objects, 50 tweens and 20 labels.
@@ -94,6 +98,7 @@ void MovingScreenUpdateAndDrawList(benchmark::State& state) {
     }
     state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["tweens"] = static_cast<double>(engine::motion::TweenSystem::Of(screen.world).ActiveCount());
+    state.counters["labels"] = screen.labels;
 }
 BENCHMARK(MovingScreenUpdateAndDrawList)->Unit(benchmark::kMicrosecond);
 

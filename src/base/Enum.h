@@ -9,6 +9,7 @@
 // Gender::Male. The table is found by argument-dependent lookup, so it lives in the enum's own namespace.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -47,14 +48,22 @@ std::string EnumName(E value) {
     return std::to_string(static_cast<std::underlying_type_t<E>>(value));
 }
 
+// The value the table names so, the whole text and nothing but a name: no blanks, no numbers. A table may give
+// a value more than one name (the first is the one EnumName answers).
+template <NamedEnum E>
+std::optional<E> EnumFromName(std::string_view name, Case mode = Case::Sensitive) {
+    for (const auto& entry : EnumNames(E{})) {
+        if (mode == Case::Sensitive ? entry.name == name : EqualsIgnoreCase(entry.name, name)) return entry.value;
+    }
+    return std::nullopt;
+}
+
 // The value named by the text, or given as its number ("501", which need not be in the table); blanks around
 // either are ignored. Nothing when the text is neither a name nor a number of the enum's range.
 template <NamedEnum E>
 std::optional<E> ParseEnum(std::string_view text, Case mode = Case::Sensitive) {
     text = Trim(text);
-    for (const auto& entry : EnumNames(E{})) {
-        if (mode == Case::Sensitive ? entry.name == text : EqualsIgnoreCase(entry.name, text)) return entry.value;
-    }
+    if (const auto named = EnumFromName<E>(text, mode)) return named;
     const bool plus = text.starts_with('+');
     if (plus) text.remove_prefix(1);
     std::underlying_type_t<E> number{};

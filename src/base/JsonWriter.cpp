@@ -72,30 +72,42 @@ private:
         out.append(static_cast<std::size_t>(indent * depth), ' ');
     }
 
+    static bool NeedsEscape(char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    }
+
+    // Runs of plain characters go out in one piece; only the characters that need it are escaped.
     void String(std::string_view text) {
-        static constexpr std::string_view HEX = "0123456789abcdef";
         out += '"';
-        for (const char c : text) {
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                        const auto byte = static_cast<unsigned char>(c);
-                        out += "\\u00";
-                        out += HEX[byte >> 4];
-                        out += HEX[byte & 0xF];
-                    } else {
-                        out += c;
-                    }
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (NeedsEscape(text[i])) {
+                out.append(text.data() + start, i - start);
+                Escape(text[i]);
+                start = i + 1;
             }
         }
+        out.append(text.data() + start, text.size() - start);
         out += '"';
+    }
+
+    void Escape(char c) {
+        static constexpr std::string_view HEX = "0123456789abcdef";
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: {
+                const auto byte = static_cast<unsigned char>(c);
+                out += "\\u00";
+                out += HEX[byte >> 4];
+                out += HEX[byte & 0xF];
+            }
+        }
     }
 
     std::string& out;

@@ -31,8 +31,10 @@ constexpr const char* SCENES_FOLDER = "scenes/";
 constexpr int PAUSED_FRAME_RATE = 10;
 constexpr const char* THEME = "ui/Theme";
 
-// The theme comes before any template, since templates name its colours and styles.
+// The theme comes before any template, since templates name its colours and styles; it is the content's, so an
+// engine started again starts from its own.
 void LoadTheme(const Assets& assets) {
+    Theme::Clear();
     const auto found = assets.Find(THEME, {".xml"});
     const auto text = found ? assets.Read(*found) : std::nullopt;
     if (!text) {
@@ -108,6 +110,7 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
     engine->world->SetSceneFiller([content](Scene& scene) {
         const auto scenery = content->LoadTemplate(SCENES_FOLDER + scene.Name());
         if (!scenery) {
+            base::Log::Error("There is no scene template " + std::string(SCENES_FOLDER) + scene.Name());
             return false;
         }
         scenery->Fill(scene);

@@ -93,15 +93,18 @@ TEST_F(Gallery, TapsDragsAndTypingReachTheWidgets) {
     EXPECT_TRUE(scrolled["errors"].Items().empty()) << scrolled["errors"].Dump();
 }
 
-// Writes the frame for a person to look at, and where each button is for the window test.
+// Writes the frame for a person to look at, and where the music switch is for the window test.
 TEST_F(Gallery, WritesItsPictureAndLayout) {
     Run("wait 2");
     const std::filesystem::path shot = GALLERY_SHOT;
     Run("shot " + shot.string());
     EXPECT_TRUE(std::filesystem::file_size(shot) > 10'000);
     const base::Json screen = Run("screen");
+    const base::Json* music = Button(screen, "MusicToggle");
+    ASSERT_TRUE(music);
     ASSERT_TRUE(
-        base::WriteFileAtomic(std::filesystem::path(shot).replace_extension(".json"), screen["buttons"].Pretty()));
+        base::WriteFileAtomic(std::filesystem::path(shot).replace_extension(".switch"),
+                              std::to_string(music->GetInt("x")) + " " + std::to_string(music->GetInt("y")) + "\n"));
 }
 
 }  // namespace

@@ -129,8 +129,9 @@ base::Json Session::Execute(std::string_view line) {
             return Failed(std::string(command.name) + " needs " + std::to_string(command.minimumArguments) +
                           " argument" + (command.minimumArguments == 1 ? "" : "s"));
         }
-        // Texts may hold blanks: they are the rest of the line.
-        if (command.name == "until" || command.name == "type" || (command.name == "tap" && arguments.size() != 2)) {
+        // Texts may hold blanks: they are the rest of the line. A tap takes a pixel only as two numbers.
+        const bool pixel = arguments.size() == 2 && Number(arguments[0]) && Number(arguments[1]);
+        if (command.name == "until" || command.name == "type" || (command.name == "tap" && !pixel)) {
             arguments = {RestAfterCommand(line)};
         }
         try {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "avatars/cast/Marovans.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -10,11 +11,13 @@
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/localisation/Language.h"
+#include "core/profile/Game.h"
 #include "engine/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/host/Host.h"
 #include "engine/host/Window.h"
 #include "engine/scene/World.h"
+#include "home/library/LibraryData.h"
 
 namespace core {
 
@@ -91,6 +94,18 @@ std::string_view WithoutExtension(std::string_view fileName) {
 
 AppState& App::State() {
     return engine::World::Current().State<AppState>();
+}
+
+Game* App::GetGame() {
+    return Game::Instance();
+}
+
+LibraryData* App::Library() {
+    return LibraryData::Instance();
+}
+
+Marovans* App::GetMarovans() {
+    return Marovans::Instance();
 }
 
 const std::string& App::Book() {

@@ -24,6 +24,9 @@ class Runner;
 class CoreMain;
 class CoreNetwork;
 class LocalNotifications;
+class Game;
+class LibraryData;
+class Marovans;
 
 // The screen's class by its width over its height; widgets act only on the class set on them.
 enum class AspectRatio { None = 0, iPad_34 = 1, fullHD_916 = 2, Amazon_58 = 3, SuperWide_12 = 4 };
@@ -47,6 +50,11 @@ using Subfolders = std::vector<std::string>;
 class App {
 public:
     static AppState& State();
+
+    // The root object's managers; null until each comes up.
+    static Game* GetGame();
+    static LibraryData* Library();
+    static Marovans* GetMarovans();
 
     // The key of the current book.
     static const std::string& Book();

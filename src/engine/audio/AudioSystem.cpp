@@ -19,18 +19,7 @@ constexpr int SAMPLE_RATE = 44100;
 constexpr int STEREO = 2;
 constexpr int BUFFER_SAMPLES = 2048;
 
-constexpr std::pair<std::string_view, SoundCategory> CATEGORIES[] = {
-    {"effect", SoundCategory::Effect},
-    {"music", SoundCategory::Music},
-    {"ambience", SoundCategory::Ambience},
-};
-
 AudioSystem* current = nullptr;
-
-std::optional<SoundCategory> ParseCategory(const std::string& name) {
-    const auto* found = std::ranges::find(CATEGORIES, name, &std::pair<std::string_view, SoundCategory>::first);
-    return found == std::end(CATEGORIES) ? std::nullopt : std::optional(found->second);
-}
 
 std::optional<SoundEntry> ParseEntry(const base::Json& json) {
     const base::Json* file = json.Find("file");
@@ -39,7 +28,7 @@ std::optional<SoundEntry> ParseEntry(const base::Json& json) {
     }
     SoundEntry entry;
     entry.file = file->AsString();
-    const auto category = ParseCategory(json.GetString("category", "effect"));
+    const auto category = base::EnumFromName<SoundCategory>(json.GetString("category", "effect"));
     const base::Json* loop = json.Find("loop");
     const base::Json* volume = json.Find("volume");
     if (!category || (loop != nullptr && !loop->IsBool()) || (volume != nullptr && !volume->IsNumber())) {

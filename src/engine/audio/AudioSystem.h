@@ -14,9 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Enum.h"
+
 namespace engine {
 
+// As the sound bank writes them.
 enum class SoundCategory { Effect, Music, Ambience };
+constexpr auto EnumNames(SoundCategory) {
+    return std::to_array<base::EnumEntry<SoundCategory>>(
+        {{SoundCategory::Effect, "effect"}, {SoundCategory::Music, "music"}, {SoundCategory::Ambience, "ambience"}});
+}
 
 struct SoundEntry {
     std::string file;

@@ -128,9 +128,15 @@ void Preferences::Load() {
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         return line;
     };
+    // The unreadable file is kept aside rather than overwritten by the next save, so nothing is lost for good.
     const auto corrupt = [this](std::string_view why) {
+        std::filesystem::path aside = file;
+        aside += ".bad";
+        std::error_code renameError;
+        std::filesystem::rename(file, aside, renameError);
         base::Log::Warning("The stored preferences in " + file.string() + " are unreadable (" + std::string(why) +
-                           "); starting without them");
+                           "); starting without them" +
+                           (renameError ? std::string() : ", the file is kept as " + aside.filename().string()));
         values.clear();
     };
     if (!bytes || nextLine() != HEADER) {

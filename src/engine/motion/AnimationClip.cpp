@@ -18,16 +18,6 @@ namespace engine::motion {
 
 namespace {
 
-constexpr Named<ClipProperty> PROPERTIES[]{
-    {"x", ClipProperty::X},           {"y", ClipProperty::Y},           {"scale", ClipProperty::Scale},
-    {"scaleX", ClipProperty::ScaleX}, {"scaleY", ClipProperty::ScaleY}, {"rotation", ClipProperty::Rotation},
-    {"alpha", ClipProperty::Alpha},   {"color", ClipProperty::Color},   {"active", ClipProperty::Active}};
-
-constexpr Named<WrapMode> WRAPS[]{{"once", WrapMode::Once},
-                                  {"loop", WrapMode::Loop},
-                                  {"pingPong", WrapMode::PingPong},
-                                  {"clampForever", WrapMode::ClampForever}};
-
 std::vector<AlphaHook>& AlphaHooks() {
     static std::vector<AlphaHook> hooks;
     return hooks;
@@ -55,7 +45,7 @@ public:
         auto clip = std::make_shared<AnimationClip>();
         clip->frameRate = root.attribute("frameRate").as_float(60);
         if (const char* wrap = root.attribute("wrap").as_string(nullptr)) {
-            const auto found = FindNamed(WRAPS, wrap);
+            const auto found = base::EnumFromName<WrapMode>(wrap);
             if (!found) {
                 Error(root, std::string("unknown wrap mode ") + wrap);
             }
@@ -95,7 +85,7 @@ private:
         ClipCurve curve;
         curve.path = node.attribute("path").as_string();
         const std::string_view property = node.attribute("property").as_string();
-        const auto found = FindNamed(PROPERTIES, property);
+        const auto found = base::EnumFromName<ClipProperty>(property);
         if (!found) {
             Error(node, "unknown property \"" + std::string(property) + "\" in a curve");
             return std::nullopt;

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Enum.h"
 #include "engine/core/Math.h"
 #include "engine/motion/Ease.h"
 
@@ -35,9 +36,28 @@ class Object;
 
 namespace engine::motion {
 
+// The words clip files write for these.
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
+constexpr auto EnumNames(WrapMode) {
+    return std::to_array<base::EnumEntry<WrapMode>>({{WrapMode::Once, "once"},
+                                                     {WrapMode::Loop, "loop"},
+                                                     {WrapMode::PingPong, "pingPong"},
+                                                     {WrapMode::ClampForever, "clampForever"}});
+}
 
 enum class ClipProperty { X, Y, Scale, ScaleX, ScaleY, Rotation, Alpha, Color, Active };
+constexpr auto EnumNames(ClipProperty) {
+    using P = ClipProperty;
+    return std::to_array<base::EnumEntry<P>>({{P::X, "x"},
+                                              {P::Y, "y"},
+                                              {P::Scale, "scale"},
+                                              {P::ScaleX, "scaleX"},
+                                              {P::ScaleY, "scaleY"},
+                                              {P::Rotation, "rotation"},
+                                              {P::Alpha, "alpha"},
+                                              {P::Color, "color"},
+                                              {P::Active, "active"}});
+}
 
 struct ClipKey {
     float time = 0;

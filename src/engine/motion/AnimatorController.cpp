@@ -11,16 +11,6 @@ namespace engine::motion {
 
 namespace {
 
-constexpr Named<ParameterType> TYPES[]{{"bool", ParameterType::Bool},
-                                       {"trigger", ParameterType::Trigger},
-                                       {"int", ParameterType::Int},
-                                       {"float", ParameterType::Float}};
-
-constexpr Named<AnimatorCondition::Test> TESTS[]{
-    {"true", AnimatorCondition::Test::True},       {"false", AnimatorCondition::Test::False},
-    {"greater", AnimatorCondition::Test::Greater}, {"less", AnimatorCondition::Test::Less},
-    {"equals", AnimatorCondition::Test::Equals},   {"notEqual", AnimatorCondition::Test::NotEqual}};
-
 class ControllerReader : XmlAssetReader {
 public:
     ControllerReader(std::string_view xml, const std::string& file, const AnimatorController::ClipLoader& loadClip,
@@ -62,7 +52,7 @@ public:
 private:
     void ReadParameter(const pugi::xml_node& node, AnimatorController& controller) {
         const std::string_view type = node.attribute("type").as_string("bool");
-        const auto found = FindNamed(TYPES, type);
+        const auto found = base::EnumFromName<ParameterType>(type);
         if (!found) {
             Error(node, "unknown parameter type " + std::string(type));
             return;
@@ -99,7 +89,7 @@ private:
             AnimatorCondition condition;
             condition.parameter = when.attribute("parameter").as_string();
             const std::string_view test = when.attribute("is").as_string("true");
-            const auto found = FindNamed(TESTS, test);
+            const auto found = base::EnumFromName<AnimatorCondition::Test>(test);
             if (!found) {
                 Error(when, "unknown test " + std::string(test));
                 continue;

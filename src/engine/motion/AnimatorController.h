@@ -27,7 +27,13 @@
 
 namespace engine::motion {
 
+// The words controller files write for these.
 enum class ParameterType { Bool, Trigger, Int, Float };
+constexpr auto EnumNames(ParameterType) {
+    using T = ParameterType;
+    return std::to_array<base::EnumEntry<T>>(
+        {{T::Bool, "bool"}, {T::Trigger, "trigger"}, {T::Int, "int"}, {T::Float, "float"}});
+}
 
 struct AnimatorParameter {
     std::string name;
@@ -41,6 +47,15 @@ struct AnimatorCondition {
     Test test = Test::True;
     float value = 0;
 };
+constexpr auto EnumNames(AnimatorCondition::Test) {
+    using T = AnimatorCondition::Test;
+    return std::to_array<base::EnumEntry<T>>({{T::True, "true"},
+                                              {T::False, "false"},
+                                              {T::Greater, "greater"},
+                                              {T::Less, "less"},
+                                              {T::Equals, "equals"},
+                                              {T::NotEqual, "notEqual"}});
+}
 
 struct AnimatorTransition {
     std::string from;  // "any" for any state

@@ -2,7 +2,6 @@
 // base that finds the root element and writes messages as "file:line: message".
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,19 +22,6 @@ std::optional<AssetText> ReadAssetText(std::string_view logical, std::string_vie
 
 // Logs each error of a read.
 void LogErrors(const std::vector<std::string>& errors);
-
-// A word of a file format and the value it stands for, in tables the readers search.
-template <class T>
-struct Named {
-    std::string_view name;
-    T value;
-};
-
-template <class T, std::size_t N>
-std::optional<T> FindNamed(const Named<T> (&table)[N], std::string_view name) {
-    const auto found = std::ranges::find(table, name, &Named<T>::name);
-    return found == std::end(table) ? std::nullopt : std::optional<T>(found->value);
-}
 
 class XmlAssetReader {
 protected:

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string>
+
+#include "base/Text.h"
 
 namespace engine::motion {
 
@@ -16,12 +17,6 @@ constexpr float BACK = 1.70158f;
 constexpr float BACK_IN_OUT = BACK * 1.525f;
 
 using Curve = float (*)(float);
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 float Power(float t, int exponent) {
     float result = 1;
@@ -134,13 +129,13 @@ float Evaluate(Ease ease, float progress) {
 }
 
 std::optional<Ease> EaseByName(std::string_view name) {
-    if (SameName(name, "Linear")) {
+    if (base::EqualsIgnoreCase(name, "Linear")) {
         return Ease::Linear;
     }
     for (std::size_t family = 0; family < FAMILIES.size(); ++family) {
         for (std::size_t shape = 0; shape < SHAPES.size(); ++shape) {
             const std::string full = std::string(SHAPES[shape]) + std::string(FAMILIES[family].name);
-            if (SameName(name, full)) {
+            if (base::EqualsIgnoreCase(name, full)) {
                 return static_cast<Ease>(1 + family * 3 + shape);
             }
         }

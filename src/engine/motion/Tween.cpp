@@ -310,44 +310,33 @@ std::shared_ptr<TweenCore> MakeValue(const std::weak_ptr<const void>& life, Get 
     return Make(std::make_unique<ValueTrack<T>>(std::move(get), std::move(set), to), duration, life);
 }
 
-// One axis (0 for x, 1 for y) of a transform's anchored or local position.
-float& Axis(Vec2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
-float& Axis(Vec3& v, int axis) {
-    return axis == 0 ? v.x : v.y;
+// One axis (0 for x, 1 for y) of a position that the transform reads and writes whole: the anchored position or
+// the local one.
+template <class V>
+std::shared_ptr<TweenCore> PositionAxis(TweenTarget target, int axis, float to, float duration,
+                                        V (Transform::*get)() const, void (Transform::*set)(V)) {
+    Transform* t = &target.transform;
+    const auto along = [axis](V& position) -> float& { return axis == 0 ? position.x : position.y; };
+    return MakeValue<float>(
+        target.life,
+        [t, get, along] {
+            V position = (t->*get)();
+            return along(position);
+        },
+        [t, get, set, along](float value) {
+            V position = (t->*get)();
+            along(position) = value;
+            (t->*set)(position);
+        },
+        to, duration);
 }
 
 std::shared_ptr<TweenCore> AnchoredAxis(TweenTarget target, int axis, float to, float duration) {
-    Transform* t = &target.transform;
-    return MakeValue<float>(
-        target.life,
-        [t, axis] {
-            Vec2 position = t->AnchoredPosition();
-            return Axis(position, axis);
-        },
-        [t, axis](float value) {
-            Vec2 position = t->AnchoredPosition();
-            Axis(position, axis) = value;
-            t->SetAnchoredPosition(position);
-        },
-        to, duration);
+    return PositionAxis(target, axis, to, duration, &Transform::AnchoredPosition, &Transform::SetAnchoredPosition);
 }
 
 std::shared_ptr<TweenCore> LocalAxis(TweenTarget target, int axis, float to, float duration) {
-    Transform* t = &target.transform;
-    return MakeValue<float>(
-        target.life,
-        [t, axis] {
-            Vec3 position = t->LocalPosition();
-            return Axis(position, axis);
-        },
-        [t, axis](float value) {
-            Vec3 position = t->LocalPosition();
-            Axis(position, axis) = value;
-            t->SetLocalPosition(position);
-        },
-        to, duration);
+    return PositionAxis(target, axis, to, duration, &Transform::LocalPosition, &Transform::SetLocalPosition);
 }
 
 }  // namespace

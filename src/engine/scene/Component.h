@@ -80,6 +80,7 @@ private:
     bool started = false;
     bool live = false;  // OnEnable has run and OnDisable has not since
     bool destroying = false;
+    bool gone = false;  // past OnDestroy: no longer found by kind
     bool destroyedByUnload = false;
 };
 
@@ -89,7 +90,7 @@ void Destroy(Object& object, double delaySeconds = 0);
 void Destroy(Component& component);
 
 // The live copy of a live object, named with "(Clone)"; fields that point inside the original point inside the
-// copy. Placed under the parent given, or beside the original when none is given.
+// copy. Placed under the parent given, or as a root of the active scene when none is given.
 Object& Instantiate(const Object& original, Object* parent = nullptr);
 template <class T>
 T& Instantiate(const T& component, Object* parent = nullptr) {

@@ -11,12 +11,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "base/Enum.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -48,7 +50,8 @@ public:
 // How a type reads from a template's text. Specialise it for a new field type:
 //     template <> struct FieldTraits<Sprite> { static bool Parse(std::string_view, Sprite&, FieldContext&, int line);
 //     };
-// Parse answers false when the text does not fit; the caller then reports the field.
+// Parse answers false when the text does not fit; the caller then reports the field. An enumeration needs no
+// specialisation, only its name table (see the one for named enumerations below).
 template <class T, class Enable = void>
 struct FieldTraits;
 
@@ -176,7 +179,31 @@ struct FieldTraits<Color> {
 
 namespace detail {
 bool ParseNumber(std::string_view text, double& value);
+
+template <class E>
+constexpr base::Case TemplateCaseOf() {
+    if constexpr (requires { TemplateCase(E{}); }) {
+        return TemplateCase(E{});
+    } else {
+        return base::Case::Sensitive;
+    }
+}
 }  // namespace detail
+
+// An enumeration with a name table (base/Enum.h) reads from one of its names, written exactly as the table has it;
+// no number stands for a value. Where templates may write the names in any letter case, the enum says so beside
+// its table:
+//     constexpr base::Case TemplateCase(TextOverflow) { return base::Case::Ignore; }
+template <base::NamedEnum E>
+struct FieldTraits<E> {
+    static bool Parse(std::string_view text, E& value, FieldContext&, int) {
+        const std::optional<E> named = base::EnumFromName<E>(text, detail::TemplateCaseOf<E>());
+        if (named) {
+            value = *named;
+        }
+        return named.has_value();
+    }
+};
 
 template <class T>
 bool FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>>::Parse(std::string_view text,

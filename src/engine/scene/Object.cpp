@@ -28,8 +28,10 @@ Object& Object::Create(std::string name, Object* parent) {
     return object;
 }
 
+// A component being destroyed is still found while its object's components hear OnDestroy, so that they can
+// reach each other as they end.
 bool Object::IsGone(const Component& component) {
-    return component.IsDestroying();
+    return component.gone;
 }
 
 Component& Object::AddComponent(std::unique_ptr<Component> component) {
@@ -77,12 +79,7 @@ void Object::RefreshActivation(bool parentActive) {
 }
 
 std::vector<Ref<Object>> Object::Children() const {
-    std::vector<Ref<Object>> copy;
-    copy.reserve(children.size());
-    for (const auto& child : children) {
-        copy.emplace_back(child.get());
-    }
-    return copy;
+    return RefsTo(children);
 }
 
 bool Object::IsChildOf(const Object& ancestor) const {

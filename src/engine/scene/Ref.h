@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -80,6 +81,17 @@ private:
 template <class T, class U>
 Ref<T> RefCast(const Ref<U>& ref) {
     return Ref<T>(dynamic_cast<T*>(ref.Get()));
+}
+
+// Handles to what a list owns, in its order: a copy that stays safe to walk while the list itself changes.
+template <class T>
+std::vector<Ref<T>> RefsTo(const std::vector<std::unique_ptr<T>>& owned) {
+    std::vector<Ref<T>> refs;
+    refs.reserve(owned.size());
+    for (const auto& thing : owned) {
+        refs.emplace_back(thing.get());
+    }
+    return refs;
 }
 
 }  // namespace engine

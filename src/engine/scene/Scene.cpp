@@ -9,12 +9,7 @@ Scene::Scene(std::string name, int buildIndex) : name(std::move(name)), buildInd
 Scene::~Scene() = default;
 
 std::vector<Ref<Object>> Scene::Roots() const {
-    std::vector<Ref<Object>> copy;
-    copy.reserve(roots.size());
-    for (const auto& root : roots) {
-        copy.emplace_back(root.get());
-    }
-    return copy;
+    return RefsTo(roots);
 }
 
 Object* Scene::Find(std::string_view path) const {

@@ -283,8 +283,7 @@ private:
     void AddComponent(Object& object, const ComponentSpec& spec) {
         const ComponentKind* kind = ComponentRegistry::Find(spec.kind);
         if (kind == nullptr) {
-            Error(spec.line, "no component is called " + spec.kind);
-            return;
+            return;  // told when the template was read
         }
         Component& component = object.AddComponent(kind->create());
         Fields fields = Fields::ForApply(spec.attributes, *this);

@@ -308,7 +308,6 @@ void Gather(Object& object, std::vector<Ref<Component>>& found) {
 
 void World::MarkDestroying(Object& object, bool byUnload) {
     object.destroying = true;
-    object.ForgetLookups();
     for (const auto& component : object.components) {
         component->destroying = true;
         component->destroyedByUnload = byUnload;
@@ -326,6 +325,7 @@ void World::DestroyNow(Component& component, bool byUnload) {
     if (component.woken) {
         Guard(component, &Component::OnDestroy, "OnDestroy");
     }
+    component.gone = true;
     routines->StopAll(component);
     Object& object = *component.object;
     auto& components = object.components;
@@ -353,6 +353,12 @@ void World::DestroyNow(Object& object, bool byUnload) {
             Guard(*component, &Component::OnDestroy, "OnDestroy");
         }
         routines->StopAll(*component);
+    }
+    for (const Ref<Component>& component : dying) {
+        if (component) {
+            component->gone = true;
+            component->object->ForgetLookups();
+        }
     }
     if (target) {
         std::unique_ptr<Object> owned = target->Detach();

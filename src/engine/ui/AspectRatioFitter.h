@@ -2,20 +2,20 @@
 // inside its parent or covers it (a cover picture that must not stretch).
 #pragma once
 
+#include "base/Enum.h"
 #include "engine/ui/Layout.h"
 
 namespace engine::ui {
 
 enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
-template <>
-struct EnumNames<AspectMode> {
-    static constexpr EnumName<AspectMode> VALUES[] = {{"none", AspectMode::None},
-                                                      {"width-controls-height", AspectMode::WidthControlsHeight},
-                                                      {"height-controls-width", AspectMode::HeightControlsWidth},
-                                                      {"fit-in-parent", AspectMode::FitInParent},
-                                                      {"envelope-parent", AspectMode::EnvelopeParent}};
-};
+constexpr auto EnumNames(AspectMode) {
+    return std::to_array<base::EnumEntry<AspectMode>>({{AspectMode::None, "none"},
+                                                       {AspectMode::WidthControlsHeight, "width-controls-height"},
+                                                       {AspectMode::HeightControlsWidth, "height-controls-width"},
+                                                       {AspectMode::FitInParent, "fit-in-parent"},
+                                                       {AspectMode::EnvelopeParent, "envelope-parent"}});
+}
 
 class AspectRatioFitter : public LayoutController {
 public:

@@ -2,17 +2,17 @@
 // layout group, or of its graphics (a text's natural width, and its height at the width it has).
 #pragma once
 
+#include "base/Enum.h"
 #include "engine/ui/Layout.h"
 
 namespace engine::ui {
 
 enum class FitMode { Unconstrained, Min, Preferred };
 
-template <>
-struct EnumNames<FitMode> {
-    static constexpr EnumName<FitMode> VALUES[] = {
-        {"unconstrained", FitMode::Unconstrained}, {"min", FitMode::Min}, {"preferred", FitMode::Preferred}};
-};
+constexpr auto EnumNames(FitMode) {
+    return std::to_array<base::EnumEntry<FitMode>>(
+        {{FitMode::Unconstrained, "unconstrained"}, {FitMode::Min, "min"}, {FitMode::Preferred, "preferred"}});
+}
 
 class ContentSizeFitter : public LayoutController {
 public:

@@ -1,5 +1,7 @@
 #include "engine/ui/Dropdown.h"
 
+#include <algorithm>
+
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Canvas.h"
@@ -95,13 +97,22 @@ void Dropdown::Open() {
     }
     Object& list = Instantiate(*model, model->Parent());
     list.SetName(model->Name() + " (open)");
+    // Active before it is filled, since the items' texts are found among active objects only.
+    list.SetActive(true);
     FillList(list);
     Object* root = RootCanvasObject(GetObject());
-    // Moved out of the dropdown, so that taps on the list's own background do not reach the dropdown.
+    // Moved out of the dropdown, so that taps on the list's own background do not reach the dropdown; it keeps
+    // the place and size it had below the dropdown.
     if (root != nullptr) {
-        list.SetParent(root, true);
+        const Rect bounds = list.GetTransform().WorldBounds();
+        list.SetParent(root);
+        Transform& placed = list.GetTransform();
+        const float scale = std::max(1e-6f, root->GetTransform().LocalToWorld().a);
+        placed.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        placed.SetPivot({0.5f, 1});
+        placed.SetSizeDelta({bounds.width / scale, bounds.height / scale});
+        placed.SetWorldPosition({bounds.x + bounds.width / 2, bounds.YMax()});
     }
-    list.SetActive(true);
     SortOnTop(list, LIST_SORTING_ORDER);
     shownList = list;
 

@@ -3,6 +3,7 @@
 // columns or of rows. Children are given the cell size.
 #pragma once
 
+#include "base/Enum.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine::ui {
@@ -11,23 +12,20 @@ enum class GridCorner { TopLeft, TopRight, BottomLeft, BottomRight };
 enum class GridAxis { Horizontal, Vertical };
 enum class GridConstraint { Flexible, Columns, Rows };
 
-template <>
-struct EnumNames<GridCorner> {
-    static constexpr EnumName<GridCorner> VALUES[] = {{"top-left", GridCorner::TopLeft},
-                                                      {"top-right", GridCorner::TopRight},
-                                                      {"bottom-left", GridCorner::BottomLeft},
-                                                      {"bottom-right", GridCorner::BottomRight}};
-};
-template <>
-struct EnumNames<GridAxis> {
-    static constexpr EnumName<GridAxis> VALUES[] = {{"horizontal", GridAxis::Horizontal},
-                                                    {"vertical", GridAxis::Vertical}};
-};
-template <>
-struct EnumNames<GridConstraint> {
-    static constexpr EnumName<GridConstraint> VALUES[] = {
-        {"flexible", GridConstraint::Flexible}, {"columns", GridConstraint::Columns}, {"rows", GridConstraint::Rows}};
-};
+constexpr auto EnumNames(GridCorner) {
+    return std::to_array<base::EnumEntry<GridCorner>>({{GridCorner::TopLeft, "top-left"},
+                                                       {GridCorner::TopRight, "top-right"},
+                                                       {GridCorner::BottomLeft, "bottom-left"},
+                                                       {GridCorner::BottomRight, "bottom-right"}});
+}
+constexpr auto EnumNames(GridAxis) {
+    return std::to_array<base::EnumEntry<GridAxis>>(
+        {{GridAxis::Horizontal, "horizontal"}, {GridAxis::Vertical, "vertical"}});
+}
+constexpr auto EnumNames(GridConstraint) {
+    return std::to_array<base::EnumEntry<GridConstraint>>(
+        {{GridConstraint::Flexible, "flexible"}, {GridConstraint::Columns, "columns"}, {GridConstraint::Rows, "rows"}});
+}
 
 class GridLayout : public LayoutGroup {
 public:

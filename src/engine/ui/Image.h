@@ -4,6 +4,7 @@
 // shade from its colour to a second one, top to bottom or left to right.
 #pragma once
 
+#include "base/Enum.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 
@@ -13,24 +14,21 @@ enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial };
 enum class GradientDirection { None, Vertical, Horizontal };
 
-template <>
-struct EnumNames<ImageType> {
-    static constexpr EnumName<ImageType> VALUES[] = {{"simple", ImageType::Simple},
-                                                     {"sliced", ImageType::Sliced},
-                                                     {"tiled", ImageType::Tiled},
-                                                     {"filled", ImageType::Filled}};
-};
-template <>
-struct EnumNames<FillMethod> {
-    static constexpr EnumName<FillMethod> VALUES[] = {
-        {"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}};
-};
-template <>
-struct EnumNames<GradientDirection> {
-    static constexpr EnumName<GradientDirection> VALUES[] = {{"none", GradientDirection::None},
-                                                             {"vertical", GradientDirection::Vertical},
-                                                             {"horizontal", GradientDirection::Horizontal}};
-};
+constexpr auto EnumNames(ImageType) {
+    return std::to_array<base::EnumEntry<ImageType>>({{ImageType::Simple, "simple"},
+                                                      {ImageType::Sliced, "sliced"},
+                                                      {ImageType::Tiled, "tiled"},
+                                                      {ImageType::Filled, "filled"}});
+}
+constexpr auto EnumNames(FillMethod) {
+    return std::to_array<base::EnumEntry<FillMethod>>(
+        {{FillMethod::Horizontal, "horizontal"}, {FillMethod::Vertical, "vertical"}, {FillMethod::Radial, "radial"}});
+}
+constexpr auto EnumNames(GradientDirection) {
+    return std::to_array<base::EnumEntry<GradientDirection>>({{GradientDirection::None, "none"},
+                                                              {GradientDirection::Vertical, "vertical"},
+                                                              {GradientDirection::Horizontal, "horizontal"}});
+}
 
 class Image : public Graphic {
 public:

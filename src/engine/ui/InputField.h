@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "base/Enum.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/NamedCall.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFields.h"
 
 namespace engine::ui {
 
@@ -18,13 +18,12 @@ class Image;
 
 enum class ContentType { Standard, Integer, Alphanumeric, Name };
 
-template <>
-struct EnumNames<ContentType> {
-    static constexpr EnumName<ContentType> VALUES[] = {{"standard", ContentType::Standard},
-                                                       {"integer", ContentType::Integer},
-                                                       {"alphanumeric", ContentType::Alphanumeric},
-                                                       {"name", ContentType::Name}};
-};
+constexpr auto EnumNames(ContentType) {
+    return std::to_array<base::EnumEntry<ContentType>>({{ContentType::Standard, "standard"},
+                                                        {ContentType::Integer, "integer"},
+                                                        {ContentType::Alphanumeric, "alphanumeric"},
+                                                        {ContentType::Name, "name"}});
+}
 
 class InputField : public Selectable, public ClickHandler, public TextFocusHandler {
 public:

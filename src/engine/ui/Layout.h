@@ -5,9 +5,9 @@
 // pass only in frames in which something changed.
 #pragma once
 
+#include "base/Enum.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/UiFields.h"
 
 namespace engine::ui {
 
@@ -32,20 +32,17 @@ public:
 // Where children sit in a group's rectangle when they do not fill it.
 enum class Alignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
-template <>
-struct EnumNames<Alignment> {
-    static constexpr EnumName<Alignment> VALUES[] = {
-        {"top-left", Alignment::TopLeft},
-        {"top", Alignment::Top},
-        {"top-right", Alignment::TopRight},
-        {"left", Alignment::Left},
-        {"center", Alignment::Center},
-        {"right", Alignment::Right},
-        {"bottom-left", Alignment::BottomLeft},
-        {"bottom", Alignment::Bottom},
-        {"bottom-right", Alignment::BottomRight},
-    };
-};
+constexpr auto EnumNames(Alignment) {
+    return std::to_array<base::EnumEntry<Alignment>>({{Alignment::TopLeft, "top-left"},
+                                                      {Alignment::Top, "top"},
+                                                      {Alignment::TopRight, "top-right"},
+                                                      {Alignment::Left, "left"},
+                                                      {Alignment::Center, "center"},
+                                                      {Alignment::Right, "right"},
+                                                      {Alignment::BottomLeft, "bottom-left"},
+                                                      {Alignment::Bottom, "bottom"},
+                                                      {Alignment::BottomRight, "bottom-right"}});
+}
 
 // Along x, 0 at the left and 1 at the right; along y, 0 at the top and 1 at the bottom (groups fill from the top).
 float AlignmentFraction(Alignment alignment, int axis);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/Layout.h"
+#include "engine/ui/UiFields.h"
 
 namespace engine::ui {
 

@@ -3,22 +3,21 @@
 // like rubber and springs back (elastic), or stops there (clamped). The content should be a child of the viewport.
 #pragma once
 
+#include "base/Enum.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/UiFields.h"
 
 namespace engine::ui {
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
 
-template <>
-struct EnumNames<MovementType> {
-    static constexpr EnumName<MovementType> VALUES[] = {{"unrestricted", MovementType::Unrestricted},
-                                                        {"elastic", MovementType::Elastic},
-                                                        {"clamped", MovementType::Clamped}};
-};
+constexpr auto EnumNames(MovementType) {
+    return std::to_array<base::EnumEntry<MovementType>>({{MovementType::Unrestricted, "unrestricted"},
+                                                         {MovementType::Elastic, "elastic"},
+                                                         {MovementType::Clamped, "clamped"}});
+}
 
 class ScrollRect : public Component, public DragHandler, public ScrollHandler {
 public:

@@ -2,22 +2,21 @@
 // stretches to the value and its handle sits at it; the direction says which end is the least.
 #pragma once
 
+#include "base/Enum.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/NamedCall.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFields.h"
 
 namespace engine::ui {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-template <>
-struct EnumNames<SliderDirection> {
-    static constexpr EnumName<SliderDirection> VALUES[] = {{"left-to-right", SliderDirection::LeftToRight},
-                                                           {"right-to-left", SliderDirection::RightToLeft},
-                                                           {"bottom-to-top", SliderDirection::BottomToTop},
-                                                           {"top-to-bottom", SliderDirection::TopToBottom}};
-};
+constexpr auto EnumNames(SliderDirection) {
+    return std::to_array<base::EnumEntry<SliderDirection>>({{SliderDirection::LeftToRight, "left-to-right"},
+                                                            {SliderDirection::RightToLeft, "right-to-left"},
+                                                            {SliderDirection::BottomToTop, "bottom-to-top"},
+                                                            {SliderDirection::TopToBottom, "top-to-bottom"}});
+}
 
 class Slider : public Selectable, public DragHandler {
 public:

@@ -1,7 +1,6 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -194,16 +193,6 @@ void Text::Bind(Fields& fields) {
 
 namespace engine {
 
-namespace {
-
-std::string LowerWord(std::string_view word) {
-    std::string lower(word);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-}  // namespace
-
 bool FieldTraits<ui::TextAlignment>::Parse(std::string_view text, ui::TextAlignment& value, FieldContext&, int) {
     using H = ui::HorizontalAlignment;
     using V = ui::VerticalAlignment;
@@ -213,47 +202,26 @@ bool FieldTraits<ui::TextAlignment>::Parse(std::string_view text, ui::TextAlignm
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find_first_of("- ", start), text.size());
-        const std::string word = LowerWord(text.substr(start, end - start));
+        const std::string_view word = text.substr(start, end - start);
         start = end + 1;
         if (word.empty()) {
             continue;
         }
         ++words;
-        if (word == "left")
-            result.horizontal = H::Left;
-        else if (word == "right")
-            result.horizontal = H::Right;
-        else if (word == "justified" || word == "justify")
-            result.horizontal = H::Justified;
-        else if (word == "center" || word == "centre")
-            result.horizontal = H::Center, centred = true;
-        else if (word == "top")
-            result.vertical = V::Top;
-        else if (word == "middle")
-            result.vertical = V::Middle;
-        else if (word == "bottom")
-            result.vertical = V::Bottom;
-        else
+        if (const auto horizontal = base::EnumFromName<H>(word, base::Case::Ignore)) {
+            result.horizontal = *horizontal;
+            centred = centred || *horizontal == H::Center;
+        } else if (const auto vertical = base::EnumFromName<V>(word, base::Case::Ignore)) {
+            result.vertical = *vertical;
+        } else {
             return false;
+        }
     }
     if (words == 1 && centred) {
         result.vertical = V::Middle;
     }
     value = result;
     return words > 0;
-}
-
-bool FieldTraits<ui::TextOverflow>::Parse(std::string_view text, ui::TextOverflow& value, FieldContext&, int) {
-    const std::string word = LowerWord(text);
-    if (word == "overflow")
-        value = ui::TextOverflow::Overflow;
-    else if (word == "truncate")
-        value = ui::TextOverflow::Truncate;
-    else if (word == "ellipsis")
-        value = ui::TextOverflow::Ellipsis;
-    else
-        return false;
-    return true;
 }
 
 }  // namespace engine

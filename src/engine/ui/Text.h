@@ -100,9 +100,5 @@ template <>
 struct FieldTraits<ui::TextAlignment> {
     static bool Parse(std::string_view text, ui::TextAlignment& value, FieldContext&, int line);
 };
-template <>
-struct FieldTraits<ui::TextOverflow> {
-    static bool Parse(std::string_view text, ui::TextOverflow& value, FieldContext&, int line);
-};
 
 }  // namespace engine

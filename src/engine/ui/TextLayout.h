@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Enum.h"
 #include "engine/core/Math.h"
 #include "engine/ui/TextMarkup.h"
 
@@ -24,6 +25,21 @@ namespace engine::ui {
 enum class HorizontalAlignment { Left, Center, Right, Justified };
 enum class VerticalAlignment { Top, Middle, Bottom };
 
+// The words a text's alignment is written with, either spelling; its reader ignores their letter case.
+constexpr auto EnumNames(HorizontalAlignment) {
+    using H = HorizontalAlignment;
+    return std::to_array<base::EnumEntry<H>>({{H::Left, "left"},
+                                              {H::Center, "center"},
+                                              {H::Right, "right"},
+                                              {H::Justified, "justified"},
+                                              {H::Center, "centre"},
+                                              {H::Justified, "justify"}});
+}
+constexpr auto EnumNames(VerticalAlignment) {
+    using V = VerticalAlignment;
+    return std::to_array<base::EnumEntry<V>>({{V::Top, "top"}, {V::Middle, "middle"}, {V::Bottom, "bottom"}});
+}
+
 struct TextAlignment {
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
@@ -33,6 +49,14 @@ struct TextAlignment {
 // What a text does with lines that do not fit its rectangle's height (and, unwrapped, its width): shows them
 // anyway, leaves them out, or leaves them out and ends the last line shown with an ellipsis.
 enum class TextOverflow { Overflow, Truncate, Ellipsis };
+constexpr auto EnumNames(TextOverflow) {
+    return std::to_array<base::EnumEntry<TextOverflow>>({{TextOverflow::Overflow, "overflow"},
+                                                         {TextOverflow::Truncate, "truncate"},
+                                                         {TextOverflow::Ellipsis, "ellipsis"}});
+}
+constexpr base::Case TemplateCase(TextOverflow) {
+    return base::Case::Ignore;
+}
 
 // Everything besides the text that shapes the layout.
 struct TextSettings {

@@ -1,11 +1,10 @@
 #include "engine/ui/TextMarkup.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 
+#include "base/Text.h"
 #include "engine/scene/Template.h"
 
 namespace engine::ui {
@@ -23,12 +22,6 @@ constexpr std::array<NamedColor, 20> COLOR_NAMES{{
     {"purple", 0x800080}, {"pink", 0xFFC0CB},       {"brown", 0xA52A2A},     {"grey", 0x808080},
     {"gray", 0x808080},   {"lightgrey", 0xD3D3D3},  {"lightgray", 0xD3D3D3}, {"gold", 0xFFD700},
 }};
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::optional<std::uint32_t> Hex(std::string_view digits) {
     std::uint32_t value = 0;
@@ -111,7 +104,7 @@ bool ApplyTag(std::string_view body, OpenTags& open, std::string& plain) {
         body.remove_prefix(1);
     }
     const std::size_t equals = body.find('=');
-    const std::string name = Lower(body.substr(0, equals));
+    const std::string name = base::ToLower(body.substr(0, equals));
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view value = hasValue ? Unquoted(body.substr(equals + 1)) : std::string_view();
     if (closing && hasValue) {
@@ -196,7 +189,7 @@ std::optional<Color> ParseTagColor(std::string_view text) {
         Color color;
         return Theme::FindColor(text.substr(1), color) ? std::optional(color) : std::nullopt;
     }
-    const std::string lower = Lower(text);
+    const std::string lower = base::ToLower(text);
     for (const NamedColor& named : COLOR_NAMES) {
         if (named.name == lower) {
             return Color::Rgb(named.rgb);

@@ -78,7 +78,7 @@ TEST_F(PreferencesTest, DeletedKeysStayDeleted) {
     EXPECT_FALSE(emptied.HasKey("name"));
 }
 
-TEST_F(PreferencesTest, AnUnreadableFileStartsEmptyAndIsReplacedOnSave) {
+TEST_F(PreferencesTest, AnUnreadableFileStartsEmptyAndIsKeptAside) {
     const std::string corrupt[] = {
         "",
         "some other program's file\n",
@@ -97,6 +97,9 @@ TEST_F(PreferencesTest, AnUnreadableFileStartsEmptyAndIsReplacedOnSave) {
         preferences.SetInt("fresh", 1);
         ASSERT_TRUE(preferences.Save());
         EXPECT_EQ(Preferences(file).GetInt("fresh"), 1) << text;
+        std::filesystem::path aside = file;
+        aside += ".bad";
+        EXPECT_EQ(base::ReadFile(aside), text) << "the unreadable file is kept, not overwritten";
     }
 }
 

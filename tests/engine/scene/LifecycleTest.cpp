@@ -62,6 +62,42 @@ TEST_F(LifecycleTest, DestroyedObjectReadsNullAndThrowsWhenUsed) {
     EXPECT_THROW((void)ref->Name(), NullReference);
 }
 
+TEST_F(LifecycleTest, ComponentsStillFindEachOtherAsTheirObjectEnds) {
+    struct Partner : Component {};
+    struct Leaver : Component {
+        bool foundPartner = false;
+        bool foundParentPartner = false;
+        void OnDestroy() override {
+            foundPartner = GetComponent<Partner>() != nullptr;
+            foundParentPartner = GetObject().GetComponentInParent<Partner>() != nullptr;
+        }
+    };
+    Object& parent = Object::Create("Parent");
+    parent.AddComponent<Partner>();
+    Object& child = Object::Create("Child", &parent);
+    child.AddComponent<Partner>();
+    Leaver& leaver = child.AddComponent<Leaver>();
+    bool found = false;
+    bool foundInParent = false;
+    struct Reporter : Component {
+        Leaver* leaver = nullptr;
+        bool* found = nullptr;
+        bool* foundInParent = nullptr;
+        void OnDestroy() override {
+            *found = leaver->foundPartner;
+            *foundInParent = leaver->foundParentPartner;
+        }
+    };
+    Reporter& reporter = child.AddComponent<Reporter>();
+    reporter.leaver = &leaver;
+    reporter.found = &found;
+    reporter.foundInParent = &foundInParent;
+    Destroy(parent);
+    Frames(1);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(foundInParent);
+}
+
 TEST_F(LifecycleTest, ExceptionInUpdateIsContainedToThatComponent) {
     struct Throws : Component {
         void Update() override { throw std::runtime_error("boom"); }

@@ -8,6 +8,18 @@
 namespace engine::testing {
 namespace {
 
+enum class Mood { Calm, WildEyed };
+constexpr auto EnumNames(Mood) {
+    return std::to_array<base::EnumEntry<Mood>>({{Mood::Calm, "calm"}, {Mood::WildEyed, "wild-eyed"}});
+}
+enum class Volume { Soft, Loud };
+constexpr auto EnumNames(Volume) {
+    return std::to_array<base::EnumEntry<Volume>>({{Volume::Soft, "soft"}, {Volume::Loud, "loud"}});
+}
+constexpr base::Case TemplateCase(Volume) {
+    return base::Case::Ignore;
+}
+
 class Probe : public Component {
 public:
     std::string title;
@@ -16,6 +28,8 @@ public:
     Color tint;
     Ref<Object> target;
     Ref<Probe> partner;
+    Mood mood = Mood::Calm;
+    Volume volume = Volume::Soft;
     int woke = 0;
     std::string seenTitleOnWake;
     int pokes = 0;
@@ -28,6 +42,8 @@ public:
             .Add("tint", tint)
             .Add("target", target)
             .Add("partner", partner)
+            .Add("mood", mood)
+            .Add("volume", volume)
             .Method("Poke", [this] { ++pokes; });
     }
 
@@ -137,6 +153,37 @@ TEST_F(TemplateTest, MistakesNameTheFileAndLine) {
         }
         ASSERT_FALSE(errors.empty()) << test.text;
         EXPECT_EQ(errors.front().substr(0, test.message.size()), test.message) << errors.front();
+    }
+}
+
+TEST_F(TemplateTest, EnumFieldsReadOnlyTheNamesOfTheirTables) {
+    struct Case {
+        std::string attributes;
+        bool fits;
+        Mood mood = Mood::Calm;
+        Volume volume = Volume::Soft;
+    };
+    const Case cases[] = {
+        {"mood='wild-eyed' volume='loud'", true, Mood::WildEyed, Volume::Loud},
+        {"volume='LOUD'", true, Mood::Calm, Volume::Loud},  // this one's names may be written in any case
+        {"mood='Wild-Eyed'", false},
+        {"mood='1'", false},  // a number is no name, and may not be a value at all
+        {"volume='1'", false},
+        {"mood=' calm'", false},
+        {"mood=''", false},
+        {"mood='wild'", false},
+    };
+    for (const Case& test : cases) {
+        auto parsed = Parse("<object><TestProbe " + test.attributes + "/></object>");
+        for (const std::string& problem : parsed->Check()) {
+            errors.push_back(problem);
+        }
+        EXPECT_EQ(errors.empty(), test.fits) << test.attributes;
+        if (test.fits) {
+            const Probe& probe = *parsed->Instantiate().GetComponent<Probe>();
+            EXPECT_EQ(probe.mood, test.mood) << test.attributes;
+            EXPECT_EQ(probe.volume, test.volume) << test.attributes;
+        }
     }
 }
 

@@ -76,6 +76,8 @@ TEST_F(TextTest, AlignsLinesInItsRectangle) {
         {"center", (400 - width) / 2, (200 - height) / 2},
         {"bottom-right", 400 - width, 0},
         {"right top", 400 - width, 200 - height},
+        {"Centre", (400 - width) / 2, (200 - height) / 2},
+        {"BOTTOM justify", 0, 0},
     };
     for (const Case& c : cases) {
         FieldTraits<TextAlignment> parse;

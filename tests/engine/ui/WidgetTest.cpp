@@ -221,10 +221,13 @@ TEST_F(WidgetTest, DropdownOpensItsListAndChoosesFromIt) {
     const std::vector<Reachable> reachable = ui.Reachables();
     // Only the options can be reached while the list is open: the blocker behind it covers the rest.
     std::vector<std::string> names;
+    std::vector<std::string> texts;
     for (const Reachable& entry : reachable) {
         names.push_back(entry.name);
+        texts.push_back(entry.text);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Item Every day", "Item Once a week", "Item Never"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Every day", "Once a week", "Never"})) << "each row shows its option";
     TapOn("Item Never");
     Frames();
     EXPECT_FALSE(dropdown.IsOpen());

@@ -1,21 +1,12 @@
 #!/usr/bin/env bash
 # The gallery in a real window on a virtual display: a real click on the music switch must turn it off.
-# Arguments: the gallery program, the gallery tests (which write where each button is) and a folder to work in.
+# Arguments: the gallery program, the gallery tests (which write where the switch is) and a folder to work in.
 set -euo pipefail
 gallery=$1 tests=$2 work=$3
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: scripts/setup installs it"; exit 1; }
 
 "$tests" --gtest_filter=Gallery.WritesItsPictureAndLayout >/dev/null
-layout=$work/gallery.json
-read -r x y < <(python3 -c "
-import json, sys
-for button in json.load(open('$layout')):
-    if button['name'] == 'MusicToggle':
-        print(button['x'], button['y'])
-        break
-else:
-    sys.exit('no MusicToggle in the layout')
-")
+read -r x y < "$work/gallery.switch"
 
 xvfb-run -a -s "-screen 0 540x960x24" bash -c '
     set -euo pipefail

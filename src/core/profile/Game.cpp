@@ -1,0 +1,440 @@
+#include "core/profile/Game.h"
+
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "base/Log.h"
+#include "base/Text.h"
+#include "core/app/App.h"
+#include "core/app/Device.h"
+#include "core/config/Constants.h"
+#include "core/config/DeploymentAccessor.h"
+#include "core/crypto/Encrypter.h"
+#include "core/profile/InitialValues.h"
+#include "core/profile/WholeNumber.h"
+#include "core/time/NetworkTime.h"
+#include "engine/host/Host.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
+#include "home/library/LibraryData.h"
+
+namespace core {
+
+namespace {
+
+const bool registered = engine::RegisterComponent<Game>("Game");
+
+constexpr std::string_view INVALID_BOOK = "invalid";
+constexpr std::string_view AUTOSAVE_PREFIX = "Autosave_";
+constexpr std::string_view AUTOSAVE_EXTENSION = ".json";
+constexpr std::string_view LEGACY_CLOSET_BOOKS[][2] = {{"sunvara_4", "closet_unlocks"}, {"sunvara_5", "closet_used"}};
+constexpr std::string_view SANITY_RULE = "----------------------------------------------------------";
+constexpr double UPLOAD_DELAY = 1;
+
+struct Shared {
+    engine::Ref<Game> instance;
+    Game::Outlets outlets;
+    engine::Event<int> OnGemsChange;
+    engine::Event<int> OnTicketsChange;
+    engine::Event<bool> OnMusicChange;
+    engine::Event<bool> OnFxChange;
+    engine::Event<bool> OnNotificationsChange;
+};
+
+Shared& State() {
+    return engine::World::Current().State<Shared>();
+}
+
+const Subfolders& DataFolder() {
+    static const Subfolders folder{std::string(Game::SAVE_FOLDER)};
+    return folder;
+}
+
+bool StoredFileHasText(std::string_view fileName) {
+    const auto text = App::LoadText(fileName, DataFolder());
+    return text && !text->empty();
+}
+
+}  // namespace
+
+Game* Game::Instance() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world != nullptr ? State().instance.Get() : nullptr;
+}
+
+Game::Outlets& Game::GetOutlets() {
+    return State().outlets;
+}
+
+DeploymentAccessor& Game::Deployment() {
+    return DeploymentAccessor::Current();
+}
+
+Game::SupportedPlatforms Game::Platform() {
+    return Device::Host().GetPlatform() == engine::Platform::Ios ? SupportedPlatforms::iOS
+                                                                 : SupportedPlatforms::Android;
+}
+
+std::string_view Game::PlatformName() {
+    return Platform() == SupportedPlatforms::iOS ? "iOS" : "Android";
+}
+
+engine::Event<int>& Game::OnGemsChange() {
+    return State().OnGemsChange;
+}
+engine::Event<int>& Game::OnTicketsChange() {
+    return State().OnTicketsChange;
+}
+engine::Event<bool>& Game::OnMusicChange() {
+    return State().OnMusicChange;
+}
+engine::Event<bool>& Game::OnFxChange() {
+    return State().OnFxChange;
+}
+engine::Event<bool>& Game::OnNotificationsChange() {
+    return State().OnNotificationsChange;
+}
+
+void Game::Wake() {
+    State().instance = this;
+    LoadAll();
+}
+
+void Game::OnEnable() {
+    if (uploadPending) {
+        SaveCloud();
+    }
+}
+
+void Game::OnDestroy() {
+    if (State().instance.Get() == this) {
+        State().instance = nullptr;
+    }
+}
+
+// --- Loading.
+
+void Game::LoadAll() {
+    if (isDataReady) {
+        return;
+    }
+    dictToUpload.clear();
+    isDataReady = LoadSaveGame();
+}
+
+bool Game::LoadSaveGame() {
+    const bool enciphered = App::LoadText(SAVE_FILE, DataFolder()).has_value();
+    const std::string_view fileName = enciphered ? SAVE_FILE : LEGACY_SAVE_FILE;
+    const std::optional<std::string> stored = App::LoadTextBundled(fileName, DataFolder());
+    if (!stored || stored->empty()) {
+        base::Log::Info("Not found SaveGame");
+        return false;
+    }
+    std::string text = *stored;
+    const std::string passPhrase = Constants::PASS_PHRASE();
+    if (Encrypter::IsEncryptedFileContent(text, passPhrase)) {
+        try {
+            text = Encrypter::DecryptRijndael(text, passPhrase).value_or(text);
+        } catch (const CipherError&) {
+            // Read as plain JSON below.
+        }
+    }
+    std::optional<base::Json> parsed = base::Json::TryParse(text);
+    if (!parsed || !parsed->IsObject() || parsed->Size() == 0) {
+        base::Log::Warning("Savegame is empty");
+        if (StoredFileHasText(fileName)) {
+            SetAside(fileName);
+        }
+        Savegame = base::Json::Object();
+        ReloadDefault();
+    } else {
+        Savegame = std::move(*parsed);
+    }
+    CheckSanity(true);
+    OnLoaded();
+    return true;
+}
+
+// An unreadable profile is kept beside the data, so that nothing the player had is overwritten unseen.
+void Game::SetAside(std::string_view fileName) {
+    const auto from = App::GetPersistentPath(fileName, DataFolder());
+    const auto to = App::GetPersistentPath(UNREADABLE_SAVE_FILE, DataFolder());
+    if (!from || !to) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::rename(*from, *to, error);
+    if (error) {
+        base::Log::Error("Cannot set the unreadable profile aside: " + error.message());
+    } else {
+        base::Log::Warning("The unreadable profile was moved to " + to->string());
+    }
+}
+
+void Game::ReloadDefault() {
+    const std::optional<std::string> text = App::LoadTextBundled(DEFAULT_PROFILE, {}, true);
+    if (!text) {
+        base::Log::Error("There is NO DEFAULT SAVEGAME");
+        return;
+    }
+    std::optional<base::Json> parsed = base::Json::TryParse(*text);
+    Savegame = parsed && parsed->IsObject() ? std::move(*parsed) : base::Json::Object();
+    if (Savegame.Size() == 0) {
+        base::Log::Error("Savegame from Resources is empty");
+        return;
+    }
+    base::Log::Info("Loaded <b><color=cyan>Default Game</color></b>: " + Savegame.Dump());
+    Save(true, true);
+}
+
+void Game::CheckSanity(bool save) {
+    try {
+        base::Json* books = Savegame.Find("library");
+        if (books == nullptr || !books->IsObject()) {
+            base::Log::Warning("ERROR checking SaveGame");
+        } else if (books->Contains("")) {
+            base::Log::Warning(SANITY_RULE);
+            base::Log::Warning("!!!!! CORRUPT SAVEGAME - LIBRARY WITH EMPTY ITEM (library)");
+            base::Log::Warning(SANITY_RULE);
+            books->Erase("");
+            if (save) {
+                Save(true, true);
+            }
+        }
+    } catch (const std::exception& exception) {
+        base::Log::Warning(std::string("ERROR checking SaveGame: ") + exception.what());
+    }
+    for (const auto& [book, nodeName] : LEGACY_CLOSET_BOOKS) {
+        try {
+            base::Json* books = Savegame.Find("library");
+            base::Json* bookNode = books != nullptr ? books->Find(book) : nullptr;
+            base::Json* node = bookNode != nullptr ? bookNode->Find(nodeName) : nullptr;
+            if (node == nullptr || !node->IsObject()) {
+                continue;
+            }
+            base::Json rewritten = base::Json::Object();
+            for (const auto& [key, value] : node->Members()) {
+                rewritten.Set(base::ReplaceAll(key, ".", "@"), value);
+            }
+            *node = std::move(rewritten);
+        } catch (const std::exception& exception) {
+            base::Log::Warning(std::string("ERROR checking SaveGame: ") + exception.what());
+        }
+    }
+    Savegame.Erase("levels");
+}
+
+void Game::OnLoaded(std::optional<std::string_view> serverAB) {
+    try {
+        if (serverAB && !serverAB->empty()) {
+            base::Log::Info("<b><color=orange># Loaded SaveGame #</color></b> | ServerAB: " + std::string(*serverAB) +
+                            " | LocalAB: " + test_ab());
+            Settest_ab(*serverAB);
+        }
+    } catch (const std::exception&) {
+        base::Log::Warning("ERROR: Parsing AB data");
+    }
+}
+
+// --- Saving.
+
+void Game::Save(bool force, bool stampTime) {
+    if (!InitialValues::Exists()) {
+        return;
+    }
+    if (Savegame.Size() == 0) {
+        base::Log::Info("Savegame not saved, is empty.");
+        return;
+    }
+    if (!dirty && !force) {
+        return;
+    }
+    const std::string now = std::to_string(NetworkTime::NowTS());
+    if (stampTime) {
+        SetTimestamp(now);
+    }
+    if (status().Size() > 0) {
+        if (!status().Contains("creationts")) {
+            base::Log::Info("--- Creation timestamp saved: " + now);
+            SetString("creationts", now, &status(), "/status/creationts");
+        }
+        if (!status().Contains("creationversion")) {
+            const std::string version = Device::Host().ApplicationVersion();
+            base::Log::Info("--- Creation version saved: " + version);
+            SetString("creationversion", version, &status(), "/status/creationversion");
+        }
+    }
+    const std::string summary = SummaryCollect();
+    SetSummary(summary);
+    base::Log::Info("Save game: " + Timestamp() + ", summary: " + summary);
+    const bool written = WriteFile();
+    SaveCloud();
+    // A failed write keeps the change pending, so that the next save (the one on exit included) writes it.
+    if (written) {
+        dirty = false;
+    }
+}
+
+bool Game::WriteFile() {
+    const std::string enciphered = Encrypter::EncryptRijndael(Savegame.Dump(), Constants::PASS_PHRASE());
+    return App::SaveText(SAVE_FILE, DataFolder(), enciphered);
+}
+
+void Game::SaveCloud() {
+    if (synchCoroutine) {
+        StopRoutine(synchCoroutine);
+    }
+    uploadPending = !IsActiveAndEnabled();
+    synchCoroutine = uploadPending ? engine::RoutineHandle() : StartRoutine(CR_Upload());
+}
+
+engine::Routine Game::CR_Upload() {
+    co_await engine::Seconds(UPLOAD_DELAY);
+    if (const std::string stamp = Timestamp(); !stamp.empty()) {
+        dictToUpload["/progress/timestamp"] = stamp;
+    }
+    dictToUpload["/progress/summary"] = Summary();
+    const auto& saveCloud = GetOutlets().saveCloud;
+    if (saveCloud && saveCloud(dictToUpload)) {
+        dictToUpload = UploadQueue();
+    }
+    synchCoroutine = {};
+}
+
+std::string Game::SummaryCollect() {
+    const std::string book = BookLast();
+    return std::to_string(Gems()) + ";" + std::to_string(Tickets()) + ";" + std::to_string(GamesPlayed()) + ";" + book +
+           ";" + std::to_string(TicketEpisodesGet(book));
+}
+
+void Game::DeleteAutosaves() {
+    try {
+        LibraryData* catalogue = App::Library();
+        if (catalogue == nullptr) {
+            base::Log::Warning("--- DeleteAutosaves App.Library is null");
+            return;
+        }
+        for (const auto& group : catalogue->GetSortedBooksGroups()) {
+            if (group == nullptr) {
+                base::Log::Warning("--- DeleteAutosaves group is null");
+                continue;
+            }
+            for (const auto& book : group->GetSortedBooks()) {
+                if (book == nullptr || book->key.empty()) {
+                    base::Log::Warning("--- DeleteAutosaves book is null or key empty");
+                    continue;
+                }
+                App::DeleteFile(std::string(AUTOSAVE_PREFIX) + book->key + std::string(AUTOSAVE_EXTENSION),
+                                DataFolder());
+            }
+        }
+        base::Log::Info("Delete old Autosaves: Completed");
+    } catch (const std::exception& exception) {
+        base::Log::Warning(std::string("Unable to delete old Autosaves...") + exception.what());
+    }
+}
+
+void Game::ResetField(std::string_view field, std::string_view book) {
+    base::Json& node = GetBookNode(book);
+    if (base::Json* value = node.Find(base::ToLower(field))) {
+        *value = base::Json("");
+    }
+}
+
+// --- Typed access.
+
+int Game::GetInt(std::string_view key, const base::Json* node, int defaultValue) {
+    const std::string lower = base::ToLower(key);
+    const base::Json& from = node != nullptr ? *node : Savegame;
+    const base::Json* value = from.Find(lower);
+    if (value == nullptr) {
+        return defaultValue;
+    }
+    if (const auto parsed = value->IsString() ? ParseWholeNumber<std::int32_t>(value->AsString()) : std::nullopt) {
+        return *parsed;
+    }
+    base::Log::Error("Error Casting Key:" + lower);
+    return defaultValue;
+}
+
+std::string Game::GetString(std::string_view key, const base::Json* node, std::optional<std::string_view> def) {
+    const base::Json& from = node != nullptr ? *node : Savegame;
+    if (const base::Json* value = from.Find(base::ToLower(key))) {
+        return value->AsString();
+    }
+    return std::string(def.value_or(""));
+}
+
+void Game::SetInt(std::string_view key, std::int64_t value, base::Json* node, std::string_view cloudPath) {
+    SetString(key, std::to_string(value), node, cloudPath);
+}
+
+void Game::SetString(std::string_view key, std::string_view value, base::Json* node, std::string_view cloudPath) {
+    if (key.empty()) {
+        base::Log::Error("Se está intentando guardar una clave vacía.");
+        return;
+    }
+    StoreText(node != nullptr ? *node : Savegame, key, std::string(value), cloudPath);
+}
+
+void Game::StoreText(base::Json& node, std::string_view key, std::string text, std::string_view cloudPath) {
+    if (!cloudPath.empty()) {
+        Queue(cloudPath, text);
+    }
+    node.Set(base::ToLower(key), base::Json(std::move(text)));
+    dirty = true;
+}
+
+void Game::Queue(std::string_view cloudPath, std::string text) {
+    dictToUpload[base::ToLower(cloudPath)] = std::move(text);
+}
+
+base::Json& Game::Node(base::Json& parent, std::string_view key) {
+    base::Json& node = parent[base::ToLower(key)];
+    if (!node.IsObject()) {
+        node = base::Json::Object();
+    }
+    return node;
+}
+
+base::Json& Game::NodeOf(std::string_view key) {
+    if (!Savegame.IsObject()) {
+        Savegame = base::Json::Object();
+    }
+    return Node(Savegame, key);
+}
+
+base::Json& Game::progress() {
+    return NodeOf("progress");
+}
+base::Json& Game::status() {
+    return NodeOf("status");
+}
+base::Json& Game::prefs() {
+    return NodeOf("prefs");
+}
+base::Json& Game::library() {
+    return NodeOf("library");
+}
+base::Json& Game::questprogress() {
+    return NodeOf("questprogress");
+}
+base::Json& Game::abtests() {
+    return NodeOf("abtests");
+}
+
+base::Json& Game::GetBookNode(std::string_view book) {
+    if (book.empty()) {
+        base::Log::Error("Libro inválido, es nulo o cadena vacía. Devolviendo libro invalid");
+        book = INVALID_BOOK;
+    }
+    return Node(library(), book);
+}
+
+std::string Game::BookPath(std::string_view book, std::string_view key) const {
+    return "/library/" + std::string(book.empty() ? INVALID_BOOK : book) + "/" + std::string(key);
+}
+
+}  // namespace core

@@ -1,0 +1,26 @@
+// A character card: a short text card about one character that the story hands out, a lower-case key and a few
+// lines. It travels as one packed text, the key and the lines joined by ";".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+struct BookCharacterCard {
+    std::string keyName;
+    std::vector<std::string> lines;
+
+    // Splits at every ";" and trims each piece; the first, lower-cased, is the key, the others the lines (empty
+    // ones kept).
+    static BookCharacterCard CreateFromCSV(std::string_view pack);
+    // Nothing when the text is not a JSON object.
+    static std::optional<BookCharacterCard> CreateFromJSON(std::string_view json);
+    // The line, or empty text outside the list.
+    std::string GetLine(long index) const;
+    std::string GetPack() const;
+};
+
+}  // namespace core
