@@ -124,6 +124,9 @@ TEST_F(PopupsJourney, TheMessageAndTheQuestionAnswerTheirButtons) {
     Open("PricedButton", "PopupQuestion");
     EXPECT_TRUE(Shows("25"));
     Shot("question-priced");
+    Answer("Yes");
+    EXPECT_EQ(Popup(), "PopupQuestion") << "20 gems do not pay 25: the question stays open";
+    EXPECT_FALSE(Shows("Dressed up"));
     Answer("No");
     EXPECT_TRUE(Shows("Stayed casual"));
 }

@@ -1,18 +1,23 @@
 // App's start-up, its registry of the active runner, the loading overlay and the application's life cycle.
+#include "avatars/cast/Marovans.h"
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/app/CoreInstance.h"
 #include "core/app/LocalNotifications.h"
 #include "core/app/Runner.h"
+#include "core/audio/AudioManager.h"
+#include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/localisation/Language.h"
 #include "core/popups/PopupExitGame.h"
 #include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+#include "home/library/LibraryData.h"
 
 namespace core {
 
@@ -28,6 +33,24 @@ engine::Object* CreateRoot() {
     engine::Object& instance = root->Instantiate();
     instance.SetName(std::string(App::ROOT_NAME));
     return &instance;
+}
+
+// The sound front follows the profile's two switches from now on.
+void StartSound(Game& game) {
+    AudioManager::Initialize(Game::Fx(), Game::Music());
+    Game::OnFxChange().Subscribe(game, [](bool on) { AudioManager::OnFxChange(on); });
+    Game::OnMusicChange().Subscribe(game, [](bool on) { AudioManager::OnMusicChange(on); });
+}
+
+// Paused with notifications on: the full-tickets notice when they refill in more than 10 s, and the reminder.
+void ScheduleNotifications(LocalNotifications& front, Game& game) {
+    constexpr std::int64_t SOONEST_LIVES_NOTICE = 10;
+    const std::int64_t toFull = game.SecondsToFullTickets();
+    if (toFull > SOONEST_LIVES_NOTICE) {
+        front.Send(toFull, App::T("notify_lives"), App::T("notify_livesBody"));
+    }
+    front.Send(static_cast<std::int64_t>(Config::GetRemainderNotificationMins()) * 60, App::T("notify_remainder"),
+               App::T("notify_remainderBody"));
 }
 
 }  // namespace
@@ -47,7 +70,12 @@ void App::Startup() {
     }
     state._main = engine::Ref<CoreMain>(root->GetComponent<CoreMain>());
     state._net = engine::Ref<CoreNetwork>(root->GetComponent<CoreNetwork>());
+    // The profile loads its save file as it is added.
+    Game& game = root->AddComponent<Game>();
+    root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
+    root->AddComponent<Marovans>();
+    StartSound(game);
     NetworkTime::Reset();
     if (state.notifications != nullptr) {
         state.notifications->Init();
@@ -110,7 +138,16 @@ void App::UpdateLocalNotifications(bool paused) {
     }
     try {
         LocalNotifications* front = State().notifications;
-        if (!paused && front != nullptr) {
+        if (front == nullptr) {
+            return;
+        }
+        Game* game = GetGame();
+        if (!paused) {
+            front->CancelAllNotifications();
+        } else if (Game::Notifications() && game != nullptr) {
+            ScheduleNotifications(*front, *game);
+        } else {
+            base::Log::Info("<b><color=#00AA00>Notifications</color></b> are disabled!");
             front->CancelAllNotifications();
         }
     } catch (const std::exception& exception) {
@@ -128,6 +165,9 @@ void App::CheckQueryExit() {
 
 void App::ExitGame() {
     UpdateLocalNotifications(true);
+    if (Game* game = GetGame()) {
+        game->Save(false, true);
+    }
     engine::World::Current().Quit();
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/App.h"
 #include "core/popups/DialogText.h"
 #include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
 #include "core/util/Util.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
@@ -94,9 +95,27 @@ void PopupQuestion::OnPopupPanelButtonClick(const std::string& buttonTag, PopupB
     const std::string tag = Tag(buttonTag);
     if (tag == "yes" && cost == 0) {
         PopupManager::Done(this, onYes);
+    } else if (tag == "yes") {
+        Pay();
     } else if (tag == "no") {
         PopupManager::Done(this, onNo);
     }
+}
+
+void PopupQuestion::Pay() {
+    Game* game = App::GetGame();
+    if (game == nullptr) {
+        return;
+    }
+    // Short of gems, the spend opens the store; the question stays open behind it.
+    game->TryConsumeGems(
+        cost, analyticsTag,
+        [self = engine::Ref<PopupQuestion>(this)] {
+            if (self) {
+                PopupManager::Done(self.Get(), self->onYes);
+            }
+        },
+        nullptr);
 }
 
 void PopupQuestion::Bind(engine::Fields& fields) {

@@ -1,5 +1,6 @@
-// The generic yes/no question. "no" closes it with the no callback; "yes" closes it with the yes callback, and
-// when the question carries a gem cost the gem icon and the price stand on the yes button. Every other tag, a
+// The generic yes/no question. "no" closes it with the no callback; "yes" closes it with the yes callback. A
+// question with a gem cost shows the gem and the price on the yes button, and "yes" first pays: when gems fall
+// short the store opens and the question stays open behind it. Every other tag, a
 // background tap and the back key included, leaves the question open until one of the two is chosen.
 #pragma once
 
@@ -49,6 +50,7 @@ private:
     static PopupQuestion* Create(const std::function<void()>& onNoCall);
     void RememberYesWidth();
     void SetCost(int gems);
+    void Pay();
 };
 
 }  // namespace core

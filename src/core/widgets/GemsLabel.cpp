@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "core/app/App.h"
 #include "core/app/Runner.h"
+#include "core/profile/Game.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
@@ -23,6 +25,18 @@ void GemsLabel::Wake() {
         gems = engine::Ref<engine::ui::Text>(GetComponent<engine::ui::Text>());
         base::Log::Warning("Please assign gems reference");
     }
+}
+
+void GemsLabel::OnEnable() {
+    if (Game* game = App::GetGame()) {
+        ShowValue(game->Gems());
+    }
+    subscription = Game::OnGemsChange().Subscribe(*this, [this](int amount) { OnGemsChange(amount); });
+}
+
+void GemsLabel::OnDisable() {
+    Game::OnGemsChange().Unsubscribe(subscription);
+    subscription = {};
 }
 
 void GemsLabel::OnGemsChange(int amount) {

@@ -4,6 +4,7 @@
 
 #include "engine/motion/Tween.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 
 namespace engine::ui {
@@ -27,12 +28,15 @@ public:
 
 protected:
     void Wake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void ShowValue(int value);
 
     int gemsValue = 0;
     engine::motion::Tween counter;
+    engine::Subscription subscription;
 };
 
 }  // namespace core

@@ -1,7 +1,7 @@
 #include "tests/popups/components/PopupsBench.h"
 
 #include "core/app/App.h"
-#include "core/audio/AudioManager.h"
+#include "core/config/BuildProfile.h"
 #include "core/popups/PopupExitGame.h"
 #include "core/popups/PopupInfo.h"
 #include "core/popups/PopupQuestion.h"
@@ -18,8 +18,10 @@ const bool registered = engine::RegisterComponent<PopupsBench>("PopupsBench");
 }  // namespace
 
 void PopupsBench::Wake() {
-    // The sound front follows the profile's switches; these scenes have no profile, so sound is simply on.
-    core::AudioManager::Initialize(true, true);
+    // What the launch takes before the first runner starts the application: the build profile's environment.
+    if (const auto sku = core::SKUManagerAsset::Load()) {
+        core::Project::Environment() = sku->ActiveEnvironment();
+    }
     Runner::Wake();
 }
 
