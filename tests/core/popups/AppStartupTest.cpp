@@ -1,6 +1,8 @@
 #include "core/app/App.h"
 #include "core/app/CoreInstance.h"
+#include "core/app/LocalNotifications.h"
 #include "core/app/Runner.h"
+#include "core/profile/Game.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Scene.h"
 #include "tests/core/popups/PopupFixture.h"
@@ -94,6 +96,44 @@ TEST_F(AppStartupTest, TheLoadingOverlayClosesAfterItsWaitUnlessShownAgain) {
     App::HideLoadingFast();
     Seconds(0.1);
     EXPECT_FALSE(App::IsLoading());
+}
+
+// Remembers what the application scheduled and cancelled.
+struct Notices : LocalNotifications {
+    bool Init() override { return true; }
+    void Send(std::int64_t delay, std::string_view title, std::string_view) override {
+        sent.push_back(std::string(title) + "@" + std::to_string(delay));
+    }
+    void CancelAllNotifications() override { ++cancelled; }
+    std::vector<std::string> sent;
+    int cancelled = 0;
+};
+
+TEST_F(AppStartupTest, PausingSchedulesTheTicketsNoticeAndTheReminderAndResumingCancelsThem) {
+    host.SetEnvironment("SUNVARA_PASS_PHRASE", "Gq7Lm2Xr9Tv4Bn8Kc3Wz6Hp1Ys5Df0Ja");
+    Notices notices;
+    App::SetLocalNotifications(&notices);
+    App::Startup();
+    Game* game = App::GetGame();
+    ASSERT_NE(game, nullptr);
+    App::UpdateLocalNotifications(true);
+    EXPECT_EQ(notices.sent, std::vector<std::string>{"We miss you!@86400"}) << "full tickets: the reminder only";
+    App::UpdateLocalNotifications(false);
+    EXPECT_EQ(notices.cancelled, 1);
+
+    notices.sent.clear();
+    game->TicketsAdd(-1, "");
+    App::UpdateLocalNotifications(true);
+    ASSERT_EQ(notices.sent.size(), 2u);
+    EXPECT_EQ(notices.sent[0].substr(0, notices.sent[0].find('@')), "Your tickets are full!");
+    EXPECT_GT(std::stoll(notices.sent[0].substr(notices.sent[0].find('@') + 1)), 10);
+
+    notices.sent.clear();
+    Game::SetNotifications(false);
+    App::UpdateLocalNotifications(true);
+    EXPECT_TRUE(notices.sent.empty());
+    EXPECT_EQ(notices.cancelled, 2) << "notifications off: everything cancelled";
+    App::SetLocalNotifications(nullptr);
 }
 
 }  // namespace
