@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
 #include "core/widgets/IconsResources.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
@@ -28,7 +29,13 @@ bool Runner::OnClick(const CoreEvent& event) {
     return false;
 }
 
-bool Runner::OnEvent(const CoreEvent& /*event*/) {
+bool Runner::OnEvent(const CoreEvent& event) {
+    // The store opens through the hook it registers with the profile when it comes up.
+    const auto& showStore = Game::GetOutlets().showStore;
+    if (event.eventName == "showStore" && showStore) {
+        showStore(nullptr);
+        return true;
+    }
     return false;
 }
 

@@ -62,6 +62,15 @@ TEST_F(AppStartupTest, RunnersLogClicksAndLeaveEventsToTheScenesThatKnowThem) {
     EXPECT_TRUE(Logged(R"(CLICK:
 {"eventName":"play","eventCode":"book","sender":"Home"})"));
     EXPECT_FALSE(SendEvent(CoreEvent{"somethingElse", "", {}}));
+    EXPECT_FALSE(SendEvent(CoreEvent{"showStore", "gemsClick", {}})) << "no store has come up";
+    int opened = 0;
+    Game::GetOutlets().showStore = [&](std::function<void()> onClose) {
+        ++opened;
+        EXPECT_FALSE(onClose);
+    };
+    EXPECT_TRUE(SendEvent(CoreEvent{"showStore", "gemsClick", {}}));
+    EXPECT_FALSE(SendEvent(CoreEvent{"ShowStore", "gemsClick", {}})) << "the name is compared exactly";
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(AppStartupTest, TheLoadingOverlayClosesAfterItsWaitUnlessShownAgain) {
