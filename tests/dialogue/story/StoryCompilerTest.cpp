@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/story/compiler/StoryCompiler.h"
+#include "tools/story/compiler/StorySyntax.h"
 #include "tools/story/compiler/TerminalPlayer.h"
 
 namespace story {
@@ -132,6 +133,33 @@ TEST(StoryCompiler, PointsAtEachMistake) {
                 << source;
         }
     }
+}
+
+// Far more nesting than the limit is a mistake at the first level too many, not an overflowing stack.
+TEST(StoryCompiler, RefusesNestingTooDeep) {
+    const auto repeat = [](std::string_view piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"=== Start\nset $a = " + repeat("(", 5000) + "1\n", "s:2:110:"},
+        {"=== Start\nset $a = " + repeat("-", 500000) + "1\n", "s:2:110:"},
+        {"=== Start\nset $a = " + repeat("f(", 5000) + "\n", "s:2:210:"},
+        {"=== Start\n" + repeat("if true\n", 10000) + repeat("end\n", 10000), "s:102:1:"},
+        {"=== Start\n" + repeat("choose\n- a\n", 10000), "s:202:1:"},
+    };
+    for (const auto& [source, place] : cases) {
+        try {
+            CompileStory(source, "s");
+            ADD_FAILURE() << "no mistake found in " << source.substr(0, 40);
+        } catch (const StoryError& error) {
+            const Mistake& where = error.Where();
+            EXPECT_EQ(where.file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ":", place);
+            EXPECT_EQ(where.message, NESTED_TOO_DEEPLY);
+        }
+    }
+    EXPECT_NO_THROW(CompileStory("=== Start\nset $a = " + repeat("(", 99) + "1" + repeat(")", 99) + "\n", "s"));
 }
 
 TEST(StoryCompiler, ShowsTheLineAndACaretUnderTheMistake) {
