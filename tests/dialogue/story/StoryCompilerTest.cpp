@@ -120,6 +120,12 @@ TEST(StoryCompiler, PointsAtEachMistake) {
          "s:3:10: Expected \":\" between the condition and the option's text"},
         {"=== Bad name\n", "s:1:5: A node's name is made of letters, digits, \"_\" and \".\""},
         {"=== Start\ntags: caf\xc3\n", "s:2:10: The script is not UTF-8 from here on"},
+        {"=== Start\nMia: [plural \"{= $n}\" one=\"a\"] and [shout \"b\"]\n",
+         "s:2:36: Invalid formatting function shout in line \"Mia: [plural \"xxxxxx\" one=\"a\"] and [shout \"b\"]\""},
+        {"=== Start\nchoose\n  - Take [select \"{= $n}\" a=\"b\"\nend\n",
+         "s:3:10: Unexpected end of line inside a format function in line \"Take [select \"xxxxxx\" a=\"b\""},
+        {"=== Start\nYou have {= $a} and {1} gems.\n",
+         "s:2:21: \"{1}\" names no value: this text has 1 (written \"{= expression}\", from {0})"},
     };
     for (const auto& [source, message] : cases) {
         try {
