@@ -167,6 +167,7 @@ TEST_F(Runner, WaitsInGameTimeAndRefusesBadDurations) {
                          {RunCommand, {S("wait 1 2")}},
                          {RunCommand, {S("wait -1")}},
                          {RunCommand, {S("wait 1e2")}},
+                         {RunCommand, {S("wait " + std::string(309, '9'))}},
                          {Stop}}}},
                       "id,text\n"));
     runner->StartDialogue();
@@ -175,7 +176,8 @@ TEST_F(Runner, WaitsInGameTimeAndRefusesBadDurations) {
     Frames(31);
     EXPECT_FALSE(runner->IsDialogueRunning);
     EXPECT_EQ(errors, (Journal{"<<wait>> command expects one parameter.", "<<wait>> command expects one parameter.",
-                               "<<wait>> failed to parse duration -1", "<<wait>> failed to parse duration 1e2"}));
+                               "<<wait>> failed to parse duration -1", "<<wait>> failed to parse duration 1e2",
+                               "<<wait>> failed to parse duration " + std::string(309, '9')}));
 }
 
 // A wait used to outlive the dialogue it paused: its late completion ran the stopped dialogue again, or skipped

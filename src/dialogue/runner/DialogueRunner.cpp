@@ -1,5 +1,7 @@
 #include "dialogue/runner/DialogueRunner.h"
 
+#include <charconv>
+
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -18,7 +20,8 @@ namespace {
 
 const bool registered = engine::RegisterComponent<DialogueRunner>("DialogueRunner");
 
-// A duration as "wait" reads it: digits with an optional "." and fraction digits; no sign, blank or exponent.
+// A duration as "wait" reads it: digits with an optional "." and fraction digits; no sign, blank or exponent. The
+// point is always ".", whatever the locale, and a number too large for a double is unreadable.
 std::optional<double> ReadDuration(const std::string& word) {
     bool digits = false;
     bool point = false;
@@ -32,7 +35,10 @@ std::optional<double> ReadDuration(const std::string& word) {
         }
     }
     if (!digits) return std::nullopt;
-    return std::stod(word);
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return seconds;
 }
 
 engine::Object* FindSceneObject(const std::string& name) {
