@@ -206,6 +206,49 @@ TEST_F(Runner, StopResetAndRestartCancelAPendingWait) {
     EXPECT_EQ(runner->GetDialogue().GetProgram(), nullptr);
 }
 
+// A scene object's command routine, and a line's completion, used to continue a dialogue stopped or started again
+// since they were handed out.
+class Bower : public engine::Component, public VrellCommandTarget {
+public:
+    std::vector<VrellCommandAttribute> VrellCommands() const override {
+        return {{"bow", "Bow", VrellCommandAttribute::Parameters::StringArray, 0,
+                 [](const std::vector<std::string>&) { return std::optional<engine::Routine>(Bow()); }}};
+    }
+    static engine::Routine Bow() { co_await engine::Seconds(1); }
+};
+
+TEST_F(Runner, LateCompletionsLeaveAStoppedOrRestartedDialogueAlone) {
+    engine::Object::Create("Alex").AddComponent<Bower>();
+    const VrellProgram asset = Asset({{"Start", {{RunCommand, {S("bow Alex")}}, {RunLine, {S("after")}}, {Stop}}},
+                                      {"Tap", {{RunLine, {S("first")}}, {RunLine, {S("second")}}, {Stop}}},
+                                      {"Other", {{RunLine, {S("other")}}, {RunLine, {S("next")}}, {Stop}}}},
+                                     "id,text\nafter,after\nfirst,first\nsecond,second\nother,other\nnext,next\n");
+    const std::pair<const char*, std::function<void()>> interruptions[] = {
+        {"Stop", [&] { runner->Stop(); }},
+        {"StartDialogue", [&] { runner->StartDialogue("Other"); }},
+        {"ResetAll", [&] { runner->ResetAll(); }},
+    };
+    for (const auto& [name, interrupt] : interruptions) {
+        SCOPED_TRACE(name);
+        runner->ResetAll();
+        runner->Add(asset);
+        runner->StartDialogue("Start");
+        interrupt();
+        Journal before = presenter->journal;
+        Frames(120);
+        EXPECT_EQ(presenter->journal, before) << "the routine ended after the interruption";
+
+        runner->ResetAll();
+        runner->Add(asset);
+        runner->StartDialogue("Tap");
+        const std::function<void()> late = presenter->tap;
+        interrupt();
+        before = presenter->journal;
+        late();
+        EXPECT_EQ(presenter->journal, before) << "the line's completion came after the interruption";
+    }
+}
+
 TEST_F(Runner, ResetAllEmptiesTheTablesButKeepsFunctions) {
     runner->AddFunction("gems", 0, [](Arguments) -> Datum { return 5; });
     runner->AddFunction("gems", 0, [](Arguments) -> Datum { return 6; });
