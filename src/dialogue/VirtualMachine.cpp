@@ -122,9 +122,10 @@ void VirtualMachine::Continue() {
         }
         // An empty node, or a counter already past the end, completes without running anything.
         if (state.programCounter < currentNode->InstructionCount()) {
-            if (instructionBudget != 0 && --instructionBudget == 0) {
+            if (instructionBudget != 0 && instructionsRun >= instructionBudget) {
                 Fail(ErrorKind::Dialogue, "The program ran past its instruction budget");
             }
+            ++instructionsRun;
             RunInstruction(currentNode->Message());
             ++state.programCounter;
         }

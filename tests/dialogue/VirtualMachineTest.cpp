@@ -292,12 +292,22 @@ TEST_F(Machine, CompletesAnEmptyNodeAndSkipsUnsetCallbacks) {
     EXPECT_EQ(State(), ExecutionState::Stopped);
 }
 
-TEST_F(Machine, GivesUpWhenItsInstructionBudgetRunsOut) {
-    Load({{"Start", {{JumpTo, {S("top")}}}, {{"top", 0}}}});
-    dialogue.Machine().instructionBudget = 1000;
-    dialogue.SetNode("Start");
-    EXPECT_TRUE(
-        RaisesError([&] { dialogue.Continue(); }, ErrorKind::Dialogue, "The program ran past its instruction budget"));
+// The budget used to count itself down to zero, which then meant no budget at all, and a budget of one ran
+// nothing.
+TEST_F(Machine, GivesUpWhenItsInstructionBudgetRunsOutAndStaysSpent) {
+    Load({{"Start", {{RunLine, {S("l")}}, {JumpTo, {S("top")}}}, {{"top", 0}}}});
+    for (const std::uint64_t budget : {1u, 1000u}) {
+        SCOPED_TRACE(budget);
+        journal.clear();
+        dialogue.Machine().SetInstructionBudget(budget);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            dialogue.Stop();
+            dialogue.SetNode("Start");
+            EXPECT_TRUE(RaisesError([&] { dialogue.Continue(); }, ErrorKind::Dialogue,
+                                    "The program ran past its instruction budget"));
+        }
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "line l"), static_cast<long>((budget + 1) / 2));
+    }
 }
 
 class NodePush : public testing::DialogueTest {
