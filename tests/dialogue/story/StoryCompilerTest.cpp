@@ -84,6 +84,17 @@ TEST(StoryCompiler, ReportsAnAnswerItCannotTake) {
     }
 }
 
+// A node that only jumps to itself used to keep the player busy for ever.
+TEST(StoryCompiler, PlayerGivesUpOnAScriptThatRunsWithoutEnd) {
+    const CompiledStory story = CompileStory("=== Start\nMia: Hi.\n-> Loop\n=== Loop\n-> Loop\n", "loop.story");
+    std::istringstream input;
+    std::ostringstream output;
+    PlayOptions options;
+    options.instructionsPerAnswer = 10'000;
+    EXPECT_EQ(Play(story.program, story.Strings(), options, input, output), 1);
+    EXPECT_EQ(output.str(), "line: Mia: Hi.\nerror: The program ran past its instruction budget\n");
+}
+
 TEST(StoryCompiler, KeepsLineIdsWhenOtherLinesAreAdded) {
     const CompiledStory before = CompileStory("=== Start\nMia: Hi.\nMia: Hi.\nYou: Bye.\n", "a.story");
     const CompiledStory after = CompileStory(
