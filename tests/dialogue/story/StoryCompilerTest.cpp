@@ -137,6 +137,8 @@ TEST(StoryCompiler, PointsAtEachMistake) {
          "s:3:10: Unexpected end of line inside a format function in line \"Take [select \"xxxxxx\" a=\"b\""},
         {"=== Start\nYou have {= $a} and {1} gems.\n",
          "s:2:21: \"{1}\" names no value: this text has 1 (written \"{= expression}\", from {0})"},
+        {"=== Start\nchoose\n  - {= $a}{00}\nend\n",
+         "s:3:11: \"{00}\" names no value: this text has 1 (written \"{= expression}\", from {0})"},
     };
     for (const auto& [source, message] : cases) {
         try {

@@ -1,5 +1,6 @@
 #include "tools/story/compiler/StoryCompiler.h"
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -93,10 +94,14 @@ private:
         for (std::size_t open = blanked.find('{'); open != std::string::npos; open = blanked.find('{', open + 1)) {
             std::size_t close = open + 1;
             while (close < blanked.size() && blanked[close] >= '0' && blanked[close] <= '9') ++close;
-            if (close > open + 1 && close < blanked.size() && blanked[close] == '}' &&
-                (close - open > 4 || std::stoi(blanked.substr(open + 1, close - open - 1)) >= valueCount)) {
-                fail(open, "\"" + blanked.substr(open, close - open + 1) + "\" names no value: this text has " +
-                               std::to_string(valueCount) + " (written \"{= expression}\", from {0})");
+            if (close == open + 1 || close >= blanked.size() || blanked[close] != '}') continue;
+            const std::string digits = blanked.substr(open + 1, close - open - 1);
+            int index = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            // "{01}" or a number too large is no marker the game fills, and would show as it stands.
+            if (digits.size() > 4 || (digits.size() > 1 && digits[0] == '0') || index >= valueCount) {
+                fail(open, "\"{" + digits + "}\" names no value: this text has " + std::to_string(valueCount) +
+                               " (written \"{= expression}\", from {0})");
             }
         }
         try {
