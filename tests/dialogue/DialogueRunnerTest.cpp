@@ -180,34 +180,7 @@ TEST_F(Runner, WaitsInGameTimeAndRefusesBadDurations) {
                                "<<wait>> failed to parse duration " + std::string(309, '9')}));
 }
 
-// A wait used to outlive the dialogue it paused: its late completion ran the stopped dialogue again, or skipped
-// a step of the one started since.
-TEST_F(Runner, StopResetAndRestartCancelAPendingWait) {
-    const VrellProgram asset = Asset({{"Start", {{RunCommand, {S("wait 1")}}, {RunLine, {S("after")}}, {Stop}}},
-                                      {"Other", {{RunLine, {S("other")}}, {RunLine, {S("second")}}, {Stop}}}},
-                                     "id,text\nafter,after\nother,other\nsecond,second\n");
-    runner->Add(asset);
-    const std::pair<const char*, std::function<void()>> interruptions[] = {
-        {"Stop", [&] { runner->Stop(); }},
-        {"StartDialogue", [&] { runner->StartDialogue("Other"); }},
-        {"ResetAll", [&] { runner->ResetAll(); }},
-    };
-    for (const auto& [name, interrupt] : interruptions) {
-        SCOPED_TRACE(name);
-        presenter->journal.clear();
-        runner->StartDialogue("Start");
-        EXPECT_EQ(runner->PendingWaits(), 1u);
-        interrupt();
-        EXPECT_EQ(runner->PendingWaits(), 0u);
-        const Journal before = presenter->journal;
-        Frames(120);
-        EXPECT_EQ(presenter->journal, before);
-    }
-    EXPECT_EQ(runner->GetDialogue().GetProgram(), nullptr);
-}
-
-// A scene object's command routine, and a line's completion, used to continue a dialogue stopped or started again
-// since they were handed out.
+// A scene object's command that takes a second.
 class Bower : public engine::Component, public VrellCommandTarget {
 public:
     std::vector<VrellCommandAttribute> VrellCommands() const override {
@@ -217,36 +190,36 @@ public:
     static engine::Routine Bow() { co_await engine::Seconds(1); }
 };
 
-TEST_F(Runner, LateCompletionsLeaveAStoppedOrRestartedDialogueAlone) {
+// A wait, a scene object's command routine and a line's completion used to outlive the dialogue they paused:
+// finishing late, they ran the stopped dialogue again, or skipped a step of the one started since.
+TEST_F(Runner, StopResetAndRestartLeaveLateCompletionsWithoutEffect) {
     engine::Object::Create("Alex").AddComponent<Bower>();
-    const VrellProgram asset = Asset({{"Start", {{RunCommand, {S("bow Alex")}}, {RunLine, {S("after")}}, {Stop}}},
-                                      {"Tap", {{RunLine, {S("first")}}, {RunLine, {S("second")}}, {Stop}}},
-                                      {"Other", {{RunLine, {S("other")}}, {RunLine, {S("next")}}, {Stop}}}},
-                                     "id,text\nafter,after\nfirst,first\nsecond,second\nother,other\nnext,next\n");
+    const VrellProgram asset = Asset({{"Wait", {{RunCommand, {S("wait 1")}}, {RunLine, {S("after")}}, {Stop}}},
+                                      {"Bow", {{RunCommand, {S("bow Alex")}}, {RunLine, {S("after")}}, {Stop}}},
+                                      {"Tap", {{RunLine, {S("first")}}, {RunLine, {S("after")}}, {Stop}}},
+                                      {"Other", {{RunLine, {S("other")}}, {RunLine, {S("second")}}, {Stop}}}},
+                                     "id,text\nafter,after\nfirst,first\nother,other\nsecond,second\n");
     const std::pair<const char*, std::function<void()>> interruptions[] = {
         {"Stop", [&] { runner->Stop(); }},
         {"StartDialogue", [&] { runner->StartDialogue("Other"); }},
         {"ResetAll", [&] { runner->ResetAll(); }},
     };
     for (const auto& [name, interrupt] : interruptions) {
-        SCOPED_TRACE(name);
-        runner->ResetAll();
-        runner->Add(asset);
-        runner->StartDialogue("Start");
-        interrupt();
-        Journal before = presenter->journal;
-        Frames(120);
-        EXPECT_EQ(presenter->journal, before) << "the routine ended after the interruption";
-
-        runner->ResetAll();
-        runner->Add(asset);
-        runner->StartDialogue("Tap");
-        const std::function<void()> late = presenter->tap;
-        interrupt();
-        before = presenter->journal;
-        late();
-        EXPECT_EQ(presenter->journal, before) << "the line's completion came after the interruption";
+        for (const char* node : {"Wait", "Bow", "Tap"}) {
+            SCOPED_TRACE(std::string(name) + " during " + node);
+            if (!runner->NodeExists(node)) runner->Add(asset);  // again after ResetAll, which comes last
+            runner->StartDialogue(node);
+            EXPECT_EQ(runner->PendingWaits(), node == std::string("Wait") ? 1u : 0u);
+            const std::function<void()> tap = presenter->tap;
+            interrupt();
+            EXPECT_EQ(runner->PendingWaits(), 0u);
+            const Journal before = presenter->journal;
+            Frames(120);
+            if (node == std::string("Tap")) tap();
+            EXPECT_EQ(presenter->journal, before);
+        }
     }
+    EXPECT_EQ(runner->GetDialogue().GetProgram(), nullptr);
 }
 
 TEST_F(Runner, ResetAllEmptiesTheTablesButKeepsFunctions) {
