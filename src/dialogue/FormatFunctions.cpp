@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include "base/NumberCulture.h"
 #include "base/Text.h"
 #include "dialogue/Dialogue.h"
@@ -15,16 +18,27 @@ namespace {
 
 const std::string_view FUNCTION_NAMES[] = {"select", "plural", "ordinal"};
 
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+// The character that starts at the offset, and the bytes it takes. A byte that starts no UTF-8 character reads
+// as a character of its own that is neither a letter, a digit nor a blank.
+std::pair<UChar32, std::size_t> CharacterAt(std::string_view text, std::size_t at) {
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size() - at, U8_MAX_LENGTH));
+    std::int32_t taken = 0;
+    UChar32 c = 0;
+    U8_NEXT(text.data() + at, taken, length, c);
+    return {c, static_cast<std::size_t>(taken)};
 }
 
-bool IsIdentifierStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+// Letters, digits and blanks are those of every script.
+bool IsBlank(UChar32 c) {
+    return c >= 0 && u_isUWhiteSpace(c);
 }
 
-bool IsIdentifierPart(char c) {
-    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+bool IsIdentifierStart(UChar32 c) {
+    return c == '_' || (c >= 0 && u_isalpha(c));
+}
+
+bool IsIdentifierPart(UChar32 c) {
+    return IsIdentifierStart(c) || (c >= 0 && u_isdigit(c));
 }
 
 std::string Quoted(std::string_view line) {
@@ -85,7 +99,11 @@ private:
     }
 
     void SkipBlanks() {
-        while (at < line.size() && IsBlank(line[at])) ++at;
+        while (at < line.size()) {
+            const auto [c, length] = CharacterAt(line, at);
+            if (!IsBlank(c)) return;
+            at += length;
+        }
     }
 
     // The next character; the end of the text inside a function is an error.
@@ -98,11 +116,18 @@ private:
 
     std::string Identifier() {
         SkipBlanks();
-        if (!IsIdentifierStart(Peek())) {
+        Peek();
+        const std::size_t start = at;
+        if (const auto [c, length] = CharacterAt(line, at); IsIdentifierStart(c)) {
+            at += length;
+        } else {
             Fail(ErrorKind::Argument, "Expected an identifier inside a format function in line " + Quoted(line));
         }
-        const std::size_t start = at;
-        while (at < line.size() && IsIdentifierPart(line[at])) ++at;
+        while (at < line.size()) {
+            const auto [c, length] = CharacterAt(line, at);
+            if (!IsIdentifierPart(c)) break;
+            at += length;
+        }
         return std::string(line.substr(start, at - start));
     }
 

@@ -122,9 +122,10 @@ void VirtualMachine::Continue() {
         }
         // An empty node, or a counter already past the end, completes without running anything.
         if (state.programCounter < currentNode->InstructionCount()) {
-            if (instructionBudget != 0 && --instructionBudget == 0) {
+            if (instructionBudget != 0 && instructionsRun >= instructionBudget) {
                 Fail(ErrorKind::Dialogue, "The program ran past its instruction budget");
             }
+            ++instructionsRun;
             RunInstruction(currentNode->Message());
             ++state.programCounter;
         }
@@ -189,15 +190,15 @@ void VirtualMachine::CallFunction(const std::string& name) {
     const FunctionInfo& function = FindFunction(name, held);
     const Value countValue = state.PopValue();
     const float stored = std::trunc(countValue.AsNumber());
+    // A declared count is compared first, whatever the actual one; a count that is no whole number the machine
+    // can take is refused only where any count would do, and always when it is NaN.
+    if (!std::isnan(stored) && function.paramCount != -1 && stored != static_cast<float>(function.paramCount)) {
+        Fail(ErrorKind::InvalidOperation, base::Format("Function {0} expected {1}, but received {2}", name,
+                                                       function.paramCount, FormatInvariantNumber(stored)));
+    }
     if (std::isnan(stored) || stored < 0 || stored > static_cast<float>(std::numeric_limits<int>::max())) {
         Fail(ErrorKind::ArgumentOutOfRange, base::Format("Function {0} was called with {1} arguments", name,
                                                          FormatInvariantNumber(countValue.AsNumber())));
-    }
-    const int actual = static_cast<int>(stored);
-    const int expected = function.paramCount == -1 ? actual : function.paramCount;
-    if (expected != actual) {
-        Fail(ErrorKind::InvalidOperation,
-             base::Format("Function {0} expected {1}, but received {2}", name, expected, actual));
     }
     const auto count = static_cast<std::size_t>(CountOperand(stored, "arguments"));
     // The arguments are the top of the stack in order, moved out before the call into a buffer kept between

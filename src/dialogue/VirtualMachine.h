@@ -78,9 +78,13 @@ public:
     const std::optional<std::string>& currentNodeName() const { return state.currentNodeName; }
     State& GetState() { return state; }
     const State& GetState() const { return state; }
-    // When not zero, the number of instructions the machine may still run before it raises a dialogue error:
-    // a guard for tools that run programs of unknown origin, which may loop without end.
-    std::uint64_t instructionBudget = 0;
+    // When not zero, the number of instructions the machine may run from now on before it raises a dialogue
+    // error, and goes on raising until the budget is set again: a guard for tools that run programs of unknown
+    // origin, which may loop without end. Zero takes the guard away.
+    void SetInstructionBudget(std::uint64_t instructions) {
+        instructionBudget = instructions;
+        instructionsRun = 0;
+    }
 
     // The current node's instruction index for the label; an index-out-of-range error when it has none.
     int FindInstructionPointForLabel(const std::string& label) const;
@@ -98,6 +102,9 @@ private:
 
     // The function an operand names, kept while the library does not change; found by the operand's address.
     const FunctionInfo& FindFunction(const std::string& name, std::shared_ptr<const FunctionInfo>& held);
+
+    std::uint64_t instructionBudget = 0;
+    std::uint64_t instructionsRun = 0;  // since the budget was set
     struct CachedFunction {
         const std::string* name = nullptr;
         std::uint64_t libraryVersion = 0;

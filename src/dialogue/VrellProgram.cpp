@@ -50,23 +50,25 @@ std::string VrellProgram::Serialize() const {
 
 void ReadStringTable(std::string_view csv, StringTable& strings) {
     const std::vector<base::CsvRecord> records = base::ReadCsv(csv);
+    const auto isBlank = [](const base::CsvRecord& record) { return record.size() == 1 && record[0].empty(); };
+    // Blank lines are skipped wherever they stand, before the header too.
+    const auto header = std::find_if_not(records.begin(), records.end(), isBlank);
+    if (header == records.end() || std::next(header) == records.end()) return;
     const auto column = [&](std::string_view name) -> std::size_t {
-        if (!records.empty()) {
-            const auto& header = records.front();
-            const auto found = std::find(header.begin(), header.end(), name);
-            if (found != header.end()) return static_cast<std::size_t>(found - header.begin());
+        const auto found = std::find(header->begin(), header->end(), name);
+        if (found == header->end()) {
+            Fail(ErrorKind::Format, "The string table has no column \"" + std::string(name) + "\"");
         }
-        Fail(ErrorKind::Format, "The string table has no column \"" + std::string(name) + "\"");
+        return static_cast<std::size_t>(found - header->begin());
     };
-    if (records.size() <= 1) return;
     const std::size_t id = column("id");
     const std::size_t text = column("text");
     const auto field = [](const base::CsvRecord& record, std::size_t at) {
         return at < record.size() ? record[at] : std::string();
     };
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        const base::CsvRecord& record = records[i];
-        if (record.size() == 1 && record[0].empty()) continue;  // a blank line
+    for (auto at = std::next(header); at != records.end(); ++at) {
+        const base::CsvRecord& record = *at;
+        if (isBlank(record)) continue;
         std::string key = field(record, id);
         if (strings.contains(key)) Fail(ErrorKind::Argument, "The string table holds the id " + key + " twice");
         strings.emplace(std::move(key), field(record, text));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
+#include "dialogue/Program.h"
+#include "dialogue/VrellProgram.h"
 #include "tests/content/TemporaryFolder.h"
 #include "tools/content/builder/Builder.h"
 #include "tools/content/builder/Image.h"
@@ -177,6 +179,24 @@ TEST_F(BuilderTest, ABadSoundIsReportedOnceAtItsLine) {
     ASSERT_EQ(report.problems.size(), 1U);
     EXPECT_EQ(report.problems[0].ToString(),
               (source.Path() / "sound/Ui_Tap.json").string() + ":2: \"volume\" should be a number");
+}
+
+TEST_F(BuilderTest, CompilesStoryScriptsIntoScriptAssets) {
+    const char* episode = "Books/BooksData/sunvara_5/Narrative/Narrative_S05_E003";
+    source.Write(fmt::format("builtin/{}.story", episode), "=== Start\nMia: Hello.\n-> Start\n");
+    ASSERT_TRUE(BuildNow().Ok());
+    const dialogue::VrellProgram asset = dialogue::VrellProgram::Parse(Read(fmt::format("{}.bytes", episode)));
+    EXPECT_NE(asset.GetProgram().FindNode("Start"), nullptr);
+    EXPECT_NE(asset.baseLocalisationStringTable.value_or("").find("Mia: Hello."), std::string::npos);
+    EXPECT_EQ(asset.baseLocalizationId, "en");
+    EXPECT_FALSE(Exists(fmt::format("{}.story", episode))) << "a script is compiled, not copied";
+    EXPECT_EQ(BuildNow().built, 0) << "an unchanged script is not compiled again";
+
+    source.Write(fmt::format("builtin/{}.story", episode), "=== Start\nMia: Hello.\n  -> Nowhere\n");
+    const BuildReport report = BuildNow();
+    ASSERT_EQ(report.problems.size(), 1U);
+    EXPECT_EQ(report.problems[0].ToString(), (source.Path() / fmt::format("builtin/{}.story", episode)).string() +
+                                                 ":3:6: There is no node named Nowhere");
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ TEST_F(Runner, WaitsInGameTimeAndRefusesBadDurations) {
                          {RunCommand, {S("wait 1 2")}},
                          {RunCommand, {S("wait -1")}},
                          {RunCommand, {S("wait 1e2")}},
+                         {RunCommand, {S("wait " + std::string(309, '9'))}},
                          {Stop}}}},
                       "id,text\n"));
     runner->StartDialogue();
@@ -175,31 +176,48 @@ TEST_F(Runner, WaitsInGameTimeAndRefusesBadDurations) {
     Frames(31);
     EXPECT_FALSE(runner->IsDialogueRunning);
     EXPECT_EQ(errors, (Journal{"<<wait>> command expects one parameter.", "<<wait>> command expects one parameter.",
-                               "<<wait>> failed to parse duration -1", "<<wait>> failed to parse duration 1e2"}));
+                               "<<wait>> failed to parse duration -1", "<<wait>> failed to parse duration 1e2",
+                               "<<wait>> failed to parse duration " + std::string(309, '9')}));
 }
 
-// A wait used to outlive the dialogue it paused: its late completion ran the stopped dialogue again, or skipped
-// a step of the one started since.
-TEST_F(Runner, StopResetAndRestartCancelAPendingWait) {
-    const VrellProgram asset = Asset({{"Start", {{RunCommand, {S("wait 1")}}, {RunLine, {S("after")}}, {Stop}}},
+// A scene object's command that takes a second.
+class Bower : public engine::Component, public VrellCommandTarget {
+public:
+    std::vector<VrellCommandAttribute> VrellCommands() const override {
+        return {{"bow", "Bow", VrellCommandAttribute::Parameters::StringArray, 0,
+                 [](const std::vector<std::string>&) { return std::optional<engine::Routine>(Bow()); }}};
+    }
+    static engine::Routine Bow() { co_await engine::Seconds(1); }
+};
+
+// A wait, a scene object's command routine and a line's completion used to outlive the dialogue they paused:
+// finishing late, they ran the stopped dialogue again, or skipped a step of the one started since.
+TEST_F(Runner, StopResetAndRestartLeaveLateCompletionsWithoutEffect) {
+    engine::Object::Create("Alex").AddComponent<Bower>();
+    const VrellProgram asset = Asset({{"Wait", {{RunCommand, {S("wait 1")}}, {RunLine, {S("after")}}, {Stop}}},
+                                      {"Bow", {{RunCommand, {S("bow Alex")}}, {RunLine, {S("after")}}, {Stop}}},
+                                      {"Tap", {{RunLine, {S("first")}}, {RunLine, {S("after")}}, {Stop}}},
                                       {"Other", {{RunLine, {S("other")}}, {RunLine, {S("second")}}, {Stop}}}},
-                                     "id,text\nafter,after\nother,other\nsecond,second\n");
-    runner->Add(asset);
+                                     "id,text\nafter,after\nfirst,first\nother,other\nsecond,second\n");
     const std::pair<const char*, std::function<void()>> interruptions[] = {
         {"Stop", [&] { runner->Stop(); }},
         {"StartDialogue", [&] { runner->StartDialogue("Other"); }},
         {"ResetAll", [&] { runner->ResetAll(); }},
     };
     for (const auto& [name, interrupt] : interruptions) {
-        SCOPED_TRACE(name);
-        presenter->journal.clear();
-        runner->StartDialogue("Start");
-        EXPECT_EQ(runner->PendingWaits(), 1u);
-        interrupt();
-        EXPECT_EQ(runner->PendingWaits(), 0u);
-        const Journal before = presenter->journal;
-        Frames(120);
-        EXPECT_EQ(presenter->journal, before);
+        for (const char* node : {"Wait", "Bow", "Tap"}) {
+            SCOPED_TRACE(std::string(name) + " during " + node);
+            if (!runner->NodeExists(node)) runner->Add(asset);  // again after ResetAll, which comes last
+            runner->StartDialogue(node);
+            EXPECT_EQ(runner->PendingWaits(), node == std::string("Wait") ? 1u : 0u);
+            const std::function<void()> tap = presenter->tap;
+            interrupt();
+            EXPECT_EQ(runner->PendingWaits(), 0u);
+            const Journal before = presenter->journal;
+            Frames(120);
+            if (node == std::string("Tap")) tap();
+            EXPECT_EQ(presenter->journal, before);
+        }
     }
     EXPECT_EQ(runner->GetDialogue().GetProgram(), nullptr);
 }

@@ -39,6 +39,9 @@ TEST(FormatFunctions, ChoosesPluralSelectAndOrdinalCases) {
         {"[ select\n\"a\"  a = \"line\nbreak\" ]", "en", "line\nbreak"},
         {"no functions ] here", "en", "no functions ] here"},
         {"[select \"a\" a=\"{1}\"] [select \"b\" b=\"B\"]", "en", "B B"},  // a replacement meets a later marker
+        // Letters, digits and blanks of any script.
+        {"[select \"prénom\"\u3000prénom=\"Léa\"\u00a0_名前١=\"x\"]", "fr", "Léa"},
+        {"[select \"_名前١\" prénom=\"Léa\" _名前١=\"ユイ\"\u2003]", "ja", "ユイ"},
     };
     for (const Case& c : cases) EXPECT_EQ(Expand(c.text, c.locale), c.expanded) << c.text << " in " << c.locale;
 }
@@ -67,6 +70,10 @@ TEST(FormatFunctions, ReportsMalformedFunctionsWithTheLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"She [laughs].", "Invalid formatting function laughs in line \"She [laughs].\""},
         {"[\"x\"]", "Expected an identifier inside a format function in line \"[\"x\"]\""},
+        {"[select \"x\" ١a=\"b\"]",
+         "Expected an identifier inside a format function in line \"[select \"x\" ١a=\"b\"]\""},
+        {"[select \"x\" \xff=\"b\"]",
+         "Expected an identifier inside a format function in line \"[select \"x\" \xff=\"b\"]\""},
         {"[select x]", "Expected a string inside a format function in line [select x]"},
         {"[select \"x\" a \"b\"]", "Expected a = inside a format function in line \"[select \"x\" a \"b\"]\""},
         {"[select \"x\" a=\"b\"", "Unexpected end of line inside a format function in line \"[select \"x\" a=\"b\""},

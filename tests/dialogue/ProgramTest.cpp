@@ -75,6 +75,10 @@ TEST(StringTable, ReadsColumnsByNameWithQuotedFields) {
     EXPECT_EQ(strings.at("line:1"), "Hi, \"you\"");
     EXPECT_EQ(strings.at("line:2"), "Bye");
     EXPECT_EQ(strings.at(""), "short");  // a short record has an empty id
+
+    StringTable late;  // blank lines before the header used to be taken for it
+    ReadStringTable("\n\r\nid,text\nline:3,Later\n", late);
+    EXPECT_EQ(late, (StringTable{{"line:3", "Later"}}));
 }
 
 TEST(StringTable, KeepsTheRecordsBeforeAFault) {

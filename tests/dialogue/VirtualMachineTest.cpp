@@ -245,6 +245,22 @@ TEST_F(Machine, RaisesOnBrokenInstructionsInsteadOfReadingPastThem) {
          {{PushFloat, {1e30f}}, {CallFunc, {S("count")}}},
          ErrorKind::ArgumentOutOfRange,
          "Function count was called with 1E+30 arguments"},
+        {"negative count for a fixed count",
+         {{PushFloat, {-1.5f}}, {CallFunc, {S("pair")}}},
+         ErrorKind::InvalidOperation,
+         "Function pair expected 2, but received -1"},
+        {"huge count for a fixed count",
+         {{PushFloat, {1e30f}}, {CallFunc, {S("pair")}}},
+         ErrorKind::InvalidOperation,
+         "Function pair expected 2, but received 1E+30"},
+        {"NaN count for a fixed count",
+         {{PushFloat, {NaN}}, {CallFunc, {S("pair")}}},
+         ErrorKind::ArgumentOutOfRange,
+         "Function pair was called with NaN arguments"},
+        {"negative count",
+         {{PushFloat, {-1.0f}}, {CallFunc, {S("count")}}},
+         ErrorKind::ArgumentOutOfRange,
+         "Function count was called with -1 arguments"},
         {"arguments missing",
          {{PushFloat, {2.0f}}, {CallFunc, {S("count")}}},
          ErrorKind::ArgumentOutOfRange,
@@ -252,6 +268,7 @@ TEST_F(Machine, RaisesOnBrokenInstructionsInsteadOfReadingPastThem) {
         {"empty stack", {{Pop}}, ErrorKind::InvalidOperation, "The value stack is empty"},
     };
     dialogue.library.RegisterFunction("count", -1, ReturningFunction([](Arguments) -> Datum { return 0; }));
+    dialogue.library.RegisterFunction("pair", 2, ReturningFunction([](Arguments) -> Datum { return 0; }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load({{"Start", c.instructions, {{"back", -1}, {"far", 9}}}});
@@ -275,12 +292,22 @@ TEST_F(Machine, CompletesAnEmptyNodeAndSkipsUnsetCallbacks) {
     EXPECT_EQ(State(), ExecutionState::Stopped);
 }
 
-TEST_F(Machine, GivesUpWhenItsInstructionBudgetRunsOut) {
-    Load({{"Start", {{JumpTo, {S("top")}}}, {{"top", 0}}}});
-    dialogue.Machine().instructionBudget = 1000;
-    dialogue.SetNode("Start");
-    EXPECT_TRUE(
-        RaisesError([&] { dialogue.Continue(); }, ErrorKind::Dialogue, "The program ran past its instruction budget"));
+// The budget used to count itself down to zero, which then meant no budget at all, and a budget of one ran
+// nothing.
+TEST_F(Machine, GivesUpWhenItsInstructionBudgetRunsOutAndStaysSpent) {
+    Load({{"Start", {{RunLine, {S("l")}}, {JumpTo, {S("top")}}}, {{"top", 0}}}});
+    for (const std::uint64_t budget : {1u, 1000u}) {
+        SCOPED_TRACE(budget);
+        journal.clear();
+        dialogue.Machine().SetInstructionBudget(budget);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            dialogue.Stop();
+            dialogue.SetNode("Start");
+            EXPECT_TRUE(RaisesError([&] { dialogue.Continue(); }, ErrorKind::Dialogue,
+                                    "The program ran past its instruction budget"));
+        }
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "line l"), static_cast<long>((budget + 1) / 2));
+    }
 }
 
 class NodePush : public testing::DialogueTest {

@@ -60,7 +60,7 @@ void Run(const dialogue::Program& program, const dialogue::StringTable& strings)
     int tried = 0;
     for (const std::string& node : program.NodeNames()) {
         if (++tried > NODES_TRIED) break;
-        dialogue.Machine().instructionBudget = STEPS;
+        dialogue.Machine().SetInstructionBudget(STEPS);
         try {
             dialogue.Stop();
             dialogue.SetNode(node);

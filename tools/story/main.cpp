@@ -61,7 +61,14 @@ int main(int argc, char** argv) {
     play->add_option("--node", options.node, "The node to start at")->capture_default_str();
     play->add_option("--language", options.language, "The language code for plural rules")->capture_default_str();
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // The player speaks one language of its own, usage errors included; help and the rest stay CLI11's.
+        if (error.get_exit_code() == 0 || !play->parsed()) return app.exit(error);
+        std::cout << "error: " << error.what() << '\n';
+        return 1;
+    }
 
     try {
         if (compile->parsed()) return Compile(source, output, language, translations);

@@ -1,5 +1,7 @@
 #include "dialogue/runner/DialogueRunner.h"
 
+#include <charconv>
+
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -18,7 +20,8 @@ namespace {
 
 const bool registered = engine::RegisterComponent<DialogueRunner>("DialogueRunner");
 
-// A duration as "wait" reads it: digits with an optional "." and fraction digits; no sign, blank or exponent.
+// A duration as "wait" reads it: digits with an optional "." and fraction digits; no sign, blank or exponent. The
+// point is always ".", whatever the locale, and a number too large for a double is unreadable.
 std::optional<double> ReadDuration(const std::string& word) {
     bool digits = false;
     bool point = false;
@@ -32,7 +35,10 @@ std::optional<double> ReadDuration(const std::string& word) {
         }
     }
     if (!digits) return std::nullopt;
-    return std::stod(word);
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return seconds;
 }
 
 engine::Object* FindSceneObject(const std::string& name) {
@@ -87,7 +93,7 @@ void DialogueRunner::MakeDialogue() {
     dialogue->LogDebugMessage = [](std::string_view text) { base::Log::Info(text); };
     dialogue->LogErrorMessage = [](std::string_view text) { base::Log::Error(text); };
 
-    dialogue->lineHandler() = [this](const Line& line) { return dialogueUI->RunLine(line, *this, continueAction); };
+    dialogue->lineHandler() = [this](const Line& line) { return dialogueUI->RunLine(line, *this, ContinueAction()); };
     dialogue->optionsHandler() = [this](const OptionSet& set) { dialogueUI->RunOptions(set, *this, selectAction); };
     dialogue->commandHandler() = [this](const Command& command) { return DispatchCommand(command); };
     dialogue->nodeStartHandler() = [this](const std::string& node) {
@@ -111,7 +117,6 @@ void DialogueRunner::MakeDialogue() {
     for (const auto& asset : vrellScripts) {
         if (asset) AddStringTable(*asset);
     }
-    continueAction = [this] { ContinueDialogue(); };
     selectAction = [this](int option) {
         dialogue->SetSelectedOption(option);
         ContinueDialogue();
@@ -244,7 +249,7 @@ HandlerExecutionType DialogueRunner::DispatchCommand(const Command& command) {
     wasCompleteCalled = false;
     if (auto answer = DispatchToRegistered(command)) return *answer;
     if (auto answer = DispatchToSceneObjects(command)) return *answer;
-    return dialogueUI->RunCommand(command, continueAction);
+    return dialogueUI->RunCommand(command, ContinueAction());
 }
 
 std::optional<HandlerExecutionType> DialogueRunner::DispatchToRegistered(const Command& command) {
@@ -259,7 +264,7 @@ std::optional<HandlerExecutionType> DialogueRunner::DispatchToRegistered(const C
     }
     if (const auto found = blockingCommandHandlers.find(name); found != blockingCommandHandlers.end()) {
         const BlockingCommandHandler handler = found->second;
-        handler(words, continueAction);
+        handler(words, ContinueAction());
         return wasCompleteCalled ? HandlerExecutionType::ContinueExecution : HandlerExecutionType::PauseExecution;
     }
     return std::nullopt;
@@ -297,7 +302,7 @@ std::optional<HandlerExecutionType> DialogueRunner::DispatchToSceneObjects(const
             ++ran;
             if (auto routine = method.method(parameters)) {
                 blocking = true;
-                component.StartRoutine(CR_RunCommandRoutine(std::move(*routine), engine::Ref<DialogueRunner>(this)));
+                component.StartRoutine(CR_RunCommandRoutine(std::move(*routine), ContinueAction()));
             }
         }
     }
@@ -317,9 +322,18 @@ std::optional<HandlerExecutionType> DialogueRunner::DispatchToSceneObjects(const
     return blocking ? HandlerExecutionType::PauseExecution : HandlerExecutionType::ContinueExecution;
 }
 
-engine::Routine DialogueRunner::CR_RunCommandRoutine(engine::Routine routine, engine::Ref<DialogueRunner> runner) {
+engine::Routine DialogueRunner::CR_RunCommandRoutine(engine::Routine routine, std::function<void()> onComplete) {
     co_await std::move(routine);
-    if (runner) runner->ContinueDialogue();
+    onComplete();
+}
+
+std::function<void()> DialogueRunner::ContinueAction() {
+    // A completion handed out before the dialogue was stopped or started again does nothing: it would continue
+    // a dialogue that has ended, or skip a step of the one that runs now. The runner's own reference tells when
+    // the completion outlives the runner.
+    return [runner = engine::Ref<DialogueRunner>(this), stamp = generation] {
+        if (runner && runner->generation == stamp) runner->ContinueDialogue();
+    };
 }
 
 void DialogueRunner::Command_wait(const std::vector<std::string>& words, std::function<void()> onComplete) {
@@ -349,7 +363,9 @@ engine::Routine DialogueRunner::CR_Wait(double seconds, std::function<void()> on
 }
 
 void DialogueRunner::CancelWaits() {
-    // A wait that outlived the dialogue it paused would continue whatever runs by then.
+    // A wait that outlived the dialogue it paused would continue whatever runs by then; so would any other
+    // completion handed out so far.
+    ++generation;
     std::vector<PendingWait> cancelled;
     cancelled.swap(pendingWaits);
     for (const PendingWait& pending : cancelled) {

@@ -106,12 +106,14 @@ private:
     std::optional<HandlerExecutionType> DispatchToSceneObjects(const Command& command);
     void Command_wait(const std::vector<std::string>& words, std::function<void()> onComplete);
     engine::Routine CR_Wait(double seconds, std::function<void()> onComplete, std::uint64_t ticket);
-    engine::Routine CR_RunCommandRoutine(engine::Routine routine, engine::Ref<DialogueRunner> runner);
+    engine::Routine CR_RunCommandRoutine(engine::Routine routine, std::function<void()> onComplete);
+    // What lines, commands and their routines call when they are done.
+    std::function<void()> ContinueAction();
+    // Ends the waits, and makes every completion handed out so far do nothing.
     void CancelWaits();
 
     std::unique_ptr<StorageLink> storageLink;
     std::unique_ptr<Dialogue> dialogue;
-    std::function<void()> continueAction;
     std::function<void(int)> selectAction;
     std::unordered_map<std::string, CommandHandler> commandHandlers;
     std::unordered_map<std::string, BlockingCommandHandler> blockingCommandHandlers;
@@ -123,6 +125,7 @@ private:
     };
     std::vector<PendingWait> pendingWaits;
     std::uint64_t nextWaitTicket = 1;
+    std::uint64_t generation = 0;  // of the completions handed out; Stop, ResetAll and StartDialogue make a new one
 };
 
 }  // namespace dialogue

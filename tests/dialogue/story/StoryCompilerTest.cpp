@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/story/compiler/StoryCompiler.h"
+#include "tools/story/compiler/StorySyntax.h"
 #include "tools/story/compiler/TerminalPlayer.h"
 
 namespace story {
@@ -83,6 +84,17 @@ TEST(StoryCompiler, ReportsAnAnswerItCannotTake) {
     }
 }
 
+// A node that only jumps to itself used to keep the player busy for ever.
+TEST(StoryCompiler, PlayerGivesUpOnAScriptThatRunsWithoutEnd) {
+    const CompiledStory story = CompileStory("=== Start\nMia: Hi.\n-> Loop\n=== Loop\n-> Loop\n", "loop.story");
+    std::istringstream input;
+    std::ostringstream output;
+    PlayOptions options;
+    options.instructionsPerAnswer = 10'000;
+    EXPECT_EQ(Play(story.program, story.Strings(), options, input, output), 1);
+    EXPECT_EQ(output.str(), "line: Mia: Hi.\nerror: The program ran past its instruction budget\n");
+}
+
 TEST(StoryCompiler, KeepsLineIdsWhenOtherLinesAreAdded) {
     const CompiledStory before = CompileStory("=== Start\nMia: Hi.\nMia: Hi.\nYou: Bye.\n", "a.story");
     const CompiledStory after = CompileStory(
@@ -119,6 +131,14 @@ TEST(StoryCompiler, PointsAtEachMistake) {
          "s:3:10: Expected \":\" between the condition and the option's text"},
         {"=== Bad name\n", "s:1:5: A node's name is made of letters, digits, \"_\" and \".\""},
         {"=== Start\ntags: caf\xc3\n", "s:2:10: The script is not UTF-8 from here on"},
+        {"=== Start\nMia: [plural \"{= $n}\" one=\"a\"] and [shout \"b\"]\n",
+         "s:2:36: Invalid formatting function shout in line \"Mia: [plural \"xxxxxx\" one=\"a\"] and [shout \"b\"]\""},
+        {"=== Start\nchoose\n  - Take [select \"{= $n}\" a=\"b\"\nend\n",
+         "s:3:10: Unexpected end of line inside a format function in line \"Take [select \"xxxxxx\" a=\"b\""},
+        {"=== Start\nYou have {= $a} and {1} gems.\n",
+         "s:2:21: \"{1}\" names no value: this text has 1 (written \"{= expression}\", from {0})"},
+        {"=== Start\nchoose\n  - {= $a}{00}\nend\n",
+         "s:3:11: \"{00}\" names no value: this text has 1 (written \"{= expression}\", from {0})"},
     };
     for (const auto& [source, message] : cases) {
         try {
@@ -132,6 +152,33 @@ TEST(StoryCompiler, PointsAtEachMistake) {
                 << source;
         }
     }
+}
+
+// Far more nesting than the limit is a mistake at the first level too many, not an overflowing stack.
+TEST(StoryCompiler, RefusesNestingTooDeep) {
+    const auto repeat = [](std::string_view piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"=== Start\nset $a = " + repeat("(", 5000) + "1\n", "s:2:110:"},
+        {"=== Start\nset $a = " + repeat("-", 500000) + "1\n", "s:2:110:"},
+        {"=== Start\nset $a = " + repeat("f(", 5000) + "\n", "s:2:210:"},
+        {"=== Start\n" + repeat("if true\n", 10000) + repeat("end\n", 10000), "s:102:1:"},
+        {"=== Start\n" + repeat("choose\n- a\n", 10000), "s:202:1:"},
+    };
+    for (const auto& [source, place] : cases) {
+        try {
+            CompileStory(source, "s");
+            ADD_FAILURE() << "no mistake found in " << source.substr(0, 40);
+        } catch (const StoryError& error) {
+            const Mistake& where = error.Where();
+            EXPECT_EQ(where.file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ":", place);
+            EXPECT_EQ(where.message, NESTED_TOO_DEEPLY);
+        }
+    }
+    EXPECT_NO_THROW(CompileStory("=== Start\nset $a = " + repeat("(", 99) + "1" + repeat(")", 99) + "\n", "s"));
 }
 
 TEST(StoryCompiler, ShowsTheLineAndACaretUnderTheMistake) {

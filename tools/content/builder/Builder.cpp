@@ -21,6 +21,7 @@
 #include "tools/content/builder/Sources.h"
 #include "tools/content/builder/Synth.h"
 #include "tools/content/builder/TemplateCheck.h"
+#include "tools/story/compiler/StoryCompiler.h"
 
 namespace content {
 
@@ -29,6 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* AUDIO_FOLDER = "audio/";
+constexpr const char* SCRIPT_ASSET_EXTENSION = ".bytes";  // script assets load as bytes at their logical path
+constexpr const char* SCRIPT_LANGUAGE = "en";             // the language scripts are written in
 
 struct Step {
     std::string id;
@@ -72,12 +75,30 @@ std::string BankJson(const Sources& sources) {
     return fmt::format("{{\n  \"sounds\": {{\n{}\n  }}\n}}\n", fmt::join(entries, ",\n"));
 }
 
+// A mistake in a script is a fault at its line and column, and its step writes nothing.
+std::string CompileScript(const ScriptSource& script) {
+    try {
+        const story::CompiledStory story = story::CompileStory(ReadOrThrow(script.file), script.file.string());
+        return story::MakeScriptAsset(story, SCRIPT_LANGUAGE).Serialize();
+    } catch (const story::StoryError& error) {
+        const story::Mistake& mistake = error.Where();
+        throw ContentError(Problem{script.file, mistake.line, mistake.message, mistake.column});
+    }
+}
+
 std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out) {
     std::vector<Step> steps;
     for (const CopySource& file : sources.builtin) {
         steps.push_back({"copy:" + file.relative, {file.file}, [file, out] {
                              WriteOutput(out, file.relative, ReadOrThrow(file.file));
                              return std::vector<std::string>{file.relative};
+                         }});
+    }
+    for (const ScriptSource& script : sources.scripts) {
+        steps.push_back({"script:" + script.logical, {script.file}, [script, out] {
+                             const std::string file = script.logical + SCRIPT_ASSET_EXTENSION;
+                             WriteOutput(out, file, CompileScript(script));
+                             return std::vector<std::string>{file};
                          }});
     }
     for (const ArtFolder& folder : sources.art) {

@@ -7,6 +7,9 @@
 namespace content {
 
 std::string Problem::ToString() const {
+    if (line > 0 && column > 0) {
+        return fmt::format("{}:{}:{}: {}", file.string(), line, column, message);
+    }
     if (line > 0) {
         return fmt::format("{}:{}: {}", file.string(), line, message);
     }

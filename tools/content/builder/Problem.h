@@ -1,5 +1,5 @@
 // A fault in the content, with the place where it was found. Every fault the builder finds is reported as
-// "file:line: message", so that an editor can jump to it.
+// "file:line: message" (or "file:line:column: message"), so that an editor can jump to it.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +13,7 @@ struct Problem {
     std::filesystem::path file;
     int line = 0;  // 0 when the fault belongs to the whole file
     std::string message;
+    int column = 0;  // from 1; 0 when only the line is known
 
     std::string ToString() const;
 };

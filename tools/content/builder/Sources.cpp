@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view VARIANTS_SUFFIX = ".variants.json";
 constexpr std::string_view ATLAS_OPTIONS = "atlas.json";
+constexpr std::string_view SCRIPT_EXTENSION = ".story";
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -83,7 +84,12 @@ Sources ScanSources(const fs::path& root) {
     Sources sources;
     sources.root = root;
     for (const fs::path& file : FilesBelow(root / "builtin")) {
-        sources.builtin.push_back({file, RelativeGeneric(file, root / "builtin")});
+        const std::string relative = RelativeGeneric(file, root / "builtin");
+        if (file.extension() == SCRIPT_EXTENSION) {
+            sources.scripts.push_back({file, WithoutExtension(relative)});
+        } else {
+            sources.builtin.push_back({file, relative});
+        }
     }
     sources.art = ScanArt(root / "art");
     for (const fs::path& file : FilesBelow(root / "sound")) {

@@ -1,5 +1,6 @@
-// The content sources as the builder sees them: the files under builtin/, the pictures under art/ folder by
-// folder, and the sound descriptions under sound/. Lists are sorted, so that every build walks them alike.
+// The content sources as the builder sees them: the files under builtin/ (story scripts apart), the pictures
+// under art/ folder by folder, and the sound descriptions under sound/. Lists are sorted, so that every build walks
+// them alike.
 #pragma once
 
 #include <filesystem>
@@ -35,9 +36,16 @@ struct SoundSource {
     std::string name;  // the path below sound/ without the extension
 };
 
+// A story script under builtin/, compiled into the script asset at its own logical path.
+struct ScriptSource {
+    std::filesystem::path file;
+    std::string logical;  // the path below builtin/ without the extension
+};
+
 struct Sources {
     std::filesystem::path root;
     std::vector<CopySource> builtin;
+    std::vector<ScriptSource> scripts;
     std::vector<ArtFolder> art;
     std::vector<SoundSource> sounds;
 };

@@ -1,11 +1,13 @@
 #include "tools/story/compiler/StoryCompiler.h"
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
 
 #include "base/Csv.h"
 #include "base/Text.h"
+#include "dialogue/Dialogue.h"
 #include "dialogue/ProgramMessages.pb.h"
 #include "tools/story/compiler/StoryExpression.h"
 #include "tools/story/compiler/StoryParser.h"
@@ -82,8 +84,48 @@ private:
                           [this](Position at, const std::string& message) { parser.Fail(at, message); });
     }
 
-    // The text with each "{= expression}" replaced by its marker, the expressions' code emitted in order.
-    std::pair<std::string, int> Substitute(const Spanned& source) {
+    // The place of the first format function of the text that the runtime could not read, or of a marker that
+    // names no value of the text (values are numbered from {0} in their order). Expressions are blanked out of the
+    // text first, keeping every other character at its column.
+    void CheckLineText(const Spanned& source, const std::string& blanked, int valueCount) {
+        const auto fail = [&](std::size_t offset, const std::string& message) {
+            parser.Fail({source.at.line, source.at.column + static_cast<int>(offset)}, message);
+        };
+        for (std::size_t open = blanked.find('{'); open != std::string::npos; open = blanked.find('{', open + 1)) {
+            std::size_t close = open + 1;
+            while (close < blanked.size() && blanked[close] >= '0' && blanked[close] <= '9') ++close;
+            if (close == open + 1 || close >= blanked.size() || blanked[close] != '}') continue;
+            const std::string digits = blanked.substr(open + 1, close - open - 1);
+            int index = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            // "{01}" or a number too large is no marker the game fills, and would show as it stands.
+            if (digits.size() > 4 || (digits.size() > 1 && digits[0] == '0') || index >= valueCount) {
+                fail(open, "\"{" + digits + "}\" names no value: this text has " + std::to_string(valueCount) +
+                               " (written \"{= expression}\", from {0})");
+            }
+        }
+        try {
+            dialogue::Dialogue::ParseFormatFunctions(blanked);
+        } catch (const std::exception& error) {
+            // The function at fault is the first whose text, up to the next one, does not read.
+            std::size_t open = blanked.find('[');
+            while (open != std::string::npos) {
+                const std::size_t next = blanked.find('[', open + 1);
+                try {
+                    dialogue::Dialogue::ParseFormatFunctions(std::string_view(blanked).substr(0, next));
+                } catch (const std::exception&) {
+                    break;
+                }
+                open = next;
+            }
+            fail(open == std::string::npos ? 0 : open, error.what());
+        }
+    }
+
+    // The text with each "{= expression}" replaced by its marker, the expressions' code emitted in order. A
+    // line's or option's text is checked as the runtime will read it.
+    std::pair<std::string, int> Substitute(const Spanned& source, bool isLineText = false) {
+        std::string blanked = source.text;
         std::string text;
         int count = 0;
         std::size_t at = 0;
@@ -111,9 +153,12 @@ private:
             const auto offset = static_cast<int>(open + 2 + static_cast<std::size_t>(trimmed.data() - inner.data()));
             Expression({std::string(trimmed), {source.at.line, source.at.column + offset}});
             text += "{" + std::to_string(count++) + "}";
+            std::fill(blanked.begin() + static_cast<std::ptrdiff_t>(open),
+                      blanked.begin() + static_cast<std::ptrdiff_t>(close + 1), 'x');
             at = close + 1;
         }
         text += source.text.substr(at);
+        if (isLineText) CheckLineText(source, blanked, count);
         return {text, count};
     }
 
@@ -164,7 +209,7 @@ private:
         using Kind = Statement::Kind;
         switch (statement.kind) {
             case Kind::Line: {
-                auto [text, count] = Substitute(statement.text);
+                auto [text, count] = Substitute(statement.text, true);
                 const std::string id = LineId(SpeakerHeader(text, statement.text.at));
                 if (count > 0) {
                     Emit(OpCode::RunLine, {id, static_cast<float>(count)});
@@ -231,7 +276,7 @@ private:
                 Emit(OpCode::JumpIfFalse, {skip});
                 Emit(OpCode::Pop);
             }
-            auto [text, count] = Substitute(choice.text);
+            auto [text, count] = Substitute(choice.text, true);
             const std::string id = LineId(text);
             if (count > 0) {
                 Emit(OpCode::AddOption, {id, destinations.back(), static_cast<float>(count)});

@@ -173,7 +173,10 @@ private:
     void Sum() { Binary({{{"+"}, "Add"}, {{"-"}, "Minus"}}, &ExpressionCompiler::Product); }
     void Product() { Binary({{{"*"}, "Multiply"}, {{"/"}, "Divide"}, {{"%"}, "Modulo"}}, &ExpressionCompiler::Unary); }
 
+    // Every level of nesting passes here: a sign, a "not", parentheses and arguments.
     void Unary() {
+        if (depth == MAX_NESTING) Mistake(Peek(), NESTED_TOO_DEEPLY);
+        ++depth;
         if (Accept({"-"})) {
             Unary();
             Call("UnaryMinus", 1);
@@ -183,6 +186,7 @@ private:
         } else {
             Primary();
         }
+        --depth;
     }
 
     void Primary() {
@@ -232,6 +236,7 @@ private:
     const std::function<void(Position, const std::string&)>& fail;
     std::vector<Token> tokens;
     std::size_t position = 0;
+    int depth = 0;
 };
 
 }  // namespace

@@ -143,8 +143,13 @@ Statement StoryParser::ParseStatement() {
     const std::string_view text = line.text;
     Statement statement;
     statement.at = At(line);
-    if (Keyword(text, "if")) return ParseIf();
-    if (text == "choose") return ParseChoose();
+    if (Keyword(text, "if") || text == "choose") {
+        if (depth == MAX_NESTING) Fail(At(line), NESTED_TOO_DEEPLY);
+        ++depth;
+        statement = Keyword(text, "if") ? ParseIf() : ParseChoose();
+        --depth;
+        return statement;
+    }
     ++next;
     if (text == "stop") {
         statement.kind = Statement::Kind::Stop;

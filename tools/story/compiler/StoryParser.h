@@ -37,6 +37,7 @@ private:
     std::vector<std::string> rawLines;
     std::vector<SourceLine> lines;  // without blank lines and comments
     std::size_t next = 0;
+    int depth = 0;  // of the "if" and "choose" being read
 };
 
 }  // namespace story

@@ -7,6 +7,11 @@
 
 namespace story {
 
+// How deeply blocks, and the parts of an expression, may nest: far beyond any story, and well within the stack of
+// the recursive reader, which a hostile script would otherwise overflow.
+constexpr int MAX_NESTING = 100;
+constexpr const char* NESTED_TOO_DEEPLY = "This is nested too deeply (100 levels at most)";
+
 struct Position {
     int line = 0;    // from 1
     int column = 0;  // from 1

@@ -35,18 +35,23 @@ public:
     void Run(const dialogue::Program& program, std::istream& input) {
         dialogue.SetProgram(program);
         dialogue.SetNode(options.node);
-        dialogue.Continue();
+        Continue();
         while (dialogue.Machine().GetExecutionState() ==
                dialogue::VirtualMachine::ExecutionState::WaitingOnOptionSelection) {
             output.flush();
             int choice = 0;
             if (!(input >> choice)) throw std::runtime_error("Expected the number of an option");
             dialogue.SetSelectedOption(choice);
-            dialogue.Continue();
+            Continue();
         }
     }
 
 private:
+    void Continue() {
+        dialogue.Machine().SetInstructionBudget(options.instructionsPerAnswer);
+        dialogue.Continue();
+    }
+
     void Write(std::string_view kind, const std::string& text) {
         buffer.assign(kind).append(text).push_back('\n');
         output.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));

@@ -3,6 +3,7 @@
 // "error: MESSAGE" and ends the play with 1.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace story {
 struct PlayOptions {
     std::string node = "Start";
     std::string language = "en";
+    // How many instructions the script may run between two answers: enough for a million lines, and a
+    // script that loops without showing anything ends in an error within seconds instead of hanging.
+    std::uint64_t instructionsPerAnswer = 20'000'000;
 };
 
 // The exit status: 0 when the dialogue ended, 1 after an error.
