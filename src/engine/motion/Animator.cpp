@@ -64,12 +64,12 @@ float Animator::Get(std::string_view name) const {
 
 bool Animator::Play(std::string_view state, double normalizedTime) {
     const AnimatorController* machine = Controller();
-    const AnimatorStateSpec* spec = machine != nullptr ? machine->FindState(state) : nullptr;
-    if (spec == nullptr) {
+    const AnimatorStateSpec* found = machine != nullptr ? machine->FindState(state) : nullptr;
+    if (found == nullptr) {
         base::Log::Warning("The animator on " + GetObject().Name() + " has no state " + std::string(state));
         return false;
     }
-    Enter(*spec, normalizedTime);
+    Enter(*found, normalizedTime);
     return true;
 }
 

@@ -57,14 +57,14 @@ public:
 
     ObjectSpec ReadObject(const pugi::xml_node& node) {
         const int line = LineOf(node);
-        ObjectSpec spec;
+        ObjectSpec element;
         if (const auto use = node.attribute("use")) {
-            spec = Used(use.value(), line);
-            spec.scope = true;
+            element = Used(use.value(), line);
+            element.scope = true;
         }
-        spec.line = line;
+        element.line = line;
         if (const auto name = node.attribute("name")) {
-            spec.name = name.value();
+            element.name = name.value();
         }
         for (const auto& attribute : node.attributes()) {
             const std::string name = attribute.name();
@@ -75,45 +75,45 @@ public:
                 Error(line, "an object has no attribute \"" + name + "\"");
                 continue;
             }
-            spec.attributes.push_back({name, attribute.value(), line});
+            element.attributes.push_back({name, attribute.value(), line});
         }
         for (const auto& child : node.children()) {
             if (child.type() != pugi::node_element) {
                 continue;
             }
             if (std::string_view(child.name()) == "object") {
-                AddChild(spec, ReadObject(child), child.attribute("use").empty());
+                AddChild(element, ReadObject(child), child.attribute("use").empty());
             } else {
-                AddComponent(spec, ReadComponent(child));
+                AddComponent(element, ReadComponent(child));
             }
         }
-        return spec;
+        return element;
     }
 
     ComponentSpec ReadComponent(const pugi::xml_node& node) {
-        ComponentSpec spec{node.name(), {}, LineOf(node)};
-        if (ComponentRegistry::Find(spec.kind) == nullptr) {
-            Error(spec.line, "no component is called " + spec.kind);
+        ComponentSpec element{node.name(), {}, LineOf(node)};
+        if (ComponentRegistry::Find(element.kind) == nullptr) {
+            Error(element.line, "no component is called " + element.kind);
         }
         for (const auto& attribute : node.attributes()) {
             if (std::string_view(attribute.name()) == "style") {
                 const std::string style = attribute.value();
                 if (const auto* attributes = Theme::FindStyle(style)) {
                     for (Attribute styled : *attributes) {
-                        styled.line = spec.line;
-                        spec.attributes.push_back(std::move(styled));
+                        styled.line = element.line;
+                        element.attributes.push_back(std::move(styled));
                     }
                 } else {
-                    Error(spec.line, "the theme has no style " + style);
+                    Error(element.line, "the theme has no style " + style);
                 }
                 continue;
             }
-            spec.attributes.push_back({attribute.name(), attribute.value(), spec.line});
+            element.attributes.push_back({attribute.name(), attribute.value(), element.line});
         }
         if (node.first_child().type() == pugi::node_element) {
-            Error(spec.line, "a component (" + spec.kind + ") cannot hold elements");
+            Error(element.line, "a component (" + element.kind + ") cannot hold elements");
         }
-        return spec;
+        return element;
     }
 
 private:
@@ -126,28 +126,28 @@ private:
         return used->Roots().front();
     }
 
-    static void AddComponent(ObjectSpec& spec, ComponentSpec component) {
-        for (auto& existing : spec.components) {
+    static void AddComponent(ObjectSpec& element, ComponentSpec component) {
+        for (auto& existing : element.components) {
             if (existing.kind == component.kind) {
                 existing.attributes.insert(existing.attributes.end(), component.attributes.begin(),
                                            component.attributes.end());
                 return;
             }
         }
-        spec.components.push_back(std::move(component));
+        element.components.push_back(std::move(component));
     }
 
     // A child named like one the used template brought, and without a template of its own, changes it.
-    static void AddChild(ObjectSpec& spec, ObjectSpec child, bool mayChange) {
+    static void AddChild(ObjectSpec& element, ObjectSpec child, bool mayChange) {
         if (mayChange) {
-            for (auto& existing : spec.children) {
+            for (auto& existing : element.children) {
                 if (!child.name.empty() && existing.name == child.name) {
                     Merge(existing, std::move(child));
                     return;
                 }
             }
         }
-        spec.children.push_back(std::move(child));
+        element.children.push_back(std::move(child));
     }
 
     static void Merge(ObjectSpec& into, ObjectSpec change) {
@@ -218,19 +218,19 @@ public:
 
     bool ThemeColor(std::string_view name, Color& color) override { return Theme::FindColor(name, color); }
 
-    Object& Build(const ObjectSpec& spec, Object* parent, Scene* scene) {
-        Object& object = scene != nullptr ? CreateRoot(spec.name, *scene) : Object::Create(spec.name, parent);
-        if (spec.scope) {
+    Object& Build(const ObjectSpec& element, Object* parent, Scene* scene) {
+        Object& object = scene != nullptr ? CreateRoot(element.name, *scene) : Object::Create(element.name, parent);
+        if (element.scope) {
             scopes.push_back(&object);
         }
-        Place(object, spec);
-        for (const ComponentSpec& component : spec.components) {
+        Place(object, element);
+        for (const ComponentSpec& component : element.components) {
             AddComponent(object, component);
         }
-        for (const ObjectSpec& child : spec.children) {
+        for (const ObjectSpec& child : element.children) {
             Build(child, &object, nullptr);
         }
-        if (spec.scope) {
+        if (element.scope) {
             scopes.pop_back();
         }
         return object;
@@ -280,22 +280,22 @@ private:
         return object;
     }
 
-    void AddComponent(Object& object, const ComponentSpec& spec) {
-        const ComponentKind* kind = ComponentRegistry::Find(spec.kind);
+    void AddComponent(Object& object, const ComponentSpec& element) {
+        const ComponentKind* kind = ComponentRegistry::Find(element.kind);
         if (kind == nullptr) {
             return;  // told when the template was read
         }
         Component& component = object.AddComponent(kind->create());
-        Fields fields = Fields::ForApply(spec.attributes, *this);
+        Fields fields = Fields::ForApply(element.attributes, *this);
         component.Bind(fields);
         for (const Attribute* unused : fields.Unused()) {
-            Error(unused->line, spec.kind + " has no field " + unused->name);
+            Error(unused->line, element.kind + " has no field " + unused->name);
         }
     }
 
-    void Place(Object& object, const ObjectSpec& spec) {
+    void Place(Object& object, const ObjectSpec& element) {
         Placement placement;
-        for (const Attribute& attribute : spec.attributes) {
+        for (const Attribute& attribute : element.attributes) {
             Read(attribute, placement);
         }
         Transform& transform = object.GetTransform();
@@ -431,8 +431,8 @@ public:
     }
 
 private:
-    void Walk(const ObjectSpec& spec) {
-        for (const ComponentSpec& component : spec.components) {
+    void Walk(const ObjectSpec& element) {
+        for (const ComponentSpec& component : element.components) {
             const ComponentKind* kind = ComponentRegistry::Find(component.kind);
             if (kind == nullptr) {
                 Error(component.line, "no component is called " + component.kind);
@@ -446,13 +446,13 @@ private:
                 Error(unused->line, component.kind + " has no field " + unused->name);
             }
         }
-        for (const ObjectSpec& child : spec.children) {
+        for (const ObjectSpec& child : element.children) {
             Walk(child);
         }
     }
 
-    static const ObjectSpec* FindDeep(const ObjectSpec& spec, std::string_view name) {
-        for (const ObjectSpec& child : spec.children) {
+    static const ObjectSpec* FindDeep(const ObjectSpec& element, std::string_view name) {
+        for (const ObjectSpec& child : element.children) {
             if (child.name == name) {
                 return &child;
             }
@@ -525,10 +525,10 @@ Object& Template::Instantiate(Object* parent) const {
 
 void Template::Fill(Scene& target) const {
     World& world = World::Current();
-    for (const ObjectSpec& spec : roots) {
+    for (const ObjectSpec& element : roots) {
         world.HoldLifecycle();
         Builder builder(*this, world);
-        Object& built = builder.Build(spec, nullptr, &target);
+        Object& built = builder.Build(element, nullptr, &target);
         builder.Resolve(built);
         world.ReleaseLifecycle(built);
     }
