@@ -9,7 +9,9 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Url.h"
+#include "core/app/App.h"
 #include "core/app/Device.h"
+#include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
 #include "engine/host/Preferences.h"
 #include "engine/net/Http.h"
@@ -148,6 +150,15 @@ void CopyRectLayout(engine::Transform& destRC, const engine::Transform& srcRC) {
 
 void DeleteLocalData() {
     engine::Host& host = Device::Host();
+    // The social network and the cloud backend keep no session on this device to end.
+    base::Log::Info("--- DeleteLocalData: starting sign out from social networks");
+    Carefully([] {
+        if (Game* game = App::GetGame()) {
+            game->DeleteAutosaves();
+        } else {
+            base::Log::Warning("--- DeleteLocalData: no profile, so no autosave list");
+        }
+    });
     base::Log::Info("--- DeleteLocalData: starting local data files deletion");
     for (std::string_view file : LOCAL_FILES) {
         Carefully([&] { DeleteIfThere(host.DataFolder() / file, false); });

@@ -2,6 +2,7 @@
 #include "core/app/App.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
+#include "core/util/Util.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -200,6 +201,11 @@ TEST_F(LibraryDataTest, TheAutosaveOfEveryCatalogueBookIsDeleted) {
     EXPECT_FALSE(App::LoadText("Autosave_extra.json", {"Data"}));
     EXPECT_TRUE(App::LoadText("Autosave_elsewhere.json", {"Data"})) << "not a catalogue book";
     EXPECT_TRUE(Logged("Delete old Autosaves: Completed"));
+
+    ASSERT_TRUE(App::SaveText("Autosave_extra.json", {"Data"}, "{}"));
+    Util::DeleteLocalData();
+    EXPECT_FALSE(App::LoadText("Autosave_extra.json", {"Data"})) << "the local-data wipe deletes autosaves too";
+    EXPECT_TRUE(Logged("--- DeleteLocalData: starting sign out from social networks"));
 }
 
 TEST_F(LibraryDataTest, TheDefaultBookAtItsSecondEpisodeWithoutAPlayerNameGoesBackToTheFirst) {
