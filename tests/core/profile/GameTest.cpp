@@ -149,6 +149,37 @@ TEST_F(GameTest, AnUnreadableProfileIsSetAsideBeforeTheDefaultReplacesIt) {
     EXPECT_FALSE(std::filesystem::exists(host.DataFolder() / "Data/savegame.unreadable")) << "wiped with the rest";
 }
 
+TEST_F(GameTest, ASecondUnreadableProfileKeepsTheFirstCopy) {
+    AddDefaultProfile();
+    WriteStored("savegame.unreadable", "the first");
+    WriteStored("savegame.dat", "the second");
+    OpenSaveGate();
+    StartProfile();
+    EXPECT_EQ(base::ReadFile(host.DataFolder() / "Data/savegame.unreadable"), "the first");
+    EXPECT_EQ(base::ReadFile(host.DataFolder() / "Data/savegame.unreadable.2"), "the second");
+    Util::DeleteLocalData();
+    for (const char* copy : {"Data/savegame.unreadable", "Data/savegame.unreadable.2"}) {
+        EXPECT_FALSE(std::filesystem::exists(host.DataFolder() / copy)) << copy;
+    }
+}
+
+TEST_F(GameTest, AnUnreadableProfileThatCannotBeSetAsideIsNeverWrittenOver) {
+    AddDefaultProfile();
+    WriteStored("savegame.unreadable", "kept");
+    for (int copy = 2; copy <= Game::MOST_UNREADABLE_COPIES; ++copy) {
+        WriteStored("savegame.unreadable." + std::to_string(copy), "kept");
+    }
+    WriteStored("savegame.dat", "not a profile at all");
+    OpenSaveGate();
+    Game& game = StartProfile();
+    EXPECT_TRUE(Logged("Cannot set the unreadable profile aside"));
+    EXPECT_FALSE(Logged("Loaded Default Game"));
+    game.SetGems(5);
+    game.Save(true, true);
+    EXPECT_EQ(base::ReadFile(SaveFile()), "not a profile at all");
+    EXPECT_TRUE(Logged("Savegame not saved: the unreadable profile could not be set aside"));
+}
+
 TEST_F(GameTest, APlainProfileOfAnEarlierVersionIsReadAndSavedEnciphered) {
     AddDefaultProfile();
     WriteStored("savegame.json", R"({"status":{"gems":"99"},"library":{}})");
