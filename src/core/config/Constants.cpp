@@ -26,16 +26,18 @@ bool VERBOSE() {
     return DeploymentAccessor::Current().VERBOSE();
 }
 
-std::string PASS_PHRASE() {
-    std::string phrase = Device::Host().Environment(PASS_PHRASE_VARIABLE).value_or("");
-    if (phrase.empty()) {
-        phrase = Project::Environment().Variables[PASS_PHRASE_SETTING].value_or("");
+std::optional<std::string> PASS_PHRASE() {
+    std::optional<std::string> phrase;
+    phrase.emplace(Device::Host().Environment(PASS_PHRASE_VARIABLE).value_or(""));
+    if (phrase->empty()) {
+        phrase.emplace(Project::Environment().Variables[PASS_PHRASE_SETTING].value_or(""));
     }
-    if (!WellFormedPassPhrase(phrase)) {
+    if (!WellFormedPassPhrase(*phrase)) {
         // Never the value itself: only what is wrong with it.
         base::Log::Error("The save files' pass phrase is not set to 32 letters and digits (" +
                          std::string(PASS_PHRASE_VARIABLE) + " or the build profile's " +
                          std::string(PASS_PHRASE_SETTING) + ")");
+        phrase.reset();
     }
     return phrase;
 }

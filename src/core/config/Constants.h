@@ -3,6 +3,7 @@
 // phrase and the legal pages.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,7 +100,8 @@ bool VERBOSE();
 
 // The file cipher's pass phrase: SUNVARA_PASS_PHRASE when set, else the build profile's value. It must be 32
 // letters and digits and stay the same across builds, or earlier saves cannot be read. It is never logged.
-std::string PASS_PHRASE();
+// Nothing, with the error logged, when it is missing or malformed: no file is enciphered with such a phrase.
+std::optional<std::string> PASS_PHRASE();
 
 // The terms-of-service and privacy pages; empty when the build profile has none.
 std::string URL_TC();

@@ -135,8 +135,10 @@ bool Game::LoadSaveGame() {
     std::string text = *stored;
     // Deciphered once: a text that does not decipher to something is read as plain JSON.
     try {
-        if (auto plain = Encrypter::DecryptRijndael(text, Constants::PASS_PHRASE()); plain && !plain->empty()) {
-            text = std::move(*plain);
+        if (const auto phrase = Constants::PASS_PHRASE()) {
+            if (auto plain = Encrypter::DecryptRijndael(text, *phrase); plain && !plain->empty()) {
+                text = std::move(*plain);
+            }
         }
     } catch (const std::exception&) {
     }
@@ -295,7 +297,18 @@ bool Game::WriteFile() {
         base::Log::Error("Savegame not saved: the unreadable profile could not be set aside");
         return false;
     }
-    const std::string enciphered = Encrypter::EncryptRijndael(Savegame.Dump(), Constants::PASS_PHRASE());
+    const auto phrase = Constants::PASS_PHRASE();
+    if (!phrase) {
+        base::Log::Error("Savegame not saved: there is no valid pass phrase to encipher it with");
+        return false;
+    }
+    std::string enciphered;
+    try {
+        enciphered = Encrypter::EncryptRijndael(Savegame.Dump(), *phrase);
+    } catch (const CipherError& error) {
+        base::Log::Error(std::string("Savegame not saved: ") + error.what());
+        return false;
+    }
     return App::SaveText(SAVE_FILE, DataFolder(), enciphered);
 }
 

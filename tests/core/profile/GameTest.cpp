@@ -72,6 +72,29 @@ TEST_F(GameTest, AFailedWriteKeepsTheChangePendingForTheNextSave) {
     EXPECT_FALSE(game.dirty);
 }
 
+TEST_F(GameTest, AMissingOrMalformedPassPhraseEnciphersNothing) {
+    AddDefaultProfile();
+    OpenSaveGate();
+    Game& game = StartProfile();
+    std::filesystem::remove(SaveFile());
+    for (const char* phrase : {"", "tooShort1", "Sunvara0Test1Phrase2For3Saves45!"}) {
+        host.SetEnvironment("SUNVARA_PASS_PHRASE", phrase);
+        game.SetGems(7);
+        game.Save(false, true);
+        EXPECT_TRUE(game.dirty) << phrase;
+        EXPECT_FALSE(std::filesystem::exists(SaveFile())) << phrase;
+    }
+    EXPECT_TRUE(Logged("Savegame not saved: there is no valid pass phrase"));
+    for (const std::string& line : Lines()) {
+        EXPECT_EQ(line.find("tooShort1"), std::string::npos) << line;
+    }
+
+    host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
+    game.Save(false, false);
+    ASSERT_TRUE(StoredProfile());
+    EXPECT_EQ((*StoredProfile())["status"]["gems"].AsString(), "7");
+}
+
 TEST_F(GameTest, ABurstOfSavesUploadsOnceASecondAfterTheLastAndARefusedUploadKeepsItsQueue) {
     AddDefaultProfile();
     OpenSaveGate();
