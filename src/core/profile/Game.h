@@ -50,6 +50,8 @@ public:
     static constexpr int MOST_UNREADABLE_COPIES = 20;
     static constexpr int DEFAULT_GEMS = 20;
     static constexpr std::int64_t MAX_BALANCE = 2147483647;
+    // Stored time stamps read back no later than the end of year 9999.
+    static constexpr std::int64_t LATEST_TIME = 253402300799;
 
     // The profile of the running application: the last Game that loaded, or null.
     static Game* Instance();
