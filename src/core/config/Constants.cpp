@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/Device.h"
 #include "core/config/BuildProfile.h"
 #include "core/config/DeploymentAccessor.h"
+#include "core/profile/WholeNumber.h"
 #include "engine/host/Host.h"
 
 namespace core::Constants {
@@ -21,6 +24,11 @@ bool WellFormedPassPhrase(std::string_view phrase) {
 }
 
 }  // namespace
+
+int BookId(std::string_view key) {
+    const std::vector<std::string> pieces = base::Split(key, '_');
+    return pieces.size() < 2 ? -1 : ParseWholeNumber<int>(pieces[1]).value_or(-1);
+}
 
 bool VERBOSE() {
     return DeploymentAccessor::Current().VERBOSE();

@@ -95,6 +95,10 @@ inline constexpr std::string_view PREFS_TC_OPT_OUT_DATA = "TC_OPTION_DATA";
 inline constexpr std::string_view PREFS_TC_OPT_OUT_DATA_POPUP = "TC_OPTION_DATA_POPUP";
 inline constexpr std::string_view PREFS_TC_OPT_OUT_SELLINFO = "TC_OPTION_SELLINFO";
 
+// A book key's number: the piece between its first and second "_" read as a whole number ("sunvara_4_x" is 4), or
+// -1 when there is none. The catalogue's books and the current book both answer with it.
+int BookId(std::string_view key);
+
 // True when the chosen deployment's LOG_LEVEL is "VERBOSE"; gates the "--- " trace lines.
 bool VERBOSE();
 
