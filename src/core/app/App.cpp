@@ -1,8 +1,5 @@
 #include "core/app/App.h"
 
-#include <charconv>
-#include <system_error>
-
 #include "avatars/cast/Marovans.h"
 #include "base/Files.h"
 #include "base/Log.h"
@@ -120,15 +117,7 @@ void App::SetBook(std::string key) {
 }
 
 int App::BookIntId() {
-    const std::string& key = Book();
-    const std::size_t underscore = key.find('_');
-    if (underscore == std::string::npos) {
-        return -1;
-    }
-    const std::string_view digits = std::string_view(key).substr(underscore + 1);
-    int id = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    return error == std::errc() && end == digits.data() + digits.size() ? id : -1;
+    return Constants::BookId(Book());
 }
 
 void App::SetDebugMode(bool enabled) {

@@ -59,7 +59,7 @@ public:
     // The key of the current book.
     static const std::string& Book();
     static void SetBook(std::string key);
-    // The number after the first "_" of the current book's key, or -1 when there is none.
+    // The current book's number, as the catalogue's book gives it (Constants::BookId).
     static int BookIntId();
 
     static void SetDebugMode(bool enabled);

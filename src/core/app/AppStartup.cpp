@@ -5,7 +5,6 @@
 #include "core/app/CoreInstance.h"
 #include "core/app/LocalNotifications.h"
 #include "core/app/Runner.h"
-#include "core/audio/AudioManager.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/localisation/Language.h"
@@ -33,13 +32,6 @@ engine::Object* CreateRoot() {
     engine::Object& instance = root->Instantiate();
     instance.SetName(std::string(App::ROOT_NAME));
     return &instance;
-}
-
-// The sound front follows the profile's two switches from now on.
-void StartSound(Game& game) {
-    AudioManager::Initialize(Game::Fx(), Game::Music());
-    Game::OnFxChange().Subscribe(game, [](bool on) { AudioManager::OnFxChange(on); });
-    Game::OnMusicChange().Subscribe(game, [](bool on) { AudioManager::OnMusicChange(on); });
 }
 
 // Paused with notifications on: the full-tickets notice when they refill in more than 10 s, and the reminder.
@@ -71,11 +63,10 @@ void App::Startup() {
     state._main = engine::Ref<CoreMain>(root->GetComponent<CoreMain>());
     state._net = engine::Ref<CoreNetwork>(root->GetComponent<CoreNetwork>());
     // The profile loads its save file as it is added.
-    Game& game = root->AddComponent<Game>();
+    root->AddComponent<Game>();
     root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();
-    StartSound(game);
     NetworkTime::Reset();
     if (state.notifications != nullptr) {
         state.notifications->Init();

@@ -1,7 +1,9 @@
 #include "core/audio/AudioManager.h"
 
 #include "base/Log.h"
+#include "core/app/App.h"
 #include "core/app/Device.h"
+#include "core/profile/Game.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
@@ -24,11 +26,22 @@ Switches& State() {
     return engine::World::Current().State<Switches>();
 }
 
+// Reads the profile's switches and follows their changes, once per world; false while there is no profile.
 bool Ready() {
-    if (!State().initialized) {
+    Switches& state = State();
+    if (state.initialized) {
+        return true;
+    }
+    Game* game = App::GetGame();
+    if (game == nullptr) {
         base::Log::Error("App.Game is null");
         return false;
     }
+    state.fx = Game::Fx();
+    Game::OnFxChange().Subscribe(*game, [](bool on) { AudioManager::OnFxChange(on); });
+    state.music = Game::Music();
+    Game::OnMusicChange().Subscribe(*game, [](bool on) { AudioManager::OnMusicChange(on); });
+    state.initialized = true;
     return true;
 }
 
@@ -37,13 +50,6 @@ void StartMusic(engine::AudioSystem& audio, std::string_view name) {
 }
 
 }  // namespace
-
-void AudioManager::Initialize(bool fxOn, bool musicOn) {
-    Switches& state = State();
-    state.fx = fxOn;
-    state.music = musicOn;
-    state.initialized = true;
-}
 
 bool AudioManager::Initialized() {
     return State().initialized;

@@ -12,8 +12,8 @@ namespace core {
 
 class AudioManager {
 public:
-    // Takes the profile's switches once the profile exists; until then nothing plays.
-    static void Initialize(bool fxOn, bool musicOn);
+    // True once the first effect or track asked for has read the profile's switches and followed their changes.
+    // Until the profile exists nothing plays, and each call tries again.
     static bool Initialized();
 
     static void Play(std::string_view name);

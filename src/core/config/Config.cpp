@@ -1,5 +1,9 @@
 #include "core/config/Config.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "base/Json.h"
@@ -113,12 +117,30 @@ std::string Config::SafeGetString(std::string_view path, std::string_view defaul
     return node != nullptr && node->IsString() ? node->AsString() : std::string(defaultValue);
 }
 
+namespace {
+
+// Remote numbers may lie outside the int range: they end at its bounds rather than wrapping.
+int ClampToInt(std::int64_t number) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int ClampToInt(double number, int whenNaN) {
+    if (std::isnan(number)) {
+        return whenNaN;
+    }
+    return static_cast<int>(
+        std::clamp<double>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 int Config::SafeGetInt(std::string_view path, int defaultValue) {
     const base::Json* node = GetJsonNode(path);
     if (node == nullptr || !node->IsNumber()) {
         return defaultValue;
     }
-    return node->IsInteger() ? static_cast<int>(node->AsInt64()) : static_cast<int>(node->AsDouble());
+    return node->IsInteger() ? ClampToInt(node->AsInt64()) : ClampToInt(node->AsDouble(), defaultValue);
 }
 
 float Config::SafeGetFloat(std::string_view path, float defaultValue) {

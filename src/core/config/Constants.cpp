@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/Device.h"
 #include "core/config/BuildProfile.h"
 #include "core/config/DeploymentAccessor.h"
+#include "core/profile/WholeNumber.h"
 #include "engine/host/Host.h"
 
 namespace core::Constants {
@@ -22,20 +25,27 @@ bool WellFormedPassPhrase(std::string_view phrase) {
 
 }  // namespace
 
+int BookId(std::string_view key) {
+    const std::vector<std::string> pieces = base::Split(key, '_');
+    return pieces.size() < 2 ? -1 : ParseWholeNumber<int>(pieces[1]).value_or(-1);
+}
+
 bool VERBOSE() {
     return DeploymentAccessor::Current().VERBOSE();
 }
 
-std::string PASS_PHRASE() {
-    std::string phrase = Device::Host().Environment(PASS_PHRASE_VARIABLE).value_or("");
-    if (phrase.empty()) {
-        phrase = Project::Environment().Variables[PASS_PHRASE_SETTING].value_or("");
+std::optional<std::string> PASS_PHRASE() {
+    std::optional<std::string> phrase;
+    phrase.emplace(Device::Host().Environment(PASS_PHRASE_VARIABLE).value_or(""));
+    if (phrase->empty()) {
+        phrase.emplace(Project::Environment().Variables[PASS_PHRASE_SETTING].value_or(""));
     }
-    if (!WellFormedPassPhrase(phrase)) {
+    if (!WellFormedPassPhrase(*phrase)) {
         // Never the value itself: only what is wrong with it.
         base::Log::Error("The save files' pass phrase is not set to 32 letters and digits (" +
                          std::string(PASS_PHRASE_VARIABLE) + " or the build profile's " +
                          std::string(PASS_PHRASE_SETTING) + ")");
+        phrase.reset();
     }
     return phrase;
 }

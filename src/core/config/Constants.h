@@ -3,6 +3,7 @@
 // phrase and the legal pages.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,12 +95,17 @@ inline constexpr std::string_view PREFS_TC_OPT_OUT_DATA = "TC_OPTION_DATA";
 inline constexpr std::string_view PREFS_TC_OPT_OUT_DATA_POPUP = "TC_OPTION_DATA_POPUP";
 inline constexpr std::string_view PREFS_TC_OPT_OUT_SELLINFO = "TC_OPTION_SELLINFO";
 
+// A book key's number: the piece between its first and second "_" read as a whole number ("sunvara_4_x" is 4), or
+// -1 when there is none. The catalogue's books and the current book both answer with it.
+int BookId(std::string_view key);
+
 // True when the chosen deployment's LOG_LEVEL is "VERBOSE"; gates the "--- " trace lines.
 bool VERBOSE();
 
 // The file cipher's pass phrase: SUNVARA_PASS_PHRASE when set, else the build profile's value. It must be 32
 // letters and digits and stay the same across builds, or earlier saves cannot be read. It is never logged.
-std::string PASS_PHRASE();
+// Nothing, with the error logged, when it is missing or malformed: no file is enciphered with such a phrase.
+std::optional<std::string> PASS_PHRASE();
 
 // The terms-of-service and privacy pages; empty when the build profile has none.
 std::string URL_TC();

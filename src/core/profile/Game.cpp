@@ -133,22 +133,25 @@ bool Game::LoadSaveGame() {
         return false;
     }
     std::string text = *stored;
-    const std::string passPhrase = Constants::PASS_PHRASE();
-    if (Encrypter::IsEncryptedFileContent(text, passPhrase)) {
-        try {
-            text = Encrypter::DecryptRijndael(text, passPhrase).value_or(text);
-        } catch (const CipherError&) {
-            // Read as plain JSON below.
+    // Deciphered once: a text that does not decipher to something is read as plain JSON.
+    try {
+        if (const auto phrase = Constants::PASS_PHRASE()) {
+            if (auto plain = Encrypter::DecryptRijndael(text, *phrase); plain && !plain->empty()) {
+                text = std::move(*plain);
+            }
         }
+    } catch (const std::exception&) {
     }
     std::optional<base::Json> parsed = base::Json::TryParse(text);
     if (!parsed || !parsed->IsObject() || parsed->Size() == 0) {
         base::Log::Warning("Savegame is empty");
-        if (StoredFileHasText(fileName)) {
-            SetAside(fileName);
-        }
         Savegame = base::Json::Object();
-        ReloadDefault();
+        if (StoredFileHasText(fileName) && !SetAside(fileName)) {
+            keepUnreadable = true;
+            base::Log::Error("The unreadable profile stays in place and nothing is saved over it");
+        } else {
+            ReloadDefault();
+        }
     } else {
         Savegame = std::move(*parsed);
     }
@@ -157,20 +160,32 @@ bool Game::LoadSaveGame() {
     return true;
 }
 
-// An unreadable profile is kept beside the data, so that nothing the player had is overwritten unseen.
-void Game::SetAside(std::string_view fileName) {
+// An unreadable profile is kept beside the data under a name of its own, so that nothing the player had is
+// overwritten unseen; false when it could not be moved.
+bool Game::SetAside(std::string_view fileName) {
     const auto from = App::GetPersistentPath(fileName, DataFolder());
-    const auto to = App::GetPersistentPath(UNREADABLE_SAVE_FILE, DataFolder());
-    if (!from || !to) {
-        return;
+    if (!from) {
+        return false;
     }
-    std::error_code error;
-    std::filesystem::rename(*from, *to, error);
-    if (error) {
-        base::Log::Error("Cannot set the unreadable profile aside: " + error.message());
-    } else {
+    for (int copy = 1; copy <= MOST_UNREADABLE_COPIES; ++copy) {
+        const std::string name =
+            std::string(UNREADABLE_SAVE_FILE) + (copy == 1 ? std::string() : "." + std::to_string(copy));
+        const auto to = App::GetPersistentPath(name, DataFolder());
+        std::error_code error;
+        if (!to || std::filesystem::exists(std::filesystem::symlink_status(*to, error))) {
+            continue;
+        }
+        std::filesystem::rename(*from, *to, error);
+        if (error) {
+            base::Log::Error("Cannot set the unreadable profile aside: " + error.message());
+            return false;
+        }
         base::Log::Warning("The unreadable profile was moved to " + to->string());
+        return true;
     }
+    base::Log::Error("Cannot set the unreadable profile aside: " + std::to_string(MOST_UNREADABLE_COPIES) +
+                     " earlier copies are kept already");
+    return false;
 }
 
 void Game::ReloadDefault() {
@@ -278,7 +293,22 @@ void Game::Save(bool force, bool stampTime) {
 }
 
 bool Game::WriteFile() {
-    const std::string enciphered = Encrypter::EncryptRijndael(Savegame.Dump(), Constants::PASS_PHRASE());
+    if (keepUnreadable) {
+        base::Log::Error("Savegame not saved: the unreadable profile could not be set aside");
+        return false;
+    }
+    const auto phrase = Constants::PASS_PHRASE();
+    if (!phrase) {
+        base::Log::Error("Savegame not saved: there is no valid pass phrase to encipher it with");
+        return false;
+    }
+    std::string enciphered;
+    try {
+        enciphered = Encrypter::EncryptRijndael(Savegame.Dump(), *phrase);
+    } catch (const CipherError& error) {
+        base::Log::Error(std::string("Savegame not saved: ") + error.what());
+        return false;
+    }
     return App::SaveText(SAVE_FILE, DataFolder(), enciphered);
 }
 

@@ -45,9 +45,13 @@ public:
     static constexpr std::string_view SAVE_FOLDER = "Data";
     static constexpr std::string_view DEFAULT_PROFILE = "Data/savegame";
     // Where an unreadable profile file is moved before the default replaces it.
+    // Unreadable profiles set aside: this name, then the same with ".2", ".3" and so on.
     static constexpr std::string_view UNREADABLE_SAVE_FILE = "savegame.unreadable";
+    static constexpr int MOST_UNREADABLE_COPIES = 20;
     static constexpr int DEFAULT_GEMS = 20;
     static constexpr std::int64_t MAX_BALANCE = 2147483647;
+    // Stored time stamps read back no later than the end of year 9999.
+    static constexpr std::int64_t LATEST_TIME = 253402300799;
 
     // The profile of the running application: the last Game that loaded, or null.
     static Game* Instance();
@@ -230,7 +234,7 @@ protected:
 private:
     engine::Routine CR_Upload();
     bool WriteFile();
-    void SetAside(std::string_view reason);
+    bool SetAside(std::string_view fileName);
     base::Json& Node(base::Json& parent, std::string_view key);
     base::Json& NodeOf(std::string_view key);
     void StoreText(base::Json& node, std::string_view key, std::string text, std::string_view cloudPath);
@@ -241,6 +245,8 @@ private:
     engine::RoutineHandle synchCoroutine;
     // A save made while the component could run no routine (while it wakes, or switched off) uploads once it can.
     bool uploadPending = false;
+    // An unreadable profile that could not be set aside stays where it is: nothing is written over it.
+    bool keepUnreadable = false;
 };
 
 }  // namespace core

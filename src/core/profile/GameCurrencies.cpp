@@ -24,6 +24,11 @@ std::int64_t Balance(std::int64_t value) {
     return std::clamp<std::int64_t>(value, 0, Game::MAX_BALANCE);
 }
 
+// A stored time stamp from 1970 to the end of year 9999, so that sums on it cannot overflow.
+std::int64_t SaneTime(std::int64_t seconds) {
+    return std::clamp<std::int64_t>(seconds, 0, Game::LATEST_TIME);
+}
+
 std::optional<std::int64_t> ParseInt64(std::string_view text) {
     return ParseWholeNumber<std::int64_t>(text);
 }
@@ -162,7 +167,7 @@ std::int64_t Game::TicketsOriginTS() {
         return 0;
     }
     if (const auto origin = ParseInt64(text)) {
-        return *origin;
+        return SaneTime(*origin);
     }
     base::Log::Error("Input string '" + text + "' was not in a correct format.");
     return 0;
@@ -173,7 +178,7 @@ void Game::SetTicketsOriginTS(std::int64_t value) {
 }
 
 std::int64_t Game::InfiniteTicketsTS() {
-    return ParseInt64(GetString("infinitelives", &status())).value_or(NetworkTime::NowTS());
+    return SaneTime(ParseInt64(GetString("infinitelives", &status())).value_or(NetworkTime::NowTS()));
 }
 
 void Game::SetInfiniteTicketsTS(std::int64_t value) {

@@ -184,10 +184,10 @@ void ServerTime::InitializeLocalTime() {
     const float deviation = std::floor(std::fabs(static_cast<float>(serverTime - shared._localTime)));
     if (deviation < TRUSTED_DEVIATION) {
         shared._deviationReference = shared._localTime - SecondsSinceStart();
-        Verbose(base::Format("--- Local time is valid, deviation from server time: {0}", deviation));
+        base::Log::Info(base::Format("--- Local time is valid, deviation from server time: {0}", deviation));
     } else {
         shared._localTime = 0;
-        Verbose(base::Format("--- Local time is NOT valid, deviation from server time: {0}", deviation));
+        base::Log::Info(base::Format("--- Local time is NOT valid, deviation from server time: {0}", deviation));
     }
 }
 
@@ -229,14 +229,14 @@ bool ServerTime::IsValidLocalTime() {
     }
     const std::int64_t now = NetworkTime::NowTS();
     if (now < shared._localTime) {
-        Verbose("--- Local time is valid: false, local time has been delayed");
+        base::Log::Info("--- Local time is valid: false, local time has been delayed");
         return false;
     }
     shared._localTime = now;
     const float deviation =
         std::floor(std::fabs(static_cast<float>(shared._localTime - SecondsSinceStart() - shared._deviationReference)));
     const bool valid = deviation < LOCAL_DRIFT;
-    Verbose(base::Format("--- Local time is valid: {0}, deviation from reference: {1}", valid, deviation));
+    base::Log::Info(base::Format("--- Local time is valid: {0}, deviation from reference: {1}", valid, deviation));
     return valid;
 }
 

@@ -9,7 +9,9 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Url.h"
+#include "core/app/App.h"
 #include "core/app/Device.h"
+#include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
 #include "engine/host/Preferences.h"
 #include "engine/net/Http.h"
@@ -33,10 +35,9 @@ constexpr int LARGEST_ROMAN = 3999;
 
 // Every save file of the data folder, enciphered and in its plain legacy copy.
 constexpr std::string_view LOCAL_FILES[] = {
-    "Data/dailyPrizes.json",    "Data/dailyPrizes.dat", "Data/savegame.json",    "Data/savegame.dat",
-    "Data/vars.json",           "Data/vars.dat",        "Data/inbox.json",       "Data/inbox.dat",
-    "Data/pending.json",        "Data/pending.dat",     "Data/backup_vars.json", "Data/backup_vars.dat",
-    "Data/savegame.unreadable",
+    "Data/dailyPrizes.json", "Data/dailyPrizes.dat", "Data/savegame.json",    "Data/savegame.dat",
+    "Data/vars.json",        "Data/vars.dat",        "Data/inbox.json",       "Data/inbox.dat",
+    "Data/pending.json",     "Data/pending.dat",     "Data/backup_vars.json", "Data/backup_vars.dat",
 };
 constexpr std::string_view BUNDLE_INFO_FOLDER = "AssetBundleInfo";
 constexpr std::string_view BUNDLE_CACHE_FOLDER = "AssetBundleCache";
@@ -53,6 +54,19 @@ void DeleteIfThere(const fs::path& path, bool folder) {
     }
     if (error) {
         base::Log::Error("Cannot delete " + path.string() + ": " + error.message());
+    }
+}
+
+// Every unreadable profile the profile set aside.
+void DeleteUnreadableProfiles(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        return;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().starts_with(Game::UNREADABLE_SAVE_FILE)) {
+            DeleteIfThere(entry.path(), false);
+        }
     }
 }
 
@@ -148,10 +162,20 @@ void CopyRectLayout(engine::Transform& destRC, const engine::Transform& srcRC) {
 
 void DeleteLocalData() {
     engine::Host& host = Device::Host();
+    // The social network and the cloud backend keep no session on this device to end.
+    base::Log::Info("--- DeleteLocalData: starting sign out from social networks");
+    Carefully([] {
+        if (Game* game = App::GetGame()) {
+            game->DeleteAutosaves();
+        } else {
+            base::Log::Warning("--- DeleteLocalData: no profile, so no autosave list");
+        }
+    });
     base::Log::Info("--- DeleteLocalData: starting local data files deletion");
     for (std::string_view file : LOCAL_FILES) {
         Carefully([&] { DeleteIfThere(host.DataFolder() / file, false); });
     }
+    Carefully([&] { DeleteUnreadableProfiles(host.DataFolder() / "Data"); });
     base::Log::Info("--- DeleteLocalData: starting AssetBundleInfo and AssetBundleCache deletion");
     Carefully([&] { DeleteIfThere(host.DataFolder().string() + "/" + std::string(BUNDLE_INFO_FOLDER), true); });
     Carefully([&] { DeleteIfThere(host.CacheFolder() / BUNDLE_CACHE_FOLDER, true); });

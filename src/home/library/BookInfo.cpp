@@ -31,8 +31,11 @@ std::shared_ptr<BookInfo> BookInfo::Parse(std::string_view json) {
     fields("closetGroups", info->closetGroups)("closetProperties", info->closetProperties);
     fields("closetEvents", info->closetEvents)("closetNewItems", info->closetNewItems);
     fields("closetConfig", info->closetConfig);
+    // Only objects are cast definitions: a null or other stray entry would stay in the record as a blank one.
     for (const base::Json& entry : source["avatarsInfo"].Items()) {
-        info->avatarsInfo.push_back(MarovanDefinition::FromJson(entry));
+        if (entry.IsObject()) {
+            info->avatarsInfo.push_back(MarovanDefinition::FromJson(entry));
+        }
     }
     return info;
 }

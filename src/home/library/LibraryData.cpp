@@ -1,7 +1,6 @@
 #include "home/library/LibraryData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <stdexcept>
 
@@ -15,7 +14,6 @@
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
-#include "core/profile/WholeNumber.h"
 #include "core/resources/ResourcesEx.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
@@ -125,11 +123,7 @@ void LibraryData::Book::Map(base::JsonFields& fields) {
 }
 
 int LibraryData::Book::GetID() const {
-    const std::vector<std::string> pieces = base::Split(key, '_');
-    if (pieces.size() < 2) {
-        return -1;
-    }
-    return ParseWholeNumber<int>(pieces[1]).value_or(-1);
+    return Constants::BookId(key);
 }
 
 std::string LibraryData::Book::GetBookScene() const {

@@ -4,6 +4,7 @@
 #include "core/config/Config.h"
 #include "core/config/DeploymentAccessor.h"
 #include "engine/scene/Object.h"
+#include "home/library/LibraryData.h"
 #include "tests/core/CoreFixture.h"
 
 namespace core::testing {
@@ -17,10 +18,14 @@ TEST_F(AppTest, TheCurrentBookStartsAtSeasonFourAndItsNumberFollowsTheFirstUnder
     const struct {
         std::string_view key;
         int id;
-    } cases[] = {{"sunvara_12", 12}, {"sunvara", -1}, {"sunvara_", -1}, {"sunvara_x", -1}, {"", -1}};
+    } cases[] = {{"sunvara_12", 12}, {"sunvara", -1},    {"sunvara_", -1},
+                 {"sunvara_x", -1},  {"sunvara_4_x", 4}, {"", -1}};
     for (const auto& test : cases) {
         App::SetBook(std::string(test.key));
         EXPECT_EQ(App::BookIntId(), test.id) << test.key;
+        LibraryData::Book book;
+        book.key = test.key;
+        EXPECT_EQ(book.GetID(), test.id) << "the catalogue agrees on " << test.key;
     }
 }
 

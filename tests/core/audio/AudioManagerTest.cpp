@@ -1,4 +1,5 @@
 #include "core/audio/AudioManager.h"
+#include "core/profile/Game.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
@@ -17,6 +18,13 @@ protected:
             "Ui_Loop": {"file": "audio/loop.wav", "category": "effect", "loop": true}}})";
     }
 
+    // The profile with the two switches as given; the sound front reads them on its first call.
+    static void StartProfile(bool fxOn, bool musicOn) {
+        Game::SetFx(fxOn);
+        Game::SetMusic(musicOn);
+        engine::Object::Create("Profile").AddComponent<Game>();
+    }
+
     // Silent: the system keeps its state and plays nothing.
     engine::AudioSystem audio{&AudioManagerTest::Bank, false};
 };
@@ -28,10 +36,33 @@ TEST_F(AudioManagerTest, BeforeTheProfileNothingPlays) {
     EXPECT_EQ(audio.CurrentMusic(), "");
     EXPECT_EQ(AudioManager::lastMusic(), "");
     EXPECT_EQ(std::count(Lines().begin(), Lines().end(), "App.Game is null"), 2);
+    EXPECT_FALSE(AudioManager::Initialized());
+
+    StartProfile(true, true);
+    AudioManager::PlayMusic("Play_Music_Home");
+    EXPECT_TRUE(AudioManager::Initialized());
+    EXPECT_TRUE(audio.IsPlaying("Play_Music_Home"));
+}
+
+TEST_F(AudioManagerTest, TheProfilesSwitchesAreReadOnFirstUseAndFollowedOnce) {
+    StartProfile(true, false);
+    AudioManager::Play("Ui_Loop");
+    AudioManager::PlayMusic("Play_Music_Home");
+    EXPECT_TRUE(audio.IsPlaying("Ui_Loop"));
+    EXPECT_EQ(audio.CurrentMusic(), "") << "music was off in the profile";
+    AudioManager::PlayMusic("Play_Music_Story");
+
+    Game::SetMusic(true);
+    EXPECT_TRUE(audio.IsPlaying("Play_Music_Story"));
+    Game::SetFx(false);
+    EXPECT_FALSE(audio.AmbienceEnabled());
+    audio.StopMusic();
+    AudioManager::Play("Ui_Loop");
+    EXPECT_FALSE(Logged("App.Game is null"));
 }
 
 TEST_F(AudioManagerTest, MusicOffRemembersTheTrackAndSwitchingOnStartsIt) {
-    AudioManager::Initialize(true, false);
+    StartProfile(true, false);
     AudioManager::PlayMusic("Play_Music_Home");
     EXPECT_EQ(audio.CurrentMusic(), "");
     EXPECT_EQ(AudioManager::lastMusic(), "Play_Music_Home");
@@ -42,7 +73,7 @@ TEST_F(AudioManagerTest, MusicOffRemembersTheTrackAndSwitchingOnStartsIt) {
 }
 
 TEST_F(AudioManagerTest, TheSameTrackTwiceIsAskedForOnce) {
-    AudioManager::Initialize(true, true);
+    StartProfile(true, true);
     AudioManager::PlayMusic("Play_Music_Home");
     audio.StopMusic();
     AudioManager::PlayMusic("Play_Music_Home");
@@ -53,7 +84,7 @@ TEST_F(AudioManagerTest, TheSameTrackTwiceIsAskedForOnce) {
 }
 
 TEST_F(AudioManagerTest, EffectsOffSilenceLaterEffectsAndTheButtonComponentPlaysOne) {
-    AudioManager::Initialize(false, true);
+    StartProfile(false, true);
     PlaySound& button = engine::Object::Create("Button").AddComponent<PlaySound>();
     button.sound = "Ui_Loop";
     const auto press = [&button] {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "base/Json.h"
 #include "core/config/Config.h"
 #include "tests/core/CoreFixture.h"
@@ -38,6 +40,25 @@ TEST_F(ConfigTest, TheRemoteLayerWinsByNodeAndItsKindIsCheckedAfterTheChoice) {
     EXPECT_EQ(Config::SafeGetInt("", 3), 3);
     EXPECT_EQ(Config::SafeGetString("Lives/maxLives", "x"), "x");
     EXPECT_FLOAT_EQ(Config::SafeGetFloat("Lives/maxLives", 0), 9);
+}
+
+TEST_F(ConfigTest, RemoteNumbersBeyondTheIntRangeStopAtItsBounds) {
+    constexpr int MOST = std::numeric_limits<int>::max();
+    constexpr int LEAST = std::numeric_limits<int>::min();
+    const struct {
+        std::string_view remote;
+        int value;
+    } cases[] = {
+        {R"({"Lives": {"maxLives": 4294967302}})", MOST},    // would wrap to 6
+        {R"({"Lives": {"maxLives": -4294967302}})", LEAST},  // would wrap to -6
+        {R"({"Lives": {"maxLives": 1e300}})", MOST},
+        {R"({"Lives": {"maxLives": -1e300}})", LEAST},
+        {R"({"Lives": {"maxLives": 3.9}})", 3},
+    };
+    for (const auto& test : cases) {
+        Config::UpdateConfigRemote(test.remote);
+        EXPECT_EQ(Config::SafeGetInt("Lives/maxLives", 2), test.value) << test.remote;
+    }
 }
 
 TEST_F(ConfigTest, ATicketRecoveryOfNoMinutesGivesTheDefault) {

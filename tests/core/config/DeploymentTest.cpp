@@ -138,14 +138,15 @@ TEST_F(DeploymentTest, TheBuiltInLaunchConfigurationNamesAValidProductionAndADev
     const auto manager = SKUManagerAsset::Load();
     ASSERT_TRUE(manager && manager->ActiveSKU());
     Project::Environment() = manager->ActiveSKU()->Environment();
-    EXPECT_EQ(Constants::PASS_PHRASE().size(), 32u);
+    ASSERT_TRUE(Constants::PASS_PHRASE());
+    EXPECT_EQ(Constants::PASS_PHRASE()->size(), 32u);
     EXPECT_FALSE(Logged("pass phrase"));
     EXPECT_FALSE(Constants::URL_TC().empty());
 }
 
 TEST_F(DeploymentTest, ThePassPhraseComesFromTheEnvironmentFirstAndIsNeverLogged) {
     Project::Environment().Variables.items.push_back({"cipher/passPhrase", "short"});
-    EXPECT_EQ(Constants::PASS_PHRASE(), "short");
+    EXPECT_EQ(Constants::PASS_PHRASE(), std::nullopt) << "a malformed phrase is never used";
     EXPECT_TRUE(Logged("pass phrase is not set"));
     const std::string chosen = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6";
     host.SetEnvironment("SUNVARA_PASS_PHRASE", chosen);

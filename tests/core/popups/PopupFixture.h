@@ -1,4 +1,4 @@
-// The application core's world with the game's own popup templates and theme, and the sound front ready.
+// The application core's world with the game's own popup templates and theme.
 #pragma once
 
 #include <string>
@@ -22,7 +22,6 @@ protected:
             "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
         std::vector<std::string> errors;
         engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
-        AudioManager::Initialize(true, true);
     }
 
     PopupManager& Manager() {

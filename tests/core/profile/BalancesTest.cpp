@@ -104,6 +104,21 @@ TEST_F(BalancesTest, HugeGrantsAreComputedInSixtyFourBits) {
     EXPECT_EQ(game.Tickets(), 2147483647);
 }
 
+TEST_F(BalancesTest, StoredTimesFarOutOfRangeAreClampedBeforeTheSums) {
+    constexpr std::int64_t FURTHEST = std::numeric_limits<std::int64_t>::max();
+    game.TicketsAdd(-1, "episode");
+    game.SetTicketsOriginTS(FURTHEST);
+    EXPECT_EQ(game.TicketsOriginTS(), Game::LATEST_TIME);
+    EXPECT_GT(game.SecondsToFullTickets(), 0) << "no wrap to a time long past";
+    game.SetTicketsOriginTS(std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(game.TicketsOriginTS(), 0);
+
+    game.SetInfiniteTicketsTS(FURTHEST);
+    game.ItemAdd({GameItemType::lives_infinite, std::numeric_limits<int>::max(), {}}, "server");
+    EXPECT_TRUE(game.InfiniteTickets());
+    EXPECT_EQ(game.InfiniteTicketsTS(), Game::LATEST_TIME);
+}
+
 TEST_F(BalancesTest, GrantsByItemType) {
     game.ItemAdd({GameItemType::gems, 30, {}}, "reward");
     EXPECT_EQ(game.Gems(), 50);

@@ -72,6 +72,29 @@ TEST_F(GameTest, AFailedWriteKeepsTheChangePendingForTheNextSave) {
     EXPECT_FALSE(game.dirty);
 }
 
+TEST_F(GameTest, AMissingOrMalformedPassPhraseEnciphersNothing) {
+    AddDefaultProfile();
+    OpenSaveGate();
+    Game& game = StartProfile();
+    std::filesystem::remove(SaveFile());
+    for (const char* phrase : {"", "tooShort1", "Sunvara0Test1Phrase2For3Saves45!"}) {
+        host.SetEnvironment("SUNVARA_PASS_PHRASE", phrase);
+        game.SetGems(7);
+        game.Save(false, true);
+        EXPECT_TRUE(game.dirty) << phrase;
+        EXPECT_FALSE(std::filesystem::exists(SaveFile())) << phrase;
+    }
+    EXPECT_TRUE(Logged("Savegame not saved: there is no valid pass phrase"));
+    for (const std::string& line : Lines()) {
+        EXPECT_EQ(line.find("tooShort1"), std::string::npos) << line;
+    }
+
+    host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
+    game.Save(false, false);
+    ASSERT_TRUE(StoredProfile());
+    EXPECT_EQ((*StoredProfile())["status"]["gems"].AsString(), "7");
+}
+
 TEST_F(GameTest, ABurstOfSavesUploadsOnceASecondAfterTheLastAndARefusedUploadKeepsItsQueue) {
     AddDefaultProfile();
     OpenSaveGate();
@@ -147,6 +170,37 @@ TEST_F(GameTest, AnUnreadableProfileIsSetAsideBeforeTheDefaultReplacesIt) {
     EXPECT_EQ(uploads, 1);
     Util::DeleteLocalData();
     EXPECT_FALSE(std::filesystem::exists(host.DataFolder() / "Data/savegame.unreadable")) << "wiped with the rest";
+}
+
+TEST_F(GameTest, ASecondUnreadableProfileKeepsTheFirstCopy) {
+    AddDefaultProfile();
+    WriteStored("savegame.unreadable", "the first");
+    WriteStored("savegame.dat", "the second");
+    OpenSaveGate();
+    StartProfile();
+    EXPECT_EQ(base::ReadFile(host.DataFolder() / "Data/savegame.unreadable"), "the first");
+    EXPECT_EQ(base::ReadFile(host.DataFolder() / "Data/savegame.unreadable.2"), "the second");
+    Util::DeleteLocalData();
+    for (const char* copy : {"Data/savegame.unreadable", "Data/savegame.unreadable.2"}) {
+        EXPECT_FALSE(std::filesystem::exists(host.DataFolder() / copy)) << copy;
+    }
+}
+
+TEST_F(GameTest, AnUnreadableProfileThatCannotBeSetAsideIsNeverWrittenOver) {
+    AddDefaultProfile();
+    WriteStored("savegame.unreadable", "kept");
+    for (int copy = 2; copy <= Game::MOST_UNREADABLE_COPIES; ++copy) {
+        WriteStored("savegame.unreadable." + std::to_string(copy), "kept");
+    }
+    WriteStored("savegame.dat", "not a profile at all");
+    OpenSaveGate();
+    Game& game = StartProfile();
+    EXPECT_TRUE(Logged("Cannot set the unreadable profile aside"));
+    EXPECT_FALSE(Logged("Loaded Default Game"));
+    game.SetGems(5);
+    game.Save(true, true);
+    EXPECT_EQ(base::ReadFile(SaveFile()), "not a profile at all");
+    EXPECT_TRUE(Logged("Savegame not saved: the unreadable profile could not be set aside"));
 }
 
 TEST_F(GameTest, APlainProfileOfAnEarlierVersionIsReadAndSavedEnciphered) {

@@ -108,6 +108,12 @@ TEST_F(ServerTimeTest, MovingTheClockBackOrFarForwardIsNotTrusted) {
     EXPECT_FALSE(ServerTime::IsValidLocalTime());
     host.Advance(5'000 + 40'000);
     EXPECT_FALSE(ServerTime::IsValidLocalTime()) << "40 s forward while the game ran less than a second";
+    // Logged without verbose logging too.
+    for (const char* line : {"--- Local time is valid, deviation from server time: 0",
+                             "--- Local time is valid: false, local time has been delayed",
+                             "--- Local time is valid: False, deviation from reference: 40"}) {
+        EXPECT_TRUE(Logged(line)) << line;
+    }
     host.SetDevelopmentBuild(true);
     EXPECT_TRUE(ServerTime::IsValidLocalTime());
 }
@@ -118,6 +124,7 @@ TEST_F(ServerTimeTest, AClockFarFromTheServerIsNeverTrusted) {
     ASSERT_TRUE(AwaitFetches(1));
     EXPECT_TRUE(ServerTime::IsValid());
     EXPECT_FALSE(ServerTime::IsValidLocalTime());
+    EXPECT_TRUE(Logged("--- Local time is NOT valid, deviation from server time: 1000"));
 }
 
 TEST_F(ServerTimeTest, BadAnswersAreLoggedAndLeaveTheGameGoing) {

@@ -2,6 +2,7 @@
 #include "core/app/App.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
+#include "core/util/Util.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -169,12 +170,13 @@ TEST_F(LibraryDataTest, BookInformationIsCachedRegistersItsCastAndIsLookedForAga
     EXPECT_EQ(catalogue.GetBookInfo("Sunvara_12"), nullptr);
     EXPECT_TRUE(Logged("GetBookInfo - Not found file: Books/BooksData/sunvara_12/sunvara_12"));
     AddContent("Books/BooksData/sunvara_12/sunvara_12.json",
-               R"({"tag":"s12","modules":["m1"],"avatarsInfo":[{"name":"Vera","traits":{"female":true}},null],
+               R"({"tag":"s12","modules":["m1"],"avatarsInfo":[{"name":"Vera","traits":{"female":true}},null,3,"x"],
                    "closetPrices":{"hair.2":15},"closetEvents":{"e":{"startTS":5,"endTS":9,"items":["hair.2"]}},
                    "closetConfig":{"defaultSection":"hair","unlocks":{"partywear":2}}})");
     const std::shared_ptr<BookInfo> info = catalogue.GetBookInfo("sunvara_12");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->modules, std::vector<std::string>{"m1"});
+    EXPECT_EQ(info->avatarsInfo.size(), 1u) << "entries that are not objects are skipped";
     EXPECT_EQ(*info->closetPrices.Find(std::string_view("hair.2")), 15);
     EXPECT_EQ(*info->closetConfig.unlocks.Find(std::string_view("partywear")), 2);
     EXPECT_TRUE(cast.GetByNameNoLog("vera"));
@@ -200,6 +202,11 @@ TEST_F(LibraryDataTest, TheAutosaveOfEveryCatalogueBookIsDeleted) {
     EXPECT_FALSE(App::LoadText("Autosave_extra.json", {"Data"}));
     EXPECT_TRUE(App::LoadText("Autosave_elsewhere.json", {"Data"})) << "not a catalogue book";
     EXPECT_TRUE(Logged("Delete old Autosaves: Completed"));
+
+    ASSERT_TRUE(App::SaveText("Autosave_extra.json", {"Data"}, "{}"));
+    Util::DeleteLocalData();
+    EXPECT_FALSE(App::LoadText("Autosave_extra.json", {"Data"})) << "the local-data wipe deletes autosaves too";
+    EXPECT_TRUE(Logged("--- DeleteLocalData: starting sign out from social networks"));
 }
 
 TEST_F(LibraryDataTest, TheDefaultBookAtItsSecondEpisodeWithoutAPlayerNameGoesBackToTheFirst) {
