@@ -1,3 +1,5 @@
+#include "core/app/App.h"
+#include "core/localisation/Language.h"
 #include "core/popups/PopupExitGame.h"
 #include "core/popups/PopupInfo.h"
 #include "core/popups/PopupQuestion.h"
@@ -96,6 +98,37 @@ TEST_F(DialogsTest, TheExitAndQuitQuestionsCloseOrHandTheChoiceOn) {
     quit->OnPopupPanelButtonClick("cancel", nullptr);
     EXPECT_EQ(quit->GetState(), Popup::State::AnimatingOut);
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DialogsTest, TheExitAndQuitQuestionsShowTheirTextsFromTheTable) {
+    App::State()._language = &engine::Object::Create("CoreInstance").AddComponent<Language>();
+    ASSERT_TRUE(App::LoadLanguage());
+    struct Case {
+        Popup* popup;
+        std::vector<std::pair<std::string_view, std::string_view>> labels;
+    };
+    for (const Case& test : {
+             Case{PopupExitGame::Show(),
+                  {{"Title", "Leaving so soon?"},
+                   {"Body", "The villa will keep your place. Do you want to close Sunvara?"},
+                   {"Resume/Label", "Stay"},
+                   {"Exit/Label", "Exit"}}},
+             Case{PopupQuitGame::Show(nullptr),
+                  {{"Title", "Quit?"},
+                   {"Body", "Your progress is saved. You can come back to it any time."},
+                   {"Cancel/Label", "Keep playing"},
+                   {"Quit/Label", "Quit"}}},
+         }) {
+        ASSERT_NE(test.popup, nullptr);
+        Seconds(0.5);
+        for (const auto& [path, shown] : test.labels) {
+            const engine::Object* label = test.popup->GetObject().Find(std::string("Panel/") + std::string(path));
+            ASSERT_NE(label, nullptr) << path;
+            EXPECT_EQ(TextOf(engine::Ref<engine::ui::Text>(label->GetComponent<engine::ui::Text>())), shown);
+        }
+        test.popup->OnPopupPanelButtonClick("close", nullptr);
+        Seconds(1);
+    }
 }
 
 TEST_F(DialogsTest, ADialogWithoutItsTemplateAnswersAtOnceSoNothingWaits) {
