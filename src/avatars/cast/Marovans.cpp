@@ -8,6 +8,7 @@
 #include "core/profile/Game.h"
 #include "core/util/Util.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
 
 namespace core {
@@ -18,14 +19,6 @@ const bool registered = engine::RegisterComponent<Marovans>("Marovans");
 
 constexpr std::string_view LITERAL_NAME = "**";
 constexpr std::string_view UNKNOWN_SUFFIX = "_unknown";
-
-struct Shared {
-    engine::Ref<Marovans> instance;
-};
-
-Shared& State() {
-    return engine::World::Current().State<Shared>();
-}
 
 // Every trait again, under its lower-case key.
 base::Json LowerCaseTraits(const base::Json& traits) {
@@ -62,17 +55,15 @@ std::string MarovanDefinition::GetInGameName() const {
 }
 
 Marovans* Marovans::Instance() {
-    return engine::World::CurrentOrNull() != nullptr ? State().instance.Get() : nullptr;
+    return engine::SoleInstance<Marovans>::Get();
 }
 
 void Marovans::Wake() {
-    State().instance = this;
+    engine::SoleInstance<Marovans>::Claim(*this);
 }
 
 void Marovans::OnDestroy() {
-    if (State().instance.Get() == this) {
-        State().instance = nullptr;
-    }
+    engine::SoleInstance<Marovans>::Release(*this);
 }
 
 bool Marovans::AddAvatarList(const std::vector<MarovanPtr>* definitions, std::string_view /*tag*/) {

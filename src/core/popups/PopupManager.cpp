@@ -12,6 +12,7 @@
 #include "engine/motion/Animation.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SoleInstance.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
@@ -24,15 +25,6 @@ const bool registered = engine::RegisterComponent<PopupManager>("PopupManager");
 
 constexpr std::string_view CLOSE_SOUND = "Ui_Tap_Close";
 constexpr std::string_view CLOSE_TAG = "close";
-
-// The live layer of the running game.
-struct PopupLayer {
-    engine::Ref<PopupManager> instance;
-};
-
-PopupLayer& Layer() {
-    return engine::World::Current().State<PopupLayer>();
-}
 
 // The layer's root: two levels above the manager, or the topmost object when the tree is flatter.
 engine::Object& LayerRoot(engine::Object& manager) {
@@ -71,8 +63,7 @@ void PopupManager::Initialize() {
 }
 
 PopupManager* PopupManager::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world != nullptr ? Layer().instance.Get() : nullptr;
+    return engine::SoleInstance<PopupManager>::Get();
 }
 
 Popup* PopupManager::CreatePopupFromName(std::string_view popupName, bool fromBuild) {
@@ -276,12 +267,11 @@ void PopupManager::RaiseShowing(bool showing) {
 }
 
 void PopupManager::Wake() {
-    PopupLayer& layer = Layer();
-    if (layer.instance && layer.instance.Get() != this) {
+    // A second layer gives way to the live one.
+    if (!engine::SoleInstance<PopupManager>::ClaimIfNone(*this)) {
         engine::Destroy(LayerRoot(GetObject()));
         return;
     }
-    layer.instance = engine::Ref<PopupManager>(this);
     isInstance = true;
     GetWorld().KeepAcrossScenes(LayerRoot(GetObject()));
 }
@@ -294,8 +284,8 @@ void PopupManager::Update() {
 }
 
 void PopupManager::OnDestroy() {
-    if (isInstance && engine::World::CurrentOrNull() != nullptr && Layer().instance.Get() == this) {
-        Layer().instance = nullptr;
+    if (isInstance) {
+        engine::SoleInstance<PopupManager>::Release(*this);
     }
 }
 

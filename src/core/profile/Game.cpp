@@ -17,6 +17,7 @@
 #include "core/time/NetworkTime.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
 #include "home/library/LibraryData.h"
 
@@ -34,7 +35,6 @@ constexpr std::string_view SANITY_RULE = "--------------------------------------
 constexpr double UPLOAD_DELAY = 1;
 
 struct Shared {
-    engine::Ref<Game> instance;
     Game::Outlets outlets;
     engine::Event<int> OnGemsChange;
     engine::Event<int> OnTicketsChange;
@@ -60,8 +60,7 @@ bool StoredFileHasText(std::string_view fileName) {
 }  // namespace
 
 Game* Game::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world != nullptr ? State().instance.Get() : nullptr;
+    return engine::SoleInstance<Game>::Get();
 }
 
 Game::Outlets& Game::GetOutlets() {
@@ -98,7 +97,7 @@ engine::Event<bool>& Game::OnNotificationsChange() {
 }
 
 void Game::Wake() {
-    State().instance = this;
+    engine::SoleInstance<Game>::Claim(*this);
     LoadAll();
 }
 
@@ -109,9 +108,7 @@ void Game::OnEnable() {
 }
 
 void Game::OnDestroy() {
-    if (State().instance.Get() == this) {
-        State().instance = nullptr;
-    }
+    engine::SoleInstance<Game>::Release(*this);
 }
 
 // --- Loading.

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -12,28 +13,18 @@ namespace {
 
 const bool registered = engine::RegisterComponent<DownloadBarManager>("DownloadBarManager");
 
-struct DownloadBar {
-    engine::Ref<DownloadBarManager> instance;
-};
-
-DownloadBar& Bar() {
-    return engine::World::Current().State<DownloadBar>();
-}
-
 }  // namespace
 
 DownloadBarManager* DownloadBarManager::Instance() {
-    return engine::World::CurrentOrNull() != nullptr ? Bar().instance.Get() : nullptr;
+    return engine::SoleInstance<DownloadBarManager>::Get();
 }
 
 void DownloadBarManager::CleanInstance() {
-    Bar().instance = nullptr;
+    engine::SoleInstance<DownloadBarManager>::Forget();
 }
 
 void DownloadBarManager::Wake() {
-    if (!Bar().instance) {
-        Bar().instance = engine::Ref<DownloadBarManager>(this);
-    }
+    engine::SoleInstance<DownloadBarManager>::ClaimIfNone(*this);
 }
 
 void DownloadBarManager::Show(std::string_view initialText) {

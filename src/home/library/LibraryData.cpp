@@ -16,6 +16,7 @@
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "home/library/BookInfo.h"
@@ -29,14 +30,6 @@ const bool registered = engine::RegisterComponent<LibraryData>("LibraryData");
 constexpr std::string_view CUTSCENE_SUFFIX = "_CTS";
 constexpr std::string_view TAG_SEPARATOR = " · ";
 constexpr int LARGE_COVER = 3;
-
-struct Shared {
-    engine::Ref<LibraryData> instance;
-};
-
-Shared& State() {
-    return engine::World::Current().State<Shared>();
-}
 
 void Verbose(const std::string& line) {
     if (Constants::VERBOSE()) {
@@ -270,17 +263,15 @@ std::string LibraryData::BookGroup::GetName() const {
 // --- The catalogue.
 
 LibraryData* LibraryData::Instance() {
-    return engine::World::CurrentOrNull() != nullptr ? State().instance.Get() : nullptr;
+    return engine::SoleInstance<LibraryData>::Get();
 }
 
 void LibraryData::Wake() {
-    State().instance = this;
+    engine::SoleInstance<LibraryData>::Claim(*this);
 }
 
 void LibraryData::OnDestroy() {
-    if (State().instance.Get() == this) {
-        State().instance = nullptr;
-    }
+    engine::SoleInstance<LibraryData>::Release(*this);
 }
 
 bool LibraryData::Init() {
