@@ -1,0 +1,26 @@
+#include "sdk/Services.h"
+
+#include "engine/Engine.h"
+#include "engine/scene/World.h"
+#include "sdk/Accounts.h"
+#include "sdk/Ads.h"
+#include "sdk/Analytics.h"
+#include "sdk/Attribution.h"
+#include "sdk/Database.h"
+#include "sdk/GamesServices.h"
+#include "sdk/Messaging.h"
+#include "sdk/Notifications.h"
+#include "sdk/RemoteValues.h"
+#include "sdk/SocialLogin.h"
+#include "sdk/Support.h"
+
+namespace sdk {
+
+Services::Services() = default;
+Services::~Services() = default;
+
+Services& GetServices() {
+    return engine::Engine::Current().GetWorld().State<Services>();
+}
+
+}  // namespace sdk
