@@ -41,6 +41,8 @@ class BackendSession {
 public:
     // Reads the session kept in the folder, if any.
     static std::shared_ptr<BackendSession> Open(std::filesystem::path dataFolder);
+    // An empty session kept in that file.
+    explicit BackendSession(std::filesystem::path file) : file(std::move(file)) {}
 
     const std::string& Uid() const { return uid; }
     const std::string& Token() const { return token; }
@@ -54,7 +56,6 @@ public:
     std::filesystem::path File() const { return file; }
 
 private:
-    explicit BackendSession(std::filesystem::path file) : file(std::move(file)) {}
     std::filesystem::path file;
     std::string uid;
     std::string token;
