@@ -23,6 +23,10 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Routine.h"
 
+namespace sdk {
+enum class DependencyStatus;
+}
+
 namespace core {
 
 class CloudAccounts;
@@ -53,6 +57,7 @@ public:
 
     // Raised once at the end of start-up; a handler added after that runs at once (and stays subscribed).
     static engine::Subscription OnInitialized(std::function<void()> handler);
+    static engine::Subscription OnInitialized(const engine::Trackable& owner, std::function<void()> handler);
     static void RemoveOnInitialized(engine::Subscription subscription);
     static bool IsInitialized();
     // The analytics instance id when it arrives, and nothing once more at the end of start-up.
@@ -153,6 +158,7 @@ protected:
 private:
     void Initialize();
     void CheckAndFixDependencies();
+    void OnDependenciesChecked(sdk::DependencyStatus status);
     void OnSdkInitialized();
     void RememberFirstOpenTime();
     engine::Routine CR_WaitForDependenciesCheck();
