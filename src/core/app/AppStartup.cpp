@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -67,6 +68,9 @@ void App::Startup() {
     root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();
+    if (FirebaseManager* cloud = root->GetComponentInChildren<FirebaseManager>(true)) {
+        cloud->Init();
+    }
     NetworkTime::Reset();
     if (state.notifications != nullptr) {
         state.notifications->Init();
