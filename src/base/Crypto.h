@@ -12,6 +12,8 @@ namespace base {
 
 std::vector<std::uint8_t> Bytes(std::string_view text);
 std::string Text(std::span<const std::uint8_t> bytes);
+// The text's bytes where they lie, for what only reads them.
+std::span<const std::uint8_t> ByteView(std::string_view text);
 
 // Standard alphabet with "=" padding and no line breaks; decoding refuses anything else.
 std::string EncodeBase64(std::span<const std::uint8_t> bytes);
