@@ -153,6 +153,16 @@ TEST_F(ServicesTest, FaultsAnswerByTheLongestPrefix) {
     backend->ClearFaults();
     EXPECT_EQ(Call("GET", "/content/StandaloneLinux/a.zip").text, "0123456789");
     EXPECT_EQ(Call("GET", "/remote").status, 200);
+
+    // A fault set before the start holds from the first request.
+    Backend early(Options());
+    early.SetFault("/remote", Fault::Unavailable);
+    std::string error;
+    ASSERT_TRUE(early.Start(error)) << error;
+    httplib::Client first("127.0.0.1", early.Port());
+    const auto refused = first.Get("/remote");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
 }
 
 TEST_F(ServicesTest, AStalledRequestWaitsUntilTheFaultIsCleared) {
