@@ -53,6 +53,7 @@ TEST_F(AccountsTest, ACredentialBelongsToOneUser) {
     const Answer linked = Call("POST", "/auth/link", credential, ann.token);
     ASSERT_EQ(linked.status, 200) << linked.text;
     EXPECT_EQ(linked.json["providers"], base::Json::Parse(R"(["facebook.com"])"));
+    EXPECT_EQ(Call("GET", "/auth/user", {}, ann.token).json.GetString("displayName"), "ann");
 
     const Answer taken = Call("POST", "/auth/link", credential, other.token);
     EXPECT_EQ(taken.status, 409);
