@@ -45,11 +45,17 @@ TEST(Durability, AnAnsweredWriteOutlivesAKill) {
     const std::string node = "/db/" + user.GetString("uid") + ".json";
     const httplib::Headers bearer = {{"Authorization", "Bearer " + user.GetString("token")}};
 
-    std::thread killer([child] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The kill falls while writes keep coming, once a good number has been answered.
+    constexpr int BEFORE_KILL = 20;
+    std::atomic<int> answered = 0;
+    std::thread killer([&answered, child = child] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (answered < BEFORE_KILL && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
         kill(child, SIGKILL);
     });
-    int answered = 0;
     for (int write = 0;; ++write) {
         // Every write touches two places at once, so that a half-applied update would show.
         const std::string body = base::Json::Object()
@@ -62,7 +68,7 @@ TEST(Durability, AnAnsweredWriteOutlivesAKill) {
     }
     killer.join();
     waitpid(child, nullptr, 0);
-    ASSERT_GT(answered, 5);
+    ASSERT_GE(answered, BEFORE_KILL);
 
     Backend reopened(options);
     std::string error;
