@@ -22,6 +22,7 @@
 #include "services/cloud/CloudReconciliation.h"
 #include "services/cloud/FirebaseManager.h"
 #include "services/cloud/RemoteConfig.h"
+#include "services/consent/UserConsent.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/services/cloud/FakeCloud.h"
 
@@ -77,7 +78,7 @@ protected:
     // The launch's consent steps, with the terms accepted, then start-up until it settles.
     void StartUp(double seconds = 2) {
         Front().OnTransparencyChecked();
-        Front().OnTermsAccepted();
+        UserConsent::TryAcceptLegalTerms();
         Seconds(seconds);
     }
     // A profile that was played on this device: its last save's time stamp and its games played.

@@ -19,7 +19,7 @@ TEST_F(StartupTest, AFirstLaunchSignsInUploadsTheProfileAndTellsOnceItIsReady) {
     Front().OnTransparencyChecked();
     Seconds(1);
     EXPECT_FALSE(FirebaseManager::IsRunning()) << "nothing starts before the terms are accepted";
-    Front().OnTermsAccepted();
+    UserConsent::TryAcceptLegalTerms();
     Seconds(2);
 
     EXPECT_EQ(FirebaseManager::PlayerId(), "anon-1");
