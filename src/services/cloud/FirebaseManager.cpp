@@ -9,6 +9,7 @@
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "core/util/StoredPrefsEx.h"
+#include "engine/host/Host.h"
 #include "engine/host/Preferences.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
