@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
 #include "services/analytics/Analytics.h"
+#include "services/cloud/FirebaseManager.h"
 #include "services/notifications/LocalNotification.h"
 #include "services/social/FacebookManager.h"
 #include "services/social/GPGSManager.h"
@@ -55,6 +56,9 @@ void StartFronts(engine::Object& root, AppState& state) {
     state._facebook = engine::Ref<FacebookManager>(root.GetComponentInChildren<FacebookManager>(true));
     if (FacebookManager* facebook = state._facebook.Get()) {
         facebook->Init();
+    }
+    if (FirebaseManager* cloud = root.GetComponentInChildren<FirebaseManager>(true)) {
+        cloud->Init();
     }
     Analytics::Init();
     state._gpgs = engine::Ref<GPGSManager>(root.GetComponentInChildren<GPGSManager>(true));
