@@ -86,17 +86,28 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count) {
     return bytes;
 }
 
-std::string Md5Hex(std::span<const std::uint8_t> bytes) {
+namespace {
+
+std::string DigestHex(std::span<const std::uint8_t> bytes, const EVP_MD* kind, const char (&digits)[17]) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr);
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
-        hex += DIGITS[digest[i] >> 4];
-        hex += DIGITS[digest[i] & 0x0F];
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 0x0F];
     }
     return hex;
+}
+
+}  // namespace
+
+std::string Md5Hex(std::span<const std::uint8_t> bytes) {
+    return DigestHex(bytes, EVP_md5(), "0123456789ABCDEF");
+}
+
+std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
+    return DigestHex(bytes, EVP_sha256(), "0123456789abcdef");
 }
 
 }  // namespace base

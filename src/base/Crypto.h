@@ -28,5 +28,7 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count);
 
 // The MD5 digest as 32 upper-case hexadecimal digits.
 std::string Md5Hex(std::span<const std::uint8_t> bytes);
+// The SHA-256 digest as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::span<const std::uint8_t> bytes);
 
 }  // namespace base
