@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/DesktopServices.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
@@ -10,6 +11,8 @@ int RunGame(const GameOptions& options) {
     engine::DesktopHostOptions hostOptions;
     hostOptions.dataFolder = options.data;
     hostOptions.platform = options.platform;
+    hostOptions.launchLink = options.link;
+    hostOptions.developmentBuild = options.developmentBuild;
     engine::DesktopHost host(hostOptions);
     engine::EngineOptions engineOptions;
     engineOptions.content = options.content;
@@ -18,6 +21,10 @@ int RunGame(const GameOptions& options) {
     std::string error;
     auto game = engine::Engine::Create(host, engineOptions, error);
     if (!game) {
+        std::fprintf(stderr, "sunvara: %s\n", error.c_str());
+        return 1;
+    }
+    if (!InstallDesktopServices(*game, {options.server}, error)) {
         std::fprintf(stderr, "sunvara: %s\n", error.c_str());
         return 1;
     }

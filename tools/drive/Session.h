@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DesktopServices.h"
 #include "base/Json.h"
 #include "engine/Engine.h"
 #include "engine/host/Host.h"
@@ -43,6 +44,10 @@ struct SessionOptions {
     std::uint64_t seed = 1;
     std::int64_t nowSeconds = 1'767'225'600;  // 2026-01-01
     engine::Platform platform = engine::Platform::Android;
+    std::string launchLink;
+    bool developmentBuild = false;
+    // The desktop services, as the game installs them; none when unset (a test that brings its own).
+    std::optional<app::ServiceOptions> services = app::ServiceOptions{};
 };
 
 // What the driver asks of the game beyond the engine: its start, and the name of its front popup.

@@ -12,6 +12,7 @@
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
+#include "economy/ads/AdsManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -67,6 +68,7 @@ void App::Startup() {
     root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();
+    root->AddComponent<AdsManager>().Initialize();
     NetworkTime::Reset();
     if (state.notifications != nullptr) {
         state.notifications->Init();
