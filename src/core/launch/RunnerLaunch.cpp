@@ -140,16 +140,18 @@ void RunnerLaunch::OnSocialConnect() {
     App::ShowLoading(false);
 }
 
-// Time under a popup does not count against the limit: the player may be reading it.
+// Time under a popup does not count against the limit: the player may be reading it. The time is measured rather
+// than counted in steps, since each step's wait ends on a frame and so runs a little over.
 engine::Routine RunnerLaunch::CR_WaitForPluginsInitialization() {
     double elapsed = 0;
     if (PLUGINS_INITIALIZED()) {
         base::Log::Info("SKIP Plugins re-initialization...");
     } else {
         while (!PLUGINS_INITIALIZED() && elapsed < PLUGIN_LIMIT_SECONDS) {
+            const double before = GetWorld().GetTime().time;
             co_await engine::Seconds(PLUGIN_STEP_SECONDS);
             if (!PopupManager::ShowingPopup()) {
-                elapsed += PLUGIN_STEP_SECONDS;
+                elapsed += GetWorld().GetTime().time - before;
             }
         }
         if (!PLUGINS_INITIALIZED()) {

@@ -45,8 +45,11 @@ AdsManager::RevenueEvent& AdsManager::OnInterstitialAdRevenuePaid() {
     return engine::World::Current().State<RevenueHolder>().event;
 }
 
+// Read without making the services: the manager also ends while the world itself is being taken down.
 sdk::Ads* AdsManager::Service() {
-    return sdk::GetServices().ads.get();
+    const engine::World* world = engine::World::CurrentOrNull();
+    const sdk::Services* services = world != nullptr ? world->FindState<sdk::Services>() : nullptr;
+    return services != nullptr ? services->ads.get() : nullptr;
 }
 
 void AdsManager::OnEnable() {
