@@ -19,12 +19,15 @@ int RunGame(const GameOptions& options) {
     engineOptions.moreContent = options.moreContent;
     engineOptions.windowSize = options.size;
     std::string error;
+    // Made before the engine so that the backend still answers while the game ends.
+    std::unique_ptr<DesktopServices> services;
     auto game = engine::Engine::Create(host, engineOptions, error);
     if (!game) {
         std::fprintf(stderr, "sunvara: %s\n", error.c_str());
         return 1;
     }
-    if (!InstallDesktopServices(*game, {options.server}, error)) {
+    services = DesktopServices::Install(*game, {options.server}, error);
+    if (!services) {
         std::fprintf(stderr, "sunvara: %s\n", error.c_str());
         return 1;
     }

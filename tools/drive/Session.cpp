@@ -78,9 +78,11 @@ std::unique_ptr<Session> Session::Start(SessionOptions options, GameHooks hooks,
     if (!session->engine) {
         return nullptr;
     }
-    if (session->options.services &&
-        !app::InstallDesktopServices(*session->engine, *session->options.services, error)) {
-        return nullptr;
+    if (session->options.services) {
+        session->services = app::DesktopServices::Install(*session->engine, *session->options.services, error);
+        if (!session->services) {
+            return nullptr;
+        }
     }
     if (session->hooks.start) {
         session->hooks.start(*session->engine);

@@ -73,6 +73,9 @@ public:
     base::Json Execute(std::string_view line);
     bool Ended() const { return ended; }
     engine::Engine& GetEngine() const { return *engine; }
+    // The desktop services installed, with their fault switches; null when the session brought none.
+    app::DesktopServices* Services() const { return services.get(); }
+    engine::DesktopHost& Host() const { return *host; }
 
     // One step of the game, letting requests to the backend finish first so that runs repeat.
     void Step();
@@ -107,6 +110,8 @@ private:
     SessionOptions options;
     GameHooks hooks;
     std::unique_ptr<engine::DesktopHost> host;
+    // Before the engine, so that the backend outlives it.
+    std::unique_ptr<app::DesktopServices> services;
     std::unique_ptr<engine::Engine> engine;
     std::vector<std::string> errors;
     int logSink = 0;
