@@ -6,6 +6,7 @@
 #include "base/Url.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/launch/DeploymentChoice.h"
+#include "sdk/Services.h"
 #include "tests/core/CoreFixture.h"
 
 namespace core {
@@ -92,6 +93,18 @@ TEST_F(DeploymentChoiceTest, AnIncompleteEnvironmentIsOnlyLogged) {
     EXPECT_EQ(DeploymentAccessor::Current().SERVERDATA_URL(), "p");
     EXPECT_TRUE(Logged("Selected deployment is incomplete or invalid `production`"));
     EXPECT_TRUE(Logged("Selected deployment environment config `production`"));
+}
+
+TEST_F(DeploymentChoiceTest, TheDeploymentNamesTheBackendTheServicesTalkTo) {
+    sdk::GetServices().backendAddress = "http://127.0.0.1:4100/";
+    DeploymentAccessor& deployment = DeploymentAccessor::Current();
+    deployment.environment.Variables.items = {{"SERVERDATA_URL", "{BACKEND}/content"},
+                                              {"DATABASE_URL", "{BACKEND}/db?mirror={BACKEND}"},
+                                              {"FUNCTIONS_URL", "https://functions.example/run"}};
+    EXPECT_EQ(deployment.SERVERDATA_URL(), "http://127.0.0.1:4100/content");
+    EXPECT_EQ(deployment.DATABASE_URL(), "http://127.0.0.1:4100/db?mirror=http://127.0.0.1:4100");
+    EXPECT_EQ(deployment.FUNCTIONS_URL(), "https://functions.example/run");
+    EXPECT_EQ(deployment.Variable("missing"), std::nullopt);
 }
 
 }  // namespace

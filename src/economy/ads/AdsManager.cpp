@@ -32,7 +32,7 @@ struct RevenueHolder {
 };
 
 std::string Variable(std::string_view name) {
-    return DeploymentAccessor::Current().Variables()[name].value_or("");
+    return DeploymentAccessor::Current().Variable(name).value_or("");
 }
 
 }  // namespace
