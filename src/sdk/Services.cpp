@@ -19,6 +19,7 @@ Services::Services() = default;
 Services::~Services() = default;
 
 Services& GetServices() {
+    // The running world, whether an engine runs it or a test steps it.
     return engine::World::Current().State<Services>();
 }
 

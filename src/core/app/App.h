@@ -61,8 +61,6 @@ public:
     static void SetBook(std::string key);
     // The current book's number, as the catalogue's book gives it (Constants::BookId).
     static int BookIntId();
-    // The analytics code of the episode the player is at in the last played book: "S01_V02_E03".
-    static std::string GetEpisodeName();
 
     static void SetDebugMode(bool enabled);
     static bool IsDebugMode();
@@ -102,6 +100,8 @@ public:
     static std::string getVersionString(bool newLine);
     // The version label, a blank and the deployment's database environment.
     static std::string getVersionFullString(bool newLine);
+    // The code of the episode the player is at in the last played book, "S04_V01_E02"; the analytics events carry it.
+    static std::string GetEpisodeName();
     // The network is reachable.
     static bool Internet();
     // Seconds since the current scene loaded.

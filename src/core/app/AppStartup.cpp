@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -69,6 +70,9 @@ void App::Startup() {
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();
     root->AddComponent<AdsManager>().Initialize();
+    if (FirebaseManager* cloud = root->GetComponentInChildren<FirebaseManager>(true)) {
+        cloud->Init();
+    }
     NetworkTime::Reset();
     if (state.notifications != nullptr) {
         state.notifications->Init();
