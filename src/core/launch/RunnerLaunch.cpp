@@ -27,6 +27,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/FTUE_Steps.h"
+#include "services/cloud/FirebaseManager.h"
+#include "services/consent/DataPrivacyOptInFlow.h"
 
 namespace core {
 
@@ -82,6 +86,17 @@ void RunnerLaunch::Wake() {
 
 void RunnerLaunch::Subscribe() {
     socialConnect = CoreNetwork::OnSocialConnect().Subscribe(*this, [this] { OnSocialConnect(); });
+    // A backend already up calls at once, before the subscription is handed back.
+    backendReady = FirebaseManager::OnInitialized(*this, [this] { OnFirebaseInitialized(); });
+    if (backendPlugin.IsInitialized) {
+        FirebaseManager::RemoveOnInitialized(backendReady);
+    }
+}
+
+void RunnerLaunch::OnFirebaseInitialized() {
+    FirebaseManager::RemoveOnInitialized(backendReady);
+    backendReady = {};
+    MarkReady(backendPlugin, "--- Cloud backend Initialized");
 }
 
 // A launch that cannot choose its deployment stops here: the application is not started.
@@ -143,6 +158,7 @@ void RunnerLaunch::OnSocialConnect() {
 // Time under a popup does not count against the limit: the player may be reading it. The time is measured rather
 // than counted in steps, since each step's wait ends on a frame and so runs a little over.
 engine::Routine RunnerLaunch::CR_WaitForPluginsInitialization() {
+    DataPrivacyOptInFlow::UserHasOptedIntoLimitedDataCollection_LetsResumeAnalyticsInitialization();
     double elapsed = 0;
     if (PLUGINS_INITIALIZED()) {
         base::Log::Info("SKIP Plugins re-initialization...");
@@ -184,7 +200,10 @@ void RunnerLaunch::OnFinishDownload(std::string_view errorName) {
     assetBundlesDownloaded = true;
 }
 
-void RunnerLaunch::OnNeedsDownload(long /*kilobytes*/) {}
+void RunnerLaunch::OnNeedsDownload(long /*kilobytes*/) {
+    Analytics::Send_FTUE(FTUE_Steps::STEP_005_DOWNLOAD_SHOWN);
+    Analytics::Send_FTUE(FTUE_Steps::STEP_006_DOWNLOAD_ACCEPTED);
+}
 
 void RunnerLaunch::OnCompletedLoadPackage(std::string_view packageName) {
     if (Constants::VERBOSE()) {
@@ -260,6 +279,7 @@ void RunnerLaunch::Play() {
     if (Game* game = App::GetGame()) {
         game->SetGamesPlayed(game->GamesPlayed() + 1);
     }
+    Analytics::Send_SessionStart();
     StartRoutine(CR_GotoLibrary());
 }
 
@@ -295,6 +315,7 @@ engine::Routine RunnerLaunch::CR_GotoLibrary() {
 
 void RunnerLaunch::OnDestroy() {
     CoreNetwork::OnSocialConnect().Unsubscribe(socialConnect);
+    FirebaseManager::RemoveOnInitialized(backendReady);
 }
 
 void RunnerLaunch::Bind(engine::Fields& fields) {

@@ -95,6 +95,7 @@ private:
     engine::Routine CR_RetryDownload();
     engine::Routine CR_GotoLibrary();
     void OnSocialConnect();
+    void OnFirebaseInitialized();
     void MarkReady(PluginTracker& tracker, std::string_view logLine);
 
     std::string pendingDownloadBookKey;
@@ -105,6 +106,7 @@ private:
     PluginTracker gamesPlugin{"Games services"};
     std::vector<PluginTracker*> _pluginsToLoad;
     engine::Subscription socialConnect;
+    engine::Subscription backendReady;
 };
 
 }  // namespace core

@@ -15,6 +15,9 @@
 #include "engine/scene/World.h"
 #include "sdk/Ads.h"
 #include "sdk/Services.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/FTUE_Steps.h"
+#include "services/consent/UserConsent.h"
 
 namespace core {
 
@@ -89,6 +92,9 @@ void AdsManager::OnSdkInitialized(const sdk::AdsConfiguration& configuration) {
     countryCode = configuration.countryCode;
     RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparency);
     transparency = RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
+    if (UserConsent::TryAcceptLegalTerms()) {
+        Analytics::Send_FTUE(FTUE_Steps::STEP_004_TERMS_ACCEPTED);
+    }
     if (auto* launch = App::Runner<RunnerLaunch>()) {
         launch->TransparencyChecked(configuration);
     }
@@ -98,7 +104,7 @@ void AdsManager::OnTransparencyChecked() {
     base::Log::Info("--- AdsManager OnTransparencyChecked ");
     RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparency);
     transparency = {};
-    OnTermsAccepted();
+    UserConsent::WhenTermsAccepted(*this, [this] { OnTermsAccepted(); });
 }
 
 void AdsManager::OnTermsAccepted() {
@@ -255,12 +261,28 @@ void AdsManager::OnRevenuePaid(bool interstitial, const sdk::AdInfo& info) {
     }
 }
 
+void AdsManager::ReportView(Ad_Type type, Ad_State state) const {
+    const bool interstitial = type == Ad_Type::INTERSTITIAL;
+    Analytics::Send_AdView(interstitial ? "INTERSTITIAL" : "REWARDED", placement,
+                           std::to_string(static_cast<int>(state)),
+                           interstitial ? revenueInterstitial : revenueRewarded,
+                           interstitial ? networkNameInterstitial : networkNameRewarded);
+}
+
+void AdsManager::ReportImpression(Ad_Type type) const {
+    const bool interstitial = type == Ad_Type::INTERSTITIAL;
+    Analytics::Send_AdImpression(IMPRESSION_PLATFORM, interstitial ? "Interstitial" : "Rewarded",
+                                 interstitial ? networkNameInterstitial : networkNameRewarded, placement,
+                                 ADS_REVENUE_CURRENCY, interstitial ? revenueInterstitial : revenueRewarded);
+}
+
 void AdsManager::OnInterstitialFailedToDisplay(const std::string& adUnit, const sdk::AdError& error) {
     if (Constants::VERBOSE()) {
         base::Log::Info("--- AdsManager InterstitialFailedToDisplayEvent, adUnitId: {0}, errorCode: {1}", adUnit,
                         error.code);
     }
     OnInterstitialDismiss.Raise(false);
+    ReportView(Ad_Type::INTERSTITIAL, Ad_State::SERVER_FAIL);
     LoadInterstitial();
 }
 
@@ -269,6 +291,8 @@ void AdsManager::OnInterstitialHidden(const std::string& adUnit) {
         base::Log::Info("--- AdsManager OnInterstitialDismissedEvent, adUnitId: " + adUnit);
     }
     OnInterstitialDismiss.Raise(true);
+    ReportView(Ad_Type::INTERSTITIAL, Ad_State::VIEW_SUCCESS);
+    ReportImpression(Ad_Type::INTERSTITIAL);
     OnInterstitialAdRevenuePaid().Raise(networkNameInterstitial, std::string(MEDIATION_NETWORK), revenueInterstitial,
                                         std::string(ADS_REVENUE_CURRENCY), placement);
     LoadInterstitial();
@@ -277,6 +301,8 @@ void AdsManager::OnInterstitialHidden(const std::string& adUnit) {
 void AdsManager::OnRewardReceived() {
     if (playingRewarded) {
         OnRewardedViewed.Raise();
+        ReportView(Ad_Type::REWARDED, Ad_State::VIEW_SUCCESS);
+        ReportImpression(Ad_Type::REWARDED);
     }
     playingRewarded = false;
 }
@@ -284,12 +310,14 @@ void AdsManager::OnRewardReceived() {
 void AdsManager::OnRewardedHidden() {
     if (playingRewarded) {
         OnRewardedDismiss.Raise();
+        ReportView(Ad_Type::REWARDED, Ad_State::USER_INTERRUPTED);
     }
     playingRewarded = false;
     LoadRewardedAd();
 }
 
 void AdsManager::OnRewardedFailedToDisplay() {
+    ReportView(Ad_Type::REWARDED, Ad_State::SERVER_FAIL);
     OnRewardedFailToDisplay.Raise();
     LoadRewardedAd();
 }

@@ -30,6 +30,8 @@ public:
 
     static constexpr std::string_view MEDIATION_NETWORK = "mediation";
     static constexpr std::string_view ADS_REVENUE_CURRENCY = "USD";
+    // The ad platform as impressions name it.
+    static constexpr std::string_view IMPRESSION_PLATFORM = "Mediation";
     // The deployment variables that name the service key and the two units.
     static constexpr std::string_view VARIABLE_SERVICE_KEY = "ads/serviceKey";
     static constexpr std::string_view VARIABLE_INTERSTITIAL_UNIT = "ads/adUnitInterstitial";
@@ -81,6 +83,9 @@ private:
     void LoadFailed(bool interstitial, const sdk::AdError& error);
     engine::Routine CR_LoadAgain(bool interstitial, double seconds);
     void OnRevenuePaid(bool interstitial, const sdk::AdInfo& info);
+    // The view and impression reports, named by the placement and the last revenue report of the kind.
+    void ReportView(Ad_Type type, Ad_State state) const;
+    void ReportImpression(Ad_Type type) const;
     void OnInterstitialFailedToDisplay(const std::string& adUnit, const sdk::AdError& error);
     void OnInterstitialHidden(const std::string& adUnit);
     void OnRewardReceived();

@@ -6,6 +6,7 @@
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
+#include "core/launch/RunnerLaunch.h"
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "engine/host/Preferences.h"
@@ -19,6 +20,7 @@
 #include "services/cloud/CloudQueue.h"
 #include "services/cloud/CloudReconciliation.h"
 #include "services/cloud/RemoteConfig.h"
+#include "services/consent/UserConsent.h"
 
 namespace core {
 
@@ -90,13 +92,17 @@ void FirebaseManager::Init() {
     state.instance = engine::Ref<FirebaseManager>(*this);
     state.isInitialized = false;
     Game::GetOutlets().saveCloud = [](const Game::UploadQueue& paths) { return SaveCloud(paths); };
+    transparencySubscription =
+        RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
 }
 
 void FirebaseManager::OnTransparencyChecked() {
     base::Log::Info("--- FirebaseManager OnTransparencyChecked");
     if (transparencySubscription) {
+        RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
         transparencySubscription = {};
     }
+    UserConsent::WhenTermsAccepted(*this, [this] { OnTermsAccepted(); });
 }
 
 void FirebaseManager::OnTermsAccepted() {
