@@ -50,8 +50,8 @@ public:
     void Start(std::string interstitialUnit, std::string rewardedUnit) override {
         interstitial = {Kind::Interstitial, std::move(interstitialUnit)};
         rewarded = {Kind::Rewarded, std::move(rewardedUnit)};
-        const bool success = !faults.failStart;
-        Later(0, [this, success] {
+        Later(0, [this] {
+            const bool success = !faults.failStart;
             started = success;
             Started.Raise({success, success ? COUNTRY_CODE : ""});
         });
