@@ -30,6 +30,8 @@ public:
         server.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
             Serve(request.matches[1].str(), response);
         });
+        // One request a connection, so that stopping the server waits for no idle client.
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
