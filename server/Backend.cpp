@@ -126,6 +126,11 @@ public:
 
 private:
     void Configure() {
+        // The library's default would let a second backend listen on the same port and take half the requests.
+        http.set_socket_options([](socket_t socket) {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         http.set_payload_max_length(MAX_BODY_BYTES);
         http.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
         http.set_read_timeout(SOCKET_TIMEOUT_SECONDS);
