@@ -340,6 +340,10 @@ std::string FirebaseManager::DATABASE_URL() {
     return Game::Deployment().DATABASE_URL().value_or(std::string());
 }
 
+DeploymentAccessor& FirebaseManager::Deployment() {
+    return Game::Deployment();
+}
+
 // --- Accounts: each refuses, with its own log line, without a front.
 
 void FirebaseManager::SignIn() {
@@ -432,6 +436,13 @@ void FirebaseManager::SignOutDeveloper() {
     const FirebaseManager* front = Instance();
     if (front != nullptr && front->dependenciesChecked && front->dependenciesOK && front->accounts->auth != nullptr) {
         front->accounts->auth->SignOut();
+    }
+}
+
+void FirebaseManager::DisposePreviousFirebaseInstance() {
+    sdk::Accounts* service = sdk::GetServices().accounts.get();
+    if (service != nullptr && service->CurrentUser() != nullptr) {
+        service->SignOut();
     }
 }
 

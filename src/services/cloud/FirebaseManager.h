@@ -25,11 +25,13 @@
 
 namespace sdk {
 enum class DependencyStatus;
-}
+class RemoteValues;
+}  // namespace sdk
 
 namespace core {
 
 class CloudAccounts;
+class DeploymentAccessor;
 class CloudQueue;
 class CloudReconciliation;
 class RemoteConfig;
@@ -76,6 +78,7 @@ public:
     static bool CloudDataInitialised();
     static std::string GetDatabaseEnv();
     static std::string DATABASE_URL();
+    static DeploymentAccessor& Deployment();
 
     // --- Accounts.
     static void SignIn();
@@ -92,6 +95,8 @@ public:
                                     std::string_view rawNonce);
     static void DeleteUser();
     static void SignOutDeveloper();
+    // Signs out whoever the accounts service still holds, front or no front.
+    static void DisposePreviousFirebaseInstance();
 
     // --- The cloud copy.
     // Queues one multi-path update of the player's node ("/progress/timestamp" and the like); false, queuing
@@ -122,6 +127,8 @@ public:
     static std::optional<std::string> KEY_PROMPT_NEXT_SEASON_BOOL();
     static std::optional<std::string> KEY_TESTAB();
 
+    // The remote values service, or null.
+    static sdk::RemoteValues* CurrentConfig();
     static std::string ConfigJson();
     static std::optional<std::string> ShopConfigJsonRemote();
     static std::string ShopConfigJsonLocal();

@@ -99,8 +99,10 @@ TEST_F(RealBackendTest, ASecondDeviceTakesTheAccountOverThroughTheConflictQuesti
     ASSERT_TRUE(StepUntil([] { return FirebaseManager::IsInitialized(); }));
     const std::string anonymous = FirebaseManager::PlayerId();
     ASSERT_FALSE(anonymous.empty());
-    const auto uploaded = CloudNode(anonymous);
-    ASSERT_TRUE(uploaded && uploaded->Contains("progress")) << "the first launch saved the whole profile";
+    ASSERT_TRUE(StepUntil([&] {
+        const auto uploaded = CloudNode(anonymous);
+        return uploaded && uploaded->Contains("progress");
+    })) << "the first launch saves the whole profile";
 
     world.LoadScene("2_MyLibrary");
     FirebaseManager::LinkFacebook("ada", accessToken);
