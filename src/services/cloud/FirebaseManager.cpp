@@ -6,6 +6,7 @@
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
+#include "core/launch/RunnerLaunch.h"
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "core/util/StoredPrefsEx.h"
@@ -99,11 +100,14 @@ void FirebaseManager::Init() {
     state.instance = engine::Ref<FirebaseManager>(*this);
     state.isInitialized = false;
     Game::GetOutlets().saveCloud = [](const Game::UploadQueue& paths) { return SaveCloud(paths); };
+    transparencySubscription =
+        RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
 }
 
 void FirebaseManager::OnTransparencyChecked() {
     base::Log::Info("--- FirebaseManager OnTransparencyChecked");
     if (transparencySubscription) {
+        RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
         transparencySubscription = {};
     }
     // Terms accepted earlier continue at once, inside this call.
