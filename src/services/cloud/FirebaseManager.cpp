@@ -24,6 +24,9 @@
 #include "services/cloud/CloudReconciliation.h"
 #include "services/cloud/RemoteConfig.h"
 #include "services/consent/UserConsent.h"
+#include "services/social/FacebookManager.h"
+#include "services/social/GPGSManager.h"
+#include "services/social/SignInAppleManager.h"
 
 namespace core {
 
@@ -99,6 +102,9 @@ void FirebaseManager::Init() {
     Shared& state = State();
     state.instance = engine::Ref<FirebaseManager>(*this);
     state.isInitialized = false;
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
+    transparencySubscription =
+        RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
     Game::GetOutlets().saveCloud = [](const Game::UploadQueue& paths) { return SaveCloud(paths); };
     transparencySubscription =
         RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
@@ -305,6 +311,7 @@ void FirebaseManager::OnDestroy() {
     state.onReauthentication.Clear();
     state.onUserDataDeleted.Clear();
     state.onUserDeleted.Clear();
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
     transparencySubscription = {};
 }
 
@@ -344,6 +351,10 @@ std::string FirebaseManager::DATABASE_URL() {
     return Game::Deployment().DATABASE_URL().value_or(std::string());
 }
 
+bool FirebaseManager::IsLogged() {
+    return FacebookManager::IsLogged() || SignInAppleManager::IsLogged() || GPGSManager::IsLogged();
+}
+
 DeploymentAccessor& FirebaseManager::Deployment() {
     return Game::Deployment();
 }
@@ -360,9 +371,9 @@ void FirebaseManager::SignIn() {
     CoreNetwork::OnSocialConnect().Raise();
 }
 
-void FirebaseManager::LinkFacebook(std::string_view facebookUserId, std::string_view accessToken) {
+void FirebaseManager::LinkFacebook() {
     if (FirebaseManager* front = Instance()) {
-        front->accounts->LinkFacebook(facebookUserId, accessToken);
+        front->accounts->LinkFacebook();
         return;
     }
     base::Log::Warning("Trying to link Facebook account to Firebase but it is not properly running");

@@ -82,8 +82,8 @@ public:
 
     // --- Accounts.
     static void SignIn();
-    // Links the social network's login (its user id and current access token) to the signed-in user.
-    static void LinkFacebook(std::string_view facebookUserId, std::string_view accessToken);
+    // Links the social network's current login to the signed-in user.
+    static void LinkFacebook();
     static void LinkGP(std::string_view authCode);
     static void LinkApple(std::string_view idToken, std::string_view rawNonce, std::string_view accessToken);
     static void UnlinkProviderAsync(std::function<void(bool)> onUnlinked,
@@ -95,6 +95,8 @@ public:
                                     std::string_view rawNonce);
     static void DeleteUser();
     static void SignOutDeveloper();
+    // A social network, Apple or the games services has a player logged in.
+    static bool IsLogged();
     // Signs out whoever the accounts service still holds, front or no front.
     static void DisposePreviousFirebaseInstance();
 

@@ -18,6 +18,7 @@
 #include "sdk/Analytics.h"
 #include "sdk/Database.h"
 #include "sdk/RemoteValues.h"
+#include "sdk/SocialLogin.h"
 
 namespace core::testing {
 
@@ -268,6 +269,29 @@ public:
 private:
     Pending& pending;
     std::map<std::string, std::string> fetched;
+};
+
+// The social network's login, started at once; its current login is whatever the test sets.
+class FakeSocialLogin : public sdk::SocialLogin {
+public:
+    explicit FakeSocialLogin(Pending& pending) : pending(pending) {}
+
+    std::optional<sdk::AccessToken> login;
+
+    void Start(std::function<void()> started, std::function<void(bool)>) override {
+        if (started) pending.Add(std::move(started));
+    }
+    bool IsStarted() const override { return true; }
+    void ActivateApp() override {}
+    void SetAdvertiserIdCollection(bool) override {}
+    void LogIn(std::vector<std::string>, std::function<void(const sdk::LoginResult&)> done) override {
+        pending.Add([this, done] { done(sdk::LoginResult{false, {}, login}); });
+    }
+    const sdk::AccessToken* CurrentAccessToken() const override { return login ? &*login : nullptr; }
+    void LogOut() override { login.reset(); }
+
+private:
+    Pending& pending;
 };
 
 // Only what the cloud front asks of analytics: user properties, the collection switch and the instance id.

@@ -105,7 +105,8 @@ TEST_F(RealBackendTest, ASecondDeviceTakesTheAccountOverThroughTheConflictQuesti
     })) << "the first launch saves the whole profile";
 
     world.LoadScene("2_MyLibrary");
-    FirebaseManager::LinkFacebook("ada", accessToken);
+    Social().login = sdk::AccessToken{accessToken, "ada"};
+    FirebaseManager::LinkFacebook();
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(getCloud); }));
     EXPECT_EQ(FirebaseManager::PlayerId(), otherUid) << "switched to the account that owns the login";
     getCloud();
