@@ -197,25 +197,24 @@ bool CloudAccounts::RefuseLink(std::string_view warning) const {
     return false;
 }
 
-void CloudAccounts::LinkFacebook() {
+void CloudAccounts::LinkFacebook(std::string_view facebookUserId, std::string_view accessToken) {
     // Linking needs a current user: after a failed anonymous sign-in there is none to link to.
     if (!FirebaseManager::IsRunningandConnected()) {
         RefuseLink("Trying to link Facebook account to Firebase but it is not properly running");
         return;
     }
-    if (FacebookManager::UserId().empty()) {
+    if (facebookUserId.empty()) {
         RefuseLink("Trying to link Facebook account to Firebase but Facebook's id is null or empty");
         return;
     }
-    const std::optional<std::string> accessToken = FacebookManager::GetAccessToken();
-    if (!accessToken || accessToken->empty()) {
+    if (accessToken.empty()) {
         RefuseLink("Trying to link Facebook account to Firebase but Facebook's access token is not valid");
         return;
     }
     static constexpr LinkTexts TEXTS{
         "--- LinkWithCredentialAsync was canceled.", "--- LinkWithCredentialAsync encountered an error: ",
         "--- Credentials successfully linked to Firebase user: {0} ({1})", SignProvider::Facebook};
-    Link({sdk::CredentialProvider::Facebook, *accessToken, {}, {}}, TEXTS);
+    Link({sdk::CredentialProvider::Facebook, std::string(accessToken), {}, {}}, TEXTS);
 }
 
 void CloudAccounts::LinkGP(std::string_view authCode) {

@@ -27,7 +27,7 @@ public:
 
     void SignIn();
     void OnUserAuthenticated();
-    void LinkFacebook();
+    void LinkFacebook(std::string_view facebookUserId, std::string_view accessToken);
     void LinkGP(std::string_view authCode);
     void LinkApple(std::string_view idToken, std::string_view rawNonce, std::string_view accessToken);
     void UnlinkProviderAsync(std::function<void(bool)> onUnlinked, std::function<void(const std::string&)> onError);

@@ -372,8 +372,12 @@ void FirebaseManager::SignIn() {
 }
 
 void FirebaseManager::LinkFacebook() {
+    LinkFacebook(FacebookManager::UserId(), FacebookManager::GetAccessToken().value_or(std::string()));
+}
+
+void FirebaseManager::LinkFacebook(std::string_view facebookUserId, std::string_view accessToken) {
     if (FirebaseManager* front = Instance()) {
-        front->accounts->LinkFacebook();
+        front->accounts->LinkFacebook(facebookUserId, accessToken);
         return;
     }
     base::Log::Warning("Trying to link Facebook account to Firebase but it is not properly running");

@@ -82,8 +82,10 @@ public:
 
     // --- Accounts.
     static void SignIn();
-    // Links the social network's current login to the signed-in user.
+    // Links the social network's current login to the signed-in user; the social front hands the login it just
+    // got (its user id and access token).
     static void LinkFacebook();
+    static void LinkFacebook(std::string_view facebookUserId, std::string_view accessToken);
     static void LinkGP(std::string_view authCode);
     static void LinkApple(std::string_view idToken, std::string_view rawNonce, std::string_view accessToken);
     static void UnlinkProviderAsync(std::function<void(bool)> onUnlinked,
