@@ -14,6 +14,7 @@
 
 #include "base/Json.h"
 #include "base/Text.h"
+#include "engine/scene/World.h"
 #include "sdk/Accounts.h"
 #include "sdk/Analytics.h"
 #include "sdk/Database.h"
@@ -127,8 +128,11 @@ public:
     bool failRemovals = false;
     // A held database keeps its answers until Release.
     bool hold = false;
-    // Each request as it reached the database: "read PATH", "set PATH", "update PATH a,b", "remove PATH".
+    // Each request as it reached the database: "read PATH", "set PATH", "update PATH a,b", "remove PATH"; and the
+    // world's real time of each, and of each answer.
     std::vector<std::string> calls;
+    std::vector<double> callTimes;
+    std::vector<double> answerTimes;
 
     void Release() {
         hold = false;
@@ -213,6 +217,11 @@ private:
         });
     }
     void Answer(std::function<void()> answer) {
+        callTimes.push_back(engine::World::Current().GetTime().realTime);
+        answer = [this, answer = std::move(answer)] {
+            answerTimes.push_back(engine::World::Current().GetTime().realTime);
+            answer();
+        };
         if (hold) {
             held.push_back(std::move(answer));
         } else {
