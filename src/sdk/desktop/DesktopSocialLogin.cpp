@@ -45,8 +45,8 @@ void DesktopSocialLogin::LogIn(std::vector<std::string> readPermissions, std::fu
     if (covering) covering(false);
     ShowSimulationSheet(
         {"Simulated sign-in",
-         "A phone would show the social network's login here, asking for " + base::Join(readPermissions, ", ") +
-             ". Choose an account.",
+         "A phone would show the social network's login here, asking for the player's " +
+             base::Join(readPermissions, " and ") + ". Choose an account.",
          PickerOutcomes("Log in as")},
         [this, done = std::move(done)](int outcome) {
             if (covering) covering(true);
