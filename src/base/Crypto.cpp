@@ -1,5 +1,6 @@
 #include "base/Crypto.h"
 
+#include <array>
 #include <stdexcept>
 
 #include <openssl/evp.h>
@@ -7,12 +8,17 @@
 
 namespace base {
 
+std::span<const std::uint8_t> ByteView(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
+    const auto bytes = ByteView(text);
+    return {bytes.begin(), bytes.end()};
 }
 
 std::string Text(std::span<const std::uint8_t> bytes) {
-    return {bytes.begin(), bytes.end()};
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
@@ -25,8 +31,21 @@ std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-bool IsBase64Character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+constexpr std::array<bool, 256> BASE64_CHARACTERS = [] {
+    std::array<bool, 256> characters{};
+    for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")) {
+        characters[static_cast<unsigned char>(c)] = true;
+    }
+    return characters;
+}();
+
+// One lookup and no branch a character: the stored texts are long and their characters random.
+bool AllBase64Characters(std::string_view text) {
+    bool all = true;
+    for (const char c : text) {
+        all &= BASE64_CHARACTERS[static_cast<unsigned char>(c)];
+    }
+    return all;
 }
 
 }  // namespace
@@ -36,10 +55,8 @@ std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
         return std::nullopt;
     }
     const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-    for (std::size_t i = 0; i < text.size() - padding; ++i) {
-        if (!IsBase64Character(text[i])) {
-            return std::nullopt;
-        }
+    if (!AllBase64Characters(text.substr(0, text.size() - padding))) {
+        return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
     const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
@@ -91,6 +108,29 @@ std::string Md5Hex(std::span<const std::uint8_t> bytes) {
 
 std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
     return DigestHex(bytes, EVP_sha256(), "0123456789abcdef");
+}
+
+Sha256::Sha256() : context(EVP_MD_CTX_new()) {
+    if (context == nullptr || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(context), EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context));
+        throw std::runtime_error("SHA-256 is not available");
+    }
+}
+
+Sha256::~Sha256() {
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context));
+}
+
+void Sha256::Add(std::span<const std::uint8_t> bytes) {
+    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context), bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> Sha256::Finish() {
+    std::vector<std::uint8_t> digest(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context), digest.data(), &length);
+    digest.resize(length);
+    return digest;
 }
 
 }  // namespace base

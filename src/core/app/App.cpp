@@ -121,28 +121,6 @@ int App::BookIntId() {
     return Constants::BookId(Book());
 }
 
-std::string App::GetEpisodeName() {
-    Game* game = GetGame();
-    LibraryData* library = Library();
-    const std::string bookKey = game != nullptr ? game->BookLast() : std::string();
-    LibraryData::BookPtr book = library != nullptr ? library->GetBook(std::string_view(bookKey)) : nullptr;
-    if (book == nullptr) {
-        return "S00_V00_E00";
-    }
-    const int bookId = book->GetID();
-    const std::shared_ptr<LibraryData::BookEpisode> episode = book->GetEpisodeInfo(game->PlayingEpisodeGet(bookKey));
-    if (episode == nullptr || episode->volume == nullptr) {
-        base::Log::Warning("Unable to get Episode Name...");
-        return base::Format("S{0:00}_V00_E00", bookId);
-    }
-    std::string code =
-        base::Format("S{0:00}_V{1:00}_E{2:00}", bookId, episode->volume->ID, episode->volumeEpisodeID + 1);
-    if (Constants::VERBOSE()) {
-        base::Log::Info("GetEpisodeName: " + code + " / " + episode->name);
-    }
-    return code;
-}
-
 void App::SetDebugMode(bool enabled) {
     State()._debugModeEnabled = enabled;
 }

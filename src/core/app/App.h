@@ -71,8 +71,6 @@ public:
     static void SetBook(std::string key);
     // The current book's number, as the catalogue's book gives it (Constants::BookId).
     static int BookIntId();
-    // The analytics code of the episode the player is at in the last played book: "S01_V02_E03".
-    static std::string GetEpisodeName();
 
     static void SetDebugMode(bool enabled);
     static bool IsDebugMode();

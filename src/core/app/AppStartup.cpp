@@ -12,6 +12,7 @@
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
+#include "economy/ads/AdsManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -55,6 +56,7 @@ void ScheduleNotifications(LocalNotifications& front, Game& game) {
 
 // The fronts to the outside services that the root object's children carry, each started as it is found.
 void StartFronts(engine::Object& root, AppState& state) {
+    root.AddComponent<AdsManager>().Initialize();
     state._facebook = engine::Ref<FacebookManager>(root.GetComponentInChildren<FacebookManager>(true));
     if (FacebookManager* facebook = state._facebook.Get()) {
         facebook->Init();
