@@ -237,6 +237,14 @@ TEST_F(DownloadManagerTest, ADestroyedClientIsNotCalledAndTheDownloadStillEnds) 
     EXPECT_EQ(next.finished, std::vector<Error>{Error::None});
 }
 
+TEST_F(DownloadManagerTest, ADownloadWithoutAClientLoadsEverythingWithoutAnOffer) {
+    PublishGame();
+    ASSERT_TRUE(manager().Open(nullptr, false));
+    ASSERT_TRUE(RunUntil([&] { return ResourcesEx::bundles().size() == 2; }));
+    RecordingClient next;
+    EXPECT_TRUE(manager().Open(&next, false)) << "the download without a client has ended";
+}
+
 TEST_F(DownloadManagerTest, AStalledDownloadFailsOnceThePercentHasNotMovedForMoreThanTheLimit) {
     PublishGame();
     server.SetFault(PackagePath("game/sunvara_4"), {.times = 1, .stall = true});
