@@ -297,6 +297,15 @@ TEST_F(DownloadManagerTest, TheLocalDataWipeEmptiesThePackageCache) {
     EXPECT_FALSE(preferences.HasKey(ContentPackageManager::MANIFEST_PREFS_KEY));
 }
 
+TEST_F(DownloadManagerTest, ASecondDownloaderRemovesItsOwnObject) {
+    DownloadManager& first = manager();
+    const engine::Ref<engine::Object> second = engine::Object::Create(std::string(DownloadManager::OBJECT_NAME));
+    second->AddComponent<DownloadManager>();
+    Frames(1);
+    EXPECT_EQ(DownloadManager::Instance(), &first);
+    EXPECT_FALSE(second) << "destroyed";
+}
+
 TEST(DownloadManagerNames, BasePackagesAreTheLibraryPopupsAndBanners) {
     for (const auto& [name, base] : std::initializer_list<std::pair<const char*, bool>>{{"game/library", true},
                                                                                         {"GAME/Popups", true},
