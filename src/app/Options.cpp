@@ -34,6 +34,11 @@ void AddGameOptions(CLI::App& command, GameOptions& options) {
     command.add_option("--platform", options.platform, "The phone the game believes it runs on")
         ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case))
         ->option_text("android|ios");
+    command.add_option("--link", options.link, "Open the game as through this launch link")->option_text("URI");
+    command.add_option("--server", options.server, "Use the backend at URL instead of running one inside the game")
+        ->option_text("URL");
+    command.add_flag("--development", options.developmentBuild, "Development: run as a development build")
+        ->group("Development");
     command.add_option("--content", options.moreContent, "Development: also read content from DIR, above the built-in")
         ->option_text("DIR")
         ->check(CLI::ExistingDirectory)

@@ -23,6 +23,12 @@ struct GameOptions {
     std::filesystem::path content;
     std::vector<std::filesystem::path> moreContent;
     std::string scene = "1_Launch";
+    // The link the game believes it was opened with.
+    std::string link;
+    // A backend running elsewhere; without one the game runs its own.
+    std::optional<std::string> server;
+    // The development build's tools and checks.
+    bool developmentBuild = false;
 };
 
 // Adds the game's options to a command line; the defaults fill options before parsing.

@@ -1,6 +1,5 @@
 #include "sdk/Services.h"
 
-#include "engine/Engine.h"
 #include "engine/scene/World.h"
 #include "sdk/Accounts.h"
 #include "sdk/Ads.h"
@@ -20,7 +19,8 @@ Services::Services() = default;
 Services::~Services() = default;
 
 Services& GetServices() {
-    return engine::Engine::Current().GetWorld().State<Services>();
+    // The running world, whether an engine runs it or a test steps it.
+    return engine::World::Current().State<Services>();
 }
 
 }  // namespace sdk

@@ -64,6 +64,8 @@ std::unique_ptr<Session> Session::Start(SessionOptions options, GameHooks hooks,
     hostOptions.seed = session->options.seed;
     hostOptions.platform = session->options.platform;
     hostOptions.steppedClock = session->options.nowSeconds * 1000;
+    hostOptions.launchLink = session->options.launchLink;
+    hostOptions.developmentBuild = session->options.developmentBuild;
     session->host = std::make_unique<engine::DesktopHost>(hostOptions);
     session->logSink = base::Log::AddSink([raw = session.get()](base::Log::Level level, std::string_view text) {
         if (level == base::Log::Level::Error) {
@@ -75,6 +77,12 @@ std::unique_ptr<Session> Session::Start(SessionOptions options, GameHooks hooks,
     session->engine = engine::Engine::Create(*session->host, engineOptions, error);
     if (!session->engine) {
         return nullptr;
+    }
+    if (session->options.services) {
+        session->services = app::DesktopServices::Install(*session->engine, *session->options.services, error);
+        if (!session->services) {
+            return nullptr;
+        }
     }
     if (session->hooks.start) {
         session->hooks.start(*session->engine);

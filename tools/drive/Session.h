@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DesktopServices.h"
 #include "base/Json.h"
 #include "engine/Engine.h"
 #include "engine/host/Host.h"
@@ -43,6 +44,10 @@ struct SessionOptions {
     std::uint64_t seed = 1;
     std::int64_t nowSeconds = 1'767'225'600;  // 2026-01-01
     engine::Platform platform = engine::Platform::Android;
+    std::string launchLink;
+    bool developmentBuild = false;
+    // The desktop services, as the game installs them; none when unset (a test that brings its own).
+    std::optional<app::ServiceOptions> services = app::ServiceOptions{};
 };
 
 // What the driver asks of the game beyond the engine: its start, and the name of its front popup.
@@ -68,6 +73,9 @@ public:
     base::Json Execute(std::string_view line);
     bool Ended() const { return ended; }
     engine::Engine& GetEngine() const { return *engine; }
+    // The desktop services installed, with their fault switches; null when the session brought none.
+    app::DesktopServices* Services() const { return services.get(); }
+    engine::DesktopHost& Host() const { return *host; }
 
     // One step of the game, letting requests to the backend finish first so that runs repeat.
     void Step();
@@ -102,6 +110,8 @@ private:
     SessionOptions options;
     GameHooks hooks;
     std::unique_ptr<engine::DesktopHost> host;
+    // Before the engine, so that the backend outlives it.
+    std::unique_ptr<app::DesktopServices> services;
     std::unique_ptr<engine::Engine> engine;
     std::vector<std::string> errors;
     int logSink = 0;

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     options.engine.sound = false;
     options.dataFolder = game.data;
     options.platform = game.platform;
+    options.launchLink = game.link;
+    options.developmentBuild = game.developmentBuild;
+    options.services = app::ServiceOptions{game.server};
     std::string error;
     const std::string scene = game.scene;
     auto session = drive::Session::Start(

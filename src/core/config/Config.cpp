@@ -9,12 +9,16 @@
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "core/app/App.h"
 #include "core/app/Device.h"
 #include "core/config/BuildProfile.h"
 #include "core/config/Constants.h"
+#include "core/profile/Game.h"
+#include "core/util/Extensions.h"
 #include "engine/assets/Assets.h"
 #include "engine/host/Preferences.h"
 #include "engine/scene/World.h"
+#include "home/library/LibraryData.h"
 
 namespace core {
 
@@ -230,6 +234,18 @@ int Config::GetGameUpdateGems() {
     return SafeGetInt("Misc/gameUpdateRewardGems", 250);
 }
 
+std::vector<GameItem> Config::GetShareAppReward() {
+    const std::string text = SafeGetString("Misc/shareAppRewardJSON", DEFAULT_SHARE_REWARD);
+    if (auto items = GameItem::ListFromJson(text)) {
+        return std::move(*items);
+    }
+    return {GameItem{GameItemType::gems, DEFAULT_SHARE_REWARD_GEMS, {}}};
+}
+
+std::vector<GameItem> Config::GetGameUpdateGemsAsReward() {
+    return {GameItem{GameItemType::gems, GetGameUpdateGems(), {}}};
+}
+
 std::string Config::DefaultBook() {
     engine::Preferences* preferences = Device::Preferences();
     if (preferences != nullptr) {
@@ -237,9 +253,35 @@ std::string Config::DefaultBook() {
         if (!stored.empty()) {
             return stored;
         }
+    }
+    if (std::optional<std::string> chosen = FirstLaunchDefaultBook()) {
+        if (preferences != nullptr) {
+            preferences->SetString(Constants::PREFS_DEFAULT_BOOK, *chosen);
+        }
+        App::GetGame()->SetBookLast(*chosen);
+        base::Log::Info("--- Config DefaultBook: " + *chosen);
+        return std::move(*chosen);
+    }
+    if (preferences != nullptr) {
         preferences->SetString(Constants::PREFS_DEFAULT_BOOK, Constants::SEASON_6);
     }
     return std::string(Constants::SEASON_6);
+}
+
+// On the very first launch the configuration may name another first book, when the catalogue has it.
+std::optional<std::string> Config::FirstLaunchDefaultBook() {
+    Game* game = App::GetGame();
+    const LibraryData* library = App::Library();
+    if (!U::SceneIs(Constants::SCENE_LAUNCH) || game == nullptr || game->GamesPlayed() > 0 ||
+        game->FTUE_Landmark() >= FIRST_BOOK_LANDMARK_LIMIT) {
+        return std::nullopt;
+    }
+    std::string key = SafeGetString("Misc/defaultBook", Constants::SEASON_6);
+    if (key.empty() || library == nullptr || !library->Initialized() || library->GetFileInfo() == nullptr ||
+        library->GetBook(std::string_view(key)) == nullptr) {
+        return std::nullopt;
+    }
+    return key;
 }
 
 }  // namespace core

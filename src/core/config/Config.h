@@ -4,9 +4,13 @@
 // "Data/Config" answers otherwise; every getter has its own default for a path neither holds.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/profile/GameItem.h"
 
 namespace base {
 class Json;
@@ -46,8 +50,20 @@ public:
     static int ShareAppLevelAppear();
     static std::string GetShareAppLink();
     static int GetGameUpdateGems();
-    // The stored default book, else "sunvara_6" (which is then stored).
+    // The first book: the stored choice, else, on the very first launch, the configured one when the catalogue
+    // holds it (it then becomes the last played book), else "sunvara_6". The answer is stored.
     static std::string DefaultBook();
+    // The reward for sharing the game, and for updating it.
+    static std::vector<GameItem> GetShareAppReward();
+    static std::vector<GameItem> GetGameUpdateGemsAsReward();
+
+private:
+    static constexpr std::string_view DEFAULT_SHARE_REWARD = "[{'key':'gems','quantity': 75}]";
+    static constexpr int DEFAULT_SHARE_REWARD_GEMS = 75;
+    // Past this first-time landmark (the intro) the first launch is over.
+    static constexpr int FIRST_BOOK_LANDMARK_LIMIT = 7;
+
+    static std::optional<std::string> FirstLaunchDefaultBook();
 };
 
 }  // namespace core

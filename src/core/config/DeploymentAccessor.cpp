@@ -6,12 +6,14 @@
 #include "core/app/Device.h"
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
+#include "sdk/Services.h"
 
 namespace core {
 
 namespace {
 
 constexpr std::string_view PLATFORM_PLACEHOLDER = "{PLATFORM}";
+constexpr std::string_view BACKEND_PLACEHOLDER = "{BACKEND}";
 constexpr std::string_view LIBRARY_FOLDER = "books/";
 constexpr std::string_view VERBOSE_LEVEL = "VERBOSE";
 
@@ -38,6 +40,21 @@ std::string ReplacePlaceholder(std::string text, std::string_view name) {
     return result + text.substr(from);
 }
 
+std::string ReplaceBackend(std::string text) {
+    if (text.find(BACKEND_PLACEHOLDER) == std::string::npos) {
+        return text;
+    }
+    std::string address = sdk::GetServices().backendAddress;
+    while (!address.empty() && address.back() == '/') {
+        address.pop_back();
+    }
+    for (std::size_t at = text.find(BACKEND_PLACEHOLDER); at != std::string::npos;
+         at = text.find(BACKEND_PLACEHOLDER, at + address.size())) {
+        text.replace(at, BACKEND_PLACEHOLDER.size(), address);
+    }
+    return text;
+}
+
 bool Present(const std::optional<std::string>& value) {
     return value && !value->empty();
 }
@@ -48,24 +65,32 @@ DeploymentAccessor& DeploymentAccessor::Current() {
     return engine::World::Current().State<DeploymentAccessor>();
 }
 
+std::optional<std::string> DeploymentAccessor::Variable(std::string_view key) const {
+    auto value = Variables()[key];
+    if (value) {
+        *value = ReplaceBackend(std::move(*value));
+    }
+    return value;
+}
+
 std::optional<std::string> DeploymentAccessor::SERVERDATA_URL() const {
-    return Variables()[Constants::SERVERDATA_URL];
+    return Variable(Constants::SERVERDATA_URL);
 }
 
 std::optional<std::string> DeploymentAccessor::DATABASE_URL() const {
-    return Variables()[Constants::DATABASE_URL];
+    return Variable(Constants::DATABASE_URL);
 }
 
 std::optional<std::string> DeploymentAccessor::DATABASE_ENV() const {
-    return Variables()[Constants::DATABASE_ENV];
+    return Variable(Constants::DATABASE_ENV);
 }
 
 std::optional<std::string> DeploymentAccessor::BUNDLES_BUCKET() const {
-    return Variables()[Constants::BUNDLES_BUCKET];
+    return Variable(Constants::BUNDLES_BUCKET);
 }
 
 std::optional<std::string> DeploymentAccessor::GetBundlesJsonFile() const {
-    auto file = Variables()[Constants::BUNDLES_JSON_FILE];
+    auto file = Variable(Constants::BUNDLES_JSON_FILE);
     if (!file) {
         return std::nullopt;
     }
@@ -73,7 +98,7 @@ std::optional<std::string> DeploymentAccessor::GetBundlesJsonFile() const {
 }
 
 std::optional<std::string> DeploymentAccessor::LIBRARY_FILE_NAME() const {
-    return Variables()[Constants::LIBRARY_FILE_NAME];
+    return Variable(Constants::LIBRARY_FILE_NAME);
 }
 
 std::string DeploymentAccessor::LIBRARY_FILE() const {
@@ -81,11 +106,11 @@ std::string DeploymentAccessor::LIBRARY_FILE() const {
 }
 
 std::string DeploymentAccessor::BUNDLES_VERSION() const {
-    return Variables().GetOr(Constants::BUNDLES_VERSION, DEFAULT_BUNDLES_VERSION);
+    return Variable(Constants::BUNDLES_VERSION).value_or(std::string(DEFAULT_BUNDLES_VERSION));
 }
 
 std::int64_t DeploymentAccessor::TIME_BETWEEN_CHECKS() const {
-    const auto text = Variables()[Constants::TIME_BETWEEN_CHECKS];
+    const auto text = Variable(Constants::TIME_BETWEEN_CHECKS);
     if (!text) {
         return DEFAULT_TIME_BETWEEN_CHECKS;
     }
@@ -95,7 +120,7 @@ std::int64_t DeploymentAccessor::TIME_BETWEEN_CHECKS() const {
 }
 
 std::optional<std::string> DeploymentAccessor::FUNCTIONS_URL() const {
-    return Variables()[Constants::FUNCTIONS_URL];
+    return Variable(Constants::FUNCTIONS_URL);
 }
 
 bool DeploymentAccessor::VERBOSE() const {

@@ -39,6 +39,9 @@ public:
 
     bool HasFlag(std::string_view key) const { return environment.Flags.IsFlagSet(key); }
     const DeploymentVariables& Variables() const { return environment.Variables; }
+    // A variable's value with "{BACKEND}" replaced by the address of the backend the services talk to; nothing
+    // when absent.
+    std::optional<std::string> Variable(std::string_view key) const;
 
     std::optional<std::string> SERVERDATA_URL() const;
     std::optional<std::string> DATABASE_URL() const;

@@ -8,6 +8,7 @@
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "home/library/LibraryData.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
@@ -183,6 +184,7 @@ void Game::TEST_FixMissingData(std::string_view book) {
         base::Log::Info(base::Format("====== CHECK BOOK {0} CURRENT EPISODE {1}", book, PlayingEpisodeGet(book)));
         if (PlayingEpisodeGet(book) == MISSING_NAME_EPISODE && record->GetID() == MISSING_NAME_BOOK_ID &&
             !PlayedBook(book)) {
+            Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_MISSING_PLAYERNAME, "");
             PlayingEpisodeSet(book, 1);
             record->currentEpisode = 1;
             App::DeleteFile("Autosave_" + record->key + ".json", {std::string(SAVE_FOLDER)});

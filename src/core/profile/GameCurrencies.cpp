@@ -13,12 +13,20 @@
 #include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
 #include "engine/host/Preferences.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
 namespace {
 
 constexpr std::int64_t SECONDS_A_MINUTE = 60;
+constexpr std::string_view CURRENCY_GEM = "GEM";
+constexpr std::string_view CURRENCY_TICKET = "TICKET";
+
+// The analytics stream counts in 32 bits.
+int ReportedQuantity(std::int64_t quantity) {
+    return static_cast<int>(std::clamp<std::int64_t>(quantity, INT32_MIN, INT32_MAX));
+}
 
 std::int64_t Balance(std::int64_t value) {
     return std::clamp<std::int64_t>(value, 0, Game::MAX_BALANCE);
@@ -66,10 +74,16 @@ void Game::GemsAdd(std::int64_t amount, std::string_view tag) {
         return;
     }
     SetGems(static_cast<std::int64_t>(Gems()) + amount);
-    if (!tag.empty() && amount < 0) {
+    if (tag.empty()) {
+        return;
+    }
+    if (amount < 0) {
+        Analytics::Send_VirtualCurrencySpend(CURRENCY_GEM, tag, ReportedQuantity(-amount));
         if (engine::Preferences* preferences = Device::Preferences()) {
             preferences->SetString(Constants::PREFS_LAST_GEM_SPENT, std::to_string(NetworkTime::NowTS()));
         }
+    } else {
+        Analytics::Send_VirtualCurrencyEarn(CURRENCY_GEM, tag, ReportedQuantity(amount));
     }
 }
 
@@ -139,7 +153,7 @@ void Game::SetTickets(std::int64_t value) {
     OnTicketsChange().Raise(next);
 }
 
-void Game::TicketsAdd(std::int64_t count, std::string_view /*tag*/) {
+void Game::TicketsAdd(std::int64_t count, std::string_view tag) {
     if (count == 0 || (count < 0 && InfiniteTickets())) {
         return;
     }
@@ -149,6 +163,12 @@ void Game::TicketsAdd(std::int64_t count, std::string_view /*tag*/) {
         SetTicketsOriginTS(NetworkTime::NowTS());
     }
     SetTickets(balance + count);
+    // Unlike gems, a ticket spend is reported with its negative count, and with or without a tag.
+    if (count < 0) {
+        Analytics::Send_VirtualCurrencySpend(CURRENCY_TICKET, tag, ReportedQuantity(count));
+    } else {
+        Analytics::Send_VirtualCurrencyEarn(CURRENCY_TICKET, tag, ReportedQuantity(count));
+    }
 }
 
 void Game::TicketsFill() {

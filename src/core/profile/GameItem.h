@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,11 @@ struct GameItem {
     // For infinite tickets, minutes.
     int quantity = 0;
     std::vector<std::string> seasons;
+
+    // A reward list as the game's JSON files write it, [{'key': 'gems', 'quantity': 75}, ...] (single quotes
+    // allowed): the key is a type's name, exactly, or its number; an unknown key is none. Nothing when the text is
+    // not such a list.
+    static std::optional<std::vector<GameItem>> ListFromJson(std::string_view text);
 };
 
 // The two groups of quests whose progress the profile keeps apart.

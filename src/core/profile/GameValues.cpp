@@ -11,6 +11,7 @@
 #include "core/profile/WholeNumber.h"
 #include "core/util/StoredPrefsEx.h"
 #include "engine/host/Preferences.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
@@ -62,7 +63,9 @@ std::int64_t Game::TimestampLong() {
     if (const auto value = ParseWholeNumber<std::int64_t>(text)) {
         return *value;
     }
-    base::Log::Error("Error parsing Timestamp " + text + ": not a whole number of seconds");
+    const std::string error = "Error parsing Timestamp " + text + ": not a whole number of seconds";
+    base::Log::Error(error);
+    Analytics::Send_Error(error);
     return 0;
 }
 

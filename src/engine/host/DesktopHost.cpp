@@ -82,6 +82,7 @@ DesktopHost::DesktopHost(DesktopHostOptions options)
       platform(options.platform),
       developmentBuild(options.developmentBuild),
       version(options.version.empty() ? std::string(BUILT_VERSION) : std::move(options.version)),
+      launchLink(std::move(options.launchLink)),
       launch(std::move(options.launch)) {}
 
 DesktopHost::~DesktopHost() {

@@ -24,6 +24,8 @@ struct DesktopHostOptions {
     bool developmentBuild = false;
     // Empty means the version this program was built as.
     std::string version;
+    // The --link option: the link the game believes it was opened with.
+    std::string launchLink;
     // A clock that starts at this time (milliseconds since the epoch) and moves only when advanced, so that a
     // driven run repeats exactly; without it the system clock.
     std::optional<std::int64_t> steppedClock;
@@ -56,6 +58,7 @@ public:
     bool IsDevelopmentBuild() const override { return developmentBuild; }
     std::string ApplicationVersion() const override { return version; }
     std::string SystemLanguage() const override;
+    std::string LaunchLink() const override { return launchLink; }
     void SetClipboard(std::string_view text) override;
     std::string Clipboard() const override;
     // Only http, https and mailto addresses are opened, by handing them to xdg-open as a single argument.
@@ -72,6 +75,7 @@ private:
     Platform platform;
     bool developmentBuild;
     std::string version;
+    std::string launchLink;
     std::function<bool(const std::vector<std::string>&)> launch;
     bool networkReachable = true;
     std::string clipboard;

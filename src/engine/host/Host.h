@@ -36,6 +36,8 @@ public:
     virtual std::string ApplicationVersion() const = 0;
     // The system language as an English name ("English", "Turkish").
     virtual std::string SystemLanguage() const = 0;
+    // The link the application was opened with ("sunvara://open?deployment=dev"); empty when there was none.
+    virtual std::string LaunchLink() const { return {}; }
 
     virtual void SetClipboard(std::string_view text) = 0;
     virtual std::string Clipboard() const = 0;

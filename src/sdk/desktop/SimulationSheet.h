@@ -22,4 +22,9 @@ void ShowSimulationSheet(SheetRequest request, std::function<void(int outcome)> 
 // Whether a sheet is showing now (an ad covering the game, say).
 bool IsSimulationSheetShowing();
 
+// The sheet showing now, or null: for tests and tools that answer it without tapping.
+const SheetRequest* ShownSimulationSheet();
+// Answers the sheet showing now as a tap on that outcome would; false when none shows or the outcome is not one.
+bool AnswerSimulationSheet(int outcome);
+
 }  // namespace sdk::desktop

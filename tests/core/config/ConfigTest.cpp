@@ -108,4 +108,33 @@ TEST_F(ConfigTest, TheBuiltInDocumentHoldsEveryValueTheGameReads) {
 }
 
 }  // namespace
+TEST_F(ConfigTest, TheShareRewardIsAListOfItemsOrSeventyFiveGems) {
+    const struct {
+        std::string_view remote;
+        std::vector<std::pair<GameItemType, int>> items;
+    } cases[] = {
+        {"{}", {{GameItemType::gems, 75}}},
+        {R"({"Misc": {"shareAppRewardJSON": "[{'key':'lives','quantity':2},{'key':'gems','quantity':5}]"}})",
+         {{GameItemType::lives, 2}, {GameItemType::gems, 5}}},
+        {R"({"Misc": {"shareAppRewardJSON": "[{'key':'9','quantity':30}]"}})", {{GameItemType::lives_infinite, 30}}},
+        {R"({"Misc": {"shareAppRewardJSON": "[{'key':'Gems','quantity':5}]"}})", {{GameItemType::none, 5}}},
+        {R"({"Misc": {"shareAppRewardJSON": "[]"}})", {}},
+        {R"({"Misc": {"shareAppRewardJSON": "not a list"}})", {{GameItemType::gems, 75}}},
+        {R"({"Misc": {"shareAppRewardJSON": "{'key':'gems'}"}})", {{GameItemType::gems, 75}}},
+    };
+    for (const auto& test : cases) {
+        Config::UpdateConfigRemote(test.remote);
+        std::vector<std::pair<GameItemType, int>> items;
+        for (const GameItem& item : Config::GetShareAppReward()) {
+            items.emplace_back(item.type, item.quantity);
+        }
+        EXPECT_EQ(items, test.items) << test.remote;
+    }
+    Config::UpdateConfigRemote(R"({"Misc": {"gameUpdateRewardGems": 40}})");
+    const std::vector<GameItem> update = Config::GetGameUpdateGemsAsReward();
+    ASSERT_EQ(update.size(), 1u);
+    EXPECT_EQ(update[0].type, GameItemType::gems);
+    EXPECT_EQ(update[0].quantity, 40);
+}
+
 }  // namespace core::testing

@@ -1,10 +1,12 @@
 #include "avatars/cast/Marovans.h"
 #include "core/app/App.h"
+#include "core/config/Config.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
 #include "core/util/Util.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "home/library/BookCharacterCard.h"
 #include "home/library/BookInfo.h"
@@ -319,4 +321,47 @@ TEST_F(LibraryDataTest, TheBuiltInCatalogueHoldsTheSampleBooksWithTheirCasts) {
 }
 
 }  // namespace
+TEST_F(LibraryDataTest, TheEpisodeCodeNamesBookVolumeAndEpisodeWithinItsVolume) {
+    EXPECT_EQ(App::GetEpisodeName(), "S00_V00_E00") << "no catalogue";
+    LoadCatalogue();
+    game.SetBookLast("sunvara_12");
+    const struct {
+        int playing;
+        std::string_view code;
+    } cases[] = {
+        {1, "S12_V01_E01"}, {3, "S12_V01_E03"}, {4, "S12_V02_E01"},  // the first episode of the second volume
+        {5, "S12_V02_E02"}, {6, "S12_V00_E00"},                      // past the last episode
+    };
+    for (const auto& test : cases) {
+        game.PlayingEpisodeSet("sunvara_12", test.playing);
+        EXPECT_EQ(App::GetEpisodeName(), test.code) << test.playing;
+    }
+    EXPECT_TRUE(Logged("Unable to get Episode Name..."));
+    game.SetBookLast("unknown_4");
+    EXPECT_EQ(App::GetEpisodeName(), "S00_V00_E00");
+}
+
+TEST_F(LibraryDataTest, TheFirstLaunchTakesTheConfiguredFirstBookWhenTheCatalogueHasIt) {
+    world.SetSceneFiller([](engine::Scene&) { return true; });
+    world.KeepAcrossScenes(root);
+    world.LoadScene("1_Launch");
+    Frames(1);
+    Config::UpdateConfigRemote(R"({"Misc": {"defaultBook": "sunvara_12"}})");
+    EXPECT_EQ(Config::DefaultBook(), "sunvara_6") << "without a catalogue";
+    preferences.DeleteKey("QORM2_Default_Book");
+
+    AddContent("books/library.json", CATALOGUE);
+    ASSERT_TRUE(catalogue.Init());
+    game.SetGamesPlayed(1);
+    EXPECT_EQ(Config::DefaultBook(), "sunvara_6") << "not the first launch";
+    preferences.DeleteKey("QORM2_Default_Book");
+
+    game.SetGamesPlayed(0);
+    EXPECT_EQ(Config::DefaultBook(), "sunvara_12");
+    EXPECT_EQ(game.BookLast(), "sunvara_12");
+    EXPECT_TRUE(Logged("--- Config DefaultBook: sunvara_12"));
+    Config::UpdateConfigRemote(R"({"Misc": {"defaultBook": "extra"}})");
+    EXPECT_EQ(Config::DefaultBook(), "sunvara_12") << "the stored choice answers from then on";
+}
+
 }  // namespace core::testing

@@ -1,0 +1,67 @@
+// The local backend: accounts, the players' JSON database, remote values, the game's functions, static content and
+// the analytics and attribution events, over HTTP on the loopback address, with its data in one SQLite file. It runs
+// on its own as sunvara-server or inside the game's process. Requests are served on the backend's own threads; an
+// answered write is on the disk.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace server {
+
+struct BackendOptions {
+    // Holds the database file; made when missing.
+    std::filesystem::path dataFolder;
+    // The content build's packages folder, served under /content/.
+    std::filesystem::path contentFolder;
+    // One readable file per remote value, named after it.
+    std::filesystem::path remoteFolder;
+    // 0 takes a free port.
+    int port = 0;
+};
+
+// What a test can make the backend do to the requests whose path begins with a prefix.
+enum class Fault {
+    None,
+    // Answers 503 at once.
+    Unavailable,
+    // Holds the request, unanswered, until the fault is cleared or the backend stops.
+    Stall,
+    // Answers with the body's second half garbled, its length unchanged.
+    Corrupt,
+    // Answers 429 with a retry delay.
+    Throttle,
+};
+
+class FaultTable;
+
+class Backend {
+public:
+    explicit Backend(BackendOptions options);
+    // Stops the backend when it still runs.
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // Opens the database and listens on 127.0.0.1; false, with the reason, when either fails.
+    bool Start(std::string& error);
+    // "http://127.0.0.1:PORT"; empty until started.
+    std::string Address() const;
+    int Port() const;
+    // Lets stalled requests go, waits for the requests in progress and closes the database.
+    void Stop();
+
+    // The fault switch: the longest matching prefix rules a request; Fault::None clears a prefix. Faults hold
+    // across a restart.
+    void SetFault(const std::string& pathPrefix, Fault fault);
+    void ClearFaults();
+
+private:
+    class Running;
+    BackendOptions options;
+    std::unique_ptr<FaultTable> faults;
+    std::unique_ptr<Running> running;
+};
+
+}  // namespace server

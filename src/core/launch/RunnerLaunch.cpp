@@ -1,0 +1,330 @@
+#include "core/launch/RunnerLaunch.h"
+
+#include <stdexcept>
+
+#include "base/Log.h"
+#include "base/NumberCulture.h"
+#include "base/Text.h"
+#include "core/app/App.h"
+#include "core/app/CoreInstance.h"
+#include "core/app/Device.h"
+#include "core/audio/AudioManager.h"
+#include "core/config/BuildProfile.h"
+#include "core/config/Config.h"
+#include "core/config/Constants.h"
+#include "core/config/DeploymentAccessor.h"
+#include "core/launch/DeploymentChoice.h"
+#include "core/popups/PopupInfo.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "core/resources/ResourcesEx.h"
+#include "core/scenes/ScreenLoader.h"
+#include "engine/host/Host.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "home/library/LibraryData.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/FTUE_Steps.h"
+#include "services/cloud/FirebaseManager.h"
+#include "services/consent/DataPrivacyOptInFlow.h"
+
+namespace core {
+
+namespace {
+
+const bool registered = engine::RegisterComponent<RunnerLaunch>("RunnerLaunch");
+
+constexpr std::string_view DEPLOYMENT_VARIABLE = "DEPLOYMENT_ID";
+constexpr std::string_view TURKISH = "Turkish";
+constexpr std::string_view BOOK_PACKAGE_PREFIX = "game/";
+constexpr std::string_view BASE_PACKAGES[] = {"game/library", "game/popups", "game/banners"};
+constexpr double GOTO_POLL_SECONDS = 0.25;
+constexpr double GOTO_SETTLE_SECONDS = 0.1;
+constexpr float WHITE_FADE_SECONDS = 0.2f;
+constexpr double WHITE_WAIT_SECONDS = 0.25;
+
+bool IsBasePackage(std::string_view name) {
+    const std::string lower = base::ToLower(name);
+    for (std::string_view prefix : BASE_PACKAGES) {
+        if (std::string_view(lower).starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CatalogueLoaded(const LibraryData* library) {
+    return library != nullptr && library->Initialized() && library->GetFileInfo() != nullptr;
+}
+
+}  // namespace
+
+engine::Event<>& RunnerLaunch::OnTransparencyChecked() {
+    return engine::World::Current().State<Events>().transparencyChecked;
+}
+
+void RunnerLaunch::Wake() {
+    base::Log::SetMinimumLevel(base::Log::Level::Warning);
+    _pluginsToLoad = {&backendPlugin, &socialPlugin, &gamesPlugin};
+    Subscribe();
+    ChooseEnvironment();
+    if (const auto skus = SKUManagerAsset::Load(_skuManager)) {
+        Project::Environment() = skus->ActiveEnvironment();
+    }
+    if (remoteConfig && !DeploymentAccessor::Current().HasFlag(DeploymentAccessor::Constants::FLAG_DEV)) {
+        remoteConfig->SetActive(false);
+    }
+    Runner::Wake();
+    App::LoadAudio();
+    AudioManager::PlayMusic(MUSIC_HOME);
+    ShowVersion();
+}
+
+void RunnerLaunch::Subscribe() {
+    socialConnect = CoreNetwork::OnSocialConnect().Subscribe(*this, [this] { OnSocialConnect(); });
+    // A backend already up calls at once, before the subscription is handed back.
+    backendReady = FirebaseManager::OnInitialized(*this, [this] { OnFirebaseInitialized(); });
+    if (backendPlugin.IsInitialized) {
+        FirebaseManager::RemoveOnInitialized(backendReady);
+    }
+}
+
+void RunnerLaunch::OnFirebaseInitialized() {
+    FirebaseManager::RemoveOnInitialized(backendReady);
+    backendReady = {};
+    MarkReady(backendPlugin, "--- Cloud backend Initialized");
+}
+
+// A launch that cannot choose its deployment stops here: the application is not started.
+void RunnerLaunch::ChooseEnvironment() {
+    auto launchConfig = LaunchConfigAsset::Load(_launchConfig);
+    const DeploymentChoice choice =
+        ChooseDeployment(launchConfig ? &*launchConfig : nullptr, Device::Host().LaunchLink(),
+                         Device::Host().Environment(DEPLOYMENT_VARIABLE));
+    if (!choice.environment) {
+        throw std::runtime_error(choice.error);
+    }
+    ApplyDeployment(*choice.environment);
+}
+
+void RunnerLaunch::ShowVersion() {
+    if (versionTx) {
+        versionTx->SetText(std::string(base::TrimEnd(App::getVersionString(true))) + " " +
+                           DeploymentAccessor::Current().BUNDLES_VERSION() + "_bundles");
+    }
+}
+
+void RunnerLaunch::Start() {
+    if (Device::Host().SystemLanguage() == TURKISH) {
+        base::SetInvariantNumberCulture();
+    }
+    Runner::Start();
+    ScreenLoader::FadeOut();
+    App::SetDebugMode(DeploymentAccessor::Current().DEBUG_TOOLS());
+}
+
+void RunnerLaunch::Update() {
+    App::CheckQueryExit();
+}
+
+void RunnerLaunch::TransparencyChecked(const sdk::AdsConfiguration& /*configuration*/) {
+    engine::World::Guard([] { OnTransparencyChecked().Raise(); }, "RunnerLaunch.OnTransparencyChecked");
+    StartRoutine(CR_WaitForPluginsInitialization());
+}
+
+int RunnerLaunch::PLUGINS_LOADING() const {
+    int pending = 0;
+    for (const PluginTracker* tracker : _pluginsToLoad) {
+        pending += tracker->IsInitialized ? 0 : 1;
+    }
+    return pending;
+}
+
+void RunnerLaunch::MarkReady(PluginTracker& tracker, std::string_view logLine) {
+    if (Constants::VERBOSE()) {
+        base::Log::Info(logLine);
+    }
+    tracker.IsInitialized = true;
+}
+
+void RunnerLaunch::OnSocialConnect() {
+    App::ShowLoading(false);
+}
+
+// Time under a popup does not count against the limit: the player may be reading it. The time is measured rather
+// than counted in steps, since each step's wait ends on a frame and so runs a little over.
+engine::Routine RunnerLaunch::CR_WaitForPluginsInitialization() {
+    DataPrivacyOptInFlow::UserHasOptedIntoLimitedDataCollection_LetsResumeAnalyticsInitialization();
+    double elapsed = 0;
+    if (PLUGINS_INITIALIZED()) {
+        base::Log::Info("SKIP Plugins re-initialization...");
+    } else {
+        while (!PLUGINS_INITIALIZED() && elapsed < PLUGIN_LIMIT_SECONDS) {
+            const double before = GetWorld().GetTime().time;
+            co_await engine::Seconds(PLUGIN_STEP_SECONDS);
+            if (!PopupManager::ShowingPopup()) {
+                elapsed += GetWorld().GetTime().time - before;
+            }
+        }
+        if (!PLUGINS_INITIALIZED()) {
+            base::Log::Info("--- Timeout!");
+            for (const PluginTracker* tracker : _pluginsToLoad) {
+                if (!tracker->IsInitialized) {
+                    base::Log::Warning("Plugin `" + tracker->Name + "` failed to initialise in time.");
+                }
+            }
+        }
+    }
+    if (Constants::VERBOSE()) {
+        base::Log::Info("--- RunnerLaunch WaitForPluginsInitialization END");
+    }
+    co_await engine::Seconds(AFTER_PLUGINS_SECONDS);
+    PreloadCache();
+}
+
+std::string RunnerLaunch::DefaultBook() {
+    if (pendingDownloadBookKey.empty()) {
+        pendingDownloadBookKey = Config::DefaultBook();
+    }
+    return pendingDownloadBookKey;
+}
+
+void RunnerLaunch::OnFinishDownload(std::string_view errorName) {
+    if (!errorName.empty()) {
+        base::Log::Warning("<b><color=orange>DOWNLOADER ERROR: </color></b> Download Finish:" + std::string(errorName));
+    }
+    assetBundlesDownloaded = true;
+}
+
+void RunnerLaunch::OnNeedsDownload(long /*kilobytes*/) {
+    Analytics::Send_FTUE(FTUE_Steps::STEP_005_DOWNLOAD_SHOWN);
+    Analytics::Send_FTUE(FTUE_Steps::STEP_006_DOWNLOAD_ACCEPTED);
+}
+
+void RunnerLaunch::OnCompletedLoadPackage(std::string_view packageName) {
+    if (Constants::VERBOSE()) {
+        base::Log::Info("Download Complete: " + std::string(packageName));
+    }
+}
+
+bool RunnerLaunch::IsPackageNeededNow(std::string_view packageName) {
+    if (packageName.empty()) {
+        return false;
+    }
+    bool needed = IsBasePackage(packageName);
+    if (!needed && CatalogueLoaded(App::Library())) {
+        const std::string book = DefaultBook();
+        needed = !book.empty() && packageName.starts_with(std::string(BOOK_PACKAGE_PREFIX) + book);
+    }
+    if (needed) {
+        base::Log::Info("--- package needed: " + std::string(packageName));
+    }
+    return needed;
+}
+
+void RunnerLaunch::PreloadCache() {
+    if (_cacheLoaded) {
+        return;
+    }
+    assetBundlesDownloaded = false;
+    StartRoutine(CR_PreloadCache());
+}
+
+// Without a downloader there is nothing to fetch: the pass ends at once and the catalogue decides.
+void RunnerLaunch::OpenDownloadPass() {
+    OnFinishDownload({});
+}
+
+engine::Routine RunnerLaunch::CR_PreloadCache() {
+    OpenDownloadPass();
+    co_await engine::Until([this] { return assetBundlesDownloaded; });
+    LibraryData* library = App::Library();
+    if (!CatalogueLoaded(library)) {
+        if (library != nullptr && library->Init()) {
+            PreloadCache();
+        } else {
+            StartRoutine(CR_RetryDownload());
+        }
+        co_return;
+    }
+    const auto book = library->GetBook(std::string_view(DefaultBook()));
+    if (book == nullptr || book->CheckRequireDownload()) {
+        StartRoutine(CR_RetryDownload());
+        co_return;
+    }
+    App::LoadLanguage();
+    _cacheLoaded = true;
+    Play();
+}
+
+engine::Routine RunnerLaunch::CR_RetryDownload() {
+    if (LibraryData* library = App::Library()) {
+        library->Unload();
+    }
+    ResourcesEx::Reset();
+    co_await engine::RealSeconds(RETRY_SECONDS);
+    engine::Ref<RunnerLaunch> self(*this);
+    PopupInfo::ShowLiteral(RETRY_TITLE, RETRY_BODY, [self] {
+        if (self) {
+            self->PreloadCache();
+        }
+    });
+}
+
+void RunnerLaunch::Play() {
+    if (Game* game = App::GetGame()) {
+        game->SetGamesPlayed(game->GamesPlayed() + 1);
+    }
+    Analytics::Send_SessionStart();
+    StartRoutine(CR_GotoLibrary());
+}
+
+engine::Routine RunnerLaunch::CR_GotoLibrary() {
+    while (PopupManager::ShowingPopup()) {
+        co_await engine::Seconds(GOTO_POLL_SECONDS);
+    }
+    co_await engine::Seconds(GOTO_SETTLE_SECONDS);
+    while (App::IsLoading()) {
+        co_await engine::Seconds(GOTO_POLL_SECONDS);
+    }
+    if (whitePanel) {
+        whitePanel->GetObject().SetActive(true);
+        engine::motion::Tween::Fade(*whitePanel, 1, WHITE_FADE_SECONDS);
+    }
+    co_await engine::Seconds(WHITE_WAIT_SECONDS);
+    Game* game = App::GetGame();
+    if (game != nullptr) {
+        game->CheckForInitialValues();
+    }
+    const std::string book = DefaultBook();
+    if (game != nullptr && game->PlayedBook(book)) {
+        GetWorld().LoadScene(std::string(Constants::SCENE_LIBRARY));
+        co_return;
+    }
+    base::Log::Info("No Played yet. Starting default book...");
+    App::SetBook(book);
+    const LibraryData* library = App::Library();
+    const auto entry = library != nullptr ? library->GetBook(std::string_view(book)) : nullptr;
+    std::string scene = entry != nullptr ? entry->GetBookScene() : std::string();
+    ScreenLoader::Open(scene.empty() ? Constants::SCENE_NARRATIVE : scene, true);
+}
+
+void RunnerLaunch::OnDestroy() {
+    CoreNetwork::OnSocialConnect().Unsubscribe(socialConnect);
+    FirebaseManager::RemoveOnInitialized(backendReady);
+}
+
+void RunnerLaunch::Bind(engine::Fields& fields) {
+    Runner::Bind(fields);
+    fields.Add("launchConfig", _launchConfig)
+        .Add("skuManager", _skuManager)
+        .Add("versionTx", versionTx)
+        .Add("remoteConfig", remoteConfig)
+        .Add("whitePanel", whitePanel);
+}
+
+}  // namespace core

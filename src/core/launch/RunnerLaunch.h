@@ -1,0 +1,112 @@
+// The runner of the launch scene, the first of the process. It sets the log level, chooses the deployment, brings up
+// the application and the home music, waits for the ad service's start and for three outside services to say they
+// are ready, preloads the base content and the first book's content, and then opens the home scene or the first
+// episode of the first book. It is the client of that preload's downloads.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app/Runner.h"
+#include "core/launch/PluginTracker.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace sdk {
+struct AdsConfiguration;
+}
+
+namespace core {
+
+class RunnerLaunch : public Runner {
+public:
+    // What the launch keeps for the life of the application.
+    struct Events {
+        engine::Event<> transparencyChecked;
+    };
+
+    static constexpr std::string_view MUSIC_HOME = "Play_Music_Home";
+    static constexpr double PLUGIN_STEP_SECONDS = 0.1;
+    static constexpr double PLUGIN_LIMIT_SECONDS = 10;
+    static constexpr double AFTER_PLUGINS_SECONDS = 1;
+    static constexpr double POLL_SECONDS = 0.1;
+    static constexpr double RETRY_SECONDS = 2;
+    static constexpr std::string_view RETRY_TITLE = "Content download";
+    static constexpr std::string_view RETRY_BODY =
+        "<size=28>Additional game data is required to continue.</size>\n<size=30>Please check your internet "
+        "connection and try again.</size>";
+
+    // Raised once the ad service has started; the cloud backend, the ads front and attribution listen.
+    static engine::Event<>& OnTransparencyChecked();
+
+    // The ad front's report of a started ad service, while this runner is the active one.
+    void TransparencyChecked(const sdk::AdsConfiguration& configuration);
+
+    // The download client: the end of a pass (an error's name, empty for none), the size of what it needs, each
+    // package loaded, and whether a package is needed now.
+    void OnFinishDownload(std::string_view errorName);
+    void OnNeedsDownload(long kilobytes);
+    void OnCompletedLoadPackage(std::string_view packageName);
+    bool IsPackageNeededNow(std::string_view packageName);
+
+    // The first book: fetched once and kept.
+    std::string DefaultBook();
+    int PLUGINS_LOADING() const;
+    bool PLUGINS_INITIALIZED() const { return PLUGINS_LOADING() == 0; }
+    const std::vector<PluginTracker*>& PluginsToLoad() const { return _pluginsToLoad; }
+    PluginTracker& BackendPlugin() { return backendPlugin; }
+    PluginTracker& SocialPlugin() { return socialPlugin; }
+    PluginTracker& GamesPlugin() { return gamesPlugin; }
+
+    bool BannersDownloaded = false;
+    bool CacheLoaded() const { return _cacheLoaded; }
+
+    void PreloadCache();
+    void Play();
+
+    void Bind(engine::Fields& fields) override;
+
+    std::string _launchConfig{"build/LaunchConfig"};
+    std::string _skuManager{"build/SkuManager"};
+    engine::Ref<engine::ui::Text> versionTx;
+    engine::Ref<engine::Object> remoteConfig;
+    engine::Ref<engine::ui::Image> whitePanel;
+
+protected:
+    void Wake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ChooseEnvironment();
+    void Subscribe();
+    void ShowVersion();
+    engine::Routine CR_WaitForPluginsInitialization();
+    engine::Routine CR_PreloadCache();
+    void OpenDownloadPass();
+    engine::Routine CR_RetryDownload();
+    engine::Routine CR_GotoLibrary();
+    void OnSocialConnect();
+    void OnFirebaseInitialized();
+    void MarkReady(PluginTracker& tracker, std::string_view logLine);
+
+    std::string pendingDownloadBookKey;
+    bool _cacheLoaded = false;
+    bool assetBundlesDownloaded = false;
+    PluginTracker backendPlugin{"Cloud backend"};
+    PluginTracker socialPlugin{"Social network"};
+    PluginTracker gamesPlugin{"Games services"};
+    std::vector<PluginTracker*> _pluginsToLoad;
+    engine::Subscription socialConnect;
+    engine::Subscription backendReady;
+};
+
+}  // namespace core

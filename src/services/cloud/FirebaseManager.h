@@ -1,0 +1,177 @@
+// The game's one front to the cloud backend: the anonymous account every player gets and the social accounts linked
+// to it, the cloud copy of the profile and the story variables behind a queue that keeps one request in flight, the
+// reconciliation of the local and the cloud profile at start, and the remote configuration handed to its owners.
+//
+// It is a component on a child of the root object. Start-up waits for the launch's ad-consent step and for the
+// accepted terms, then signs in and reconciles; OnInitialized tells when it is done. The work is spread over
+// collaborators: the accounts (CloudAccounts), the request queue (CloudQueue), the reconciliation
+// (CloudReconciliation) and the remote configuration (RemoteConfig). Every call here is safe before start-up and
+// without a backend: queries answer empty or false, operations refuse with a log line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Json.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Routine.h"
+
+namespace sdk {
+enum class DependencyStatus;
+}
+
+namespace core {
+
+class CloudAccounts;
+class CloudQueue;
+class CloudReconciliation;
+class RemoteConfig;
+
+class FirebaseManager : public engine::Component {
+public:
+    // Which credential the next SignIn uses; anything but Firebase means switching to the account that owns it.
+    enum class SignProvider { Firebase = 0, Facebook = 1, Apple = 2, Google = 3 };
+
+    // A story variable map: name to value.
+    using NarrativeVars = std::map<std::string, base::Json>;
+    // Season ("00") to episode ("000") to variables.
+    using FullNarrativeVars = std::map<std::string, std::map<std::string, NarrativeVars>>;
+
+    FirebaseManager();
+    ~FirebaseManager() override;
+
+    // --- Start-up.
+    // Called once by App.Startup: takes the instance and waits for the launch's transparency step.
+    void Init();
+    // The launch's ad-consent step has ended: start-up now waits for the accepted terms.
+    void OnTransparencyChecked();
+    // The terms are accepted: checks the backend and runs the start-up routine.
+    void OnTermsAccepted();
+
+    // Raised once at the end of start-up; a handler added after that runs at once (and stays subscribed).
+    static engine::Subscription OnInitialized(std::function<void()> handler);
+    static engine::Subscription OnInitialized(const engine::Trackable& owner, std::function<void()> handler);
+    static void RemoveOnInitialized(engine::Subscription subscription);
+    static bool IsInitialized();
+    // The analytics instance id when it arrives, and nothing once more at the end of start-up.
+    static engine::Event<std::optional<std::string>>& OnInstanceId();
+    static engine::Event<bool>& OnReauthentication();
+    static engine::Event<bool>& OnUserDeleted();
+    static engine::Event<bool>& OnUserDataDeleted();
+
+    // --- State queries; none throws.
+    static FirebaseManager* Instance();
+    static bool IsRunning();
+    static bool IsRunningandConnected();
+    // The signed-in user's id; empty, never null, before start-up or without a user.
+    static std::string PlayerId();
+    static bool IsRunningRemoteConfig();
+    static bool CloudDataInitialised();
+    static std::string GetDatabaseEnv();
+    static std::string DATABASE_URL();
+
+    // --- Accounts.
+    static void SignIn();
+    // Links the social network's login (its user id and current access token) to the signed-in user.
+    static void LinkFacebook(std::string_view facebookUserId, std::string_view accessToken);
+    static void LinkGP(std::string_view authCode);
+    static void LinkApple(std::string_view idToken, std::string_view rawNonce, std::string_view accessToken);
+    static void UnlinkProviderAsync(std::function<void(bool)> onUnlinked,
+                                    std::function<void(const std::string&)> onError);
+    // The provider ids linked to the signed-in user, or nothing when nobody is connected.
+    static std::optional<std::vector<std::string>> GetAuthProviders();
+    static void ReauthenticateFacebook(std::string_view accessToken);
+    static void ReauthenticateApple(std::string_view identityToken, std::string_view authorizationCode,
+                                    std::string_view rawNonce);
+    static void DeleteUser();
+    static void SignOutDeveloper();
+
+    // --- The cloud copy.
+    // Queues one multi-path update of the player's node ("/progress/timestamp" and the like); false, queuing
+    // nothing, when nobody is signed in or the conflict question is open.
+    static bool SaveCloud(const std::map<std::string, std::string>& data);
+    static void SaveLevelNarrativeVars(int seasonID, int episodeID, const NarrativeVars& data);
+    static void SaveFullNarrativeVars(const FullNarrativeVars& data);
+    // Removes the player's node outside the queue; the outcome comes through OnUserDataDeleted.
+    static void DeleteUserData();
+
+    // --- Remote configuration: the parameter names (deployment variables of the same names) and the getters.
+    static std::optional<std::string> KEY_CONFIG();
+    static std::optional<std::string> KEY_SHOP();
+    static std::optional<std::string> KEY_CHESTPRIZES();
+    static std::optional<std::string> KEY_SPINNER();
+    static std::optional<std::string> KEY_SPECIALOFFER();
+    static std::optional<std::string> KEY_SEASONALGIFT();
+    static std::optional<std::string> KEY_FEATURED_BOOKS();
+    static std::optional<std::string> KEY_INITIAL_VALUES();
+    static std::optional<std::string> KEY_CLOSET();
+    static std::optional<std::string> KEY_DAILY_PRIZES();
+    static std::optional<std::string> KEY_HOME_REWARDED_AD();
+    static std::optional<std::string> KEY_SCENE_CHANGE_AD();
+    static std::optional<std::string> KEY_BANNERS();
+    static std::optional<std::string> KEY_AB_S5_UNLOCK_ALL_CLOSET();
+    static std::optional<std::string> KEY_AB_NARRATIVE();
+    static std::optional<std::string> KEY_END_EPISODE_AD();
+    static std::optional<std::string> KEY_PROMPT_NEXT_SEASON_BOOL();
+    static std::optional<std::string> KEY_TESTAB();
+
+    static std::string ConfigJson();
+    static std::optional<std::string> ShopConfigJsonRemote();
+    static std::string ShopConfigJsonLocal();
+    static std::string ChestPrizesJson();
+    static std::string SpinWheelJson();
+    // Nothing when the backend is not running.
+    static std::optional<std::string> TestAB();
+    static std::vector<std::string> GetFeaturedBooks();
+    static bool GetPromptNextSeason();
+    // Fetches again (subject to the cache) when nothing is fetching yet.
+    void RemoteConfigFetchDataAsync();
+
+    // The collaborators, for each other.
+    CloudAccounts& Accounts() { return *accounts; }
+    CloudQueue& Queue() { return *queue; }
+    CloudReconciliation& Reconciliation() { return *reconciliation; }
+    RemoteConfig& Remote() { return *remote; }
+
+    // --- Start-up state, shared by the collaborators.
+    bool dependenciesChecked = false;
+    bool dependenciesOK = false;
+    bool fetchingInstanceId = false;
+    // The last sign-in attempt has completed, successfully or not.
+    bool signAttemptDone = false;
+    std::string instanceId;
+    bool cloudDataInitialised = false;
+
+    void Bind(engine::Fields& fields) override;
+
+protected:
+    void OnPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    void Initialize();
+    void CheckAndFixDependencies();
+    void OnDependenciesChecked(sdk::DependencyStatus status);
+    void OnSdkInitialized();
+    void RequestInstanceId();
+    void SetAnalyticsProperties();
+    engine::Routine WaitForDependenciesCheck();
+    engine::Routine FetchingInstanceIdCo();
+
+    std::unique_ptr<CloudAccounts> accounts;
+    std::unique_ptr<CloudQueue> queue;
+    std::unique_ptr<CloudReconciliation> reconciliation;
+    std::unique_ptr<RemoteConfig> remote;
+    engine::Subscription transparencySubscription;
+    // The start-up chain runs once per process.
+    bool startupBegun = false;
+};
+
+}  // namespace core

@@ -1,0 +1,190 @@
+// The ads front over the desktop ad service, through the real engine: its start behind the terms, one ad of each kind
+// loaded, rewarded ads watched or left early, interstitials and their revenue, failed loads tried again after 2, 4
+// and 8 s, and the offline, not-ready, disabled and no-consent cases.
+#include <gtest/gtest.h>
+
+#include "core/config/Config.h"
+#include "economy/ads/AdsManager.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/Preferences.h"
+#include "sdk/desktop/DesktopAds.h"
+#include "sdk/desktop/SimulationSheet.h"
+#include "tests/launch/LaunchFixture.h"
+
+namespace launch::testing {
+namespace {
+
+using core::AdsManager;
+
+class AdsJourney : public LaunchTest {
+protected:
+    AdsManager& Ads() {
+        AdsManager* ads = AdsManager::Instance();
+        EXPECT_NE(ads, nullptr);
+        return *ads;
+    }
+    sdk::desktop::AdsFaults& Faults() { return *sdk::desktop::DesktopAdsFaults(); }
+
+    // Counts every ad event of the manager from now on.
+    void Listen() {
+        AdsManager& ads = Ads();
+        ads.OnRewardedViewed.Subscribe([this] { events.push_back("viewed"); });
+        ads.OnRewardedDismiss.Subscribe([this] { events.push_back("dismiss"); });
+        ads.OnRewardedFailToDisplay.Subscribe([this] { events.push_back("failed"); });
+        ads.OnInterstitialDismiss.Subscribe(
+            [this](bool shown) { events.push_back(shown ? "interstitial shown" : "interstitial skipped"); });
+        AdsManager::OnInterstitialAdRevenuePaid().Subscribe(
+            [this](const std::string& network, const std::string& mediation, double revenue,
+                   const std::string& currency, const std::string& placement) {
+                events.push_back("revenue " + mediation + " " + currency + " " + placement);
+                EXPECT_FALSE(network.empty());
+                EXPECT_GT(revenue, 0);
+            });
+    }
+
+    std::vector<std::string> events;
+};
+
+TEST_F(AdsJourney, StartsBehindTheTermsAndKeepsOneAdOfEachKindLoaded) {
+    Launch();
+    EXPECT_FALSE(Ads().Initialized()) << "the service reports its start on a later frame";
+    Run("wait 0.5");
+    EXPECT_TRUE(Ads().Initialized());
+    EXPECT_EQ(session->GetEngine().GetPreferences().GetInt("TC_ACCEPTED", 0), 1);
+    EXPECT_TRUE(Ads().IsInterstitialReady());
+    EXPECT_TRUE(Ads().IsRewardedReady());
+}
+
+TEST_F(AdsJourney, ARewardedAdPaysOnlyWhenWatchedToItsEnd) {
+    Launch();
+    Run("wait 0.5");
+    Listen();
+    Ads().ShowRewarded("home_rewarded_ad");
+    Run("until Simulated rewarded ad");
+    Shot("ad-rewarded");
+    Run("tap Watch");
+    Run("wait 0.5");
+    EXPECT_EQ(events, std::vector<std::string>{"viewed"}) << "a close after the reward raises nothing";
+    EXPECT_EQ(Ads().Placement(), "home_rewarded_ad");
+
+    ASSERT_TRUE(Ads().IsRewardedReady()) << "the next one loads after the close";
+    Ads().ShowRewarded("spinning_wheel");
+    Run("until Simulated rewarded ad");
+    Run("tap Close early");
+    Run("wait 0.1");
+    EXPECT_EQ(events, (std::vector<std::string>{"viewed", "dismiss"}));
+    EXPECT_EQ(Ads().Placement(), "spinning_wheel");
+}
+
+TEST_F(AdsJourney, AnInterstitialClosesWithItsRevenueAndOneThatCannotShowIsSkipped) {
+    Launch();
+    Run("wait 0.5");
+    Listen();
+    Ads().ShowInterstitial("scene_change");
+    Run("until Simulated ad");
+    Run("tap Watch");
+    Run("wait 0.1");
+    EXPECT_EQ(events, (std::vector<std::string>{"interstitial shown", "revenue mediation USD scene_change"}));
+
+    events.clear();
+    Run("wait 0.5");
+    Faults().failDisplays = true;
+    Ads().ShowInterstitial("");
+    Ads().ShowRewarded("");
+    Run("wait 0.1");
+    EXPECT_EQ(events, (std::vector<std::string>{"interstitial skipped", "failed"}));
+    EXPECT_EQ(Ads().Placement(), "scene_change") << "an empty placement keeps the last one";
+}
+
+TEST_F(AdsJourney, WithNothingLoadedAnInterstitialRaisesNothingAndARewardedOneIsDismissed) {
+    Launch();
+    Faults().failLoads = true;
+    Run("wait 0.5");
+    Listen();
+    Ads().ShowInterstitial("endNarrative");
+    Ads().ShowRewarded("home_rewarded_ad");
+    Run("wait 0.1");
+    EXPECT_EQ(events, std::vector<std::string>{"dismiss"});
+    EXPECT_FALSE(sdk::desktop::IsSimulationSheetShowing());
+}
+
+TEST_F(AdsJourney, FailedLoadsAreTriedAgainAfterDoublingDelaysUntilOneLoads) {
+    Launch();
+    Faults().failLoads = true;
+    struct Check {
+        double at;  // seconds since the launch
+        int attempts;
+    };
+    // The loads start a frame after the launch and answer 0.3 s later; each retry does the same.
+    const Check checks[] = {{0.5, 1}, {2.5, 1}, {2.8, 2}, {6.8, 2}, {7.1, 3}, {14.9, 3}};
+    double now = 0;
+    for (const Check& check : checks) {
+        Run("wait " + std::to_string(check.at - now));
+        now = check.at;
+        EXPECT_EQ(Ads().RetryAttemptInterstitial(), check.attempts) << "at " << check.at << " s";
+        EXPECT_EQ(Ads().RetryAttemptRewarded(), check.attempts) << "at " << check.at << " s";
+    }
+    Faults().failLoads = false;
+    Run("wait 0.6");
+    EXPECT_EQ(Ads().RetryAttemptInterstitial(), 0) << "a load resets the count";
+    EXPECT_TRUE(Ads().IsInterstitialReady());
+    EXPECT_TRUE(Ads().IsRewardedReady());
+}
+
+TEST_F(AdsJourney, AFailedServiceStartIsTriedAgainAtOnce) {
+    Launch();
+    Faults().failStart = true;
+    Run("wait 0.2");
+    EXPECT_FALSE(Ads().Initialized());
+    EXPECT_TRUE(Logged("the ad service failed to start; starting it again"));
+    Faults().failStart = false;
+    Run("wait 0.5");
+    EXPECT_TRUE(Ads().Initialized());
+    EXPECT_TRUE(Ads().IsRewardedReady());
+}
+
+TEST_F(AdsJourney, DisabledAdsPassConsentButNeverLoad) {
+    Launch();
+    core::Config::UpdateConfigRemote(R"({"Ads": {"enabled": false}})");
+    Run("wait 1");
+    EXPECT_TRUE(Ads().Initialized());
+    EXPECT_FALSE(Ads().IsInterstitialReady());
+    EXPECT_FALSE(Ads().IsRewardedReady());
+    core::Config::UpdateConfigRemote("{}");
+    EXPECT_FALSE(Ads().IsInterstitialReady()) << "nothing was loaded in this run";
+}
+
+TEST_F(AdsJourney, TheStoredAdsOptionWithholdsConsentFromTheService) {
+    for (const bool optedOut : {false, true}) {
+        Launch();
+        if (optedOut) {
+            session->GetEngine().GetPreferences().SetInt("TC_OPTION_ADS", 1);
+        }
+        Run("wait 0.5");
+        Ads().ShowMediationDebugger();
+        const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_NE(sheet->body.find(optedOut ? "Consent: no" : "Consent: yes"), std::string::npos) << sheet->body;
+        session.reset();
+    }
+}
+
+TEST_F(AdsJourney, OfflineAdsAnswerWithTheNetworkPopupAndTheirDismissal) {
+    Launch();
+    Run("wait 0.5");
+    Listen();
+    Run("network off");
+    Ads().ShowRewarded("home_rewarded_ad");
+    EXPECT_EQ(events, std::vector<std::string>{"dismiss"}) << "the rewarded dismissal comes at once";
+    Run("tap OK");
+    Run("wait 1");
+    Ads().ShowInterstitial("scene_change");
+    Run("wait 0.6");
+    EXPECT_EQ(events, std::vector<std::string>{"dismiss"}) << "the interstitial's waits for the popup";
+    Run("tap OK");
+    Run("wait 1");
+    EXPECT_EQ(events, (std::vector<std::string>{"dismiss", "interstitial skipped"}));
+}
+
+}  // namespace
+}  // namespace launch::testing

@@ -1,0 +1,89 @@
+// A driven launch: the real engine and the built content, the launch scene loaded, with every log line kept (the
+// launch lowers the log level to warnings; the fixture raises it again so that the launch's trace can be read).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/Options.h"
+#include "base/Log.h"
+#include "core/popups/PopupManager.h"
+#include "tests/support/GpuDriver.h"
+#include "tools/drive/Session.h"
+
+namespace launch::testing {
+
+class LaunchTest : public ::testing::Test {
+protected:
+    // Starts the game at the launch scene; the options may be changed first by a test.
+    void Launch(std::string launchLink = {}) {
+        engine::testing::KeepGpuDriverLoaded();
+        drive::SessionOptions options;
+        options.engine.content = app::BuiltContentFolder();
+        options.engine.moreContent = {LAUNCH_CONTENT};
+        options.engine.sound = false;
+        options.launchLink = std::move(launchLink);
+        options.dataFolder = DataFolder();
+        std::filesystem::create_directories(LAUNCH_SHOTS);
+        std::string error;
+        session = drive::Session::Start(
+            options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
+            error);
+        ASSERT_TRUE(session) << error;
+        base::Log::SetMinimumLevel(base::Log::Level::Info);
+    }
+
+    void TearDown() override {
+        session.reset();
+        base::Log::SetMinimumLevel(base::Log::Level::Info);
+        std::filesystem::remove_all(DataFolder());
+    }
+
+    std::filesystem::path DataFolder() const {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::filesystem::temp_directory_path() /
+               ("sunvara-launch-" + std::to_string(::getpid()) + "-" + test->name());
+    }
+
+    base::Json Run(const std::string& command) {
+        base::Json answer = session->Execute(command);
+        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
+        return answer;
+    }
+
+    void Shot(const std::string& name) {
+        Run("shot " + (std::filesystem::path(LAUNCH_SHOTS) / (name + ".png")).string());
+    }
+
+    std::string Scene() { return Run("screen").GetString("scene"); }
+
+    bool Shows(std::string_view text) {
+        const base::Json screen = Run("screen");
+        for (const base::Json& shown : screen["texts"].Items()) {
+            if (shown.AsString().find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Logged(std::string_view part) const {
+        for (const std::string& line : *lines) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
+    base::Log::ScopedSink sink{[held = lines](base::Log::Level, std::string_view text) { held->emplace_back(text); }};
+    std::unique_ptr<drive::Session> session;
+};
+
+}  // namespace launch::testing

@@ -1,0 +1,102 @@
+// The launch driven through the real engine: the wait for the outside services and how a popup holds its limit,
+// the games-played count, where a fresh and a returning player go, the retry popup when the first book cannot be
+// had, and the development panel of a deployment chosen by the launch link.
+#include <gtest/gtest.h>
+
+#include "core/app/App.h"
+#include "core/config/DeploymentAccessor.h"
+#include "core/launch/RunnerLaunch.h"
+#include "core/popups/PopupInfo.h"
+#include "core/profile/Game.h"
+#include "engine/host/Preferences.h"
+#include "tests/launch/LaunchFixture.h"
+
+namespace launch::testing {
+namespace {
+
+constexpr std::string_view TIMED_OUT = "failed to initialise in time.";
+
+core::RunnerLaunch& Runner() {
+    core::RunnerLaunch* runner = core::App::Runner<core::RunnerLaunch>();
+    EXPECT_NE(runner, nullptr);
+    return *runner;
+}
+
+void MarkEveryServiceReady() {
+    for (core::PluginTracker* tracker : Runner().PluginsToLoad()) {
+        tracker->IsInitialized = true;
+    }
+}
+
+class LaunchJourney : public LaunchTest {};
+
+TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
+    Launch();
+    Shot("launch");
+    Run("wait 0.2");
+    core::PopupInfo::ShowLiteral("Hold on", "The limit does not run while this shows.");
+    Run("wait 12");
+    EXPECT_FALSE(Logged(TIMED_OUT)) << "ten seconds under a popup must not count";
+    Run("tap OK");
+    Run("wait 9");
+    EXPECT_FALSE(Logged(TIMED_OUT));
+    Run("wait 1.5");
+    for (std::string_view name : {"Cloud backend", "Social network", "Games services"}) {
+        EXPECT_TRUE(Logged("Plugin `" + std::string(name) + "` failed to initialise in time.")) << name;
+    }
+}
+
+TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook) {
+    Launch();
+    MarkEveryServiceReady();
+    core::Game& game = *core::App::GetGame();
+    const int played = game.GamesPlayed();
+    Run("wait 0.3");
+    EXPECT_TRUE(Logged("SKIP Plugins re-initialization..."));
+    Run("until Arrived at 6_Narrative");
+    EXPECT_EQ(Scene(), "6_Narrative");
+    EXPECT_TRUE(Logged("No Played yet. Starting default book..."));
+    EXPECT_EQ(core::App::Book(), "sunvara_6");
+    EXPECT_EQ(game.GamesPlayed(), played + 1);
+}
+
+TEST_F(LaunchJourney, APlayerWhoHasStartedTheFirstBookGoesHome) {
+    Launch();
+    MarkEveryServiceReady();
+    core::App::GetGame()->PlayerNameSet("sunvara_6", "Rosa");
+    Run("until Arrived at 2_MyLibrary");
+    EXPECT_EQ(Scene(), "2_MyLibrary");
+    EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 1);
+}
+
+TEST_F(LaunchJourney, AFirstBookThatCannotBeHadEndsAtTheRetryPopupAgainAndAgain) {
+    Launch();
+    MarkEveryServiceReady();
+    session->GetEngine().GetPreferences().SetString("QORM2_Default_Book", "sunvara_99");
+    Run("until Content download");
+    EXPECT_TRUE(Shows("Please check your internet connection and try again."));
+    Run("wait 0.6");
+    Shot("launch-retry");
+    Run("tap OK");
+    Run("wait 1");
+    EXPECT_FALSE(Shows("Content download"));
+    Run("until Content download");
+    EXPECT_EQ(Scene(), "1_Launch");
+    EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 0) << "a launch that never plays counts no game";
+}
+
+TEST_F(LaunchJourney, TheLaunchLinkChoosesTheDeploymentAndItsDevelopmentPanel) {
+    Launch("sunvara://open?deployment=dev");
+    Run("wait 0.2");
+    EXPECT_EQ(core::DeploymentAccessor::Current().environment.EnvironmentId, "dev");
+    EXPECT_TRUE(Shows("Remote configuration"));
+    Shot("launch-dev");
+    session.reset();
+    Launch();
+    Run("wait 0.2");
+    EXPECT_EQ(core::DeploymentAccessor::Current().environment.EnvironmentId, "production");
+    EXPECT_FALSE(Shows("Remote configuration"));
+}
+
+}  // namespace
+}  // namespace launch::testing
