@@ -11,8 +11,13 @@
 #include "sdk/desktop/BackendClient.h"
 #include "sdk/desktop/DesktopAccounts.h"
 #include "sdk/desktop/DesktopAds.h"
+#include "sdk/desktop/DesktopAnalytics.h"
+#include "sdk/desktop/DesktopAttribution.h"
 #include "sdk/desktop/DesktopDatabase.h"
+#include "sdk/desktop/DesktopNotifications.h"
 #include "sdk/desktop/DesktopRemoteValues.h"
+#include "sdk/desktop/DesktopSocialLogin.h"
+#include "sdk/desktop/DesktopSupport.h"
 #include "server/Backend.h"
 #include "server/Folders.h"
 
@@ -79,6 +84,12 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
     services.database = sdk::desktop::MakeDesktopDatabase(made(installed->databaseFaults));
     services.remoteValues = sdk::desktop::MakeDesktopRemoteValues(made(installed->remoteValuesFaults));
     services.ads = sdk::desktop::MakeDesktopAds(engine.GetWorld());
+    services.analytics = sdk::desktop::MakeDesktopAnalytics(client);
+    services.attribution = sdk::desktop::MakeDesktopAttribution(client);
+    services.socialLogin = sdk::desktop::MakeDesktopSocialLogin(client);
+    services.gamesServices = sdk::desktop::MakeDesktopGamesServices(client);
+    services.support = sdk::desktop::MakeDesktopSupport();
+    services.notifications = sdk::desktop::MakeDesktopNotifications();
     return installed;
 }
 

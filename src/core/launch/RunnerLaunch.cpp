@@ -29,8 +29,11 @@
 #include "home/library/LibraryData.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/FTUE_Steps.h"
+#include "services/attribution/AppsFlyerWrapper.h"
 #include "services/cloud/FirebaseManager.h"
 #include "services/consent/DataPrivacyOptInFlow.h"
+#include "services/social/FacebookManager.h"
+#include "services/social/GPGSManager.h"
 
 namespace core {
 
@@ -91,6 +94,15 @@ void RunnerLaunch::Subscribe() {
     if (backendPlugin.IsInitialized) {
         FirebaseManager::RemoveOnInitialized(backendReady);
     }
+    // The sign-in fronts each tell once that they have started; each handler then leaves its event.
+    socialReady = FacebookManager::OnInitalized().Subscribe(*this, [this] {
+        FacebookManager::OnInitalized().Unsubscribe(socialReady);
+        MarkReady(socialPlugin, "--- Social network Initialized");
+    });
+    gamesReady = GPGSManager::OnInitalized().Subscribe(*this, [this] {
+        GPGSManager::OnInitalized().Unsubscribe(gamesReady);
+        MarkReady(gamesPlugin, "--- Games services Initialized");
+    });
 }
 
 void RunnerLaunch::OnFirebaseInitialized() {
@@ -280,6 +292,7 @@ void RunnerLaunch::Play() {
         game->SetGamesPlayed(game->GamesPlayed() + 1);
     }
     Analytics::Send_SessionStart();
+    AppsFlyerWrapper::Send_AppOpened();
     StartRoutine(CR_GotoLibrary());
 }
 

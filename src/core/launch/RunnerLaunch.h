@@ -107,6 +107,8 @@ private:
     std::vector<PluginTracker*> _pluginsToLoad;
     engine::Subscription socialConnect;
     engine::Subscription backendReady;
+    engine::Subscription socialReady;
+    engine::Subscription gamesReady;
 };
 
 }  // namespace core
