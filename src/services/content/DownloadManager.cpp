@@ -26,6 +26,7 @@
 #include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
 #include "sdk/Services.h"
+#include "services/analytics/Analytics.h"
 #include "services/content/ContentPackageManager.h"
 
 namespace core {
@@ -342,6 +343,7 @@ engine::Routine DownloadManager::iStartLoad(bool useLocalCached) {
         }
     }
     if (total > OFFER_LIMIT_KB) {
+        Analytics::Send_DownloadStarted();
         if (IDownload* client = callbacks.Get()) {
             client->OnNeedsDownload(static_cast<int>(total));
             co_return;
@@ -404,6 +406,9 @@ engine::Routine DownloadManager::iDownload(bool isDownloading) {
     }
     RegisterAssets();
     Finish();
+    if (isDownloading) {
+        Analytics::Send_DownloadFinished();
+    }
 }
 
 void DownloadManager::Finish() {
