@@ -254,23 +254,18 @@ void Analytics::ProcessEvent(std::string_view eventName, std::optional<EventPara
         return;
     }
     AddCommonParams(*eventParams);
-    EventData event{std::string(eventName), std::move(*eventParams)};
+    state.queue->push_back({std::string(eventName), std::move(*eventParams)});
     // An event raised while another is being sent (a save that reports a failure, say) waits its turn.
-    if (state.sending || !state.queue->empty()) {
-        state.queue->push_back(std::move(event));
-        if (state.sending) {
-            return;
-        }
-    } else {
-        state.queue->push_back(std::move(event));
+    if (state.sending) {
+        return;
     }
     state.sending = true;
-    while (!State().queue->empty()) {
-        EventData next = std::move(State().queue->front());
-        State().queue->pop_front();
+    while (!state.queue->empty()) {
+        const EventData next = std::move(state.queue->front());
+        state.queue->pop_front();
         Deliver(next);
     }
-    State().sending = false;
+    state.sending = false;
 }
 
 void Analytics::AddCommonParams(EventParams& eventParams) {
