@@ -48,7 +48,11 @@ bool WriteOwnerOnly(const std::filesystem::path& file, std::string_view bytes) {
 }  // namespace
 
 std::shared_ptr<BackendSession> BackendSession::Open(std::filesystem::path dataFolder) {
-    auto session = std::make_shared<BackendSession>(dataFolder / SESSION_FILE);
+    return OpenFile(dataFolder / SESSION_FILE);
+}
+
+std::shared_ptr<BackendSession> BackendSession::OpenFile(std::filesystem::path file) {
+    auto session = std::make_shared<BackendSession>(std::move(file));
     if (const auto text = base::ReadFile(session->file)) {
         if (const auto json = base::Json::TryParse(*text)) {
             session->uid = json->GetString("uid");

@@ -41,6 +41,8 @@ class BackendSession {
 public:
     // Reads the session kept in the folder, if any.
     static std::shared_ptr<BackendSession> Open(std::filesystem::path dataFolder);
+    // The same kept in a file of its own (another service's session).
+    static std::shared_ptr<BackendSession> OpenFile(std::filesystem::path file);
     // An empty session kept in that file.
     explicit BackendSession(std::filesystem::path file) : file(std::move(file)) {}
 

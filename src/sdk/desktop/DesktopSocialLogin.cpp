@@ -8,6 +8,7 @@ namespace sdk::desktop {
 namespace {
 
 constexpr std::string_view SOCIAL_PROVIDER = "facebook";
+constexpr std::string_view TOKEN_FILE = "social-session.json";
 constexpr std::string_view GAMES_PROVIDER = "google";
 
 // The picker's buttons: one per simulated account, then "Cancel", whose index is the accounts' count.
@@ -32,6 +33,18 @@ base::Json SocialLoginBody(std::string_view provider, const std::string& account
 }
 
 }  // namespace
+
+DesktopSocialLogin::DesktopSocialLogin(BackendClientOptions options)
+    : client(std::move(options)), kept(BackendSession::OpenFile(client.Options().dataFolder / TOKEN_FILE)) {
+    if (kept->SignedIn()) {
+        token = AccessToken{kept->Token(), kept->Uid()};
+    }
+}
+
+void DesktopSocialLogin::LogOut() {
+    token.reset();
+    kept->Forget();
+}
 
 void DesktopSocialLogin::Start(std::function<void()> started, std::function<void(bool)> coveringGame) {
     covering = std::move(coveringGame);
@@ -61,6 +74,7 @@ void DesktopSocialLogin::LogIn(std::vector<std::string> readPermissions, std::fu
                     LoginResult result;
                     if (answer.ok && !answer.body.GetString("accessToken").empty()) {
                         token = AccessToken{answer.body.GetString("accessToken"), answer.body.GetString("userId")};
+                        kept->Replace(token->userId, token->token);
                         result.accessToken = token;
                     } else {
                         result.error = answer.error.empty() ? "no access token" : answer.error;

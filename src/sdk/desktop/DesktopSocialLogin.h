@@ -1,6 +1,7 @@
 // The social network's login and the games services' sign-in on the desktop: the account picker is a simulation
 // sheet, and the chosen account's credential comes from the local backend's simulated network
-// (POST /auth/social/login), which issues and later checks it. Credentials stay in memory and never reach the log.
+// (POST /auth/social/login), which issues and later checks it. The access token is kept, as the network's SDK would
+// keep it, in an owner-only file of the data folder until the player logs out; it never reaches the log.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,7 @@ inline const std::vector<std::string> SIMULATED_ACCOUNTS = {"Alex", "Sam"};
 
 class DesktopSocialLogin final : public sdk::SocialLogin {
 public:
-    explicit DesktopSocialLogin(BackendClientOptions options) : client(std::move(options)) {}
+    explicit DesktopSocialLogin(BackendClientOptions options);
 
     void Start(std::function<void()> started, std::function<void(bool)> covering) override;
     bool IsStarted() const override { return isStarted; }
@@ -27,7 +28,7 @@ public:
     void SetAdvertiserIdCollection(bool enabled) override { advertiserIdCollection = enabled; }
     void LogIn(std::vector<std::string> readPermissions, std::function<void(const LoginResult&)> done) override;
     const AccessToken* CurrentAccessToken() const override { return token ? &*token : nullptr; }
-    void LogOut() override { token.reset(); }
+    void LogOut() override;
 
     bool AdvertiserIdCollection() const { return advertiserIdCollection; }
     FaultSwitch& Faults() { return client.Faults(); }
@@ -37,6 +38,7 @@ private:
     bool isStarted = false;
     bool advertiserIdCollection = false;
     std::function<void(bool)> covering;
+    std::shared_ptr<BackendSession> kept;
     std::optional<AccessToken> token;
 };
 

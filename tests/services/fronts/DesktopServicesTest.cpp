@@ -90,6 +90,12 @@ TEST_F(DesktopServicesTest, TheSocialLoginPicksAnAccountWhoseTokenTheBackendAcce
     ASSERT_TRUE(result->accessToken) << result->error;
     EXPECT_FALSE(result->accessToken->userId.empty());
     ASSERT_NE(social->CurrentAccessToken(), nullptr);
+    const auto file = host.DataFolder() / "social-session.json";
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto relaunched = MakeDesktopSocialLogin(Options());
+    ASSERT_NE(relaunched->CurrentAccessToken(), nullptr) << "the login outlives the launch";
+    EXPECT_EQ(relaunched->CurrentAccessToken()->token, result->accessToken->token);
 
     auto accounts = MakeDesktopAccounts(Options());
     std::optional<sdk::TaskResult> signedIn;
@@ -105,6 +111,7 @@ TEST_F(DesktopServicesTest, TheSocialLoginPicksAnAccountWhoseTokenTheBackendAcce
     ASSERT_TRUE(Until([&] { return result.has_value(); }));
     EXPECT_TRUE(result->cancelled);
     EXPECT_EQ(social->CurrentAccessToken(), nullptr);
+    EXPECT_EQ(MakeDesktopSocialLogin(Options())->CurrentAccessToken(), nullptr) << "logged out for good";
 }
 
 TEST_F(DesktopServicesTest, TheGamesServicesHandTheBackendAServerCodeForThePickedAccount) {
