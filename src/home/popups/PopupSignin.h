@@ -1,4 +1,4 @@
-// The account popup's sign-ins: one button each for the social network, Apple and the games services, each
+// The account popup's sign-ins: one button each for the social network, the device account and the games services, each
 // signing in, or out when already signed in. The popup closes as soon as any sign-in outcome is announced.
 #pragma once
 

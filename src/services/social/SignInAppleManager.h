@@ -1,5 +1,5 @@
-// The front to Apple sign-in. This platform has none: signing in only records a fake signed-in player, and the
-// nonce helpers and the waiting routine are the hooks a real Apple sign-in would use.
+// The front to the device maker's account sign-in. This platform has none: signing in only records a fake
+// signed-in player, and the nonce helpers and the waiting routine are the hooks a real one would use.
 #pragma once
 
 #include <functional>

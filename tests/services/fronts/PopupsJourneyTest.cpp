@@ -81,7 +81,7 @@ TEST_F(FrontsPopupsJourney, TheSignInPopupLogsInAndOutAndClosesOnEveryOutcome) {
     Open("SigninButton", "PopupSignin");
     EXPECT_TRUE(Shows("Social network"));
     EXPECT_TRUE(Shows("Games service"));
-    EXPECT_FALSE(Shows("Device account")) << "no Apple sign-in on this platform";
+    EXPECT_FALSE(Shows("Device account")) << "no device-account sign-in on this platform";
     Shot("signin");
 
     Run("tap Social");
