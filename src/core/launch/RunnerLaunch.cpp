@@ -104,7 +104,7 @@ void RunnerLaunch::ChooseEnvironment() {
     auto launchConfig = LaunchConfigAsset::Load(_launchConfig);
     const DeploymentChoice choice =
         ChooseDeployment(launchConfig ? &*launchConfig : nullptr, Device::Host().LaunchLink(),
-                         Device::Host().Environment(DEPLOYMENT_VARIABLE));
+                         Device::Host().Environment(DEPLOYMENT_VARIABLE), Device::Host().IsDevelopmentBuild());
     if (!choice.environment) {
         throw std::runtime_error(choice.error);
     }
@@ -241,7 +241,9 @@ void RunnerLaunch::OpenDownloadPass() {
 
 engine::Routine RunnerLaunch::CR_PreloadCache() {
     OpenDownloadPass();
-    co_await engine::Until([this] { return assetBundlesDownloaded; });
+    while (!assetBundlesDownloaded) {
+        co_await engine::Seconds(POLL_SECONDS);
+    }
     LibraryData* library = App::Library();
     if (!CatalogueLoaded(library)) {
         if (library != nullptr && library->Init()) {
