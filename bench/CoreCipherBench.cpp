@@ -1,9 +1,12 @@
 // The file cipher's share of a profile save: a 100 kB document enciphered (a fresh key derivation and 64 random
-// bytes each time) and read back.
+// bytes each time) and read back, and the steps on its way apart: the key derivation, the chained blocks alone and
+// the Base64 text.
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "base/Crypto.h"
+#include "base/Rijndael.h"
 #include "core/crypto/Encrypter.h"
 
 namespace {
@@ -35,5 +38,40 @@ void DecipherAProfile(benchmark::State& state) {
     }
 }
 BENCHMARK(DecipherAProfile)->Unit(benchmark::kMillisecond);
+
+void DeriveASaveKey(benchmark::State& state) {
+    const auto salt = base::RandomBytes(core::Encrypter::SALT_BYTES);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(base::DeriveKeySha1(PHRASE, salt, core::Encrypter::ITERATIONS, 32));
+    }
+}
+BENCHMARK(DeriveASaveKey)->Unit(benchmark::kMicrosecond);
+
+void ChainAProfileThroughTheCipher(benchmark::State& state) {
+    const auto cipher = base::Rijndael::Create(base::RandomBytes(32), 32);
+    const auto vector = base::RandomBytes(32);
+    const std::string profile = Profile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(base::EncryptCbc(*cipher, vector, base::ByteView(profile)));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * profile.size()));
+}
+BENCHMARK(ChainAProfileThroughTheCipher)->Unit(benchmark::kMillisecond);
+
+void WriteAProfileInBase64(benchmark::State& state) {
+    const std::string profile = Profile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(base::EncodeBase64(base::ByteView(profile)));
+    }
+}
+BENCHMARK(WriteAProfileInBase64)->Unit(benchmark::kMillisecond);
+
+void ReadAProfileFromBase64(benchmark::State& state) {
+    const std::string encoded = base::EncodeBase64(base::ByteView(Profile()));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(base::DecodeBase64(encoded));
+    }
+}
+BENCHMARK(ReadAProfileFromBase64)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -79,4 +79,13 @@ void SaveA100kBProfileOnDisk(benchmark::State& state) {
 }
 BENCHMARK(SaveA100kBProfileOnDisk)->Unit(benchmark::kMillisecond);
 
+// The document's printing alone, the other large step of a save beside the cipher.
+void PrintA100kBProfile(benchmark::State& state) {
+    ProfileWorld profile(std::filesystem::temp_directory_path());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(profile.game->Savegame.Dump());
+    }
+}
+BENCHMARK(PrintA100kBProfile)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -75,6 +75,11 @@ bool FaultTable::WaitWhileStalled(const std::string& path) {
     return !stopping;
 }
 
+void FaultTable::Hold() {
+    std::lock_guard lock(guard);
+    stopping = false;
+}
+
 void FaultTable::Release() {
     {
         std::lock_guard lock(guard);
@@ -85,7 +90,11 @@ void FaultTable::Release() {
 
 class Backend::Running {
 public:
-    explicit Running(const BackendOptions& options) { context.options = options; }
+    Running(const BackendOptions& options, FaultTable& faults) {
+        context.options = options;
+        context.faults = &faults;
+        faults.Hold();
+    }
 
     bool Start(std::string& error) {
         if (!context.store.Open(DatabaseFile(context.options.dataFolder), error)) return false;
@@ -104,7 +113,7 @@ public:
     }
 
     void Stop() {
-        context.faults.Release();
+        context.faults->Release();
         http.stop();
         if (thread.joinable()) thread.join();
         context.store.Close();
@@ -125,7 +134,7 @@ private:
             return ApplyFault(request, response);
         });
         http.set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-            if (context.faults.For(request.path) == Fault::Corrupt) Garble(response.body);
+            if (context.faults->For(request.path) == Fault::Corrupt) Garble(response.body);
         });
         http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
             if (response.body.empty()) {
@@ -139,7 +148,7 @@ private:
     }
 
     httplib::Server::HandlerResponse ApplyFault(const httplib::Request& request, httplib::Response& response) {
-        switch (context.faults.For(request.path)) {
+        switch (context.faults->For(request.path)) {
             case Fault::Unavailable: Refuse(response, 503, "unavailable"); return Handled();
             case Fault::Throttle: {
                 base::Json body = base::Json::Object();
@@ -148,7 +157,7 @@ private:
                 return Handled();
             }
             case Fault::Stall:
-                if (!context.faults.WaitWhileStalled(request.path)) {
+                if (!context.faults->WaitWhileStalled(request.path)) {
                     Refuse(response, 503, "stopping");
                     return Handled();
                 }
@@ -162,7 +171,7 @@ private:
     static httplib::Server::HandlerResponse Handled() { return httplib::Server::HandlerResponse::Handled; }
 };
 
-Backend::Backend(BackendOptions options) : options(std::move(options)) {}
+Backend::Backend(BackendOptions options) : options(std::move(options)), faults(std::make_unique<FaultTable>()) {}
 
 Backend::~Backend() {
     Stop();
@@ -173,7 +182,7 @@ bool Backend::Start(std::string& error) {
         error = "the backend runs already";
         return false;
     }
-    auto started = std::make_unique<Running>(options);
+    auto started = std::make_unique<Running>(options, *faults);
     if (!started->Start(error)) return false;
     running = std::move(started);
     return true;
@@ -195,11 +204,11 @@ void Backend::Stop() {
 }
 
 void Backend::SetFault(const std::string& pathPrefix, Fault fault) {
-    if (running) running->context.faults.Set(pathPrefix, fault);
+    faults->Set(pathPrefix, fault);
 }
 
 void Backend::ClearFaults() {
-    if (running) running->context.faults.Clear();
+    faults->Clear();
 }
 
 }  // namespace server

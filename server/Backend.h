@@ -34,6 +34,8 @@ enum class Fault {
     Throttle,
 };
 
+class FaultTable;
+
 class Backend {
 public:
     explicit Backend(BackendOptions options);
@@ -50,13 +52,15 @@ public:
     // Lets stalled requests go, waits for the requests in progress and closes the database.
     void Stop();
 
-    // The fault switch: the longest matching prefix rules a request; Fault::None clears a prefix.
+    // The fault switch: the longest matching prefix rules a request; Fault::None clears a prefix. Faults hold
+    // across a restart.
     void SetFault(const std::string& pathPrefix, Fault fault);
     void ClearFaults();
 
 private:
     class Running;
     BackendOptions options;
+    std::unique_ptr<FaultTable> faults;
     std::unique_ptr<Running> running;
 };
 

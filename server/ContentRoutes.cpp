@@ -46,7 +46,7 @@ void Serve(BackendContext& context, const httplib::Request& request, httplib::Re
     std::error_code error;
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(*file, error));
     if (!*stream || error) return Refuse(response, 404, "not-found");
-    const bool corrupt = context.faults.For(request.path) == Fault::Corrupt;
+    const bool corrupt = context.faults->For(request.path) == Fault::Corrupt;
     response.set_content_provider(
         size, ContentType(*file),
         [stream, size, corrupt](std::size_t offset, std::size_t length, httplib::DataSink& sink) {

@@ -30,7 +30,9 @@ public:
     Fault For(const std::string& path);
     // Waits while the path stalls; false when the backend stops meanwhile.
     bool WaitWhileStalled(const std::string& path);
+    // Lets every stalled request go, and refuses to stall until held again.
     void Release();
+    void Hold();
 
 private:
     Fault Find(const std::string& path) const;
@@ -44,7 +46,8 @@ private:
 struct BackendContext {
     BackendOptions options;
     Store store;
-    FaultTable faults;
+    // The backend's, kept across restarts.
+    FaultTable* faults = nullptr;
     // The times of the recent remote-value fetches, to throttle a client that asks too often.
     std::mutex fetchGuard;
     std::deque<std::int64_t> recentFetches;

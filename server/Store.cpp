@@ -230,7 +230,8 @@ std::optional<std::string> Store::SignInWithCredential(const std::string& provid
     if (uid.empty()) {
         uid = newUid;
         done =
-            Statement(db, "INSERT INTO users(uid, created_ms) VALUES(?, ?)", {uid, nowMs}).Run() &&
+            Statement(db, "INSERT INTO users(uid, display_name, created_ms) VALUES(?, ?, ?)", {uid, account, nowMs})
+                .Run() &&
             Statement(db, "INSERT INTO links(provider, account, uid) VALUES(?, ?, ?)", {provider, account, uid}).Run();
     }
     done = done && Statement(db, "INSERT INTO sessions(digest, uid) VALUES(?, ?)", {sessionDigest, uid}).Run();
@@ -244,8 +245,16 @@ std::optional<std::string> Store::SignInWithCredential(const std::string& provid
 
 bool Store::Link(const std::string& uid, const std::string& provider, const std::string& account) {
     std::lock_guard lock(guard);
-    return db != nullptr &&
-           Statement(db, "INSERT INTO links(provider, account, uid) VALUES(?, ?, ?)", {provider, account, uid}).Run();
+    if (!Begin()) return false;
+    // A user without a name takes the one of the first account linked, as a social sign-in would give it.
+    const bool linked =
+        Statement(db, "INSERT INTO links(provider, account, uid) VALUES(?, ?, ?)", {provider, account, uid}).Run() &&
+        Statement(db, "UPDATE users SET display_name = ? WHERE uid = ? AND display_name = ''", {account, uid}).Run();
+    if (!linked) {
+        Rollback();
+        return false;
+    }
+    return Commit();
 }
 
 bool Store::Unlink(const std::string& uid, const std::string& provider) {

@@ -6,15 +6,10 @@
 #include <signal.h>
 
 #include "server/Backend.h"
+#include "server/Folders.h"
 #include "server/Operator.h"
 
 namespace {
-
-std::filesystem::path ProgramFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path(error) : program.parent_path();
-}
 
 // The XDG data folder, as the game uses it, with a folder of the backend's own.
 std::filesystem::path DefaultDataFolder() {
@@ -23,13 +18,6 @@ std::filesystem::path DefaultDataFolder() {
         return std::filesystem::path(data) / "sunvara-server";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home != nullptr ? home : ".") / ".local/share/sunvara-server";
-}
-
-// The remote values of the source tree when the program lies in its build folder, else those of the current one.
-std::filesystem::path DefaultRemoteFolder() {
-    const auto inTree = ProgramFolder().parent_path().parent_path() / "content" / "remote";
-    std::error_code error;
-    return std::filesystem::is_directory(inTree, error) ? inTree : std::filesystem::path("content/remote");
 }
 
 // Runs until interrupted or terminated.
@@ -59,8 +47,7 @@ int main(int argc, char** argv) {
     CLI::App command("Sunvara's local backend: accounts, database, remote values, functions and content",
                      "sunvara-server");
     command.set_version_flag("--version", SUNVARA_VERSION);
-    server::BackendOptions options{DefaultDataFolder(), ProgramFolder().parent_path() / "packages",
-                                   DefaultRemoteFolder(), 0};
+    server::BackendOptions options = server::DefaultBackendOptions(DefaultDataFolder());
     command.add_option("--port", options.port, "Listen on this port of 127.0.0.1 (0 takes a free one)")
         ->check(CLI::Range(0, 65535));
     command.add_option("--data", options.dataFolder, "Keep the database in DIR")->option_text("DIR");

@@ -1,5 +1,6 @@
 #include "base/Crypto.h"
 
+#include <array>
 #include <stdexcept>
 
 #include <openssl/evp.h>
@@ -7,12 +8,17 @@
 
 namespace base {
 
+std::span<const std::uint8_t> ByteView(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
+    const auto bytes = ByteView(text);
+    return {bytes.begin(), bytes.end()};
 }
 
 std::string Text(std::span<const std::uint8_t> bytes) {
-    return {bytes.begin(), bytes.end()};
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
@@ -25,8 +31,21 @@ std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-bool IsBase64Character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+constexpr std::array<bool, 256> BASE64_CHARACTERS = [] {
+    std::array<bool, 256> characters{};
+    for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")) {
+        characters[static_cast<unsigned char>(c)] = true;
+    }
+    return characters;
+}();
+
+// One lookup and no branch a character: the stored texts are long and their characters random.
+bool AllBase64Characters(std::string_view text) {
+    bool all = true;
+    for (const char c : text) {
+        all &= BASE64_CHARACTERS[static_cast<unsigned char>(c)];
+    }
+    return all;
 }
 
 }  // namespace
@@ -36,10 +55,8 @@ std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
         return std::nullopt;
     }
     const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-    for (std::size_t i = 0; i < text.size() - padding; ++i) {
-        if (!IsBase64Character(text[i])) {
-            return std::nullopt;
-        }
+    if (!AllBase64Characters(text.substr(0, text.size() - padding))) {
+        return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
     const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
@@ -69,17 +86,28 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count) {
     return bytes;
 }
 
-std::string Md5Hex(std::span<const std::uint8_t> bytes) {
+namespace {
+
+std::string DigestHex(std::span<const std::uint8_t> bytes, const EVP_MD* kind, const char (&digits)[17]) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr);
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
-        hex += DIGITS[digest[i] >> 4];
-        hex += DIGITS[digest[i] & 0x0F];
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 0x0F];
     }
     return hex;
+}
+
+}  // namespace
+
+std::string Md5Hex(std::span<const std::uint8_t> bytes) {
+    return DigestHex(bytes, EVP_md5(), "0123456789ABCDEF");
+}
+
+std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
+    return DigestHex(bytes, EVP_sha256(), "0123456789abcdef");
 }
 
 }  // namespace base

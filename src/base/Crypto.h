@@ -12,6 +12,8 @@ namespace base {
 
 std::vector<std::uint8_t> Bytes(std::string_view text);
 std::string Text(std::span<const std::uint8_t> bytes);
+// The text's bytes where they lie, for what only reads them.
+std::span<const std::uint8_t> ByteView(std::string_view text);
 
 // Standard alphabet with "=" padding and no line breaks; decoding refuses anything else.
 std::string EncodeBase64(std::span<const std::uint8_t> bytes);
@@ -26,5 +28,7 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count);
 
 // The MD5 digest as 32 upper-case hexadecimal digits.
 std::string Md5Hex(std::span<const std::uint8_t> bytes);
+// The SHA-256 digest as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::span<const std::uint8_t> bytes);
 
 }  // namespace base

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +44,19 @@ bool WriteAll(int descriptor, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// The pattern mkstemp fills in with letters and digits.
+constexpr std::string_view TEMPORARY_SUFFIX = ".XXXXXX";
+
+bool IsTemporaryOf(std::string_view name, std::string_view target) {
+    if (name.size() != target.size() + TEMPORARY_SUFFIX.size() || !name.starts_with(target) ||
+        name[target.size()] != '.') {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size()) + 1, name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
 }
 
 bool IsSeparator(char c) {
@@ -102,7 +116,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
             return false;
         }
     }
-    std::string temporary = path.string() + ".XXXXXX";
+    std::string temporary = path.string() + std::string(TEMPORARY_SUFFIX);
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) {
         Log::Error("Cannot create a temporary file beside " + path.string() + ": " + Reason());
@@ -119,6 +133,34 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
         return false;
     }
     return true;
+}
+
+int RemoveStrayTemporaries(const std::filesystem::path& path) {
+    const std::string target = path.filename().string();
+    if (target.empty()) {
+        return 0;
+    }
+    // Gathered first: a folder changed while it is read may show an entry twice or not at all.
+    std::vector<std::filesystem::path> strays;
+    std::error_code error;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code statusError;
+        if (IsTemporaryOf(entry->path().filename().string(), target) &&
+            std::filesystem::is_regular_file(entry->symlink_status(statusError))) {
+            strays.push_back(entry->path());
+        }
+    }
+    int removed = 0;
+    for (const auto& stray : strays) {
+        if (std::filesystem::remove(stray, error)) {
+            ++removed;
+        } else if (error) {
+            Log::Warning("Cannot remove the stray temporary file " + stray.string() + ": " + error.message());
+        }
+    }
+    return removed;
 }
 
 }  // namespace base

@@ -16,6 +16,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // the missing folders. False, with the reason logged, when any step fails; the old file is then untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary files that writes of this path left beside it when the process was killed before their
+// rename: regular files in its folder named exactly as WriteFileAtomic names them, the file's name, a dot and six
+// letters or digits. Call it only while nothing is writing the path. Gives the number removed.
+int RemoveStrayTemporaries(const std::filesystem::path& path);
+
 // Whether a relative logical path ("books/3/cover", "ui\\icons\\star.png") names something inside its root:
 // not empty, not absolute (no leading slash or backslash, no drive letter), no ".." piece and no NUL byte.
 // Slashes and backslashes both separate pieces; "." pieces and doubled separators are harmless.

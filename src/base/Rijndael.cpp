@@ -1,44 +1,48 @@
 #include "base/Rijndael.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace base {
 
 namespace {
 
-// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
+using Bytes256 = std::array<std::uint8_t, 256>;
+using Table = std::array<std::uint32_t, 256>;
+using State = std::array<std::uint32_t, 8>;
+
+// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1, bit by bit: only the tables below use it.
 constexpr std::uint8_t Multiply(std::uint8_t a, std::uint8_t b) {
     std::uint8_t product = 0;
-    while (b != 0) {
+    for (; b != 0; b = static_cast<std::uint8_t>(b >> 1)) {
         if ((b & 1) != 0) {
             product = static_cast<std::uint8_t>(product ^ a);
         }
-        const bool carry = (a & 0x80) != 0;
-        a = static_cast<std::uint8_t>(a << 1);
-        if (carry) {
-            a = static_cast<std::uint8_t>(a ^ 0x1B);
-        }
-        b = static_cast<std::uint8_t>(b >> 1);
+        a = static_cast<std::uint8_t>((a << 1) ^ ((a & 0x80) != 0 ? 0x1B : 0));
     }
     return product;
 }
 
 struct Boxes {
-    std::array<std::uint8_t, 256> forward{};
-    std::array<std::uint8_t, 256> inverse{};
+    Bytes256 forward{};
+    Bytes256 inverse{};
 };
 
-// The substitution box: the multiplicative inverse followed by the affine map.
+// The substitution box: the multiplicative inverse followed by the affine map. The inverses come from the powers
+// of the generator 3, which visit every non-zero element once: the inverse of 3^i is 3^(255 - i).
 constexpr Boxes MakeBoxes() {
+    Bytes256 power{};
+    Bytes256 logarithm{};
+    std::uint8_t element = 1;
+    for (int exponent = 0; exponent < 255; ++exponent) {
+        power[static_cast<std::size_t>(exponent)] = element;
+        logarithm[element] = static_cast<std::uint8_t>(exponent);
+        element = Multiply(element, 3);
+    }
     Boxes boxes;
     for (int value = 0; value < 256; ++value) {
-        std::uint8_t inverse = 0;
-        for (int candidate = 1; candidate < 256 && value != 0; ++candidate) {
-            if (Multiply(static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(candidate)) == 1) {
-                inverse = static_cast<std::uint8_t>(candidate);
-                break;
-            }
-        }
+        const std::uint8_t inverse = value == 0 ? 0 : power[(255 - logarithm[static_cast<std::size_t>(value)]) % 255];
         std::uint8_t result = 0x63;
         for (int bit = 0; bit < 8; ++bit) {
             const int sum = ((inverse >> bit) ^ (inverse >> ((bit + 4) % 8)) ^ (inverse >> ((bit + 5) % 8)) ^
@@ -54,122 +58,184 @@ constexpr Boxes MakeBoxes() {
 
 constexpr Boxes BOXES = MakeBoxes();
 
-// How far each row of the state shifts, by block length: 4, 6 or 8 columns.
-constexpr std::array<std::size_t, 4> Shifts(std::size_t columns) {
-    return columns == 8 ? std::array<std::size_t, 4>{0, 1, 3, 4} : std::array<std::size_t, 4>{0, 1, 2, 3};
+// A full round but for its key, as four word lookups a column: table k gives, for a byte of row k, its
+// substitution times the column mixing's factors for the four rows of the column, row 0 in the lowest byte.
+// `mixing` is the mixing matrix's first column.
+constexpr std::array<Table, 4> RoundTables(std::array<std::uint8_t, 4> mixing, const Bytes256& box) {
+    std::array<Table, 4> tables{};
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t value = 0; value < 256; ++value) {
+            std::uint32_t word = 0;
+            for (std::size_t to = 0; to < 4; ++to) {
+                word |= static_cast<std::uint32_t>(Multiply(mixing[(to + 4 - row) % 4], box[value])) << (8 * to);
+            }
+            tables[row][value] = word;
+        }
+    }
+    return tables;
+}
+
+constexpr std::array<Table, 4> FORWARD_TABLES = RoundTables({2, 1, 1, 3}, BOXES.forward);
+constexpr std::array<Table, 4> INVERSE_TABLES = RoundTables({14, 9, 13, 11}, BOXES.inverse);
+
+constexpr std::uint32_t ByteOf(std::uint32_t word, std::size_t row) {
+    return (word >> (8 * row)) & 0xFF;
+}
+
+// The inverse column mixing of one word: the inverse tables undo the substitution the forward box makes.
+constexpr std::uint32_t InverseMix(std::uint32_t word) {
+    std::uint32_t mixed = 0;
+    for (std::size_t row = 0; row < 4; ++row) {
+        mixed ^= INVERSE_TABLES[row][BOXES.forward[ByteOf(word, row)]];
+    }
+    return mixed;
+}
+
+std::uint32_t Substitute(std::uint32_t word) {
+    std::uint32_t result = 0;
+    for (std::size_t row = 0; row < 4; ++row) {
+        result |= static_cast<std::uint32_t>(BOXES.forward[ByteOf(word, row)]) << (8 * row);
+    }
+    return result;
+}
+
+std::uint32_t LoadWord(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+void StoreWord(std::uint32_t word, std::uint8_t* bytes) {
+    bytes[0] = static_cast<std::uint8_t>(word);
+    bytes[1] = static_cast<std::uint8_t>(word >> 8);
+    bytes[2] = static_cast<std::uint8_t>(word >> 16);
+    bytes[3] = static_cast<std::uint8_t>(word >> 24);
+}
+
+// For each row, the column each output column takes that row's byte from when the rows shift: row r moves left
+// by 0, 1, 2, 3 places with 4 or 6 columns and by 0, 1, 3, 4 with 8, and back right when deciphering.
+template <std::size_t COLUMNS>
+constexpr std::array<std::array<std::size_t, COLUMNS>, 4> Sources(bool inverse) {
+    constexpr std::array<std::size_t, 4> shifts =
+        COLUMNS == 8 ? std::array<std::size_t, 4>{0, 1, 3, 4} : std::array<std::size_t, 4>{0, 1, 2, 3};
+    std::array<std::array<std::size_t, COLUMNS>, 4> sources{};
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t column = 0; column < COLUMNS; ++column) {
+            sources[row][column] =
+                inverse ? (column + COLUMNS - shifts[row]) % COLUMNS : (column + shifts[row]) % COLUMNS;
+        }
+    }
+    return sources;
+}
+
+// One column of a full round: four lookups, the shifted rows' bytes taken from their source columns.
+template <std::size_t COLUMNS, bool INVERSE, std::size_t COLUMN>
+std::uint32_t MixedColumn(const State& state) {
+    static constexpr auto FROM = Sources<COLUMNS>(INVERSE);
+    const auto& tables = INVERSE ? INVERSE_TABLES : FORWARD_TABLES;
+    return tables[0][ByteOf(state[COLUMN], 0)] ^ tables[1][ByteOf(state[FROM[1][COLUMN]], 1)] ^
+           tables[2][ByteOf(state[FROM[2][COLUMN]], 2)] ^ tables[3][ByteOf(state[FROM[3][COLUMN]], 3)];
+}
+
+// One column of the last round, which has no mixing: the substituted bytes of the shifted rows.
+template <std::size_t COLUMNS, bool INVERSE, std::size_t COLUMN>
+std::uint32_t LastColumn(const State& state) {
+    static constexpr auto FROM = Sources<COLUMNS>(INVERSE);
+    const auto& box = INVERSE ? BOXES.inverse : BOXES.forward;
+    std::uint32_t word = 0;
+    for (std::size_t row = 0; row < 4; ++row) {
+        word |= static_cast<std::uint32_t>(box[ByteOf(state[FROM[row][COLUMN]], row)]) << (8 * row);
+    }
+    return word;
+}
+
+// Enciphers or deciphers one state: the initial key, the full rounds through the tables, and the last round's
+// substitution and shift; the decryption schedule lets both directions share this shape. The columns are
+// spelt out at compile time, so that the state stays in registers.
+template <std::size_t COLUMNS, bool INVERSE, std::size_t... COLUMN>
+State Rounds(State state, const std::uint32_t* key, std::size_t rounds, std::index_sequence<COLUMN...>) {
+    ((state[COLUMN] ^= key[COLUMN]), ...);
+    for (std::size_t round = 1; round < rounds; ++round) {
+        key += COLUMNS;
+        const State before = state;
+        ((state[COLUMN] = MixedColumn<COLUMNS, INVERSE, COLUMN>(before) ^ key[COLUMN]), ...);
+    }
+    key += COLUMNS;
+    const State before = state;
+    ((state[COLUMN] = LastColumn<COLUMNS, INVERSE, COLUMN>(before) ^ key[COLUMN]), ...);
+    return state;
+}
+
+// The state is taken and given by value: a local one cannot alias the keys, so it stays in registers.
+template <std::size_t COLUMNS, bool INVERSE>
+State Rounds(const State& state, const std::uint32_t* key, std::size_t rounds) {
+    return Rounds<COLUMNS, INVERSE>(state, key, rounds, std::make_index_sequence<COLUMNS>());
+}
+
+template <std::size_t COLUMNS>
+State Load(const std::uint8_t* bytes) {
+    State state{};
+    for (std::size_t column = 0; column < COLUMNS; ++column) {
+        state[column] = LoadWord(bytes + 4 * column);
+    }
+    return state;
+}
+
+template <std::size_t COLUMNS>
+void Store(const State& state, std::uint8_t* bytes) {
+    for (std::size_t column = 0; column < COLUMNS; ++column) {
+        StoreWord(state[column], bytes + 4 * column);
+    }
+}
+
+template <std::size_t COLUMNS, bool INVERSE>
+void OneBlock(std::span<std::uint8_t> block, const std::uint32_t* keys, std::size_t rounds) {
+    Store<COLUMNS>(Rounds<COLUMNS, INVERSE>(Load<COLUMNS>(block.data()), keys, rounds), block.data());
+}
+
+State Vector(std::span<const std::uint8_t> vector, std::size_t blockBytes) {
+    std::array<std::uint8_t, 32> bytes{};
+    std::copy_n(vector.begin(), std::min(vector.size(), blockBytes), bytes.begin());
+    return Load<8>(bytes.data());
+}
+
+template <std::size_t COLUMNS>
+void EncryptBlocks(std::span<std::uint8_t> blocks, State chain, const std::uint32_t* keys, std::size_t rounds) {
+    for (std::size_t offset = 0; offset < blocks.size(); offset += 4 * COLUMNS) {
+        State state = Load<COLUMNS>(blocks.data() + offset);
+        for (std::size_t column = 0; column < COLUMNS; ++column) {
+            state[column] ^= chain[column];
+        }
+        state = Rounds<COLUMNS, false>(state, keys, rounds);
+        Store<COLUMNS>(state, blocks.data() + offset);
+        chain = state;
+    }
+}
+
+template <std::size_t COLUMNS>
+void DecryptBlocks(std::span<std::uint8_t> blocks, State chain, const std::uint32_t* keys, std::size_t rounds) {
+    for (std::size_t offset = 0; offset < blocks.size(); offset += 4 * COLUMNS) {
+        const State cipher = Load<COLUMNS>(blocks.data() + offset);
+        State state = Rounds<COLUMNS, true>(cipher, keys, rounds);
+        for (std::size_t column = 0; column < COLUMNS; ++column) {
+            state[column] ^= chain[column];
+        }
+        Store<COLUMNS>(state, blocks.data() + offset);
+        chain = cipher;
+    }
+}
+
+// Runs the work with the column count as a constant, so that each block length gets its own unrolled rounds.
+template <typename Work>
+void WithColumns(std::size_t columns, Work&& work) {
+    switch (columns) {
+        case 4: work(std::integral_constant<std::size_t, 4>()); break;
+        case 6: work(std::integral_constant<std::size_t, 6>()); break;
+        default: work(std::integral_constant<std::size_t, 8>()); break;
+    }
 }
 
 bool ValidLength(std::size_t bytes) {
     return bytes == 16 || bytes == 24 || bytes == 32;
-}
-
-void AddRoundKey(std::span<std::uint8_t> state, const std::uint8_t* key) {
-    for (std::size_t i = 0; i < state.size(); ++i) {
-        state[i] ^= key[i];
-    }
-}
-
-// Where each byte of the state comes from when the rows shift, for 4, 6 or 8 columns. The state is stored
-// column by column: byte (row r, column c) is at 4c + r.
-using Permutation = std::array<std::uint8_t, 32>;
-
-constexpr Permutation Shift(std::size_t columns, bool inverse) {
-    const auto shifts = Shifts(columns);
-    Permutation from{};
-    for (std::size_t c = 0; c < columns; ++c) {
-        for (std::size_t r = 0; r < 4; ++r) {
-            const std::size_t source = inverse ? (c + columns - shifts[r]) % columns : (c + shifts[r]) % columns;
-            from[4 * c + r] = static_cast<std::uint8_t>(4 * source + r);
-        }
-    }
-    return from;
-}
-
-constexpr std::array<Permutation, 3> FORWARD_SHIFTS = {Shift(4, false), Shift(6, false), Shift(8, false)};
-constexpr std::array<Permutation, 3> INVERSE_SHIFTS = {Shift(4, true), Shift(6, true), Shift(8, true)};
-
-const Permutation& Shifting(std::size_t columns, bool inverse) {
-    const std::size_t index = (columns - 4) / 2;
-    return inverse ? INVERSE_SHIFTS[index] : FORWARD_SHIFTS[index];
-}
-
-// The byte substitution and the row shift in one pass: the two steps commute.
-void SubstituteAndShift(std::span<std::uint8_t> state, const std::array<std::uint8_t, 256>& box,
-                        const Permutation& from) {
-    std::array<std::uint8_t, 32> shifted{};
-    for (std::size_t i = 0; i < state.size(); ++i) {
-        shifted[i] = box[state[from[i]]];
-    }
-    std::copy_n(shifted.begin(), state.size(), state.begin());
-}
-
-// Products with the column mixing's factors, worked out once: the mixing is most of a block's work.
-using Products = std::array<std::uint8_t, 256>;
-
-constexpr Products Times(std::uint8_t factor) {
-    Products products{};
-    for (int value = 0; value < 256; ++value) {
-        products[static_cast<std::size_t>(value)] = Multiply(factor, static_cast<std::uint8_t>(value));
-    }
-    return products;
-}
-
-constexpr Products TIMES_1 = Times(1);
-constexpr Products TIMES_2 = Times(2);
-constexpr Products TIMES_3 = Times(3);
-constexpr Products TIMES_9 = Times(9);
-constexpr Products TIMES_11 = Times(11);
-constexpr Products TIMES_13 = Times(13);
-constexpr Products TIMES_14 = Times(14);
-
-void MixColumns(std::span<std::uint8_t> state, bool inverse) {
-    const Products& a = inverse ? TIMES_14 : TIMES_2;
-    const Products& b = inverse ? TIMES_11 : TIMES_3;
-    const Products& c = inverse ? TIMES_13 : TIMES_1;
-    const Products& d = inverse ? TIMES_9 : TIMES_1;
-    for (std::size_t column = 0; column < state.size(); column += 4) {
-        const std::uint8_t s0 = state[column];
-        const std::uint8_t s1 = state[column + 1];
-        const std::uint8_t s2 = state[column + 2];
-        const std::uint8_t s3 = state[column + 3];
-        state[column] = a[s0] ^ b[s1] ^ c[s2] ^ d[s3];
-        state[column + 1] = d[s0] ^ a[s1] ^ b[s2] ^ c[s3];
-        state[column + 2] = c[s0] ^ d[s1] ^ a[s2] ^ b[s3];
-        state[column + 3] = b[s0] ^ c[s1] ^ d[s2] ^ a[s3];
-    }
-}
-
-// One forward round but for its key, as four word lookups a column: the substitution of each byte, the row
-// shift and the column mixing together. Table k holds, for a byte of row k, its products with the mixing's
-// factors for the four rows of the column, row 0 in the lowest byte.
-using Words = std::array<std::uint32_t, 256>;
-
-constexpr Words RoundWords(std::array<std::uint8_t, 4> factors) {
-    Words words{};
-    for (int value = 0; value < 256; ++value) {
-        const std::uint8_t substituted = BOXES.forward[static_cast<std::size_t>(value)];
-        std::uint32_t word = 0;
-        for (std::size_t row = 0; row < 4; ++row) {
-            word |= static_cast<std::uint32_t>(Multiply(factors[row], substituted)) << (8 * row);
-        }
-        words[static_cast<std::size_t>(value)] = word;
-    }
-    return words;
-}
-
-constexpr std::array<Words, 4> ROUND_WORDS = {RoundWords({2, 1, 1, 3}), RoundWords({3, 2, 1, 1}),
-                                              RoundWords({1, 3, 2, 1}), RoundWords({1, 1, 3, 2})};
-
-void MixedRound(std::span<std::uint8_t> state, const Permutation& from, const std::uint8_t* key) {
-    std::array<std::uint8_t, 32> mixed{};
-    for (std::size_t column = 0; column < state.size(); column += 4) {
-        const std::uint32_t word = ROUND_WORDS[0][state[from[column]]] ^ ROUND_WORDS[1][state[from[column + 1]]] ^
-                                   ROUND_WORDS[2][state[from[column + 2]]] ^ ROUND_WORDS[3][state[from[column + 3]]];
-        for (std::size_t row = 0; row < 4; ++row) {
-            mixed[column + row] = static_cast<std::uint8_t>(word >> (8 * row)) ^ key[column + row];
-        }
-    }
-    std::copy_n(mixed.begin(), state.size(), state.begin());
 }
 
 }  // namespace
@@ -183,72 +249,61 @@ std::optional<Rijndael> Rijndael::Create(std::span<const std::uint8_t> key, std:
 
 Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t columns)
     : columns(columns), rounds(std::max(columns, key.size() / 4) + 6) {
-    // The key schedule, word by word: Nb * (Nr + 1) words of four bytes.
     const std::size_t keyWords = key.size() / 4;
     const std::size_t words = columns * (rounds + 1);
-    roundKeys.assign(key.begin(), key.end());
-    roundKeys.resize(words * 4);
+    for (std::size_t i = 0; i < keyWords; ++i) {
+        encryptKeys[i] = LoadWord(key.data() + 4 * i);
+    }
     std::uint8_t constant = 1;
     for (std::size_t i = keyWords; i < words; ++i) {
-        std::array<std::uint8_t, 4> word{roundKeys[4 * (i - 1)], roundKeys[4 * (i - 1) + 1], roundKeys[4 * (i - 1) + 2],
-                                         roundKeys[4 * (i - 1) + 3]};
+        std::uint32_t word = encryptKeys[i - 1];
         if (i % keyWords == 0) {
-            std::rotate(word.begin(), word.begin() + 1, word.end());
-            for (std::uint8_t& byte : word) {
-                byte = BOXES.forward[byte];
-            }
-            word[0] ^= constant;
+            // The word's bytes rotate one place towards row 0, then substitute; the round constant is in row 0.
+            word = Substitute(word >> 8 | word << 24) ^ constant;
             constant = Multiply(constant, 2);
         } else if (keyWords > 6 && i % keyWords == 4) {
-            for (std::uint8_t& byte : word) {
-                byte = BOXES.forward[byte];
-            }
+            word = Substitute(word);
         }
-        for (std::size_t b = 0; b < 4; ++b) {
-            roundKeys[4 * i + b] = roundKeys[4 * (i - keyWords) + b] ^ word[b];
+        encryptKeys[i] = encryptKeys[i - keyWords] ^ word;
+    }
+    for (std::size_t round = 0; round <= rounds; ++round) {
+        const std::size_t from = (rounds - round) * columns;
+        for (std::size_t column = 0; column < columns; ++column) {
+            const std::uint32_t word = encryptKeys[from + column];
+            decryptKeys[round * columns + column] = round == 0 || round == rounds ? word : InverseMix(word);
         }
     }
 }
 
 void Rijndael::EncryptBlock(std::span<std::uint8_t> block) const {
-    const std::size_t size = BlockBytes();
-    AddRoundKey(block, roundKeys.data());
-    const Permutation& from = Shifting(columns, false);
-    for (std::size_t round = 1; round < rounds; ++round) {
-        MixedRound(block, from, roundKeys.data() + round * size);
-    }
-    SubstituteAndShift(block, BOXES.forward, from);
-    AddRoundKey(block, roundKeys.data() + rounds * size);
+    WithColumns(columns,
+                [&](auto count) { OneBlock<decltype(count)::value, false>(block, encryptKeys.data(), rounds); });
 }
 
 void Rijndael::DecryptBlock(std::span<std::uint8_t> block) const {
-    const std::size_t size = BlockBytes();
-    AddRoundKey(block, roundKeys.data() + rounds * size);
-    for (std::size_t round = rounds; round-- > 0;) {
-        SubstituteAndShift(block, BOXES.inverse, Shifting(columns, true));
-        AddRoundKey(block, roundKeys.data() + round * size);
-        if (round != 0) {
-            MixColumns(block, true);
-        }
-    }
+    WithColumns(columns,
+                [&](auto count) { OneBlock<decltype(count)::value, true>(block, decryptKeys.data(), rounds); });
+}
+
+void Rijndael::EncryptChained(std::span<std::uint8_t> blocks, std::span<const std::uint8_t> vector) const {
+    const State chain = Vector(vector, BlockBytes());
+    WithColumns(columns,
+                [&](auto count) { EncryptBlocks<decltype(count)::value>(blocks, chain, encryptKeys.data(), rounds); });
+}
+
+void Rijndael::DecryptChained(std::span<std::uint8_t> blocks, std::span<const std::uint8_t> vector) const {
+    const State chain = Vector(vector, BlockBytes());
+    WithColumns(columns,
+                [&](auto count) { DecryptBlocks<decltype(count)::value>(blocks, chain, decryptKeys.data(), rounds); });
 }
 
 std::vector<std::uint8_t> EncryptCbc(const Rijndael& cipher, std::span<const std::uint8_t> vector,
                                      std::span<const std::uint8_t> plain) {
     const std::size_t size = cipher.BlockBytes();
     const std::size_t padding = size - plain.size() % size;
-    std::vector<std::uint8_t> data(plain.begin(), plain.end());
-    data.insert(data.end(), padding, static_cast<std::uint8_t>(padding));
-    std::vector<std::uint8_t> chain(vector.begin(), vector.end());
-    chain.resize(size);
-    for (std::size_t offset = 0; offset < data.size(); offset += size) {
-        const std::span<std::uint8_t> block(data.data() + offset, size);
-        for (std::size_t i = 0; i < size; ++i) {
-            block[i] ^= chain[i];
-        }
-        cipher.EncryptBlock(block);
-        std::copy(block.begin(), block.end(), chain.begin());
-    }
+    std::vector<std::uint8_t> data(plain.size() + padding, static_cast<std::uint8_t>(padding));
+    std::copy(plain.begin(), plain.end(), data.begin());
+    cipher.EncryptChained(data, vector);
     return data;
 }
 
@@ -259,17 +314,7 @@ std::optional<std::vector<std::uint8_t>> DecryptCbc(const Rijndael& cipher, std:
         return std::nullopt;
     }
     std::vector<std::uint8_t> plain(data.begin(), data.end());
-    std::vector<std::uint8_t> chain(vector.begin(), vector.end());
-    std::vector<std::uint8_t> next(size);
-    for (std::size_t offset = 0; offset < plain.size(); offset += size) {
-        const std::span<std::uint8_t> block(plain.data() + offset, size);
-        std::copy(block.begin(), block.end(), next.begin());
-        cipher.DecryptBlock(block);
-        for (std::size_t i = 0; i < size; ++i) {
-            block[i] ^= chain[i];
-        }
-        chain.swap(next);
-    }
+    cipher.DecryptChained(plain, vector);
     const std::uint8_t padding = plain.back();
     if (padding == 0 || padding > size ||
         !std::all_of(plain.end() - padding, plain.end(), [padding](std::uint8_t byte) { return byte == padding; })) {

@@ -23,11 +23,13 @@ std::vector<std::uint8_t> Counting(std::size_t count) {
 }
 
 TEST(Rijndael, WithA128BitBlockItIsAes) {
-    // The published examples for 128- and 256-bit keys.
+    // The published examples for 128-, 192- and 256-bit keys.
     const struct {
         std::size_t keyBytes;
         std::string_view cipher;
-    } cases[] = {{16, "69c4e0d86a7b0430d8cdb78070b4c55a"}, {32, "8ea2b7ca516745bfeafc49904b496089"}};
+    } cases[] = {{16, "69c4e0d86a7b0430d8cdb78070b4c55a"},
+                 {24, "dda97ca4864cdfe06eaf70a0ec0d7191"},
+                 {32, "8ea2b7ca516745bfeafc49904b496089"}};
     for (const auto& test : cases) {
         auto cipher = Rijndael::Create(Counting(test.keyBytes), 16);
         ASSERT_TRUE(cipher);

@@ -35,6 +35,35 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(base::ReadFile(folder / "missing").has_value());
 }
 
+TEST_F(FilesTest, OnlyTheTemporaryFilesOfUnfinishedWritesBesideTheFileAreSwept) {
+    const auto path = folder / "savegame.dat";
+    ASSERT_TRUE(base::WriteFileAtomic(path, "profile"));
+    const struct {
+        std::string_view name;
+        bool stray;
+    } cases[] = {
+        {"savegame.dat.Ab3xY9", true},      {"savegame.dat.000000", true},   {"savegame.dat.Ab3xY", false},
+        {"savegame.dat.Ab3xY9z", false},    {"savegame.dat.a-b_cd", false},  {"savegame.datxAb3xY9", false},
+        {"savegame.json.Ab3xY9", false},    {"xsavegame.dat.Ab3xY9", false}, {"savegame.unreadable", false},
+        {"sub/savegame.dat.Ab3xY9", false},
+    };
+    for (const auto& test : cases) {
+        ASSERT_TRUE(base::WriteFileAtomic(folder / test.name, "half a profile"));
+    }
+    // Only files: a folder or a link of that name is nothing a write made.
+    std::filesystem::create_directory(folder / "savegame.dat.Folder");
+    std::filesystem::create_symlink(folder / "savegame.json.Ab3xY9", folder / "savegame.dat.L1nk00");
+
+    EXPECT_EQ(base::RemoveStrayTemporaries(path), 2);
+    for (const auto& test : cases) {
+        EXPECT_EQ(std::filesystem::exists(folder / test.name), !test.stray) << test.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "savegame.dat.Folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "savegame.dat.L1nk00"));
+    EXPECT_EQ(base::ReadFile(path), "profile");
+    EXPECT_EQ(base::RemoveStrayTemporaries(folder / "missing" / "savegame.dat"), 0);
+}
+
 TEST(FilesPathTest, LogicalPathsMustStayInsideTheirRoot) {
     for (std::string_view inside : {"books/3/cover", "a", "./ui//icon.png", "ui\\icons\\star", "x..y/..z", "a/."}) {
         EXPECT_TRUE(base::StaysInsideRoot(inside)) << inside;

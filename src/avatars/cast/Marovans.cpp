@@ -1,6 +1,7 @@
 #include "avatars/cast/Marovans.h"
 
 #include <exception>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/Text.h"
@@ -76,8 +77,10 @@ bool Marovans::AddAvatarList(const std::vector<MarovanPtr>* definitions, std::st
         if (entry == nullptr || entry->name.empty() || dicMarovans.Contains(base::ToLower(entry->name))) {
             continue;
         }
-        entry->traits = LowerCaseTraits(entry->traits);
-        definition.list.push_back(entry);
+        // The directory keeps a copy: the book's record, which the catalogue and others hold, stays as read.
+        auto kept = std::make_shared<MarovanDefinition>(*entry);
+        kept->traits = LowerCaseTraits(entry->traits);
+        definition.list.push_back(std::move(kept));
         added = true;
     }
     if (added) {

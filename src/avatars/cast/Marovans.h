@@ -44,7 +44,8 @@ public:
     MarovansDefinition definition;
     base::OrderedMap<std::string, MarovanPtr> dicMarovans;
 
-    // Adds a book's cast; null and nameless entries are skipped, and so is a name already known.
+    // Adds copies of a book's cast, their traits under lower-case keys; the records handed in are not changed.
+    // Null and nameless entries are skipped, and so is a name already known.
     bool AddAvatarList(const std::vector<MarovanPtr>* definitions, std::string_view tag);
     MarovanPtr GetByName(std::optional<std::string_view> name) const;
     MarovanPtr GetByNameNoLog(std::string_view name) const;

@@ -27,6 +27,9 @@ class LocalNotifications;
 class Game;
 class LibraryData;
 class Marovans;
+class FacebookManager;
+class GPGSManager;
+class SignInAppleManager;
 
 // The screen's class by its width over its height; widgets act only on the class set on them.
 enum class AspectRatio { None = 0, iPad_34 = 1, fullHD_916 = 2, Amazon_58 = 3, SuperWide_12 = 4 };
@@ -41,6 +44,9 @@ struct AppState {
     engine::Ref<Runner> activeRunner;
     engine::Ref<CoreMain> _main;
     engine::Ref<CoreNetwork> _net;
+    engine::Ref<FacebookManager> _facebook;
+    engine::Ref<GPGSManager> _gpgs;
+    engine::Ref<SignInAppleManager> _signinApple;
     // The device's notification front, once one has registered.
     LocalNotifications* notifications = nullptr;
 };
@@ -55,6 +61,10 @@ public:
     static Game* GetGame();
     static LibraryData* Library();
     static Marovans* GetMarovans();
+    // The sign-in fronts among the root object's children; null when the root carries none.
+    static FacebookManager* Facebook();
+    static GPGSManager* GPGS();
+    static SignInAppleManager* SignInApple();
 
     // The key of the current book.
     static const std::string& Book();

@@ -18,7 +18,12 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
+#include "services/analytics/Analytics.h"
 #include "services/cloud/FirebaseManager.h"
+#include "services/notifications/LocalNotification.h"
+#include "services/social/FacebookManager.h"
+#include "services/social/GPGSManager.h"
+#include "services/social/SignInAppleManager.h"
 
 namespace core {
 
@@ -47,7 +52,37 @@ void ScheduleNotifications(LocalNotifications& front, Game& game) {
                App::T("notify_remainderBody"));
 }
 
+// The fronts to the outside services that the root object's children carry, each started as it is found.
+void StartFronts(engine::Object& root, AppState& state) {
+    root.AddComponent<AdsManager>().Initialize();
+    state._facebook = engine::Ref<FacebookManager>(root.GetComponentInChildren<FacebookManager>(true));
+    if (FacebookManager* facebook = state._facebook.Get()) {
+        facebook->Init();
+    }
+    if (FirebaseManager* cloud = root.GetComponentInChildren<FirebaseManager>(true)) {
+        cloud->Init();
+    }
+    Analytics::Init();
+    state._gpgs = engine::Ref<GPGSManager>(root.GetComponentInChildren<GPGSManager>(true));
+    if (GPGSManager* gpgs = state._gpgs.Get()) {
+        gpgs->Init();
+    }
+    state._signinApple = engine::Ref<SignInAppleManager>(root.GetComponentInChildren<SignInAppleManager>(true));
+}
+
 }  // namespace
+
+FacebookManager* App::Facebook() {
+    return State()._facebook.Get();
+}
+
+GPGSManager* App::GPGS() {
+    return State()._gpgs.Get();
+}
+
+SignInAppleManager* App::SignInApple() {
+    return State()._signinApple.Get();
+}
 
 void App::Startup() {
     AppState& state = State();
@@ -69,14 +104,12 @@ void App::Startup() {
     root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();
-    root->AddComponent<AdsManager>().Initialize();
-    if (FirebaseManager* cloud = root->GetComponentInChildren<FirebaseManager>(true)) {
-        cloud->Init();
-    }
+    StartFronts(*root, state);
     NetworkTime::Reset();
-    if (state.notifications != nullptr) {
-        state.notifications->Init();
+    if (state.notifications == nullptr) {
+        state.notifications = &LocalNotification::Front();
     }
+    state.notifications->Init();
     LoadLanguage();
     state.isInitialized = true;
 }

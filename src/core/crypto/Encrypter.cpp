@@ -36,7 +36,7 @@ std::string Encrypter::EncryptRijndael(std::string_view plainText, std::string_v
     if (!key) {
         throw CipherError("the key cannot be derived");
     }
-    const auto ciphertext = base::EncryptCbc(Cipher(*key), vector, base::Bytes(plainText));
+    const auto ciphertext = base::EncryptCbc(Cipher(*key), vector, base::ByteView(plainText));
     std::vector<std::uint8_t> stored;
     stored.reserve(salt.size() + vector.size() + ciphertext.size());
     stored.insert(stored.end(), salt.begin(), salt.end());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
@@ -55,6 +56,15 @@ const Subfolders& DataFolder() {
 bool StoredFileHasText(std::string_view fileName) {
     const auto text = App::LoadText(fileName, DataFolder());
     return text && !text->empty();
+}
+
+// A save killed before its rename leaves its temporary file beside the profile. Nothing writes the profile while
+// it loads, so what is there then is such a leftover.
+void RemoveUnfinishedSaves() {
+    const auto path = App::GetPersistentPath(Game::SAVE_FILE, DataFolder());
+    if (const int removed = path ? base::RemoveStrayTemporaries(*path) : 0; removed > 0) {
+        base::Log::Info("Removed the temporary files of " + std::to_string(removed) + " unfinished saves");
+    }
 }
 
 }  // namespace
@@ -122,6 +132,7 @@ void Game::LoadAll() {
 }
 
 bool Game::LoadSaveGame() {
+    RemoveUnfinishedSaves();
     const bool enciphered = App::LoadText(SAVE_FILE, DataFolder()).has_value();
     const std::string_view fileName = enciphered ? SAVE_FILE : LEGACY_SAVE_FILE;
     const std::optional<std::string> stored = App::LoadTextBundled(fileName, DataFolder());

@@ -7,6 +7,8 @@
 #include "core/util/Extensions.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
+#include "sdk/Analytics.h"
+#include "sdk/Services.h"
 #include "services/cloud/CloudReconciliation.h"
 
 namespace core {
@@ -48,6 +50,13 @@ struct CloudAccounts::LinkTexts {
     std::string_view faulted;
     std::string_view linked;
     SignProvider onFailure;
+};
+
+struct CloudAccounts::ReauthenticationTexts {
+    std::string_view refused;
+    std::string_view cancelled;
+    std::string_view faulted;
+    std::string_view succeeded;
 };
 
 const sdk::User* CloudAccounts::CurrentUser() const {
@@ -138,7 +147,11 @@ void CloudAccounts::OnUserAuthenticated() {
         base::Log::Info("--- OnUserAuthenticated UserId: " + user->uid +
                         ", ProviderId:" + (user->providerIds.empty() ? std::string() : user->providerIds.front()));
     }
-    // The analytics user property "id" is the analytics front's to set from PlayerId.
+    if (const std::string playerId = FirebaseManager::PlayerId(); !playerId.empty()) {
+        if (sdk::Analytics* analytics = sdk::GetServices().analytics.get()) {
+            analytics->SetUserProperty("id", playerId);
+        }
+    }
     CloudReconciliation& reconciliation = owner.Reconciliation();
     if (!reconciliation.startProgressCheckDone || signProvider != SignProvider::Firebase) {
         const std::string playerId = FirebaseManager::PlayerId();
@@ -226,7 +239,7 @@ void CloudAccounts::Link(sdk::Credential credential, const LinkTexts& texts) {
     // failed and switch accounts.
     signProvider = SignProvider::Firebase;
     linkCredential = credential;
-    owner.StartRoutine(CR_WaitForLink());
+    owner.StartRoutine(WaitForLink());
     const engine::Ref<FirebaseManager> self(owner);
     auth->LinkWithCredential(std::move(credential), [self, texts](const sdk::TaskResult& result) {
         if (!self) {
@@ -244,13 +257,13 @@ void CloudAccounts::Link(sdk::Credential credential, const LinkTexts& texts) {
     });
 }
 
-engine::Routine CloudAccounts::CR_WaitForLink() {
+engine::Routine CloudAccounts::WaitForLink() {
     linked = false;
     while (!linked) {
         co_await engine::RealSeconds(POLL_SECONDS);
     }
     if (signProvider != SignProvider::Firebase) {
-        owner.StartRoutine(CR_WaitForSignIn());
+        owner.StartRoutine(WaitForSignIn());
         SignIn();
     } else {
         RaiseSocialConnect();
@@ -259,7 +272,7 @@ engine::Routine CloudAccounts::CR_WaitForLink() {
 
 // After switching to the account that owns the credential, the reconciliation compares that account's progress
 // with this device's before anything is saved over it.
-engine::Routine CloudAccounts::CR_WaitForSignIn() {
+engine::Routine CloudAccounts::WaitForSignIn() {
     owner.signAttemptDone = false;
     while (!owner.signAttemptDone) {
         co_await engine::RealSeconds(POLL_SECONDS);
@@ -319,54 +332,61 @@ std::optional<std::vector<std::string>> CloudAccounts::GetAuthProviders() const 
 // --- Reauthentication and deletion.
 
 void CloudAccounts::ReauthenticateFacebook(std::string_view accessToken) {
+    static constexpr ReauthenticationTexts FACEBOOK_REAUTHENTICATION{
+        "--- ReauthenticateFacebook: reauthentication failed", "--- ReauthenticateFacebook async was canceled.",
+        "--- ReauthenticateFacebook async encountered an error: ",
+        "--- ReauthenticateFacebook async User reauthenticated successfully."};
     if (!FirebaseManager::IsRunningandConnected()) {
         base::Log::Error("--- Firebase not ready");
         FirebaseManager::OnReauthentication().Raise(false);
         return;
     }
     if (accessToken.empty()) {
-        base::Log::Info("--- ReauthenticateFacebook: reauthentication failed");
+        base::Log::Info(FACEBOOK_REAUTHENTICATION.refused);
         FirebaseManager::OnReauthentication().Raise(false);
         return;
     }
-    Reauthenticate({sdk::CredentialProvider::Facebook, std::string(accessToken), {}, {}}, "ReauthenticateFacebook");
+    Reauthenticate({sdk::CredentialProvider::Facebook, std::string(accessToken), {}, {}}, FACEBOOK_REAUTHENTICATION);
 }
 
 void CloudAccounts::ReauthenticateApple(std::string_view identityToken, std::string_view authorizationCode,
                                         std::string_view rawNonce) {
+    static constexpr ReauthenticationTexts APPLE_REAUTHENTICATION{
+        "--- ReauthenticateApple: reauthentication failed", "--- ReauthenticateApple async was canceled.",
+        "--- ReauthenticateApple async encountered an error: ",
+        "--- ReauthenticateApple async User reauthenticated successfully."};
     if (!FirebaseManager::IsRunningandConnected()) {
         base::Log::Error("--- Firebase not ready");
         FirebaseManager::OnReauthentication().Raise(false);
         return;
     }
     if (identityToken.empty() || authorizationCode.empty() || rawNonce.empty()) {
-        base::Log::Info("--- ReauthenticateApple: reauthentication failed");
+        base::Log::Info(APPLE_REAUTHENTICATION.refused);
         FirebaseManager::OnReauthentication().Raise(false);
         return;
     }
     Reauthenticate({sdk::CredentialProvider::Apple, std::string(identityToken), std::string(rawNonce),
                     std::string(authorizationCode)},
-                   "ReauthenticateApple");
+                   APPLE_REAUTHENTICATION);
 }
 
-void CloudAccounts::Reauthenticate(sdk::Credential credential, std::string_view name) {
-    owner.StartRoutine(CR_WaitForReauthentication());
+void CloudAccounts::Reauthenticate(sdk::Credential credential, const ReauthenticationTexts& texts) {
+    owner.StartRoutine(WaitForReauthentication());
     const engine::Ref<FirebaseManager> self(owner);
-    auth->Reauthenticate(std::move(credential), [self, name = std::string(name)](const sdk::TaskResult& result) {
+    auth->Reauthenticate(std::move(credential), [self, texts](const sdk::TaskResult& result) {
         if (!self) {
             return;
         }
         CloudAccounts& accounts = self->Accounts();
-        if (LogOutcome(result, "--- " + name + " async was canceled.",
-                       "--- " + name + " async encountered an error: ")) {
+        if (LogOutcome(result, texts.cancelled, texts.faulted)) {
             accounts.reauthenticationSuccess = true;
-            base::Log::Info("--- " + name + " async User reauthenticated successfully.");
+            base::Log::Info(texts.succeeded);
         }
         accounts.reauthenticated = true;
     });
 }
 
-engine::Routine CloudAccounts::CR_WaitForReauthentication() {
+engine::Routine CloudAccounts::WaitForReauthentication() {
     reauthenticated = false;
     reauthenticationSuccess = false;
     while (!reauthenticated) {

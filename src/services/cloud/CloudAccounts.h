@@ -47,14 +47,16 @@ public:
 private:
     // The texts of a link attempt's log lines and the provider a failure switches to.
     struct LinkTexts;
+    // The texts of a reauthentication's log lines.
+    struct ReauthenticationTexts;
 
     bool RefuseLink(std::string_view warning) const;
     void Link(sdk::Credential credential, const LinkTexts& texts);
     void SignInWithCredential(SignProvider provider);
-    void Reauthenticate(sdk::Credential credential, std::string_view name);
-    engine::Routine CR_WaitForLink();
-    engine::Routine CR_WaitForSignIn();
-    engine::Routine CR_WaitForReauthentication();
+    void Reauthenticate(sdk::Credential credential, const ReauthenticationTexts& texts);
+    engine::Routine WaitForLink();
+    engine::Routine WaitForSignIn();
+    engine::Routine WaitForReauthentication();
 
     FirebaseManager& owner;
     // The credential of the last link attempt: the one a failed link signs in with, to switch accounts.

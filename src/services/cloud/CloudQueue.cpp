@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "sdk/Accounts.h"
 #include "sdk/Services.h"
+#include "services/analytics/Analytics.h"
 #include "services/cloud/FirebaseManager.h"
 
 namespace core {
@@ -173,13 +174,17 @@ void CloudQueue::StartWrite(CloudSave save) {
     currentSave = std::move(save);
     owner.StartRoutine(CR_PollWrite());
     const engine::Ref<FirebaseManager> self(owner);
-    auto done = [self](std::string_view headline) {
-        return [self, headline](const sdk::TaskResult& result) {
+    // Failed writes are logged (a failed update also reported) and not retried: the queue moves on.
+    auto done = [self](std::string_view headline, bool report) {
+        return [self, headline, report](const sdk::TaskResult& result) {
             if (!self) {
                 return;
             }
             if (!result.Succeeded()) {
                 LogErrors(headline, result.error);
+                if (report) {
+                    Analytics::Send_ExceptionSavingCloud(result.error);
+                }
             }
             self->Queue().dataSaved = true;
         };
@@ -191,12 +196,13 @@ void CloudQueue::StartWrite(CloudSave save) {
             children.emplace_back(ChildPath(key), value);
         }
         database->Update(FirebaseManager::PlayerId(), std::move(children),
-                         done("--- Error saving in Firebase (Dictionary)"));
+                         done("--- Error saving in Firebase (Dictionary)", true));
     } else if (auto* raw = std::get_if<CloudSave::Raw>(&currentSave.payload)) {
-        database->SetRaw(JoinedNode(currentSave.childs), raw->json, done("--- Error saving in Firebase (JSON Raw)"));
+        database->SetRaw(JoinedNode(currentSave.childs), raw->json,
+                         done("--- Error saving in Firebase (JSON Raw)", false));
     } else {
         database->Set(JoinedNode(currentSave.childs), std::get<CloudSave::Object>(currentSave.payload).json,
-                      done("--- Error saving in Firebase (JSON Object)"));
+                      done("--- Error saving in Firebase (JSON Object)", false));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
 #include "sdk/Database.h"
+#include "services/analytics/Analytics.h"
 #include "services/cloud/CloudAccounts.h"
 #include "services/cloud/CloudQueue.h"
 #include "services/cloud/FirebaseManager.h"
@@ -251,6 +252,9 @@ void CloudReconciliation::OverwriteLocal(const sdk::Snapshot* snapshot, bool ok)
     game->Savegame = cloud;
     // What the replaced profile still had to upload would write the discarded values over the cloud copy.
     game->dictToUpload.clear();
+    if (!changed.empty()) {
+        Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
+    }
     game->OnLoaded();
     game->Save(true, true);
     game->RefreshGems();

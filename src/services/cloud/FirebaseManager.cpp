@@ -9,12 +9,15 @@
 #include "core/launch/RunnerLaunch.h"
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
+#include "core/util/StoredPrefsEx.h"
+#include "engine/host/Host.h"
 #include "engine/host/Preferences.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "sdk/Accounts.h"
+#include "sdk/Analytics.h"
 #include "sdk/Services.h"
 #include "services/cloud/CloudAccounts.h"
 #include "services/cloud/CloudQueue.h"
@@ -29,6 +32,11 @@ namespace {
 const bool registered = engine::RegisterComponent<FirebaseManager>("FirebaseManager");
 
 constexpr double POLL_SECONDS = 0.1;
+
+// The analytics user properties set at start.
+constexpr std::string_view ALLOW_AD_PERSONALIZATION_SIGNALS = "allow_personalized_ads";
+constexpr std::string_view FIRST_OPEN_TIME_PROPERTY = "first_open_time_sv";
+constexpr std::string_view ENVIRONMENT_PROPERTY = "environment";
 
 // What the front keeps for the life of the process.
 struct Shared {
@@ -102,18 +110,20 @@ void FirebaseManager::OnTransparencyChecked() {
         RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
         transparencySubscription = {};
     }
+    // Terms accepted earlier continue at once, inside this call.
     UserConsent::WhenTermsAccepted(*this, [this] { OnTermsAccepted(); });
 }
 
 void FirebaseManager::OnTermsAccepted() {
-    if (termsSubscription) {
-        termsSubscription = {};
+    if (startupBegun) {
+        return;
     }
+    startupBegun = true;
     Initialize();
 }
 
 void FirebaseManager::Initialize() {
-    StartRoutine(CR_WaitForDependenciesCheck());
+    StartRoutine(WaitForDependenciesCheck());
     CheckAndFixDependencies();
 }
 
@@ -155,13 +165,14 @@ void FirebaseManager::OnDependenciesChecked(sdk::DependencyStatus status) {
     dependenciesChecked = true;
 }
 
-engine::Routine FirebaseManager::CR_WaitForDependenciesCheck() {
+engine::Routine FirebaseManager::WaitForDependenciesCheck() {
     while (!dependenciesChecked) {
         co_await engine::RealSeconds(POLL_SECONDS);
     }
     if (dependenciesOK) {
+        RequestInstanceId();
         remote->SetDefaultValues();
-        RememberFirstOpenTime();
+        SetAnalyticsProperties();
         queue->Create();
         accounts->signProvider = SignProvider::Firebase;
         accounts->SignIn();
@@ -183,13 +194,53 @@ engine::Routine FirebaseManager::CR_WaitForDependenciesCheck() {
     OnSdkInitialized();
 }
 
-// The first launch's time, kept for the analytics user properties.
-void FirebaseManager::RememberFirstOpenTime() {
-    engine::Preferences* preferences = Device::Preferences();
-    if (preferences != nullptr && !preferences->HasKey(Constants::PREFS_FIRST_OPEN_TIME)) {
-        preferences->SetString(Constants::PREFS_FIRST_OPEN_TIME, std::to_string(NetworkTime::NowTS()));
-        preferences->Save();
+void FirebaseManager::RequestInstanceId() {
+    sdk::Analytics* analytics = sdk::GetServices().analytics.get();
+    if (analytics == nullptr) {
+        return;
     }
+    fetchingInstanceId = true;
+    StartRoutine(FetchingInstanceIdCo());
+    const engine::Ref<FirebaseManager> self(*this);
+    try {
+        analytics->GetInstanceId([self](std::string id) {
+            if (self) {
+                self->instanceId = std::move(id);
+                self->fetchingInstanceId = false;
+            }
+        });
+    } catch (const std::exception& exception) {
+        base::Log::Error(exception.what());
+    }
+}
+
+engine::Routine FirebaseManager::FetchingInstanceIdCo() {
+    while (fetchingInstanceId) {
+        co_await engine::RealSeconds(POLL_SECONDS);
+    }
+    State().onInstanceId.Raise(instanceId);
+}
+
+// The ad-personalisation switch follows the player's data choice; the first launch's time is kept for good.
+void FirebaseManager::SetAnalyticsProperties() {
+    std::string firstOpen;
+    if (engine::Preferences* preferences = Device::Preferences()) {
+        firstOpen = preferences->GetString(Constants::PREFS_FIRST_OPEN_TIME);
+        if (firstOpen.empty()) {
+            firstOpen = std::to_string(NetworkTime::NowTS());
+            preferences->SetString(Constants::PREFS_FIRST_OPEN_TIME, firstOpen);
+            preferences->Save();
+        }
+    }
+    sdk::Analytics* analytics = sdk::GetServices().analytics.get();
+    if (analytics == nullptr) {
+        return;
+    }
+    analytics->SetUserProperty(std::string(ALLOW_AD_PERSONALIZATION_SIGNALS),
+                               StoredPrefsEx::Not(Constants::PREFS_TC_OPT_OUT_DATA) ? "True" : "False");
+    analytics->SetCollectionEnabled(true);
+    analytics->SetUserProperty(std::string(FIRST_OPEN_TIME_PROPERTY), firstOpen);
+    analytics->SetUserProperty(std::string(ENVIRONMENT_PROPERTY), Device::Host().IsDevelopmentBuild() ? "dev" : "prod");
 }
 
 void FirebaseManager::OnSdkInitialized() {
@@ -255,7 +306,6 @@ void FirebaseManager::OnDestroy() {
     state.onUserDataDeleted.Clear();
     state.onUserDeleted.Clear();
     transparencySubscription = {};
-    termsSubscription = {};
 }
 
 // --- State queries.

@@ -160,16 +160,18 @@ private:
     void CheckAndFixDependencies();
     void OnDependenciesChecked(sdk::DependencyStatus status);
     void OnSdkInitialized();
-    void RememberFirstOpenTime();
-    engine::Routine CR_WaitForDependenciesCheck();
-    engine::Routine CR_FetchingInstanceId();
+    void RequestInstanceId();
+    void SetAnalyticsProperties();
+    engine::Routine WaitForDependenciesCheck();
+    engine::Routine FetchingInstanceIdCo();
 
     std::unique_ptr<CloudAccounts> accounts;
     std::unique_ptr<CloudQueue> queue;
     std::unique_ptr<CloudReconciliation> reconciliation;
     std::unique_ptr<RemoteConfig> remote;
     engine::Subscription transparencySubscription;
-    engine::Subscription termsSubscription;
+    // The start-up chain runs once per process.
+    bool startupBegun = false;
 };
 
 }  // namespace core

@@ -37,6 +37,17 @@ TEST_F(MarovansTest, NullAndNamelessEntriesAreSkippedAndTraitsAreKeptUnderLowerC
     EXPECT_TRUE(Logged("Marovans - Not found Book AvatarList"));
 }
 
+TEST_F(MarovansTest, TheRecordsHandedInStayAsTheBookReadThem) {
+    // The book's records are shared with the catalogue's cache: the directory's copies alone are normalised.
+    EXPECT_EQ(book[0]->name, "Rosa");
+    EXPECT_EQ(book[0]->traits.Dump(), R"({"Female":true,"Jealous":1})");
+    const MarovanPtr rosa = cast.GetByName("rosa");
+    ASSERT_TRUE(rosa);
+    EXPECT_NE(rosa, book[0]);
+    EXPECT_EQ(rosa->traits.Dump(), R"({"female":true,"jealous":1})");
+    EXPECT_EQ(rosa->age, 27);
+}
+
 TEST_F(MarovansTest, TheFirstBookThatBringsACharacterKeepsItsDefinition) {
     std::vector<MarovanPtr> later{Definition(R"({"name":"rosa","age":50,"traits":{"female":false}})"),
                                   Definition(R"({"name":"Ines","traits":{"female":true}})")};

@@ -59,12 +59,22 @@ protected:
         return root.AddComponent<Game>();
     }
     std::filesystem::path DataFolder() const { return host.DataFolder() / "Data"; }
-    // Anything in the data folder that is neither the profile nor a temporary file a killed save left behind.
+    // The unreadable profiles set aside in the data folder.
     std::vector<std::string> SetAside() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with(std::string(Game::UNREADABLE_SAVE_FILE))) names.push_back(name);
+        }
+        return names;
+    }
+
+    // The temporary files of saves beside the profile.
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(std::string(Game::SAVE_FILE) + ".")) names.push_back(name);
         }
         return names;
     }
@@ -95,6 +105,21 @@ TEST_F(GameSurvivalTest, ANewWorldOnTheSameFolderLoadsExactlyWhatTheLastOneSaved
     EXPECT_EQ(again.GetInt(COUNTER, &again.status(), -1), 41);
     EXPECT_EQ(again.Savegame.Dump(), saved) << "the whole document, not only the values looked at";
     EXPECT_TRUE(SetAside().empty());
+}
+
+TEST_F(GameSurvivalTest, TheTemporaryFileOfASaveKilledBeforeItsRenameGoesWhenTheProfileLoads) {
+    {
+        Game& game = Launch();
+        game.SetGems(77);
+        game.Save(false, true);
+    }
+    std::filesystem::path stray = DataFolder() / Game::SAVE_FILE;
+    stray += ".k1LL3d";
+    ASSERT_TRUE(base::WriteFileAtomic(stray, "half a sa"));
+    Game& again = Launch();
+    EXPECT_EQ(again.Gems(), 77);
+    EXPECT_TRUE(Temporaries().empty());
+    EXPECT_TRUE(std::filesystem::exists(DataFolder() / Game::SAVE_FILE));
 }
 
 // The child saves the profile over and over, each save with a counter one higher, and reports each save that
@@ -160,6 +185,7 @@ TEST_F(GameSurvivalTest, AProcessKilledInTheMiddleOfSavesLeavesTheLastWholeProfi
         EXPECT_GE(loaded, last) << "round " << round << ": went backwards";
         EXPECT_EQ(game->PlayerNameGet("sunvara_6"), "Alex") << "round " << round << ": not the default";
         ASSERT_TRUE(SetAside().empty()) << "round " << round << ": a whole profile was taken for unreadable";
+        ASSERT_TRUE(Temporaries().empty()) << "round " << round << ": an unfinished save was left behind";
         last = loaded;
     }
     EXPECT_GT(wholeSaves, 0) << "the children saved nothing: the kills proved nothing";

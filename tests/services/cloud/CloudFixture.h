@@ -22,6 +22,7 @@
 #include "services/cloud/CloudReconciliation.h"
 #include "services/cloud/FirebaseManager.h"
 #include "services/cloud/RemoteConfig.h"
+#include "services/consent/UserConsent.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/services/cloud/FakeCloud.h"
 
@@ -43,6 +44,7 @@ protected:
         services.accounts = std::make_unique<FakeAccounts>(pending);
         services.database = std::make_unique<FakeDatabase>(pending);
         services.remoteValues = std::make_unique<FakeRemoteValues>(pending);
+        services.analytics = std::make_unique<FakeAnalytics>(pending);
         auto& variables = DeploymentAccessor::Current().environment.Variables.items;
         for (const char* name : {"KEY_CONFIG", "KEY_SHOP", "KEY_SPINNER", "KEY_SPECIALOFFER", "KEY_SEASONALGIFT",
                                  "KEY_INITIAL_VALUES", "KEY_CLOSET", "KEY_DAILY_PRIZES", "KEY_HOME_REWARDED_AD",
@@ -62,6 +64,7 @@ protected:
     FakeAccounts& Accounts() { return static_cast<FakeAccounts&>(*sdk::GetServices().accounts); }
     FakeDatabase& Database() { return static_cast<FakeDatabase&>(*sdk::GetServices().database); }
     FakeRemoteValues& Remote() { return static_cast<FakeRemoteValues&>(*sdk::GetServices().remoteValues); }
+    FakeAnalytics& Analytics() { return static_cast<FakeAnalytics&>(*sdk::GetServices().analytics); }
     FirebaseManager& Front() { return *FirebaseManager::Instance(); }
     Game& Profile() { return *Game::Instance(); }
 
@@ -77,7 +80,7 @@ protected:
     // The launch's consent steps, with the terms accepted, then start-up until it settles.
     void StartUp(double seconds = 2) {
         Front().OnTransparencyChecked();
-        Front().OnTermsAccepted();
+        UserConsent::TryAcceptLegalTerms();
         Seconds(seconds);
     }
     // A profile that was played on this device: its last save's time stamp and its games played.

@@ -15,6 +15,7 @@
 #include "base/Json.h"
 #include "base/Text.h"
 #include "sdk/Accounts.h"
+#include "sdk/Analytics.h"
 #include "sdk/Database.h"
 #include "sdk/RemoteValues.h"
 
@@ -267,6 +268,30 @@ public:
 private:
     Pending& pending;
     std::map<std::string, std::string> fetched;
+};
+
+// Only what the cloud front asks of analytics: user properties, the collection switch and the instance id.
+class FakeAnalytics : public sdk::Analytics {
+public:
+    explicit FakeAnalytics(Pending& pending) : pending(pending) {}
+
+    std::map<std::string, std::string> properties;
+    std::vector<std::string> events;
+
+    void LogEvent(std::string name, std::vector<sdk::AnalyticsParameter>) override { events.push_back(name); }
+    void SetUserProperty(std::string name, std::string value) override { properties[name] = value; }
+    void SetCollectionEnabled(bool enabled) override { properties["(collection)"] = enabled ? "on" : "off"; }
+    void GetInstanceId(std::function<void(std::string)> done) override {
+        pending.Add([done] { done("instance-7"); });
+    }
+    std::string DeviceId() const override { return "device-1"; }
+    bool RequestAdvertisingId(std::function<void(const sdk::AdvertisingId&)>) override { return false; }
+    void SetEngineStartOnLaunch(bool) override {}
+    void SetEngineLimitUserTracking(bool) override {}
+    void ResumeEngineStart() override {}
+
+private:
+    Pending& pending;
 };
 
 }  // namespace core::testing

@@ -19,7 +19,7 @@ TEST_F(StartupTest, AFirstLaunchSignsInUploadsTheProfileAndTellsOnceItIsReady) {
     Front().OnTransparencyChecked();
     Seconds(1);
     EXPECT_FALSE(FirebaseManager::IsRunning()) << "nothing starts before the terms are accepted";
-    Front().OnTermsAccepted();
+    UserConsent::TryAcceptLegalTerms();
     Seconds(2);
 
     EXPECT_EQ(FirebaseManager::PlayerId(), "anon-1");
@@ -27,7 +27,14 @@ TEST_F(StartupTest, AFirstLaunchSignsInUploadsTheProfileAndTellsOnceItIsReady) {
     EXPECT_TRUE(FirebaseManager::IsRunningRemoteConfig());
     EXPECT_EQ(initialized, 1);
     EXPECT_TRUE(FirebaseManager::IsInitialized());
-    EXPECT_EQ(instanceIds, std::vector<std::optional<std::string>>{std::nullopt});
+    EXPECT_EQ(instanceIds, (std::vector<std::optional<std::string>>{"instance-7", std::nullopt}))
+        << "the instance id when it arrives, then nothing at the end of start-up";
+    EXPECT_EQ(Analytics().properties, (std::map<std::string, std::string>{
+                                          {"(collection)", "on"},
+                                          {"allow_personalized_ads", "True"},
+                                          {"environment", "dev"},
+                                          {"first_open_time_sv", preferences.GetString("QORM2_first_open_time")},
+                                          {"id", "anon-1"}}));
     EXPECT_GE(socialConnects, 1);
     // A new player's profile has no time stamp; with no cloud node the local profile is uploaded whole.
     const base::Json* node = Database().At("anon-1");
@@ -46,6 +53,15 @@ TEST_F(StartupTest, AFirstLaunchSignsInUploadsTheProfileAndTellsOnceItIsReady) {
     Seconds(1.5);
     EXPECT_EQ((*Database().At("anon-1"))["status"].GetString("gems"), "77");
     EXPECT_EQ(late, 1) << "exactly once for that subscription";
+}
+
+TEST_F(StartupTest, TermsAcceptedEarlierLetStartUpBeginWithTheTransparencyStep) {
+    preferences.SetInt(Constants::PREFS_TC_ACCEPTED, 1);
+    UserConsent::CacheConsent();
+    Front().OnTransparencyChecked();
+    Seconds(2);
+    EXPECT_TRUE(FirebaseManager::IsInitialized());
+    EXPECT_EQ(Accounts().calls, std::vector<std::string>{"anonymous"}) << "one start-up";
 }
 
 TEST_F(StartupTest, WithoutNetworkStartUpNeverCompletesAndEveryAccountCallRefuses) {

@@ -1,0 +1,84 @@
+#include "services/support/HelpshiftManager.h"
+
+#include "core/app/Device.h"
+#include "core/config/DeploymentAccessor.h"
+#include "core/profile/Game.h"
+#include "engine/host/Host.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
+#include "sdk/Services.h"
+#include "services/analytics/BackendPlayer.h"
+
+namespace core {
+
+namespace {
+
+const bool registered = engine::RegisterComponent<HelpshiftManager>("HelpshiftManager");
+
+struct SupportState {
+    engine::Ref<HelpshiftManager> instance;
+};
+
+SupportState& State() {
+    return engine::World::Current().State<SupportState>();
+}
+
+sdk::Support* Service() {
+    return sdk::GetServices().support.get();
+}
+
+engine::Object& RootOf(engine::Object& object) {
+    engine::Object* root = &object;
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    return *root;
+}
+
+}  // namespace
+
+HelpshiftManager* HelpshiftManager::instance() {
+    return State().instance.Get();
+}
+
+void HelpshiftManager::Wake() {
+    if (instance() != nullptr) {
+        return;
+    }
+    State().instance = engine::Ref<HelpshiftManager>(*this);
+    GetWorld().KeepAcrossScenes(RootOf(GetObject()));
+    if (sdk::Support* service = Service()) {
+        const DeploymentVariables& variables = Game::Deployment().Variables();
+        service->Install(variables.GetOr(APP_ID_VARIABLE, ""), variables.GetOr(DOMAIN_VARIABLE, ""),
+                         GetInstallConfig());
+    }
+}
+
+sdk::SupportConfig HelpshiftManager::GetInstallConfig() {
+    return {{"enableLogging", Device::Host().IsDevelopmentBuild() ? "true" : "false"},
+            {"enableInAppNotification", "false"}};
+}
+
+std::optional<sdk::SupportConfig> HelpshiftManager::GetConversationConfig() {
+    const std::string playerId = BackendPlayer::PlayerId();
+    if (playerId.empty()) {
+        return std::nullopt;
+    }
+    return sdk::SupportConfig{{"userId", playerId}};
+}
+
+void HelpshiftManager::ShowConversation() {
+    if (instance() != nullptr && Service() != nullptr) {
+        Service()->ShowConversation(GetConversationConfig());
+    }
+}
+
+void HelpshiftManager::ShowFAQs() {
+    if (instance() != nullptr && Service() != nullptr) {
+        Service()->ShowFAQs(GetConversationConfig());
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,119 @@
+#include <chrono>
+
+#include "sdk/desktop/BackendClient.h"
+#include "sdk/desktop/DesktopAccounts.h"
+#include "sdk/desktop/DesktopDatabase.h"
+#include "sdk/desktop/DesktopRemoteValues.h"
+#include "server/Backend.h"
+#include "tests/services/cloud/CloudFixture.h"
+
+namespace core::testing {
+namespace {
+
+// The cloud front over the desktop services and a real local backend on the loopback address.
+class RealBackendTest : public CloudTest {
+protected:
+    RealBackendTest() {
+        base::WriteFileAtomic(host.Root() / "remote/KEY_CONFIG.json", GAME_CONFIG);
+        base::WriteFileAtomic(host.Root() / "remote/KEY_INITIAL_VALUES.json", INITIAL_VALUES);
+        backend = std::make_unique<server::Backend>(
+            server::BackendOptions{host.Root() / "backend", host.Root() / "packages", host.Root() / "remote", 0});
+        std::string error;
+        started = backend->Start(error);
+        EXPECT_TRUE(started) << error;
+        sdk::desktop::BackendClientOptions options{
+            &http, backend->Address(), host.DataFolder(), nullptr, nullptr, [this] { return host.NowMilliseconds(); }};
+        options.session = sdk::desktop::BackendSession::Open(host.DataFolder());
+        sdk::Services& services = sdk::GetServices();
+        services.accounts = sdk::desktop::MakeDesktopAccounts(options);
+        services.database = sdk::desktop::MakeDesktopDatabase(options);
+        services.remoteValues = sdk::desktop::MakeDesktopRemoteValues(options);
+        services.backendAddress = backend->Address();
+    }
+    ~RealBackendTest() override { backend->Stop(); }
+
+    // Steps, letting the backend answer between frames, until the condition holds or ten seconds have passed.
+    template <class Condition>
+    bool StepUntil(Condition condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            http.Wait(5);
+            http.Poll();
+            world.Step(FRAME);
+        }
+        return condition();
+    }
+    // Another device's player, who signed in with a social account and saved a profile: their access token.
+    std::string OtherDevicesPlayer(const base::Json& profile) {
+        sdk::desktop::BackendClientOptions options{&http, backend->Address(), host.Root() / "other", nullptr, nullptr,
+                                                   {}};
+        options.session = std::make_shared<sdk::desktop::BackendSession>(host.Root() / "other/session");
+        sdk::desktop::BackendClient other(options);
+        std::string accessToken;
+        bool stored = false;
+        other.Send(
+            engine::HttpMethod::Post, "/auth/social/login",
+            base::Json::Object().Set("provider", "facebook").Set("account", "ada"), false,
+            [&](const sdk::desktop::BackendAnswer& answer) { accessToken = answer.body.GetString("accessToken"); });
+        EXPECT_TRUE(StepUntil([&] { return !accessToken.empty(); }));
+        other.Send(engine::HttpMethod::Post, "/auth/signin",
+                   base::Json::Object().Set("provider", "facebook").Set("accessToken", accessToken), false,
+                   [&](const sdk::desktop::BackendAnswer& answer) {
+                       otherUid = answer.body.GetString("uid");
+                       other.Session().Replace(otherUid, answer.body.GetString("token"));
+                       other.Send(engine::HttpMethod::Put, "/db/" + otherUid + ".json", profile, true,
+                                  [&](const sdk::desktop::BackendAnswer& written) { stored = written.ok; });
+                   });
+        EXPECT_TRUE(StepUntil([&] { return stored; }));
+        return accessToken;
+    }
+    std::optional<base::Json> CloudNode(const std::string& path) {
+        std::optional<base::Json> found;
+        bool done = false;
+        sdk::GetServices().database->Read(path, [&](const sdk::TaskResult& result, const sdk::Snapshot& snapshot) {
+            if (result.Succeeded()) found = snapshot.value;
+            done = true;
+        });
+        StepUntil([&] { return done; });
+        return found;
+    }
+
+    std::unique_ptr<server::Backend> backend;
+    bool started = false;
+    std::string otherUid;
+};
+
+TEST_F(RealBackendTest, ASecondDeviceTakesTheAccountOverThroughTheConflictQuestion) {
+    ASSERT_TRUE(started);
+    const std::string accessToken = OtherDevicesPlayer(CloudProfile("2000", "1", 99));
+    std::function<void()> getCloud;
+    CloudReconciliation::Outlets().askConflict = [&](std::int64_t, std::int64_t cloud, const base::Json&,
+                                                     std::function<void()> takeCloud, std::function<void()>) {
+        EXPECT_EQ(cloud, 2000);
+        getCloud = std::move(takeCloud);
+    };
+    PlayedLocally(1000, 3);
+    Front().OnTransparencyChecked();
+    UserConsent::TryAcceptLegalTerms();
+    ASSERT_TRUE(StepUntil([] { return FirebaseManager::IsInitialized(); }));
+    const std::string anonymous = FirebaseManager::PlayerId();
+    ASSERT_FALSE(anonymous.empty());
+    const auto uploaded = CloudNode(anonymous);
+    ASSERT_TRUE(uploaded && uploaded->Contains("progress")) << "the first launch saved the whole profile";
+
+    world.LoadScene("2_MyLibrary");
+    FirebaseManager::LinkFacebook("ada", accessToken);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(getCloud); }));
+    EXPECT_EQ(FirebaseManager::PlayerId(), otherUid) << "switched to the account that owns the login";
+    getCloud();
+    ASSERT_TRUE(StepUntil([&] { return Profile().Gems() == 99; }));
+    Seconds(0.2);
+    ASSERT_TRUE(StepUntil([&] {
+        const auto node = CloudNode(otherUid + "/progress/timestamp");
+        return node && node->AsString() != "2000";
+    })) << "the taken-over profile saved again under the owner's account";
+}
+
+}  // namespace
+}  // namespace core::testing
