@@ -3,45 +3,21 @@
 #include "engine/Engine.h"
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
-#include "sdk/Accounts.h"
 #include "sdk/Ads.h"
-#include "sdk/Database.h"
-#include "sdk/RemoteValues.h"
 #include "sdk/Services.h"
-#include "sdk/desktop/BackendClient.h"
-#include "sdk/desktop/DesktopAccounts.h"
+#include "sdk/desktop/BackendServices.h"
 #include "sdk/desktop/DesktopAds.h"
-#include "sdk/desktop/DesktopDatabase.h"
-#include "sdk/desktop/DesktopRemoteValues.h"
 #include "server/Backend.h"
+#include "server/Folders.h"
 
 namespace app {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view BACKEND_FOLDER = "backend";
 
-fs::path ProgramFolder() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path(error) : program.parent_path();
-}
-
-// The remote values of the source tree when the program lies in its build folder, else those of the current one.
-fs::path RemoteFolder() {
-    const fs::path inTree = ProgramFolder().parent_path().parent_path() / "content" / "remote";
-    std::error_code error;
-    return fs::is_directory(inTree, error) ? inTree : fs::path("content/remote");
-}
-
 std::unique_ptr<server::Backend> StartLocalBackend(const engine::Host& host, std::string& error) {
-    server::BackendOptions options;
-    options.dataFolder = host.DataFolder() / BACKEND_FOLDER;
-    options.contentFolder = ProgramFolder().parent_path() / "packages";
-    options.remoteFolder = RemoteFolder();
-    auto backend = std::make_unique<server::Backend>(std::move(options));
+    auto backend = std::make_unique<server::Backend>(server::DefaultBackendOptions(host.DataFolder() / BACKEND_FOLDER));
     if (!backend->Start(error)) {
         error = "the local backend could not start: " + error;
         return nullptr;
@@ -51,10 +27,7 @@ std::unique_ptr<server::Backend> StartLocalBackend(const engine::Host& host, std
 
 }  // namespace
 
-DesktopServices::DesktopServices()
-    : accountsFaults(std::make_shared<sdk::desktop::FaultSwitch>()),
-      databaseFaults(std::make_shared<sdk::desktop::FaultSwitch>()),
-      remoteValuesFaults(std::make_shared<sdk::desktop::FaultSwitch>()) {}
+DesktopServices::DesktopServices() = default;
 
 DesktopServices::~DesktopServices() {
     if (backend) {
@@ -78,20 +51,8 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
 
     sdk::Services& services = sdk::GetServices();
     services.backendAddress = installed->address;
-    sdk::desktop::BackendClientOptions client;
-    client.http = &engine.GetHttp();
-    client.address = installed->address;
-    client.dataFolder = host.DataFolder();
-    client.session = sdk::desktop::BackendSession::Open(host.DataFolder());
-    client.nowMs = [&host] { return host.NowMilliseconds(); };
-    const auto made = [&client](std::shared_ptr<sdk::desktop::FaultSwitch> faults) {
-        sdk::desktop::BackendClientOptions own = client;
-        own.faults = std::move(faults);
-        return own;
-    };
-    services.accounts = sdk::desktop::MakeDesktopAccounts(made(installed->accountsFaults));
-    services.database = sdk::desktop::MakeDesktopDatabase(made(installed->databaseFaults));
-    services.remoteValues = sdk::desktop::MakeDesktopRemoteValues(made(installed->remoteValuesFaults));
+    installed->faults =
+        sdk::desktop::InstallBackendServices(services, engine.GetHttp(), installed->address, host.DataFolder());
     services.ads = sdk::desktop::MakeDesktopAds(engine.GetWorld());
     return installed;
 }

@@ -15,9 +15,7 @@ namespace server {
 class Backend;
 }
 
-namespace sdk::desktop {
-class FaultSwitch;
-}
+#include "sdk/desktop/BackendServices.h"
 
 namespace app {
 
@@ -40,17 +38,13 @@ public:
     const std::string& Address() const { return address; }
     // The backend inside the process, with its fault switch; null when another is used.
     server::Backend* LocalBackend() const { return backend.get(); }
-    // The fault switches of the clients of the backend.
-    sdk::desktop::FaultSwitch& AccountsFaults() const { return *accountsFaults; }
-    sdk::desktop::FaultSwitch& DatabaseFaults() const { return *databaseFaults; }
-    sdk::desktop::FaultSwitch& RemoteValuesFaults() const { return *remoteValuesFaults; }
+    // The fault switches of the backend's clients: accounts, database and remote values.
+    const sdk::desktop::BackendFaults& Faults() const { return faults; }
 
 private:
     std::unique_ptr<server::Backend> backend;
     std::string address;
-    std::shared_ptr<sdk::desktop::FaultSwitch> accountsFaults;
-    std::shared_ptr<sdk::desktop::FaultSwitch> databaseFaults;
-    std::shared_ptr<sdk::desktop::FaultSwitch> remoteValuesFaults;
+    sdk::desktop::BackendFaults faults;
 };
 
 }  // namespace app

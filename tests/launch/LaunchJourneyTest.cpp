@@ -9,6 +9,7 @@
 #include "core/popups/PopupInfo.h"
 #include "core/profile/Game.h"
 #include "engine/host/Preferences.h"
+#include "sdk/desktop/BackendClient.h"
 #include "tests/launch/LaunchFixture.h"
 
 namespace launch::testing {
@@ -30,8 +31,10 @@ void MarkEveryServiceReady() {
 
 class LaunchJourney : public LaunchTest {};
 
+// The cloud backend is held from answering, so that its tracker stays pending.
 TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     Launch();
+    session->Services()->Faults().accounts->Set(sdk::desktop::ClientFault::Stall);
     Shot("launch");
     Run("wait 0.2");
     core::PopupInfo::ShowLiteral("Hold on", "The limit does not run while this shows.");
@@ -40,10 +43,13 @@ TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     Run("tap OK");
     Run("wait 9");
     EXPECT_FALSE(Logged(TIMED_OUT));
+    EXPECT_EQ(Scene(), "1_Launch");
     Run("wait 1.5");
-    for (std::string_view name : {"Cloud backend", "Social network", "Games services"}) {
-        EXPECT_TRUE(Logged("Plugin `" + std::string(name) + "` failed to initialise in time.")) << name;
+    EXPECT_TRUE(Logged("Plugin `Cloud backend` failed to initialise in time."));
+    for (const core::PluginTracker* tracker : Runner().PluginsToLoad()) {
+        EXPECT_EQ(Logged("Plugin `" + tracker->Name + "` failed"), !tracker->IsInitialized) << tracker->Name;
     }
+    Run("until Arrived at 6_Narrative");
 }
 
 TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook) {

@@ -29,8 +29,11 @@
 #include "home/library/LibraryData.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/FTUE_Steps.h"
+#include "services/attribution/AppsFlyerWrapper.h"
 #include "services/cloud/FirebaseManager.h"
 #include "services/consent/DataPrivacyOptInFlow.h"
+#include "services/social/FacebookManager.h"
+#include "services/social/GPGSManager.h"
 
 namespace core {
 
@@ -91,6 +94,18 @@ void RunnerLaunch::Subscribe() {
     if (backendPlugin.IsInitialized) {
         FirebaseManager::RemoveOnInitialized(backendReady);
     }
+    socialReady = FacebookManager::OnInitalized().Subscribe(*this, [this] { OnFacebookInitialized(); });
+    gamesReady = GPGSManager::OnInitalized().Subscribe(*this, [this] { OnGPGSInitialized(); });
+}
+
+void RunnerLaunch::OnFacebookInitialized() {
+    FacebookManager::OnInitalized().Unsubscribe(socialReady);
+    MarkReady(socialPlugin, "--- Social network Initialized");
+}
+
+void RunnerLaunch::OnGPGSInitialized() {
+    GPGSManager::OnInitalized().Unsubscribe(gamesReady);
+    MarkReady(gamesPlugin, "--- Games services Initialized");
 }
 
 void RunnerLaunch::OnFirebaseInitialized() {
@@ -282,6 +297,7 @@ void RunnerLaunch::Play() {
         game->SetGamesPlayed(game->GamesPlayed() + 1);
     }
     Analytics::Send_SessionStart();
+    AppsFlyerWrapper::Send_AppOpened();
     StartRoutine(CR_GotoLibrary());
 }
 
@@ -318,6 +334,8 @@ engine::Routine RunnerLaunch::CR_GotoLibrary() {
 void RunnerLaunch::OnDestroy() {
     CoreNetwork::OnSocialConnect().Unsubscribe(socialConnect);
     FirebaseManager::RemoveOnInitialized(backendReady);
+    FacebookManager::OnInitalized().Unsubscribe(socialReady);
+    GPGSManager::OnInitalized().Unsubscribe(gamesReady);
 }
 
 void RunnerLaunch::Bind(engine::Fields& fields) {

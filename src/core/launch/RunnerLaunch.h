@@ -96,6 +96,8 @@ private:
     engine::Routine CR_GotoLibrary();
     void OnSocialConnect();
     void OnFirebaseInitialized();
+    void OnFacebookInitialized();
+    void OnGPGSInitialized();
     void MarkReady(PluginTracker& tracker, std::string_view logLine);
 
     std::string pendingDownloadBookKey;
@@ -107,6 +109,8 @@ private:
     std::vector<PluginTracker*> _pluginsToLoad;
     engine::Subscription socialConnect;
     engine::Subscription backendReady;
+    engine::Subscription socialReady;
+    engine::Subscription gamesReady;
 };
 
 }  // namespace core

@@ -5,13 +5,16 @@
 #include "base/Log.h"
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
+#include "core/launch/RunnerLaunch.h"
 #include "core/util/StoredPrefsEx.h"
+#include "economy/ads/AdsManager.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "sdk/Attribution.h"
 #include "sdk/Services.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -55,6 +58,7 @@ void AppsFlyerWrapper::Start() {
         root = root->Parent();
     }
     GetWorld().KeepAcrossScenes(*root);
+    transparency = RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
 }
 
 void AppsFlyerWrapper::OnTransparencyChecked() {
@@ -62,7 +66,10 @@ void AppsFlyerWrapper::OnTransparencyChecked() {
         return;
     }
     base::Log::Info("--- AppsFlyerWrapper OnTransparencyChecked");
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparency);
     waitingForInstanceId = true;
+    instanceId = FirebaseManager::OnInstanceId().Subscribe(
+        *this, [this](std::optional<std::string> id) { Initialize(std::move(id)); });
 }
 
 void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
@@ -71,6 +78,7 @@ void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
     }
     waitingForInstanceId = false;
     started = true;
+    FirebaseManager::OnInstanceId().Unsubscribe(instanceId);
     sdk::Attribution* service = Service();
     try {
         service->Start({StoredPrefsEx::Get(Constants::PREFS_TC_OPT_OUT_DATA),
@@ -79,6 +87,11 @@ void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
         base::Log::Error(std::string("AppsFlyerWrapper: ") + exception.what());
     }
     service->StartAdRevenue(DevelopmentBuild());
+    AdsManager::OnInterstitialAdRevenuePaid().Subscribe(
+        *this, [this](const std::string& network, const std::string& mediation, double revenue,
+                      const std::string& currency, const std::string& placement) {
+            OnInterstitialAdRevenuePaid(network, mediation, revenue, currency, placement);
+        });
 }
 
 void AppsFlyerWrapper::OnInterstitialAdRevenuePaid(std::string_view monetizationNetwork,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace core {
 
@@ -37,6 +38,8 @@ private:
     bool idle = true;
     bool waitingForInstanceId = false;
     bool started = false;
+    engine::Subscription transparency;
+    engine::Subscription instanceId;
 };
 
 }  // namespace core
