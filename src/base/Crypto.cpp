@@ -110,4 +110,27 @@ std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
     return DigestHex(bytes, EVP_sha256(), "0123456789abcdef");
 }
 
+Sha256::Sha256() : context(EVP_MD_CTX_new()) {
+    if (context == nullptr || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(context), EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context));
+        throw std::runtime_error("SHA-256 is not available");
+    }
+}
+
+Sha256::~Sha256() {
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context));
+}
+
+void Sha256::Add(std::span<const std::uint8_t> bytes) {
+    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context), bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> Sha256::Finish() {
+    std::vector<std::uint8_t> digest(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context), digest.data(), &length);
+    digest.resize(length);
+    return digest;
+}
+
 }  // namespace base

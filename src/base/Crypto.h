@@ -31,4 +31,20 @@ std::string Md5Hex(std::span<const std::uint8_t> bytes);
 // The SHA-256 digest as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::span<const std::uint8_t> bytes);
 
+// SHA-256 over bytes given piece by piece, for files too large to hold at once.
+class Sha256 {
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void Add(std::span<const std::uint8_t> bytes);
+    // The 32-byte digest of everything added; the object takes no more bytes afterwards.
+    std::vector<std::uint8_t> Finish();
+
+private:
+    void* context;
+};
+
 }  // namespace base

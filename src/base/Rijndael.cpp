@@ -12,7 +12,7 @@ using Bytes256 = std::array<std::uint8_t, 256>;
 using Table = std::array<std::uint32_t, 256>;
 using State = std::array<std::uint32_t, 8>;
 
-// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1, bit by bit: only the tables below use it.
+// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1, bit by bit: only the tables and the key schedule use it.
 constexpr std::uint8_t Multiply(std::uint8_t a, std::uint8_t b) {
     std::uint8_t product = 0;
     for (; b != 0; b = static_cast<std::uint8_t>(b >> 1)) {
@@ -200,7 +200,7 @@ State Vector(std::span<const std::uint8_t> vector, std::size_t blockBytes) {
 
 template <std::size_t COLUMNS>
 void EncryptBlocks(std::span<std::uint8_t> blocks, State chain, const std::uint32_t* keys, std::size_t rounds) {
-    for (std::size_t offset = 0; offset < blocks.size(); offset += 4 * COLUMNS) {
+    for (std::size_t offset = 0; offset + 4 * COLUMNS <= blocks.size(); offset += 4 * COLUMNS) {
         State state = Load<COLUMNS>(blocks.data() + offset);
         for (std::size_t column = 0; column < COLUMNS; ++column) {
             state[column] ^= chain[column];
@@ -213,7 +213,7 @@ void EncryptBlocks(std::span<std::uint8_t> blocks, State chain, const std::uint3
 
 template <std::size_t COLUMNS>
 void DecryptBlocks(std::span<std::uint8_t> blocks, State chain, const std::uint32_t* keys, std::size_t rounds) {
-    for (std::size_t offset = 0; offset < blocks.size(); offset += 4 * COLUMNS) {
+    for (std::size_t offset = 0; offset + 4 * COLUMNS <= blocks.size(); offset += 4 * COLUMNS) {
         const State cipher = Load<COLUMNS>(blocks.data() + offset);
         State state = Rounds<COLUMNS, true>(cipher, keys, rounds);
         for (std::size_t column = 0; column < COLUMNS; ++column) {

@@ -22,15 +22,16 @@ public:
     void EncryptBlock(std::span<std::uint8_t> block) const;
     void DecryptBlock(std::span<std::uint8_t> block) const;
 
-    // CBC over whole blocks in place. The vector is one block; a shorter one is filled out with zeros.
+    // CBC in place over the whole blocks of the span (a partial last one is left alone). The vector is one block:
+    // a shorter one is filled out with zeros, a longer one cut.
     void EncryptChained(std::span<std::uint8_t> blocks, std::span<const std::uint8_t> vector) const;
     void DecryptChained(std::span<std::uint8_t> blocks, std::span<const std::uint8_t> vector) const;
 
+private:
     // The most round-key words: 8 columns, 14 rounds and the initial key.
     static constexpr std::size_t MOST_KEY_WORDS = 8 * 15;
     using Schedule = std::array<std::uint32_t, MOST_KEY_WORDS>;
 
-private:
     Rijndael(std::span<const std::uint8_t> key, std::size_t columns);
 
     std::size_t columns;  // Nb: 32-bit columns of the state

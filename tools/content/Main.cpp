@@ -7,6 +7,7 @@
 #include "tools/content/builder/Builder.h"
 #include "tools/content/builder/ContactSheet.h"
 #include "tools/content/builder/Hash.h"
+#include "tools/content/builder/Packages.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ int Report(const std::vector<content::Problem>& problems) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Builds and checks the game's content: pictures, atlases, sounds and templates.", "sunvara-content");
+    CLI::App app("Builds and checks the game's content: pictures, atlases, sounds, templates and packages.",
+                 "sunvara-content");
     app.require_subcommand(1);
 
     std::string source;
@@ -42,11 +44,29 @@ int main(int argc, char** argv) {
     CLI::App* check = app.add_subcommand("check", "Check the templates of SOURCE without building");
     check->add_option("SOURCE", source, "The content folder")->required()->check(CLI::ExistingDirectory);
 
+    std::string staging;
+    CLI::App* packages = app.add_subcommand("packages", "Build the content packages of SOURCE into OUT");
+    packages->add_option("SOURCE", source, "The content folder (packages/ and the deployments below builtin/)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    packages->add_option("OUT", out, "The folder the content server serves")->required();
+    packages->add_option("--staging", staging, "Where each package's built files are kept (default: OUT.staging)");
+    packages->add_option("--jobs,-j", jobs, "Threads to build on (default: one a core)")->check(CLI::Range(1, 1024));
+
     CLI11_PARSE(app, argc, argv);
 
     try {
         if (check->parsed()) {
             return Report(content::Check(source));
+        }
+        if (packages->parsed()) {
+            const content::PackagesReport report = content::BuildPackages(
+                source, out, staging.empty() ? out + ".staging" : staging, {jobs, BuilderStamp()});
+            if (!report.Ok()) {
+                return Report(report.problems);
+            }
+            base::Log::Info(fmt::format("content: {} packages", report.packages));
+            return 0;
         }
         const content::BuildReport report = content::Build(source, out, {jobs, BuilderStamp()});
         if (!report.Ok()) {

@@ -112,6 +112,10 @@ void ResourcesEx::Reset() {
     base::Log::Info("<color=white>DOWNLOAD MANAGER</color> - EDITOR LOAD DEBUG IS DISABLED.");
 }
 
+std::string ResourcesEx::WithoutExtension(std::string_view file) {
+    return LogicalOf(file);
+}
+
 bool ResourcesEx::Register(std::string bundleName, std::shared_ptr<engine::AssetSource> package) {
     Registry& registry = Registered();
     if (!package || registry.bundles.contains(bundleName)) {

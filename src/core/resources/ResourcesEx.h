@@ -40,6 +40,10 @@ public:
     // False when a package of that name is registered already.
     static bool Register(std::string bundleName, std::shared_ptr<engine::AssetSource> package);
 
+    // A package file's path without its extension, cut as the content cuts it: at the first "." of the file's
+    // name, so "ui/x.sprite.json" is "ui/x" as the sprite is asked for.
+    static std::string WithoutExtension(std::string_view file);
+
     // The asset's file, or nothing. A registered path whose package lacks an asset of that kind is a mismatch:
     // nothing, with a warning, and the built-in content is not tried.
     static std::optional<engine::Assets::Found> Find(std::string_view path, Kind kind);

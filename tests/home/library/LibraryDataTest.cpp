@@ -285,8 +285,13 @@ TEST_F(LibraryDataTest, CharacterCardsPackAndUnpack) {
 }
 
 TEST_F(LibraryDataTest, TheBuiltInCatalogueHoldsTheSampleBooksWithTheirCasts) {
-    assets.Mount(std::make_shared<engine::FolderSource>("builtin",
-                                                        std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/builtin"));
+    const std::filesystem::path content = std::filesystem::path(SUNVARA_SOURCE_DIR) / "content";
+    assets.Mount(std::make_shared<engine::FolderSource>("builtin", content / "builtin"));
+    // The books arrive in content packages; their sources stand in for the downloaded packages.
+    for (const char* package : {"library", "sunvara_4", "sunvara_5", "sunvara_6"}) {
+        assets.Mount(
+            std::make_shared<engine::FolderSource>(package, content / "packages" / "game" / package / "builtin"));
+    }
     ASSERT_TRUE(catalogue.Init());
     const struct {
         const char* key;

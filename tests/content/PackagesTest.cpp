@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "engine/assets/Package.h"
+#include "engine/assets/PackageManifest.h"
+#include "tests/content/TemporaryFolder.h"
+#include "tools/content/builder/Packages.h"
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* DEPLOYMENTS = R"({"Version": "1.0", "Deployments": {
+    "local": {"Environment": {"SERVERDATA_URL": "{BACKEND}/content", "BUNDLES_BUCKET": "bucket",
+                              "BUNDLES_JSON_FILE": "boot_{PLATFORM}.json"}, "Flags": []}}})";
+
+class PackagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source.Write("builtin/build/DeploymentConfig.json", DEPLOYMENTS);
+        source.Write("packages/game/library/builtin/Books/Library.json", R"({"groups": {}})");
+        source.Write("packages/game/sunvara_4/builtin/Books/BooksData/sunvara_4/sunvara_4.json", "{}");
+        source.Write("packages/game/sunvara_4/package.json", R"({"dependencies": ["game/library"]})");
+    }
+    PackagesReport BuildNow() { return BuildPackages(source.Path(), out.Path(), staging.Path(), {2, "stamp"}); }
+    fs::path PackageFile(const std::string& name) const { return out.Path() / PACKAGE_PLATFORM / name; }
+    engine::PackageManifest ReadManifest() const {
+        std::string error;
+        const auto package = engine::Package::Open("manifest", PackageFile(std::string(PACKAGE_PLATFORM)), error);
+        EXPECT_TRUE(package) << error;
+        return package ? engine::PackageManifest::Load(*package).value_or(engine::PackageManifest())
+                       : engine::PackageManifest();
+    }
+
+    testing::TemporaryFolder source;
+    testing::TemporaryFolder out;
+    testing::TemporaryFolder staging;
+};
+
+TEST_F(PackagesTest, EachFolderBecomesAPackageOfLowerCaseAssetsUnderTheResourcesRoot) {
+    const PackagesReport report = BuildNow();
+    ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
+    EXPECT_EQ(report.packages, 2);
+    std::string error;
+    const auto book = engine::Package::Open("book", PackageFile("game/sunvara_4"), error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(book->Files(),
+              std::vector<std::string>{"assets/1 sunvara/resources/books/booksdata/sunvara_4/sunvara_4.json"});
+
+    const engine::PackageManifest manifest = ReadManifest();
+    EXPECT_EQ(manifest.Names(), (std::vector<std::string>{"game/library", "game/sunvara_4"}));
+    EXPECT_EQ(manifest.HashOf("game/sunvara_4"), engine::ContentHash::OfFile(PackageFile("game/sunvara_4")));
+    EXPECT_EQ(manifest.DependenciesOf("game/sunvara_4"), std::vector<std::string>{"game/library"});
+}
+
+TEST_F(PackagesTest, BothPlatformsBootFilesListTheSamePackagesAtTheDeploymentsAddress) {
+    ASSERT_TRUE(BuildNow().Ok());
+    const auto android = base::ReadFile(out.Path() / "bucket/boot_Android.json");
+    const auto ios = base::ReadFile(out.Path() / "bucket/boot_iOS.json");
+    ASSERT_TRUE(android && ios);
+    EXPECT_EQ(*android, *ios);
+    const base::Json boot = base::Json::Parse(*android);
+    EXPECT_EQ(boot.GetString("URL"), "{BACKEND}/content");
+    ASSERT_EQ(boot["assets"].Size(), 2u);
+    EXPECT_EQ(boot["assets"][1].GetString("file"), "game/sunvara_4");
+    EXPECT_EQ(boot["assets"][1].GetInt("kb"), 1);
+}
+
+TEST_F(PackagesTest, UnchangedSourcesGiveTheSameHashesAndAChangeMovesOnlyItsPackage) {
+    ASSERT_TRUE(BuildNow().Ok());
+    const engine::PackageManifest first = ReadManifest();
+    fs::remove_all(staging.Path());
+    ASSERT_TRUE(BuildNow().Ok());
+    EXPECT_EQ(ReadManifest().ToJson(), first.ToJson());
+
+    source.Write("packages/game/sunvara_4/builtin/Books/BooksData/sunvara_4/sunvara_4.json", R"({"changed": 1})");
+    ASSERT_TRUE(BuildNow().Ok());
+    const engine::PackageManifest changed = ReadManifest();
+    EXPECT_EQ(changed.HashOf("game/library"), first.HashOf("game/library"));
+    EXPECT_NE(changed.HashOf("game/sunvara_4"), first.HashOf("game/sunvara_4"));
+}
+
+TEST_F(PackagesTest, APackageWhoseSourceIsGoneIsRemovedAndFaultsAreReported) {
+    ASSERT_TRUE(BuildNow().Ok());
+    fs::remove_all(source.Path() / "packages/game/sunvara_4");
+    ASSERT_TRUE(BuildNow().Ok());
+    EXPECT_FALSE(fs::exists(PackageFile("game/sunvara_4")));
+    EXPECT_EQ(ReadManifest().Names(), std::vector<std::string>{"game/library"});
+
+    source.Write("packages/game/library/package.json", "[]");
+    const PackagesReport bad = BuildNow();
+    ASSERT_FALSE(bad.Ok());
+    EXPECT_NE(bad.problems.front().ToString().find("package.json"), std::string::npos);
+
+    source.Write("packages/game/library/package.json", "{\"dependencies\": []}");
+    source.Write("builtin/build/DeploymentConfig.json",
+                 R"({"Deployments": {"x": {"Environment": {"BUNDLES_BUCKET": "../up", "BUNDLES_JSON_FILE": "b"}}}})");
+    EXPECT_FALSE(BuildNow().Ok());
+    EXPECT_FALSE(fs::exists(out.Path().parent_path() / "up"));
+}
+
+}  // namespace
+}  // namespace content

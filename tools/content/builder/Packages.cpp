@@ -1,0 +1,203 @@
+#include "tools/content/builder/Packages.h"
+
+#include <algorithm>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Text.h"
+#include "engine/assets/ContentHash.h"
+#include "engine/assets/PackageManifest.h"
+#include "engine/assets/PackageWriter.h"
+#include "tools/content/builder/Manifest.h"
+
+namespace content {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view DEPLOYMENTS = "builtin/build/DeploymentConfig.json";
+constexpr std::string_view PLATFORM_PLACEHOLDER = "{platform}";
+constexpr std::string_view BOOT_PLATFORMS[] = {"Android", "iOS"};
+constexpr std::uintmax_t KILOBYTE = 1024;
+
+struct PackageSource {
+    std::string name;  // "game/library"
+    fs::path folder;
+};
+
+struct BuiltPackage {
+    std::string name;
+    engine::ContentHash hash;
+    std::int64_t kb = 0;
+    std::vector<std::string> dependencies;
+};
+
+std::vector<fs::path> Folders(const fs::path& parent) {
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (auto it = fs::directory_iterator(parent, error); !error && it != fs::directory_iterator(); ++it) {
+        if (it->is_directory()) folders.push_back(it->path());
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+std::vector<PackageSource> ScanPackages(const fs::path& root) {
+    std::vector<PackageSource> packages;
+    for (const fs::path& group : Folders(root)) {
+        for (const fs::path& folder : Folders(group)) {
+            packages.push_back({group.filename().string() + "/" + folder.filename().string(), folder});
+        }
+    }
+    return packages;
+}
+
+std::vector<std::string> Dependencies(const PackageSource& package) {
+    const fs::path file = package.folder / "package.json";
+    std::vector<std::string> dependencies;
+    if (!fs::exists(file)) {
+        return dependencies;
+    }
+    const auto json = base::Json::TryParse(base::ReadFile(file).value_or(""));
+    const base::Json* listed = json ? json->Find("dependencies") : nullptr;
+    if (listed == nullptr || !listed->IsArray()) {
+        throw ContentError(file, 0, "needs a list \"dependencies\" of package names");
+    }
+    for (const base::Json& item : listed->Items()) dependencies.push_back(item.AsString());
+    return dependencies;
+}
+
+// Every built file below the staging folder but the builder's own record, by its asset path.
+std::vector<engine::PackageEntry> Entries(const fs::path& staged) {
+    std::vector<engine::PackageEntry> entries;
+    std::set<std::string> seen;
+    for (auto it = fs::recursive_directory_iterator(staged); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file() || it->path().filename() == Manifest::FILE_NAME) continue;
+        const std::string path =
+            std::string(PACKAGE_ROOT) + base::ToLower(fs::relative(it->path(), staged).generic_string());
+        if (!seen.insert(path).second) {
+            throw ContentError(it->path(), 0, "has the same path as another file but for the letter case");
+        }
+        entries.push_back({path, it->path()});
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    return entries;
+}
+
+BuiltPackage Zip(const PackageSource& package, const fs::path& staged, const fs::path& file) {
+    const std::string error = engine::WritePackage(file, Entries(staged));
+    if (!error.empty()) {
+        throw ContentError(file, 0, error);
+    }
+    const auto hash = engine::ContentHash::OfFile(file);
+    if (!hash) {
+        throw ContentError(file, 0, "cannot be read back");
+    }
+    const auto size = fs::file_size(file);
+    return {package.name, *hash, static_cast<std::int64_t>((size + KILOBYTE - 1) / KILOBYTE), Dependencies(package)};
+}
+
+std::string ReplacePlatform(std::string name, std::string_view platform) {
+    const std::string folded = base::ToLower(name);
+    const std::size_t at = folded.find(PLATFORM_PLACEHOLDER);
+    if (at != std::string::npos) {
+        name.replace(at, PLATFORM_PLACEHOLDER.size(), platform);
+    }
+    return name;
+}
+
+bool StaysInside(std::string_view relative) {
+    return !relative.empty() && relative.front() != '/' && relative.find("..") == std::string_view::npos;
+}
+
+void WriteBootFiles(const fs::path& source, const fs::path& out, const std::vector<BuiltPackage>& built,
+                    const engine::ContentHash& setHash) {
+    const fs::path config = source / DEPLOYMENTS;
+    const auto json = base::Json::TryParse(base::ReadFile(config).value_or(""));
+    const base::Json* deployments = json ? json->Find("Deployments") : nullptr;
+    if (deployments == nullptr || !deployments->IsObject()) {
+        throw ContentError(config, 0, "needs the object \"Deployments\" to name the boot files");
+    }
+    base::Json assets = base::Json::Array();
+    for (const BuiltPackage& package : built) {
+        assets.Push(base::Json::Object().Set("file", package.name).Set("kb", package.kb));
+    }
+    for (const auto& [id, deployment] : deployments->Members()) {
+        const base::Json& environment = deployment["Environment"];
+        const std::string bucket = environment.GetString("BUNDLES_BUCKET");
+        const std::string bootName = environment.GetString("BUNDLES_JSON_FILE");
+        if (!StaysInside(bucket) || !StaysInside(bootName)) {
+            throw ContentError(config, 0, fmt::format("the deployment {} needs a plain bucket and boot file name", id));
+        }
+        const base::Json boot = base::Json::Object()
+                                    .Set("tag", setHash.Hex())
+                                    .Set("URL", environment.GetString("SERVERDATA_URL"))
+                                    .Set("PRIVACY", base::Json::Array())
+                                    .Set("assets", assets);
+        for (std::string_view platform : BOOT_PLATFORMS) {
+            const fs::path file = out / bucket / ReplacePlatform(bootName, platform);
+            if (!base::WriteFileAtomic(file, boot.Pretty() + "\n")) {
+                throw ContentError(file, 0, "cannot be written");
+            }
+        }
+    }
+}
+
+// Removes what an earlier build left in the platform folder that is no package now.
+void RemoveStale(const fs::path& folder, const std::set<fs::path>& kept) {
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_regular_file() && !kept.contains(it->path())) stale.push_back(it->path());
+    }
+    for (const fs::path& file : stale) fs::remove(file);
+}
+
+}  // namespace
+
+PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const fs::path& staging,
+                             const BuildOptions& options) {
+    PackagesReport report;
+    const fs::path platformFolder = out / PACKAGE_PLATFORM;
+    std::vector<BuiltPackage> built;
+    std::set<fs::path> kept;
+    try {
+        for (const PackageSource& package : ScanPackages(source / "packages")) {
+            const fs::path staged = staging / package.name;
+            BuildReport step = Build(package.folder, staged, options);
+            if (!step.Ok()) {
+                report.problems.insert(report.problems.end(), step.problems.begin(), step.problems.end());
+                continue;
+            }
+            const fs::path file = platformFolder / package.name;
+            built.push_back(Zip(package, staged, file));
+            kept.insert(file);
+            ++report.packages;
+        }
+        if (!report.Ok()) {
+            return report;
+        }
+        engine::PackageManifest manifest;
+        for (const BuiltPackage& package : built) manifest.Add({package.name, package.hash, package.dependencies});
+        const std::string manifestJson = manifest.ToJson();
+        const fs::path manifestFile = platformFolder / PACKAGE_PLATFORM;
+        const std::string error =
+            engine::WritePackage(manifestFile, {{std::string(engine::PackageManifest::ASSET), manifestJson}});
+        if (!error.empty()) {
+            throw ContentError(manifestFile, 0, error);
+        }
+        kept.insert(manifestFile);
+        WriteBootFiles(source, out, built, engine::ContentHash::Of(manifestJson));
+        RemoveStale(platformFolder, kept);
+    } catch (const ContentError& error) {
+        report.problems.push_back(error.GetProblem());
+    } catch (const fs::filesystem_error& error) {
+        report.problems.push_back({error.path1(), 0, error.what()});
+    }
+    return report;
+}
+
+}  // namespace content
