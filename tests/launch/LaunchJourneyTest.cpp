@@ -59,7 +59,10 @@ TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook)
     const int played = game.GamesPlayed();
     Run("wait 0.3");
     EXPECT_TRUE(Logged("SKIP Plugins re-initialization..."));
+    Run("until Downloading");
+    Shot("launch-download");
     Run("until Arrived at 6_Narrative");
+    EXPECT_TRUE(Logged("--- package needed: game/sunvara_6"));
     EXPECT_EQ(Scene(), "6_Narrative");
     EXPECT_TRUE(Logged("No Played yet. Starting default book..."));
     EXPECT_EQ(core::App::Book(), "sunvara_6");
@@ -89,6 +92,14 @@ TEST_F(LaunchJourney, AFirstBookThatCannotBeHadEndsAtTheRetryPopupAgainAndAgain)
     Run("until Content download");
     EXPECT_EQ(Scene(), "1_Launch");
     EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 0) << "a launch that never plays counts no game";
+}
+
+TEST_F(LaunchJourney, AFirstLaunchWithNoServerEndsAtTheRetryPopup) {
+    Launch({}, "http://127.0.0.1:9");
+    MarkEveryServiceReady();
+    Run("until Content download");
+    EXPECT_EQ(Scene(), "1_Launch");
+    EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 0);
 }
 
 TEST_F(LaunchJourney, TheLaunchLinkChoosesTheDeploymentAndItsDevelopmentPanel) {
