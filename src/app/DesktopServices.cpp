@@ -3,10 +3,27 @@
 #include "engine/Engine.h"
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
+#include "sdk/Accounts.h"
 #include "sdk/Ads.h"
+#include "sdk/Analytics.h"
+#include "sdk/Attribution.h"
+#include "sdk/Database.h"
+#include "sdk/GamesServices.h"
+#include "sdk/Notifications.h"
+#include "sdk/RemoteValues.h"
 #include "sdk/Services.h"
-#include "sdk/desktop/BackendServices.h"
+#include "sdk/SocialLogin.h"
+#include "sdk/Support.h"
+#include "sdk/desktop/BackendClient.h"
+#include "sdk/desktop/DesktopAccounts.h"
 #include "sdk/desktop/DesktopAds.h"
+#include "sdk/desktop/DesktopAnalytics.h"
+#include "sdk/desktop/DesktopAttribution.h"
+#include "sdk/desktop/DesktopDatabase.h"
+#include "sdk/desktop/DesktopNotifications.h"
+#include "sdk/desktop/DesktopRemoteValues.h"
+#include "sdk/desktop/DesktopSocialLogin.h"
+#include "sdk/desktop/DesktopSupport.h"
 #include "server/Backend.h"
 #include "server/Folders.h"
 
@@ -17,7 +34,11 @@ namespace {
 constexpr std::string_view BACKEND_FOLDER = "backend";
 
 std::unique_ptr<server::Backend> StartLocalBackend(const engine::Host& host, std::string& error) {
-    auto backend = std::make_unique<server::Backend>(server::DefaultBackendOptions(host.DataFolder() / BACKEND_FOLDER));
+    server::BackendOptions options;
+    options.dataFolder = host.DataFolder() / BACKEND_FOLDER;
+    options.contentFolder = server::DefaultContentFolder();
+    options.remoteFolder = server::DefaultRemoteFolder();
+    auto backend = std::make_unique<server::Backend>(std::move(options));
     if (!backend->Start(error)) {
         error = "the local backend could not start: " + error;
         return nullptr;
@@ -27,7 +48,10 @@ std::unique_ptr<server::Backend> StartLocalBackend(const engine::Host& host, std
 
 }  // namespace
 
-DesktopServices::DesktopServices() = default;
+DesktopServices::DesktopServices()
+    : accountsFaults(std::make_shared<sdk::desktop::FaultSwitch>()),
+      databaseFaults(std::make_shared<sdk::desktop::FaultSwitch>()),
+      remoteValuesFaults(std::make_shared<sdk::desktop::FaultSwitch>()) {}
 
 DesktopServices::~DesktopServices() {
     if (backend) {
@@ -51,8 +75,27 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
 
     sdk::Services& services = sdk::GetServices();
     services.backendAddress = installed->address;
-    installed->faults =
-        sdk::desktop::InstallBackendServices(services, engine.GetHttp(), installed->address, host.DataFolder());
+    sdk::desktop::BackendClientOptions client;
+    client.http = &engine.GetHttp();
+    client.address = installed->address;
+    client.dataFolder = host.DataFolder();
+    client.session = sdk::desktop::BackendSession::Open(host.DataFolder());
+    client.nowMs = [&host] { return host.NowMilliseconds(); };
+    // A client given no switch of the application's makes its own.
+    const auto made = [&client](std::shared_ptr<sdk::desktop::FaultSwitch> faults) {
+        sdk::desktop::BackendClientOptions own = client;
+        own.faults = std::move(faults);
+        return own;
+    };
+    services.accounts = sdk::desktop::MakeDesktopAccounts(made(installed->accountsFaults));
+    services.database = sdk::desktop::MakeDesktopDatabase(made(installed->databaseFaults));
+    services.remoteValues = sdk::desktop::MakeDesktopRemoteValues(made(installed->remoteValuesFaults));
+    services.analytics = sdk::desktop::MakeDesktopAnalytics(made(nullptr));
+    services.attribution = sdk::desktop::MakeDesktopAttribution(made(nullptr));
+    services.socialLogin = sdk::desktop::MakeDesktopSocialLogin(made(nullptr));
+    services.gamesServices = sdk::desktop::MakeDesktopGamesServices(made(nullptr));
+    services.support = sdk::desktop::MakeDesktopSupport();
+    services.notifications = sdk::desktop::MakeDesktopNotifications();
     services.ads = sdk::desktop::MakeDesktopAds(engine.GetWorld());
     return installed;
 }

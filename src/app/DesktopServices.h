@@ -15,7 +15,9 @@ namespace server {
 class Backend;
 }
 
-#include "sdk/desktop/BackendServices.h"
+namespace sdk::desktop {
+class FaultSwitch;
+}
 
 namespace app {
 
@@ -38,13 +40,17 @@ public:
     const std::string& Address() const { return address; }
     // The backend inside the process, with its fault switch; null when another is used.
     server::Backend* LocalBackend() const { return backend.get(); }
-    // The fault switches of the backend's clients: accounts, database and remote values.
-    const sdk::desktop::BackendFaults& Faults() const { return faults; }
+    // The fault switches of the clients of the backend.
+    sdk::desktop::FaultSwitch& AccountsFaults() const { return *accountsFaults; }
+    sdk::desktop::FaultSwitch& DatabaseFaults() const { return *databaseFaults; }
+    sdk::desktop::FaultSwitch& RemoteValuesFaults() const { return *remoteValuesFaults; }
 
 private:
     std::unique_ptr<server::Backend> backend;
     std::string address;
-    sdk::desktop::BackendFaults faults;
+    std::shared_ptr<sdk::desktop::FaultSwitch> accountsFaults;
+    std::shared_ptr<sdk::desktop::FaultSwitch> databaseFaults;
+    std::shared_ptr<sdk::desktop::FaultSwitch> remoteValuesFaults;
 };
 
 }  // namespace app

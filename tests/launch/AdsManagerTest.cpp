@@ -22,7 +22,7 @@ protected:
     // The launch, held in its scene for the service wait's ten seconds by a cloud backend that never answers.
     void Start() {
         Launch();
-        session->Services()->Faults().accounts->Set(sdk::desktop::ClientFault::Stall);
+        session->Services()->AccountsFaults().Set(sdk::desktop::ClientFault::Stall);
     }
     AdsManager& Ads() {
         AdsManager* ads = AdsManager::Instance();

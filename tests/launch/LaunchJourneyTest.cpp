@@ -34,7 +34,7 @@ class LaunchJourney : public LaunchTest {};
 // The cloud backend is held from answering, so that its tracker stays pending.
 TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     Launch();
-    session->Services()->Faults().accounts->Set(sdk::desktop::ClientFault::Stall);
+    session->Services()->AccountsFaults().Set(sdk::desktop::ClientFault::Stall);
     Shot("launch");
     Run("wait 0.2");
     core::PopupInfo::ShowLiteral("Hold on", "The limit does not run while this shows.");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
@@ -15,6 +16,16 @@ std::filesystem::path IncomingFile(const PackageCache& cache) {
     static std::atomic<std::uint64_t> next{0};
     return cache.Incoming() /
            ("p" + std::to_string(::getpid()) + "-" + std::to_string(next.fetch_add(1)) + ".download");
+}
+
+// A cached copy must survive a power cut whole, or not be there.
+bool Flush(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY);
+    const bool flushed = descriptor >= 0 && ::fsync(descriptor) == 0;
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    return flushed;
 }
 
 PackageResult Failure(HttpOutcome outcome, std::string error, int status = 0) {
@@ -43,7 +54,8 @@ std::unique_ptr<PackageRequest> PackageRequest::Start(Http& http, PackageCache c
         return request;
     }
     std::filesystem::path file = IncomingFile(self.cache);
-    HttpRequest httpRequest{.url = self.address.url, .timeoutSeconds = 0, .downloadTo = file};
+    // Flushed by the worker before it is cached, not by the network on the main thread.
+    HttpRequest httpRequest{.url = self.address.url, .timeoutSeconds = 0, .downloadTo = file, .flushDownload = false};
     self.call = http.Send(
         std::move(httpRequest), [&self, file](const HttpResult& answer) { self.Downloaded(answer, file); },
         [&self](const HttpProgress& progress) { self.received = progress.received; });
@@ -117,7 +129,7 @@ PackageResult PackageRequest::Prepare(std::stop_token stop, const std::filesyste
         return discard(HttpOutcome::DataError, error);
     }
     const ContentHash key = !address.hash.IsZero() ? address.hash : ContentHash::FromVersion(address.version);
-    if (!cache.Store(file, address.name, key)) {
+    if (!Flush(file) || !cache.Store(file, address.name, key)) {
         return discard(HttpOutcome::DataError, "cannot keep " + address.name + " in the package cache");
     }
     auto package = Package::Open(address.name, cache.PathOf(address.name, key), error);

@@ -1,7 +1,5 @@
 #include "engine/assets/PackageWriter.h"
 
-#include <ctime>
-
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -9,8 +7,10 @@ namespace engine {
 
 namespace {
 
-// 2020-01-01 00:00 UTC: any fixed time will do, but a zip's own time format cannot hold one before 1980.
-constexpr std::time_t FIXED_TIME = 1577836800;
+// 2020-01-01 00:00 in the zip's own date and time fields, set as they stand so that no machine's time zone
+// changes them. Any fixed time will do, but the format holds none before 1980.
+constexpr zip_uint16_t FIXED_DOS_TIME = 0;
+constexpr zip_uint16_t FIXED_DOS_DATE = ((2020 - 1980) << 9) | (1 << 5) | 1;
 constexpr zip_uint32_t FILE_MODE = S_IFREG | 0644;
 
 zip_source_t* SourceOf(zip_t* archive, const PackageEntry& entry) {
@@ -50,7 +50,7 @@ std::string WritePackage(const std::filesystem::path& file, const std::vector<Pa
         }
         const auto at = static_cast<zip_uint64_t>(index);
         zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 9);
-        zip_file_set_mtime(archive, at, FIXED_TIME, 0);
+        zip_file_set_dostime(archive, at, FIXED_DOS_TIME, FIXED_DOS_DATE, 0);
         zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, FILE_MODE << 16);
     }
     if (zip_close(archive) != 0) {

@@ -89,8 +89,8 @@ public:
     }
 
     // Moves the complete file into place; an empty text on success, else the reason.
-    std::string Complete() {
-        const bool closed = ::fsync(descriptor) == 0 && ::close(descriptor) == 0;
+    std::string Complete(bool flush) {
+        const bool closed = (!flush || ::fsync(descriptor) == 0) && ::close(descriptor) == 0;
         descriptor = -1;
         if (!closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
             const std::string reason = std::strerror(errno);
@@ -309,7 +309,7 @@ HttpResult HttpTransfers::Outcome(Transfer& transfer, CURLcode code) {
         return result;
     }
     if (transfer.request.downloadTo) {
-        if (std::string error = transfer.file.Complete(); !error.empty()) {
+        if (std::string error = transfer.file.Complete(transfer.request.flushDownload); !error.empty()) {
             return Failure(HttpOutcome::DataError, std::move(error), status);
         }
     }

@@ -32,6 +32,9 @@ struct HttpRequest {
     // Set to save the body into this file instead of the result. It is written beside the target under a
     // temporary name and renamed when complete, so an aborted or failed download leaves no file behind.
     std::optional<std::filesystem::path> downloadTo;
+    // Whether a download is flushed to the disk before it is renamed into place. Flushing a large file takes long;
+    // a caller that reads the file on a worker thread of its own may flush it there instead.
+    bool flushDownload = true;
 };
 
 enum class HttpOutcome {

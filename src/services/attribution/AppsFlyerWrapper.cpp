@@ -58,7 +58,8 @@ void AppsFlyerWrapper::Start() {
         root = root->Parent();
     }
     GetWorld().KeepAcrossScenes(*root);
-    transparency = RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
+    transparencySubscription =
+        RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
 }
 
 void AppsFlyerWrapper::OnTransparencyChecked() {
@@ -66,19 +67,21 @@ void AppsFlyerWrapper::OnTransparencyChecked() {
         return;
     }
     base::Log::Info("--- AppsFlyerWrapper OnTransparencyChecked");
-    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparency);
-    waitingForInstanceId = true;
-    instanceId = FirebaseManager::OnInstanceId().Subscribe(
-        *this, [this](std::optional<std::string> id) { Initialize(std::move(id)); });
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
+    transparencySubscription = {};
+    if (!instanceIdSubscription && !started) {
+        instanceIdSubscription = FirebaseManager::OnInstanceId().Subscribe(
+            *this, [this](std::optional<std::string> id) { Initialize(std::move(id)); });
+    }
 }
 
 void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
-    if (idle || !waitingForInstanceId || started) {
+    FirebaseManager::OnInstanceId().Unsubscribe(instanceIdSubscription);
+    instanceIdSubscription = {};
+    if (idle || started) {
         return;
     }
-    waitingForInstanceId = false;
     started = true;
-    FirebaseManager::OnInstanceId().Unsubscribe(instanceId);
     sdk::Attribution* service = Service();
     try {
         service->Start({StoredPrefsEx::Get(Constants::PREFS_TC_OPT_OUT_DATA),
@@ -92,6 +95,10 @@ void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
                       const std::string& currency, const std::string& placement) {
             OnInterstitialAdRevenuePaid(network, mediation, revenue, currency, placement);
         });
+}
+
+void AppsFlyerWrapper::OnDestroy() {
+    FirebaseManager::OnInstanceId().Unsubscribe(instanceIdSubscription);
 }
 
 void AppsFlyerWrapper::OnInterstitialAdRevenuePaid(std::string_view monetizationNetwork,

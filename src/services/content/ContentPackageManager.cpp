@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 #include "base/Log.h"
 #include "core/app/Device.h"
 #include "core/config/DeploymentAccessor.h"
@@ -37,9 +41,15 @@ std::shared_ptr<ContentPackageManager> ContentPackageManager::Create() {
     return std::shared_ptr<ContentPackageManager>(new ContentPackageManager());
 }
 
-std::string ContentPackageManager::PlatformName() {
-#if defined(__ANDROID__)
+std::string ContentPackageManager::GetPlatformName() {
+#if defined(__EMSCRIPTEN__)
+    return "WebGL";
+#elif defined(__ANDROID__)
     return "Android";
+#elif defined(__APPLE__) && TARGET_OS_TV
+    return "tvOS";
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+    return "iOS";
 #elif defined(__APPLE__)
     return "StandaloneOSX";
 #elif defined(_WIN32)
@@ -47,8 +57,9 @@ std::string ContentPackageManager::PlatformName() {
 #elif defined(__linux__)
     return "StandaloneLinux";
 #else
-    base::Log::Info("This platform has no package folder of its own; its packages are under \"Unknown\"");
-    return "Unknown";
+    static const std::string OTHER = "Unknown";
+    base::Log::Info("This platform has no package folder name of its own; its packages are under " + OTHER);
+    return OTHER;
 #endif
 }
 
@@ -66,7 +77,7 @@ ContentPackageManager& ContentPackageManager::SetBaseUri(const std::vector<std::
         if (!uri.ends_with('/')) {
             uri += '/';
         }
-        baseUri.push_back(uri + PlatformName() + "/");
+        baseUri.push_back(uri + GetPlatformName() + "/");
     }
     return *this;
 }
@@ -92,11 +103,12 @@ std::shared_ptr<PackageManifestAsync> ContentPackageManager::InitializeAsync(OnP
     }
     OnProgress = std::move(onProgress);
     auto async = std::make_shared<PackageManifestAsync>();
-    GetManifest(PlatformName(), [async, weak = weak_from_this()](const std::string&, std::shared_ptr<engine::Package>) {
-        const auto self = weak.lock();
-        async->Success = self && self->Initialized;
-        async->IsDone = true;
-    });
+    GetManifest(GetPlatformName(),
+                [async, weak = weak_from_this()](const std::string&, std::shared_ptr<engine::Package>) {
+                    const auto self = weak.lock();
+                    async->Success = self && self->Initialized;
+                    async->IsDone = true;
+                });
     return async;
 }
 

@@ -76,7 +76,7 @@ public:
     PrimaryManifestType PrimaryManifest = PrimaryManifestType::None;
 
     // The folder name of the running platform's packages, also the manifest package's name.
-    static std::string PlatformName();
+    static std::string GetPlatformName();
     // False for a name that is empty, absolute or has a ".." step.
     static bool IsSafeName(std::string_view name);
 

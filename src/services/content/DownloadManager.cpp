@@ -342,7 +342,6 @@ engine::Routine DownloadManager::iStartLoad(bool useLocalCached) {
         }
     }
     if (total > OFFER_LIMIT_KB) {
-        // The analytics event of a download's start belongs here, once the analytics front exists.
         if (IDownload* client = callbacks.Get()) {
             client->OnNeedsDownload(static_cast<int>(total));
             co_return;
@@ -405,7 +404,6 @@ engine::Routine DownloadManager::iDownload(bool isDownloading) {
     }
     RegisterAssets();
     Finish();
-    // The analytics event of a download's end belongs here (when the bar showed), once the analytics front exists.
 }
 
 void DownloadManager::Finish() {

@@ -104,9 +104,9 @@ engine::Routine PackageDownloader::Download(std::shared_ptr<State> state, Pendin
     const std::string address = state->baseUri + command.bundleName;
     const engine::PackageCache cache = engine::PackageCache::OfHost(Device::Host());
     engine::PackageAddress what{address, command.bundleName, 0, {}};
-    if (state->cachingDisabled || (command.version == 0 && command.hash.IsZero())) {
+    if (state->cachingDisabled || (command.version == 0 && command.hash == DEFAULT_HASH)) {
         base::Log::Info(address);
-    } else if (command.hash.IsZero()) {
+    } else if (command.hash == DEFAULT_HASH) {
         what.version = command.version;
         if (Verbose() && !cache.IsCached(command.bundleName, engine::ContentHash::FromVersion(command.version))) {
             base::Log::Info(fmt::format("Download v[{0}]\n[{1}].", command.version, address));

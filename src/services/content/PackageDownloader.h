@@ -51,6 +51,8 @@ public:
     static constexpr int MAX_SIMULTANEOUS_DOWNLOADS = 1;
     static constexpr int RETRY_ON_ERRORS[] = {503};
     static constexpr double PROGRESS_PERIOD = 0.01;
+    // The hash of a command that asks for none.
+    static inline const engine::ContentHash DEFAULT_HASH{};
 
     explicit PackageDownloader(std::string baseUri);
 

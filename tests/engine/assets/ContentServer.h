@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -93,16 +94,31 @@ private:
             return;
         }
         const std::filesystem::path file = root / path;
-        auto bytes = path.find("..") == std::string::npos ? base::ReadFile(file) : std::nullopt;
-        if (!bytes) {
+        std::error_code error;
+        if (path.find("..") != std::string::npos || !std::filesystem::is_regular_file(file, error)) {
             response.status = 404;
             return;
         }
-        if (fault.corrupt && !bytes->empty()) {
-            (*bytes)[bytes->size() / 2] ^= 0x5A;
-        }
-        response.set_content(*bytes, "application/octet-stream");
+        // Streamed from the file, so that a large package costs the server no memory either.
+        const std::size_t size = std::filesystem::file_size(file, error);
+        const bool corrupt = fault.corrupt;
+        response.set_content_provider(
+            size, "application/octet-stream",
+            [file, size, corrupt](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                std::ifstream in(file, std::ios::binary);
+                in.seekg(static_cast<std::streamoff>(offset));
+                std::string piece(std::min(length, PIECE), '\0');
+                in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+                piece.resize(static_cast<std::size_t>(in.gcount()));
+                const std::size_t middle = size / 2;
+                if (corrupt && middle >= offset && middle < offset + piece.size()) {
+                    piece[middle - offset] ^= 0x5A;
+                }
+                return !piece.empty() && sink.write(piece.data(), piece.size());
+            });
     }
+
+    static constexpr std::size_t PIECE = 1 << 20;
 
     std::filesystem::path root;
     httplib::Server server;

@@ -57,9 +57,11 @@ protected:
         std::filesystem::create_directories(served);
     }
 
-    std::filesystem::path PackageFolder() const { return served / "content" / ContentPackageManager::PlatformName(); }
+    std::filesystem::path PackageFolder() const {
+        return served / "content" / ContentPackageManager::GetPlatformName();
+    }
     static std::string PackagePath(std::string_view name) {
-        return "content/" + ContentPackageManager::PlatformName() + "/" + std::string(name);
+        return "content/" + ContentPackageManager::GetPlatformName() + "/" + std::string(name);
     }
 
     // Writes the packages, the manifest package and the boot file; the manifest's hashes are the packages' own
@@ -88,7 +90,7 @@ protected:
         PublishBoot(boot.Dump());
     }
     void PublishManifest(const std::string& json) {
-        ASSERT_EQ(engine::WritePackage(PackageFolder() / ContentPackageManager::PlatformName(),
+        ASSERT_EQ(engine::WritePackage(PackageFolder() / ContentPackageManager::GetPlatformName(),
                                        {{std::string(engine::PackageManifest::ASSET), json}}),
                   "");
     }

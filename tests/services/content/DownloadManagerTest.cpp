@@ -1,4 +1,5 @@
 #include "core/resources/ResourcesEx.h"
+#include "core/util/Util.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageCache.h"
 #include "engine/scene/Object.h"
@@ -58,7 +59,7 @@ TEST_F(DownloadManagerTest, ASecondStartFetchesOnlyTheBootFileAndTheManifest) {
     EXPECT_EQ(second.finished, std::vector<Error>{Error::None});
     EXPECT_TRUE(second.offers.empty());
     EXPECT_EQ(server.Requests(PackagePath("game/library")), packageRequests);
-    EXPECT_EQ(server.Requests(PackagePath(ContentPackageManager::PlatformName())), 2);
+    EXPECT_EQ(server.Requests(PackagePath(ContentPackageManager::GetPlatformName())), 2);
     EXPECT_EQ(preferences.GetInt(ContentPackageManager::MANIFEST_PREFS_KEY), 2);
     EXPECT_EQ(ResourcesEx::LoadText("books/library"), R"({"books": []})");
 }
@@ -92,13 +93,13 @@ TEST_F(DownloadManagerTest, EveryFailureEndsTheDownloadWithItsTagAndCachesNothin
         {"a manifest the server lacks",
          [this] {
              this->PublishGame();
-             std::filesystem::remove(this->PackageFolder() / ContentPackageManager::PlatformName());
+             std::filesystem::remove(this->PackageFolder() / ContentPackageManager::GetPlatformName());
          },
          "manifest"},
         {"a manifest package without its manifest",
          [this] {
              this->PublishGame();
-             ASSERT_EQ(engine::WritePackage(this->PackageFolder() / ContentPackageManager::PlatformName(),
+             ASSERT_EQ(engine::WritePackage(this->PackageFolder() / ContentPackageManager::GetPlatformName(),
                                             {Asset("other.json", "{}")}),
                        "");
          },
@@ -146,7 +147,7 @@ TEST_F(DownloadManagerTest, AManifestWithoutItsObjectLeavesTheStoredVersionAndTh
     RecordingClient client;
     ASSERT_TRUE(Download(client));
     ASSERT_EQ(preferences.GetInt(ContentPackageManager::MANIFEST_PREFS_KEY), 1);
-    ASSERT_EQ(engine::WritePackage(PackageFolder() / ContentPackageManager::PlatformName(), {Asset("x.json", "{}")}),
+    ASSERT_EQ(engine::WritePackage(PackageFolder() / ContentPackageManager::GetPlatformName(), {Asset("x.json", "{}")}),
               "");
     ASSERT_TRUE(Download(client));
     EXPECT_EQ(client.finished.back(), Error::UnableToDownload);
@@ -236,6 +237,14 @@ TEST_F(DownloadManagerTest, ADestroyedClientIsNotCalledAndTheDownloadStillEnds) 
     EXPECT_EQ(next.finished, std::vector<Error>{Error::None});
 }
 
+TEST_F(DownloadManagerTest, ADownloadWithoutAClientLoadsEverythingWithoutAnOffer) {
+    PublishGame();
+    ASSERT_TRUE(manager().Open(nullptr, false));
+    ASSERT_TRUE(RunUntil([&] { return ResourcesEx::bundles().size() == 2; }));
+    RecordingClient next;
+    EXPECT_TRUE(manager().Open(&next, false)) << "the download without a client has ended";
+}
+
 TEST_F(DownloadManagerTest, AStalledDownloadFailsOnceThePercentHasNotMovedForMoreThanTheLimit) {
     PublishGame();
     server.SetFault(PackagePath("game/sunvara_4"), {.times = 1, .stall = true});
@@ -274,6 +283,27 @@ TEST_F(DownloadManagerTest, LookingForNewBundlesComparesTheServersAddressWithThe
     answer.reset();
     manager().LookForNewBundles([&](bool found) { answer = found; });
     EXPECT_EQ(answer, false);
+}
+
+TEST_F(DownloadManagerTest, TheLocalDataWipeEmptiesThePackageCache) {
+    PublishGame();
+    RecordingClient client;
+    ASSERT_TRUE(Download(client));
+    manager().Unload();
+    const engine::PackageCache cache = engine::PackageCache::OfHost(host);
+    ASSERT_TRUE(std::filesystem::exists(cache.Root()));
+    Util::DeleteLocalData();
+    EXPECT_FALSE(std::filesystem::exists(cache.Root()));
+    EXPECT_FALSE(preferences.HasKey(ContentPackageManager::MANIFEST_PREFS_KEY));
+}
+
+TEST_F(DownloadManagerTest, ASecondDownloaderRemovesItsOwnObject) {
+    DownloadManager& first = manager();
+    const engine::Ref<engine::Object> second = engine::Object::Create(std::string(DownloadManager::OBJECT_NAME));
+    second->AddComponent<DownloadManager>();
+    Frames(1);
+    EXPECT_EQ(DownloadManager::Instance(), &first);
+    EXPECT_FALSE(second) << "destroyed";
 }
 
 TEST(DownloadManagerNames, BasePackagesAreTheLibraryPopupsAndBanners) {
