@@ -10,6 +10,7 @@
 #include "core/profile/Game.h"
 #include "engine/host/Preferences.h"
 #include "sdk/desktop/BackendClient.h"
+#include "services/content/DownloadManager.h"
 #include "tests/launch/LaunchFixture.h"
 
 namespace launch::testing {
@@ -92,6 +93,25 @@ TEST_F(LaunchJourney, AFirstBookThatCannotBeHadEndsAtTheRetryPopupAgainAndAgain)
     Run("until Content download");
     EXPECT_EQ(Scene(), "1_Launch");
     EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 0) << "a launch that never plays counts no game";
+}
+
+// A client that never answers the offer keeps its pass open.
+class SilentClient : public core::DownloadManager::IDownload {
+public:
+    void OnFinishDownload(core::DownloadManager::Error) override {}
+    void OnNeedsDownload(int) override {}
+    void OnCompletedLoadPackage(const std::string&) override {}
+    bool IsPackageNeededNow(const std::string&) override { return true; }
+};
+
+TEST_F(LaunchJourney, APreloadTheDownloaderRefusesEndsAtTheRetryPopupInsteadOfWaitingForGood) {
+    Launch();
+    MarkEveryServiceReady();
+    SilentClient other;
+    ASSERT_TRUE(core::DownloadManager::Ensure().Open(&other, false));
+    Run("until Content download");
+    EXPECT_TRUE(Logged("Can't Start Download Now. Pending process..."));
+    core::DownloadManager::Instance()->Unload();
 }
 
 TEST_F(LaunchJourney, AFirstLaunchWithNoServerEndsAtTheRetryPopup) {

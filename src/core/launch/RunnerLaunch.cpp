@@ -246,9 +246,12 @@ void RunnerLaunch::PreloadCache() {
     StartRoutine(CR_PreloadCache());
 }
 
-// The downloader lives across scenes; the launch makes it when nothing has yet.
+// The downloader lives across scenes; the launch makes it when nothing has yet. A pass it refuses (another is
+// running) ends as a failed one, so that the launch goes on to its retry instead of waiting for good.
 void RunnerLaunch::OpenDownloadPass() {
-    DownloadManager::Ensure().Open(this, false);
+    if (!DownloadManager::Ensure().Open(this, false)) {
+        OnFinishDownload(DownloadManager::Error::UnableToDownload);
+    }
 }
 
 engine::Routine RunnerLaunch::CR_PreloadCache() {
