@@ -11,10 +11,12 @@
 #include "core/config/DeploymentAccessor.h"
 #include "engine/assets/PackageManifest.h"
 #include "engine/assets/PackageWriter.h"
+#include "sdk/Services.h"
 #include "services/content/ContentPackageManager.h"
 #include "services/content/DownloadManager.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/engine/assets/ContentServer.h"
+#include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 
@@ -55,6 +57,8 @@ protected:
         variables.push_back({"BUNDLES_JSON_FILE", "boot_{PLATFORM}.json"});
         variables.push_back({"BUNDLES_VERSION", "1"});
         std::filesystem::create_directories(served);
+        sdk::GetServices().analytics = std::make_unique<FakeAnalytics>();
+        analytics = static_cast<FakeAnalytics*>(sdk::GetServices().analytics.get());
     }
 
     std::filesystem::path PackageFolder() const {
@@ -121,6 +125,7 @@ protected:
     }
     DownloadManager& manager() { return DownloadManager::Ensure(); }
 
+    FakeAnalytics* analytics = nullptr;
     std::filesystem::path served = host.Root() / "served";
     testing_support::ContentServer server{served};
 };

@@ -46,6 +46,7 @@ TEST_F(DownloadManagerTest, AFirstDownloadOffersTheSizeLoadsEveryPackageAndRegis
     EXPECT_EQ(assets.ReadText("books/library"), R"({"books": []})");
     EXPECT_EQ(preferences.GetInt(ContentPackageManager::MANIFEST_PREFS_KEY), 1);
     EXPECT_EQ(DownloadManager::BundlesVersion(), " 1_bundles content");
+    EXPECT_EQ(analytics->Names(), (std::vector<std::string>{"download_started", "download_finished"}));
 }
 
 TEST_F(DownloadManagerTest, ASecondStartFetchesOnlyTheBootFileAndTheManifest) {
@@ -62,6 +63,7 @@ TEST_F(DownloadManagerTest, ASecondStartFetchesOnlyTheBootFileAndTheManifest) {
     EXPECT_EQ(server.Requests(PackagePath(ContentPackageManager::GetPlatformName())), 2);
     EXPECT_EQ(preferences.GetInt(ContentPackageManager::MANIFEST_PREFS_KEY), 2);
     EXPECT_EQ(ResourcesEx::LoadText("books/library"), R"({"books": []})");
+    EXPECT_EQ(analytics->Names().size(), 2u) << "the second start reports no download";
 }
 
 TEST_F(DownloadManagerTest, OfflineTheLocalBootFileAndTheCachedManifestAndPackagesServe) {
