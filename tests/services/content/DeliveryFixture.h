@@ -123,6 +123,18 @@ protected:
         }
         return ended;
     }
+    // Opens a download and steps a poll period a frame (a little more, so that every frame polls) until it ends;
+    // the number of frames it took, or -1 when it had not ended after the most.
+    int RunPolls(RecordingClient& client, int most) {
+        if (!manager().Open(&client, false)) return -1;
+        for (int frame = 1; frame <= most; ++frame) {
+            http.Wait(1);
+            http.Poll();
+            world.Step(DownloadManager::POLL_PERIOD * 1.01);
+            if (!client.finished.empty()) return frame;
+        }
+        return -1;
+    }
     DownloadManager& manager() { return DownloadManager::Ensure(); }
 
     FakeAnalytics* analytics = nullptr;

@@ -251,15 +251,13 @@ TEST_F(DownloadManagerTest, AStalledDownloadFailsOnceThePercentHasNotMovedForMor
     PublishGame();
     server.SetFault(PackagePath("game/sunvara_4"), {.times = 1, .stall = true});
     RecordingClient client;
-    ASSERT_TRUE(manager().Open(&client, false));
-    ASSERT_TRUE(RunUntil([&] { return !client.loaded.empty(); }));
-    for (int poll = 0; poll < 2100 && client.finished.empty(); ++poll) {
-        http.Poll();
-        world.Step(DownloadManager::POLL_PERIOD);
-    }
+    const int frames = RunPolls(client, 2200);
     server.released = true;
     EXPECT_EQ(client.finished, std::vector<Error>{Error::UnableToDownload});
     EXPECT_TRUE(Logged("UnableToDownload : bundles"));
+    // More than 500 s of polls without a change, counted from the first poll at the stuck percent.
+    EXPECT_GT(frames, 2001);
+    EXPECT_LT(frames, 2030);
 }
 
 TEST_F(DownloadManagerTest, LookingForNewBundlesComparesTheServersAddressWithTheLoadedOne) {
