@@ -111,24 +111,34 @@ void SignIn(BackendContext& context, const httplib::Request& request, httplib::R
     Reply(response, Session(*uid, token));
 }
 
-void Link(BackendContext& context, const httplib::Request& request, httplib::Response& response) {
-    const auto uid = Authenticate(context, request, response);
-    if (!uid) return;
+// The signed-in user and the credential the body carries; answers and gives nothing when either is missing.
+std::optional<std::pair<std::string, Credential>> UserAndCredential(BackendContext& context,
+                                                                    const httplib::Request& request,
+                                                                    httplib::Response& response) {
+    auto uid = Authenticate(context, request, response);
+    if (!uid) return std::nullopt;
     const auto body = ReadBody(request, response);
-    if (!body) return;
-    const auto credential = ReadCredential(context, *body, response);
-    if (!credential) return;
-    const auto owner = context.store.CredentialOwner(credential->provider, credential->account);
-    if (owner && *owner != *uid) return Refuse(response, 409, "credential-already-in-use");
+    if (!body) return std::nullopt;
+    auto credential = ReadCredential(context, *body, response);
+    if (!credential) return std::nullopt;
+    return std::pair{std::move(*uid), std::move(*credential)};
+}
+
+void Link(BackendContext& context, const httplib::Request& request, httplib::Response& response) {
+    const auto asked = UserAndCredential(context, request, response);
+    if (!asked) return;
+    const auto& [uid, credential] = *asked;
+    const auto owner = context.store.CredentialOwner(credential.provider, credential.account);
+    if (owner && *owner != uid) return Refuse(response, 409, "credential-already-in-use");
     if (!owner) {
-        if (context.store.LinkedAccount(*uid, credential->provider)) {
+        if (context.store.LinkedAccount(uid, credential.provider)) {
             return Refuse(response, 409, "provider-already-linked");
         }
-        if (!context.store.Link(*uid, credential->provider, credential->account)) {
+        if (!context.store.Link(uid, credential.provider, credential.account)) {
             return Refuse(response, 500, "store-failed");
         }
     }
-    Reply(response, UserWithProviders(context, *uid));
+    Reply(response, UserWithProviders(context, uid));
 }
 
 void Unlink(BackendContext& context, const httplib::Request& request, httplib::Response& response) {
@@ -144,15 +154,12 @@ void Unlink(BackendContext& context, const httplib::Request& request, httplib::R
 }
 
 void Reauthenticate(BackendContext& context, const httplib::Request& request, httplib::Response& response) {
-    const auto uid = Authenticate(context, request, response);
-    if (!uid) return;
-    const auto body = ReadBody(request, response);
-    if (!body) return;
-    const auto credential = ReadCredential(context, *body, response);
-    if (!credential) return;
-    const auto owner = context.store.CredentialOwner(credential->provider, credential->account);
-    if (!owner || *owner != *uid) return Refuse(response, 403, "user-mismatch");
-    Reply(response, base::Json::Object().Set("uid", *uid));
+    const auto asked = UserAndCredential(context, request, response);
+    if (!asked) return;
+    const auto& [uid, credential] = *asked;
+    const auto owner = context.store.CredentialOwner(credential.provider, credential.account);
+    if (!owner || *owner != uid) return Refuse(response, 403, "user-mismatch");
+    Reply(response, base::Json::Object().Set("uid", uid));
 }
 
 void DeleteUser(BackendContext& context, const httplib::Request& request, httplib::Response& response) {

@@ -14,6 +14,9 @@ constexpr std::int64_t THROTTLE_RETRY_MS = 60'000;
 // Idle connections close soon, so that stopping the backend never waits long for a client that keeps one open.
 constexpr int KEEP_ALIVE_SECONDS = 1;
 constexpr int SOCKET_TIMEOUT_SECONDS = 30;
+// Enough threads that requests held by a stall, and the retries of clients that gave up on them, leave the other
+// paths served.
+constexpr std::size_t WORKERS = 32;
 
 void Garble(std::string& body) {
     for (std::size_t at = body.size() / 2; at < body.size(); ++at) {
@@ -126,6 +129,13 @@ public:
 
 private:
     void Configure() {
+        // The library's default would let a second backend listen on the same port and take half the requests.
+        http.set_socket_options([](socket_t socket) {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        // The library takes ownership of the pool it is handed as a plain pointer.
+        http.new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
         http.set_payload_max_length(MAX_BODY_BYTES);
         http.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
         http.set_read_timeout(SOCKET_TIMEOUT_SECONDS);

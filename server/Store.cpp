@@ -33,10 +33,8 @@ constexpr const char* SCHEMA[] = {
 
 using Value = std::variant<std::string, std::int64_t>;
 
-}  // namespace
-
 // One prepared statement with its values bound in order; finalised when it goes.
-class Store::Statement {
+class Statement {
 public:
     Statement(sqlite3* db, const char* sql, std::initializer_list<Value> values) {
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
@@ -74,6 +72,16 @@ private:
     sqlite3_stmt* statement = nullptr;
     int last = SQLITE_OK;
 };
+
+// The first column of the first row, or nothing when there is no row.
+std::optional<std::string> FirstText(sqlite3* db, const char* sql, std::initializer_list<Value> values) {
+    if (db == nullptr) return std::nullopt;
+    Statement query(db, sql, values);
+    if (!query.Row()) return std::nullopt;
+    return query.Text(0);
+}
+
+}  // namespace
 
 Store::Store() = default;
 
@@ -152,10 +160,7 @@ bool Store::CreateUser(const std::string& uid, const std::string& sessionDigest,
 
 std::optional<std::string> Store::SessionUser(const std::string& sessionDigest) {
     std::lock_guard lock(guard);
-    if (db == nullptr) return std::nullopt;
-    Statement query(db, "SELECT uid FROM sessions WHERE digest = ?", {sessionDigest});
-    if (!query.Row()) return std::nullopt;
-    return query.Text(0);
+    return FirstText(db, "SELECT uid FROM sessions WHERE digest = ?", {sessionDigest});
 }
 
 bool Store::AddSession(const std::string& uid, const std::string& sessionDigest) {
@@ -165,9 +170,7 @@ bool Store::AddSession(const std::string& uid, const std::string& sessionDigest)
 
 std::string Store::DisplayName(const std::string& uid) {
     std::lock_guard lock(guard);
-    if (db == nullptr) return {};
-    Statement query(db, "SELECT display_name FROM users WHERE uid = ?", {uid});
-    return query.Row() ? query.Text(0) : std::string();
+    return FirstText(db, "SELECT display_name FROM users WHERE uid = ?", {uid}).value_or("");
 }
 
 bool Store::DeleteUser(const std::string& uid) {
@@ -183,12 +186,9 @@ std::string Store::SocialLogin(const std::string& provider, const std::string& a
     Statement(db, "INSERT OR IGNORE INTO social_accounts(provider, account, user_id) VALUES(?, ?, ?)",
               {provider, account, newUserId})
         .Run();
-    std::string userId;
-    {
-        Statement query(db, "SELECT user_id FROM social_accounts WHERE provider = ? AND account = ?",
-                        {provider, account});
-        if (query.Row()) userId = query.Text(0);
-    }
+    const std::string userId =
+        FirstText(db, "SELECT user_id FROM social_accounts WHERE provider = ? AND account = ?", {provider, account})
+            .value_or("");
     const bool kept =
         !userId.empty() && Statement(db, "INSERT INTO social_tokens(digest, provider, account) VALUES(?, ?, ?)",
                                      {tokenDigest, provider, account})
@@ -202,18 +202,13 @@ std::string Store::SocialLogin(const std::string& provider, const std::string& a
 
 std::optional<std::string> Store::SocialAccount(const std::string& provider, const std::string& tokenDigest) {
     std::lock_guard lock(guard);
-    if (db == nullptr) return std::nullopt;
-    Statement query(db, "SELECT account FROM social_tokens WHERE digest = ? AND provider = ?", {tokenDigest, provider});
-    if (!query.Row()) return std::nullopt;
-    return query.Text(0);
+    return FirstText(db, "SELECT account FROM social_tokens WHERE digest = ? AND provider = ?",
+                     {tokenDigest, provider});
 }
 
 std::optional<std::string> Store::CredentialOwner(const std::string& provider, const std::string& account) {
     std::lock_guard lock(guard);
-    if (db == nullptr) return std::nullopt;
-    Statement query(db, "SELECT uid FROM links WHERE provider = ? AND account = ?", {provider, account});
-    if (!query.Row()) return std::nullopt;
-    return query.Text(0);
+    return FirstText(db, "SELECT uid FROM links WHERE provider = ? AND account = ?", {provider, account});
 }
 
 std::optional<std::string> Store::SignInWithCredential(const std::string& provider, const std::string& account,
@@ -221,11 +216,8 @@ std::optional<std::string> Store::SignInWithCredential(const std::string& provid
                                                        std::int64_t nowMs) {
     std::lock_guard lock(guard);
     if (!Begin()) return std::nullopt;
-    std::string uid;
-    {
-        Statement query(db, "SELECT uid FROM links WHERE provider = ? AND account = ?", {provider, account});
-        if (query.Row()) uid = query.Text(0);
-    }
+    std::string uid =
+        FirstText(db, "SELECT uid FROM links WHERE provider = ? AND account = ?", {provider, account}).value_or("");
     bool done = true;
     if (uid.empty()) {
         uid = newUid;
@@ -273,34 +265,27 @@ std::vector<std::string> Store::LinkedProviders(const std::string& uid) {
 
 std::optional<std::string> Store::LinkedAccount(const std::string& uid, const std::string& provider) {
     std::lock_guard lock(guard);
-    if (db == nullptr) return std::nullopt;
-    Statement query(db, "SELECT account FROM links WHERE uid = ? AND provider = ?", {uid, provider});
-    if (!query.Row()) return std::nullopt;
-    return query.Text(0);
+    return FirstText(db, "SELECT account FROM links WHERE uid = ? AND provider = ?", {uid, provider});
 }
 
 std::optional<base::Json> Store::ReadDocument(const std::string& key) {
     std::lock_guard lock(guard);
     if (db == nullptr) return std::nullopt;
-    Statement query(db, "SELECT value FROM documents WHERE key = ?", {key});
-    if (!query.Row()) return base::Json();
-    return base::Json::TryParse(query.Text(0));
+    const auto stored = FirstText(db, "SELECT value FROM documents WHERE key = ?", {key});
+    return stored ? base::Json::TryParse(*stored) : base::Json();
 }
 
 bool Store::ChangeDocument(const std::string& key, const std::function<bool(base::Json& document)>& change) {
     std::lock_guard lock(guard);
     if (!Begin()) return false;
     base::Json document;
-    {
-        Statement query(db, "SELECT value FROM documents WHERE key = ?", {key});
-        if (query.Row()) {
-            auto stored = base::Json::TryParse(query.Text(0));
-            if (!stored) {
-                Rollback();
-                return false;
-            }
-            document = std::move(*stored);
+    if (const auto stored = FirstText(db, "SELECT value FROM documents WHERE key = ?", {key})) {
+        auto parsed = base::Json::TryParse(*stored);
+        if (!parsed) {
+            Rollback();
+            return false;
         }
+        document = std::move(*parsed);
     }
     if (!change(document)) {
         Rollback();

@@ -74,7 +74,6 @@ public:
     std::vector<StoredEvent> Events(const std::string& kind);
 
 private:
-    class Statement;
     bool Execute(const char* sql);
     bool Begin();
     bool Commit();

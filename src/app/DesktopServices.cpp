@@ -14,33 +14,19 @@
 #include "sdk/desktop/DesktopDatabase.h"
 #include "sdk/desktop/DesktopRemoteValues.h"
 #include "server/Backend.h"
+#include "server/Folders.h"
 
 namespace app {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view BACKEND_FOLDER = "backend";
-
-fs::path ProgramFolder() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path(error) : program.parent_path();
-}
-
-// The remote values of the source tree when the program lies in its build folder, else those of the current one.
-fs::path RemoteFolder() {
-    const fs::path inTree = ProgramFolder().parent_path().parent_path() / "content" / "remote";
-    std::error_code error;
-    return fs::is_directory(inTree, error) ? inTree : fs::path("content/remote");
-}
 
 std::unique_ptr<server::Backend> StartLocalBackend(const engine::Host& host, std::string& error) {
     server::BackendOptions options;
     options.dataFolder = host.DataFolder() / BACKEND_FOLDER;
-    options.contentFolder = ProgramFolder().parent_path() / "packages";
-    options.remoteFolder = RemoteFolder();
+    options.contentFolder = server::DefaultContentFolder();
+    options.remoteFolder = server::DefaultRemoteFolder();
     auto backend = std::make_unique<server::Backend>(std::move(options));
     if (!backend->Start(error)) {
         error = "the local backend could not start: " + error;

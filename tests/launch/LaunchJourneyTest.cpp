@@ -41,9 +41,10 @@ TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     Run("wait 9");
     EXPECT_FALSE(Logged(TIMED_OUT));
     Run("wait 1.5");
-    for (std::string_view name : {"Cloud backend", "Social network", "Games services"}) {
+    for (std::string_view name : {"Social network", "Games services"}) {
         EXPECT_TRUE(Logged("Plugin `" + std::string(name) + "` failed to initialise in time.")) << name;
     }
+    EXPECT_FALSE(Logged("Plugin `Cloud backend` failed to initialise in time.")) << "the local backend answered";
 }
 
 TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook) {

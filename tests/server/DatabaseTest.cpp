@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "server/Operator.h"
 #include "tests/server/BackendFixture.h"
 
@@ -99,6 +101,25 @@ TEST_F(DatabaseTest, RefusedRequestsChangeNothing) {
     EXPECT_EQ(Call("GET", "/db/" + other.uid + ".json", {}, other.token).text, "null");
     // Sixty-four levels are still taken.
     EXPECT_EQ(Call("PUT", Node("/deep"), Nested(64, "1"), me.token).status, 200);
+}
+
+TEST_F(DatabaseTest, WritesFromManyClientsAtOnceAreAllKept) {
+    constexpr int CLIENTS = 6;
+    constexpr int WRITES = 15;
+    std::vector<std::thread> clients;
+    for (int number = 0; number < CLIENTS; ++number) {
+        clients.emplace_back([this, number] {
+            httplib::Client own("127.0.0.1", backend->Port());
+            const httplib::Headers bearer = {{"Authorization", "Bearer " + me.token}};
+            for (int write = 0; write < WRITES; ++write) {
+                const std::string key = std::to_string(number) + "_" + std::to_string(write);
+                own.Patch(Node().c_str(), bearer, base::Json::Object().Set("/keys/" + key, write).Dump(),
+                          "application/json");
+            }
+        });
+    }
+    for (std::thread& each : clients) each.join();
+    EXPECT_EQ(Get(Node("/keys")).json.Size(), static_cast<std::size_t>(CLIENTS * WRITES));
 }
 
 TEST_F(DatabaseTest, AnOperatorWritesIntoAnInbox) {

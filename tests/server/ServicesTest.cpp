@@ -167,15 +167,19 @@ TEST_F(ServicesTest, FaultsAnswerByTheLongestPrefix) {
 
 TEST_F(ServicesTest, AStalledRequestWaitsUntilTheFaultIsCleared) {
     backend->SetFault("/functions/mm", Fault::Stall);
-    auto stalled = std::async(std::launch::async, [this] {
-        httplib::Client other("127.0.0.1", backend->Port());
-        const auto result = other.Get("/functions/mm");
-        return result ? result->status : 0;
-    });
-    EXPECT_EQ(stalled.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-    EXPECT_EQ(Call("GET", "/remote").status, 200);  // other paths go on
+    // More held requests than a small pool of threads would serve: the other paths still answer.
+    std::vector<std::future<int>> stalled;
+    for (int request = 0; request < 16; ++request) {
+        stalled.push_back(std::async(std::launch::async, [this] {
+            httplib::Client other("127.0.0.1", backend->Port());
+            const auto result = other.Get("/functions/mm");
+            return result ? result->status : 0;
+        }));
+    }
+    EXPECT_EQ(stalled.front().wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(Call("GET", "/remote").status, 200);
     backend->SetFault("/functions/mm", Fault::None);
-    EXPECT_EQ(stalled.get(), 200);
+    for (auto& request : stalled) EXPECT_EQ(request.get(), 200);
 
     // Stopping lets a stalled request go too.
     backend->SetFault("/", Fault::Stall);

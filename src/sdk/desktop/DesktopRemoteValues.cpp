@@ -124,7 +124,9 @@ private:
         const auto text = base::ReadFile(storedFile);
         if (!text) return std::nullopt;
         const auto json = base::Json::TryParse(*text);
-        return json ? ReadValues(*json) : std::nullopt;
+        auto values = json ? ReadValues(*json) : std::nullopt;
+        if (values && values->empty()) return std::nullopt;
+        return values;
     }
 
     BackendClient client;

@@ -21,7 +21,7 @@
 #include "engine/scene/World.h"
 #include "sdk/Analytics.h"
 #include "sdk/Services.h"
-#include "services/analytics/BackendPlayer.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -140,7 +140,7 @@ class AnalyticsStart : public engine::Component {
 protected:
     void Update() override {
         try {
-            if (!BackendPlayer::IsRunningAndConnected()) {
+            if (!FirebaseManager::IsRunningandConnected()) {
                 return;
             }
             Analytics::Initialized();
@@ -282,7 +282,7 @@ void Analytics::AddCommonParams(EventParams& eventParams) {
     try {
         const std::string book = game->BookLast();
         const int playtime = PlaytimeSeconds(state);
-        eventParams.Add("fb_pid", WithoutPlayerFallback(BackendPlayer::PlayerId()))
+        eventParams.Add("fb_pid", WithoutPlayerFallback(FirebaseManager::PlayerId()))
             .Add("balance_tickets", game->InfiniteTickets() ? -1 : game->Tickets())
             .Add("balance_gems", game->Gems())
             .Add("season", book)

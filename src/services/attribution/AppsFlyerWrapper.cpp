@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "sdk/Attribution.h"
 #include "sdk/Services.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -62,14 +63,18 @@ void AppsFlyerWrapper::OnTransparencyChecked() {
         return;
     }
     base::Log::Info("--- AppsFlyerWrapper OnTransparencyChecked");
-    waitingForInstanceId = true;
+    if (!instanceIdSubscription && !started) {
+        instanceIdSubscription = FirebaseManager::OnInstanceId().Subscribe(
+            *this, [this](std::optional<std::string> id) { Initialize(std::move(id)); });
+    }
 }
 
 void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
-    if (idle || !waitingForInstanceId || started) {
+    FirebaseManager::OnInstanceId().Unsubscribe(instanceIdSubscription);
+    instanceIdSubscription = {};
+    if (idle || started) {
         return;
     }
-    waitingForInstanceId = false;
     started = true;
     sdk::Attribution* service = Service();
     try {
@@ -79,6 +84,10 @@ void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
         base::Log::Error(std::string("AppsFlyerWrapper: ") + exception.what());
     }
     service->StartAdRevenue(DevelopmentBuild());
+}
+
+void AppsFlyerWrapper::OnDestroy() {
+    FirebaseManager::OnInstanceId().Unsubscribe(instanceIdSubscription);
 }
 
 void AppsFlyerWrapper::OnInterstitialAdRevenuePaid(std::string_view monetizationNetwork,

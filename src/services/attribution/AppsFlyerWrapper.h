@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace core {
 
@@ -20,7 +21,8 @@ public:
     static void Send_QuestCompleted(std::string_view id);
     static void Send_AppOpened();
 
-    // The launch runner has checked the ad service's start: wait for the backend's instance id.
+    // The launch runner has checked the ad service's start: wait for the backend's first instance id, which it has
+    // only once it started, after the terms were accepted.
     void OnTransparencyChecked();
     // Starts the service, once, with the player's data choices; the id may be missing.
     void Initialize(std::optional<std::string> googleInstanceId);
@@ -32,11 +34,12 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     bool idle = true;
-    bool waitingForInstanceId = false;
     bool started = false;
+    engine::Subscription instanceIdSubscription;
 };
 
 }  // namespace core

@@ -10,6 +10,8 @@
 #include "sdk/Analytics.h"
 #include "sdk/Services.h"
 #include "services/cloud/CloudReconciliation.h"
+#include "services/social/FacebookManager.h"
+#include "services/social/GPGSManager.h"
 
 namespace core {
 
@@ -106,27 +108,48 @@ void CloudAccounts::SignIn() {
         });
         return;
     }
-    SignInWithCredential(signProvider);
+    switch (signProvider) {
+        case SignProvider::Google: {
+            base::Log::Info("--- SignIn with GOOGLE...");
+            const engine::Ref<FirebaseManager> self(owner);
+            GPGSManager::RequestServerAuthCodeAsync([self](const std::string& code) {
+                if (!self) {
+                    return;
+                }
+                if (code.empty()) {
+                    self->Accounts().NoUsableCredential();
+                } else {
+                    self->Accounts().SignInWithCredential({sdk::CredentialProvider::Google, code, {}, {}});
+                }
+            });
+            return;
+        }
+        case SignProvider::Facebook: {
+            base::Log::Info("--- SignIn with FACEBOOK...");
+            const std::optional<std::string> token = FacebookManager::GetAccessToken();
+            if (!token || token->empty()) {
+                NoUsableCredential();
+            } else {
+                SignInWithCredential({sdk::CredentialProvider::Facebook, *token, {}, {}});
+            }
+            return;
+        }
+        case SignProvider::Apple:
+        case SignProvider::Firebase: NoUsableCredential(); return;
+    }
 }
 
-// Signs in to the account that owns the credential of the last link attempt. A sign-in without a usable credential
-// (none kept, one of another provider, an empty token) ends at once, so nothing waits for it for ever.
-void CloudAccounts::SignInWithCredential(SignProvider provider) {
-    const bool google = provider == SignProvider::Google;
-    if (provider == SignProvider::Facebook || google) {
-        base::Log::Info(google ? "--- SignIn with GOOGLE..." : "--- SignIn with FACEBOOK...");
-    }
-    const sdk::CredentialProvider wanted = google                               ? sdk::CredentialProvider::Google
-                                           : provider == SignProvider::Facebook ? sdk::CredentialProvider::Facebook
-                                                                                : sdk::CredentialProvider::Apple;
-    if (provider == SignProvider::Apple || !linkCredential || linkCredential->provider != wanted ||
-        linkCredential->token.empty()) {
-        base::Log::Warning("--- SignIn " + std::string(ProviderName(provider)) + ": no usable credential");
-        owner.signAttemptDone = true;
-        return;
-    }
+// A sign-in with a provider whose credential cannot be had (no social login, an empty code, Apple's) ends at once,
+// so that nothing waits for it for ever.
+void CloudAccounts::NoUsableCredential() {
+    base::Log::Warning("--- SignIn " + std::string(ProviderName(signProvider)) + ": no usable credential");
+    owner.signAttemptDone = true;
+}
+
+void CloudAccounts::SignInWithCredential(sdk::Credential credential) {
+    const bool google = credential.provider == sdk::CredentialProvider::Google;
     const engine::Ref<FirebaseManager> self(owner);
-    auth->SignInWithCredential(*linkCredential, [self, google](const sdk::TaskResult& result) {
+    auth->SignInWithCredential(std::move(credential), [self, google](const sdk::TaskResult& result) {
         if (!self) {
             return;
         }
@@ -238,7 +261,6 @@ void CloudAccounts::Link(sdk::Credential credential, const LinkTexts& texts) {
     // Each attempt starts from the anonymous provider, so that an earlier failure cannot make this one count as
     // failed and switch accounts.
     signProvider = SignProvider::Firebase;
-    linkCredential = credential;
     owner.StartRoutine(WaitForLink());
     const engine::Ref<FirebaseManager> self(owner);
     auth->LinkWithCredential(std::move(credential), [self, texts](const sdk::TaskResult& result) {

@@ -52,15 +52,14 @@ private:
 
     bool RefuseLink(std::string_view warning) const;
     void Link(sdk::Credential credential, const LinkTexts& texts);
-    void SignInWithCredential(SignProvider provider);
+    void SignInWithCredential(sdk::Credential credential);
+    void NoUsableCredential();
     void Reauthenticate(sdk::Credential credential, const ReauthenticationTexts& texts);
     engine::Routine WaitForLink();
     engine::Routine WaitForSignIn();
     engine::Routine WaitForReauthentication();
 
     FirebaseManager& owner;
-    // The credential of the last link attempt: the one a failed link signs in with, to switch accounts.
-    std::optional<sdk::Credential> linkCredential;
 };
 
 }  // namespace core

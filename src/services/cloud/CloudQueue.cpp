@@ -97,7 +97,12 @@ void CloudQueue::ProcessRequest(CloudRequest request) {
     if (!Ready()) {
         return;
     }
+    const bool othersWaiting = !requestQueue->empty();
     requestQueue->push_back(std::move(request));
+    // A request alone starts at once, even in the rest after a write; behind others it waits for the rest's end.
+    if (resting && othersWaiting) {
+        return;
+    }
     Advance();
 }
 
@@ -215,7 +220,9 @@ engine::Routine CloudQueue::CR_PollWrite() {
     currentSave = {};
     RunCallback(save.onSaveCompleted);
     working = false;
+    resting = true;
     co_await engine::RealSeconds(POLL_SECONDS);
+    resting = false;
     Advance();
 }
 

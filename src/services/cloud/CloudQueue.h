@@ -59,6 +59,8 @@ private:
     CloudSave currentSave;
     CloudDelete currentDelete;
     bool working = false;
+    // The queue rests for a poll after each write before the next waiting request starts.
+    bool resting = false;
     bool dataRetrieved = false;
     bool dataSaved = false;
     bool dataDeleted = false;

@@ -24,6 +24,9 @@
 #include "services/cloud/CloudReconciliation.h"
 #include "services/cloud/RemoteConfig.h"
 #include "services/consent/UserConsent.h"
+#include "services/social/FacebookManager.h"
+#include "services/social/GPGSManager.h"
+#include "services/social/SignInAppleManager.h"
 
 namespace core {
 
@@ -99,6 +102,9 @@ void FirebaseManager::Init() {
     Shared& state = State();
     state.instance = engine::Ref<FirebaseManager>(*this);
     state.isInitialized = false;
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
+    transparencySubscription =
+        RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
     Game::GetOutlets().saveCloud = [](const Game::UploadQueue& paths) { return SaveCloud(paths); };
     transparencySubscription =
         RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
@@ -305,6 +311,7 @@ void FirebaseManager::OnDestroy() {
     state.onReauthentication.Clear();
     state.onUserDataDeleted.Clear();
     state.onUserDeleted.Clear();
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
     transparencySubscription = {};
 }
 
@@ -344,6 +351,14 @@ std::string FirebaseManager::DATABASE_URL() {
     return Game::Deployment().DATABASE_URL().value_or(std::string());
 }
 
+bool FirebaseManager::IsLogged() {
+    return FacebookManager::IsLogged() || SignInAppleManager::IsLogged() || GPGSManager::IsLogged();
+}
+
+DeploymentAccessor& FirebaseManager::Deployment() {
+    return Game::Deployment();
+}
+
 // --- Accounts: each refuses, with its own log line, without a front.
 
 void FirebaseManager::SignIn() {
@@ -354,6 +369,10 @@ void FirebaseManager::SignIn() {
     base::Log::Info("SignIn");
     base::Log::Error("--- FirebaseManager instance is null");
     CoreNetwork::OnSocialConnect().Raise();
+}
+
+void FirebaseManager::LinkFacebook() {
+    LinkFacebook(FacebookManager::UserId(), FacebookManager::GetAccessToken().value_or(std::string()));
 }
 
 void FirebaseManager::LinkFacebook(std::string_view facebookUserId, std::string_view accessToken) {
@@ -436,6 +455,13 @@ void FirebaseManager::SignOutDeveloper() {
     const FirebaseManager* front = Instance();
     if (front != nullptr && front->dependenciesChecked && front->dependenciesOK && front->accounts->auth != nullptr) {
         front->accounts->auth->SignOut();
+    }
+}
+
+void FirebaseManager::DisposePreviousFirebaseInstance() {
+    sdk::Accounts* service = sdk::GetServices().accounts.get();
+    if (service != nullptr && service->CurrentUser() != nullptr) {
+        service->SignOut();
     }
 }
 

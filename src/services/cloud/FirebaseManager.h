@@ -25,11 +25,13 @@
 
 namespace sdk {
 enum class DependencyStatus;
-}
+class RemoteValues;
+}  // namespace sdk
 
 namespace core {
 
 class CloudAccounts;
+class DeploymentAccessor;
 class CloudQueue;
 class CloudReconciliation;
 class RemoteConfig;
@@ -76,10 +78,13 @@ public:
     static bool CloudDataInitialised();
     static std::string GetDatabaseEnv();
     static std::string DATABASE_URL();
+    static DeploymentAccessor& Deployment();
 
     // --- Accounts.
     static void SignIn();
-    // Links the social network's login (its user id and current access token) to the signed-in user.
+    // Links the social network's current login to the signed-in user; the social front hands the login it just
+    // got (its user id and access token).
+    static void LinkFacebook();
     static void LinkFacebook(std::string_view facebookUserId, std::string_view accessToken);
     static void LinkGP(std::string_view authCode);
     static void LinkApple(std::string_view idToken, std::string_view rawNonce, std::string_view accessToken);
@@ -92,6 +97,10 @@ public:
                                     std::string_view rawNonce);
     static void DeleteUser();
     static void SignOutDeveloper();
+    // A social network, Apple or the games services has a player logged in.
+    static bool IsLogged();
+    // Signs out whoever the accounts service still holds, front or no front.
+    static void DisposePreviousFirebaseInstance();
 
     // --- The cloud copy.
     // Queues one multi-path update of the player's node ("/progress/timestamp" and the like); false, queuing
@@ -122,6 +131,8 @@ public:
     static std::optional<std::string> KEY_PROMPT_NEXT_SEASON_BOOL();
     static std::optional<std::string> KEY_TESTAB();
 
+    // The remote values service, or null.
+    static sdk::RemoteValues* CurrentConfig();
     static std::string ConfigJson();
     static std::optional<std::string> ShopConfigJsonRemote();
     static std::string ShopConfigJsonLocal();

@@ -291,6 +291,10 @@ bool FirebaseManager::IsRunningRemoteConfig() {
     return front != nullptr && front->dependenciesOK && front->remote->isRemoteConfigInitialized;
 }
 
+sdk::RemoteValues* FirebaseManager::CurrentConfig() {
+    return Service();
+}
+
 std::string FirebaseManager::ConfigJson() {
     const std::string value = IsRunningRemoteConfig() ? RemoteConfig::Value(KEY_CONFIG()) : std::string();
     return !value.empty() ? value : BuiltIn(Config::LOCAL_DOCUMENT);

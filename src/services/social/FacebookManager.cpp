@@ -11,6 +11,7 @@
 #include "sdk/Services.h"
 #include "sdk/SocialLogin.h"
 #include "services/analytics/Analytics.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -123,6 +124,7 @@ void FacebookManager::AuthCallback(const sdk::LoginResult& result) {
         ReportFailure();
         return;
     }
+    FirebaseManager::LinkFacebook(result.accessToken->userId, result.accessToken->token);
     Analytics::Send_SocialAction(Social_Action::LOGIN);
     OnSignIn().Raise(true, GetAccessToken());
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "sdk/Services.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -70,7 +71,7 @@ void GPGSManager::ProcessAuthentication(sdk::SignInStatus status) {
     if (engine::Preferences* preferences = Device::Preferences()) {
         preferences->SetInt(Constants::PREFS_GP_SIGNED, 1);
     }
-    RequestServerAuthCodeAsync({});
+    RequestServerAuthCodeAsync([](const std::string& code) { FirebaseManager::LinkGP(code); });
 }
 
 void GPGSManager::RequestServerAuthCodeAsync(std::function<void(const std::string& code)> onComplete) {

@@ -9,7 +9,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "sdk/Services.h"
-#include "services/analytics/BackendPlayer.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -62,7 +62,7 @@ sdk::SupportConfig HelpshiftManager::GetInstallConfig() {
 }
 
 std::optional<sdk::SupportConfig> HelpshiftManager::GetConversationConfig() {
-    const std::string playerId = BackendPlayer::PlayerId();
+    const std::string playerId = FirebaseManager::PlayerId();
     if (playerId.empty()) {
         return std::nullopt;
     }

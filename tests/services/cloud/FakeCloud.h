@@ -14,10 +14,12 @@
 
 #include "base/Json.h"
 #include "base/Text.h"
+#include "engine/scene/World.h"
 #include "sdk/Accounts.h"
 #include "sdk/Analytics.h"
 #include "sdk/Database.h"
 #include "sdk/RemoteValues.h"
+#include "sdk/SocialLogin.h"
 
 namespace core::testing {
 
@@ -126,8 +128,11 @@ public:
     bool failRemovals = false;
     // A held database keeps its answers until Release.
     bool hold = false;
-    // Each request as it reached the database: "read PATH", "set PATH", "update PATH a,b", "remove PATH".
+    // Each request as it reached the database: "read PATH", "set PATH", "update PATH a,b", "remove PATH"; and the
+    // world's real time of each, and of each answer.
     std::vector<std::string> calls;
+    std::vector<double> callTimes;
+    std::vector<double> answerTimes;
 
     void Release() {
         hold = false;
@@ -212,6 +217,11 @@ private:
         });
     }
     void Answer(std::function<void()> answer) {
+        callTimes.push_back(engine::World::Current().GetTime().realTime);
+        answer = [this, answer = std::move(answer)] {
+            answerTimes.push_back(engine::World::Current().GetTime().realTime);
+            answer();
+        };
         if (hold) {
             held.push_back(std::move(answer));
         } else {
@@ -270,10 +280,33 @@ private:
     std::map<std::string, std::string> fetched;
 };
 
-// Only what the cloud front asks of analytics: user properties, the collection switch and the instance id.
-class FakeAnalytics : public sdk::Analytics {
+// The social network's login, started at once; its current login is whatever the test sets.
+class CloudSocialLogin : public sdk::SocialLogin {
 public:
-    explicit FakeAnalytics(Pending& pending) : pending(pending) {}
+    explicit CloudSocialLogin(Pending& pending) : pending(pending) {}
+
+    std::optional<sdk::AccessToken> login;
+
+    void Start(std::function<void()> started, std::function<void(bool)>) override {
+        if (started) pending.Add(std::move(started));
+    }
+    bool IsStarted() const override { return true; }
+    void ActivateApp() override {}
+    void SetAdvertiserIdCollection(bool) override {}
+    void LogIn(std::vector<std::string>, std::function<void(const sdk::LoginResult&)> done) override {
+        pending.Add([this, done] { done(sdk::LoginResult{false, {}, login}); });
+    }
+    const sdk::AccessToken* CurrentAccessToken() const override { return login ? &*login : nullptr; }
+    void LogOut() override { login.reset(); }
+
+private:
+    Pending& pending;
+};
+
+// Only what the cloud front asks of analytics: user properties, the collection switch and the instance id.
+class CloudAnalytics : public sdk::Analytics {
+public:
+    explicit CloudAnalytics(Pending& pending) : pending(pending) {}
 
     std::map<std::string, std::string> properties;
     std::vector<std::string> events;

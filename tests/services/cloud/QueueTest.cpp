@@ -36,6 +36,13 @@ TEST_F(QueueTest, RequestsRunOneAtATimeInArrivalOrderEvenInTheStepAfterAWrite) {
               (std::vector<std::string>{"update anon-1 status/gems", "update anon-1 status/gems", "read anon-1",
                                         "update anon-1 status/gems", "update anon-1 status/gems"}));
     EXPECT_EQ((*Database().At("anon-1"))["status"].GetString("gems"), "4") << "the newest value is the one kept";
+    const auto& calls = Database().callTimes;
+    const auto& answers = Database().answerTimes;
+    for (std::size_t i = 1; i < calls.size(); ++i) {
+        if (Database().calls[i - 1].rfind("update", 0) == 0) {
+            EXPECT_GE(calls[i] - answers[i - 1], CloudQueue::POLL_SECONDS) << "a rest after each write: " << i;
+        }
+    }
 }
 
 TEST_F(QueueTest, AFailedReadHandsOnNoSnapshotAndAThrowingCallbackJamsNothing) {

@@ -99,11 +99,14 @@ TEST_F(RealBackendTest, ASecondDeviceTakesTheAccountOverThroughTheConflictQuesti
     ASSERT_TRUE(StepUntil([] { return FirebaseManager::IsInitialized(); }));
     const std::string anonymous = FirebaseManager::PlayerId();
     ASSERT_FALSE(anonymous.empty());
-    const auto uploaded = CloudNode(anonymous);
-    ASSERT_TRUE(uploaded && uploaded->Contains("progress")) << "the first launch saved the whole profile";
+    ASSERT_TRUE(StepUntil([&] {
+        const auto uploaded = CloudNode(anonymous);
+        return uploaded && uploaded->Contains("progress");
+    })) << "the first launch saves the whole profile";
 
     world.LoadScene("2_MyLibrary");
-    FirebaseManager::LinkFacebook("ada", accessToken);
+    Social().login = sdk::AccessToken{accessToken, "ada"};
+    FirebaseManager::LinkFacebook();
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(getCloud); }));
     EXPECT_EQ(FirebaseManager::PlayerId(), otherUid) << "switched to the account that owns the login";
     getCloud();

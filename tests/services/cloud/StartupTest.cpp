@@ -81,7 +81,8 @@ TEST_F(StartupTest, WithoutNetworkStartUpNeverCompletesAndEveryAccountCallRefuse
     EXPECT_EQ(FirebaseManager::GetAuthProviders(), std::nullopt);
 
     // Linking needs a user to link to.
-    FirebaseManager::LinkFacebook("fb-1", "token");
+    Social().login = sdk::AccessToken{"token", "fb-1"};
+    FirebaseManager::LinkFacebook();
     FirebaseManager::LinkGP("code");
     Seconds(1);
     EXPECT_TRUE(Logged("Trying to link Facebook account to Firebase but it is not properly running"));
@@ -97,7 +98,7 @@ TEST_F(StartupTest, AFailedDependencyCheckLeavesEveryOperationRefusing) {
     EXPECT_FALSE(FirebaseManager::IsRunning());
     FirebaseManager::SignIn();
     EXPECT_TRUE(Logged("--- FirebaseManager dependencies not present"));
-    FirebaseManager::LinkFacebook("fb-1", "token");
+    FirebaseManager::LinkFacebook();
     EXPECT_TRUE(Logged("Trying to link Facebook account to Firebase but it is not properly running"));
     bool deleted = true;
     FirebaseManager::OnUserDeleted().Subscribe([&](bool ok) { deleted = ok; });
@@ -128,7 +129,8 @@ TEST_F(StartupTest, LinkingACredentialThatAnotherAccountOwnsSwitchesAndReconcile
     world.LoadScene("2_MyLibrary");
     Step(1);
 
-    FirebaseManager::LinkFacebook("fb-1", "their-token");
+    Social().login = sdk::AccessToken{"their-token", "fb-1"};
+    FirebaseManager::LinkFacebook();
     Seconds(1);
     EXPECT_EQ(FirebaseManager::PlayerId(), "owner");
     EXPECT_EQ(Accounts().calls.back(), "signin facebook:their-token");
@@ -142,6 +144,23 @@ TEST_F(StartupTest, LinkingACredentialThatAnotherAccountOwnsSwitchesAndReconcile
     EXPECT_EQ(Accounts().calls.size(), before + 1);
     EXPECT_EQ(Accounts().calls.back(), "link google:fresh-code");
     EXPECT_EQ(FirebaseManager::PlayerId(), "owner");
+}
+
+TEST_F(StartupTest, ASwitchWhoseLoginIsGoneEndsAtOnceOnTheSameAccount) {
+    StartUp();
+    Accounts().owners["facebook:their-token"] = "owner";
+    int socialConnects = 0;
+    CoreNetwork::OnSocialConnect().Subscribe([&] { ++socialConnects; });
+    FirebaseManager::LinkFacebook();
+    EXPECT_TRUE(Logged("Trying to link Facebook account to Firebase but Facebook's id is null or empty"));
+    Social().login = sdk::AccessToken{"their-token", "fb-1"};
+    FirebaseManager::LinkFacebook();
+    Social().login.reset();
+    Seconds(1);
+    EXPECT_TRUE(Logged("--- SignIn Facebook: no usable credential"));
+    EXPECT_EQ(FirebaseManager::PlayerId(), "anon-1");
+    EXPECT_EQ(Count(Accounts().calls, "signin"), 0);
+    EXPECT_EQ(socialConnects, 2);
 }
 
 TEST_F(StartupTest, AccountOutcomesReachTheirEvents) {

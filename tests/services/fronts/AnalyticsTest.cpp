@@ -13,12 +13,12 @@ using ::testing::IsEmpty;
 
 class AnalyticsTest : public FrontsTest {
 protected:
-    Game& game = StartProfile();
+    Game& game = Profile();
     const LoggedEvent& Last() const { return analytics->events.back(); }
 };
 
 TEST_F(AnalyticsTest, EveryEventCarriesItsOwnParametersThenTheCommonOnesInOrder) {
-    SignIn("uid-7");
+    StartBackend();
     game.SetGems(120);
     game.SetBookLast("sunvara_4");
     Analytics::Send_SeasonCompleted("marco");
@@ -26,12 +26,12 @@ TEST_F(AnalyticsTest, EveryEventCarriesItsOwnParametersThenTheCommonOnesInOrder)
     EXPECT_EQ(Last().name, "season_completed");
     EXPECT_THAT(Last().Names(), ElementsAre("partner_id", "fb_pid", "balance_tickets", "balance_gems", "season",
                                             "episode_number", "episode_name", "dvid", "adid", "playtime_seconds"));
-    EXPECT_EQ(Last().Text("fb_pid"), "uid-7");
+    EXPECT_EQ(Last().Text("fb_pid"), "anon-1");
     EXPECT_EQ(Last().Integer("balance_gems"), 120);
     EXPECT_EQ(Last().Text("season"), "sunvara_4");
     EXPECT_EQ(Last().Text("episode_name"), "S00_V00_E00") << "a book the catalogue does not hold";
 
-    accounts->SignOut();
+    accounts->current.reset();
     game.SetInfiniteTicketsTS(host.NowSeconds() + 600);
     Analytics::Send_EpisodeStart();
     EXPECT_EQ(Last().Text("fb_pid"), "none");
@@ -67,7 +67,7 @@ TEST_F(AnalyticsTest, EachEventBuildsItsParametersAsTheStreamExpects) {
         {[] { Analytics::Send_AdView("rewarded", "home", "shown", 0.5, std::nullopt); },
          "ad_view",
          {{"ad_network", "unknown"}}},
-        {[] { Analytics::Send_OpenStore(); }, "open_store", {{"from", "narrative"}}},
+        {[] { Analytics::Send_OpenStore(); }, "open_store", {{"from", "home"}}},
     };
     for (const Case& c : cases) {
         analytics->events.clear();
@@ -80,6 +80,10 @@ TEST_F(AnalyticsTest, EachEventBuildsItsParametersAsTheStreamExpects) {
     analytics->events.clear();
     Analytics::Send_WardrobePurchasePopup({"a"}, 10);
     EXPECT_EQ(Last().Integer("totalPrice"), 10);
+    world.LoadScene("6_Narrative");
+    Step(1);
+    Analytics::Send_OpenWardrobe();
+    EXPECT_EQ(Last().Text("from"), "narrative");
 }
 
 TEST_F(AnalyticsTest, GuardedEventsSendNothingForAnEmptyArgument) {
@@ -154,12 +158,9 @@ TEST_F(AnalyticsTest, PlayTimeAddsThisRunToTheStoredTotalEvenBeforeTheStart) {
 }
 
 TEST_F(AnalyticsTest, TheStartWaitsForASignedInPlayerThenTakesTheIdentifiers) {
-    App::State()._main = engine::Ref<CoreMain>(game.GetObject().AddComponent<CoreMain>());
-    Analytics::Init();
-    Frames(3);
-    EXPECT_FALSE(Analytics::IsInitialized());
-    SignIn("uid-1");
-    Frames(2);
+    Step(3);
+    EXPECT_FALSE(Analytics::IsInitialized()) << "the start waits for the backend";
+    StartBackend();
     ASSERT_TRUE(Analytics::IsInitialized());
     ASSERT_EQ(analytics->advertisingRequests.size(), 1u) << "no debug request outside a development build";
     analytics->advertisingRequests[0]({"ad-9", true, ""});

@@ -8,7 +8,7 @@ namespace {
 
 class ConsentTest : public FrontsTest {
 protected:
-    Game& game = StartProfile();
+    Game& game = Profile();
     int TermsEvents() const {
         int count = 0;
         for (const auto& event : analytics->events) count += event.name == "terms_accept" ? 1 : 0;

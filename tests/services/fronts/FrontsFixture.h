@@ -1,32 +1,106 @@
-// A running world with the profile on its root object and fake outside services installed, for the fronts'
-// tests.
+// A running game core started as the application starts it: the game's own root object and templates, the cloud
+// front over fake accounts, database and remote values, and fake analytics, attribution, sign-ins, support and
+// notifications installed as the world's services before the start. Frames deliver the services' answers before
+// each step, as a later frame would.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/app/App.h"
+#include "core/app/CoreInstance.h"
+#include "core/config/DeploymentAccessor.h"
+#include "core/crypto/Encrypter.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "core/profile/InitialValues.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "sdk/Services.h"
-#include "tests/core/profile/ProfileFixture.h"
+#include "services/cloud/FirebaseManager.h"
+#include "tests/core/CoreFixture.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 
-class FrontsTest : public ProfileTest {
+class FrontsTest : public CoreTest {
 protected:
+    static constexpr std::string_view PHRASE = "Sunvara0Test1Phrase2For3Saves456";
+
     FrontsTest() {
+        host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
         host.SetDevelopmentBuild(false);
-        AddDefaultProfile();
+        assets.Mount(std::make_shared<engine::FolderSource>(
+            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
+        std::vector<std::string> errors;
+        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
         sdk::Services& services = sdk::GetServices();
-        services.analytics = std::make_unique<FakeAnalytics>();
-        analytics = static_cast<FakeAnalytics*>(services.analytics.get());
-        services.accounts = std::make_unique<FakeAccounts>();
-        accounts = static_cast<FakeAccounts*>(services.accounts.get());
+        analytics = Install<FakeAnalytics>(services.analytics);
+        attribution = Install<FakeAttribution>(services.attribution);
+        social = Install<FakeSocialLogin>(services.socialLogin, pending);
+        games = Install<FakeGamesServices>(services.gamesServices, pending);
+        support = Install<FakeSupport>(services.support);
+        notifications = Install<FakeNotifications>(services.notifications);
+        accounts = Install<FakeAccounts>(services.accounts, pending);
+        Install<FakeDatabase>(services.database, pending);
+        auto* remote = Install<FakeRemoteValues>(services.remoteValues, pending);
+        // The backend's start reconciles only once the initial values have arrived.
+        auto& variables = DeploymentAccessor::Current().environment.Variables.items;
+        variables.push_back({"KEY_CONFIG", "KEY_CONFIG"});
+        variables.push_back({"KEY_INITIAL_VALUES", "KEY_INITIAL_VALUES"});
+        remote->server = {{"KEY_CONFIG", "{}"}, {"KEY_INITIAL_VALUES", R"({"gems": 30, "tickets": 3})"}};
+        world.SetSceneFiller([](engine::Scene&) { return true; });
+        world.LoadScene("1_Launch");
+        Step(1);
+        App::Startup();
+        PopupManager::Initialize();
     }
 
-    void SignIn(std::string uid) { accounts->user = sdk::User{std::move(uid), {}, {}}; }
+    template <class Fake, class Interface, class... Args>
+    static Fake* Install(std::unique_ptr<Interface>& slot, Args&... args) {
+        slot = std::make_unique<Fake>(args...);
+        return static_cast<Fake*>(slot.get());
+    }
 
+    // Frames of a sixtieth of a second; each first delivers the answers given so far.
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            pending.Deliver();
+            world.Step(FRAME);
+        }
+    }
+    void Seconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+
+    // The launch's consent steps with the terms accepted, then the backend's start until it has signed a player in.
+    void StartBackend() {
+        FirebaseManager::Instance()->OnTransparencyChecked();
+        FirebaseManager::Instance()->OnTermsAccepted();
+        Seconds(2);
+    }
+    Game& Profile() { return *Game::Instance(); }
+    static void OpenSaveGate() { InitialValues::LoadJson("{}"); }
+    // The stored profile deciphered, or nothing when there is no readable file.
+    std::optional<base::Json> StoredProfile() const {
+        const auto text = base::ReadFile(host.DataFolder() / "Data/savegame.dat");
+        if (!text) return std::nullopt;
+        const auto plain = Encrypter::DecryptRijndael(*text, PHRASE);
+        return plain ? base::Json::TryParse(*plain) : std::nullopt;
+    }
+    int SocialConnects() const { return *socialConnects; }
+
+    Pending pending;
     FakeAnalytics* analytics = nullptr;
+    FakeAttribution* attribution = nullptr;
+    FakeSocialLogin* social = nullptr;
+    FakeGamesServices* games = nullptr;
+    FakeSupport* support = nullptr;
+    FakeNotifications* notifications = nullptr;
     FakeAccounts* accounts = nullptr;
+    std::shared_ptr<int> socialConnects = [this] {
+        auto count = std::make_shared<int>(0);
+        CoreNetwork::OnSocialConnect().Subscribe([count] { ++*count; });
+        return count;
+    }();
 };
 
 }  // namespace core::testing

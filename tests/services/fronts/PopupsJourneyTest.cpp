@@ -1,0 +1,164 @@
+// The sign-in popup and the cloud question driven by taps through the real engine and hit test, with the desktop's
+// simulated social login against a real local backend, and a picture of each screen for a person to look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/Options.h"
+#include "core/popups/PopupManager.h"
+#include "engine/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/scene/Template.h"
+#include "sdk/Services.h"
+#include "sdk/desktop/DesktopSocialLogin.h"
+#include "server/Backend.h"
+#include "services/social/FacebookManager.h"
+#include "tests/support/GpuDriver.h"
+#include "tools/drive/Session.h"
+
+namespace core::testing {
+namespace {
+
+class FrontsPopupsJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::testing::KeepGpuDriverLoaded();
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("sunvara-fronts-test-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        backend = std::make_unique<server::Backend>(
+            server::BackendOptions{folder / "backend", folder / "packages", folder / "remote", 0});
+        std::string error;
+        ASSERT_TRUE(backend->Start(error)) << error;
+        drive::SessionOptions options;
+        options.engine.content = app::BuiltContentFolder();
+        options.engine.moreContent = {FRONTS_CONTENT};
+        options.engine.sound = false;
+        options.dataFolder = folder / "game";
+        std::filesystem::create_directories(FRONTS_SHOTS);
+        const std::string address = backend->Address();
+        const auto data = *options.dataFolder;
+        session = drive::Session::Start(options,
+                                        {[address, data](engine::Engine& engine) {
+                                             sdk::desktop::BackendClientOptions client{&engine.GetHttp(), address, data,
+                                                                                       nullptr,           nullptr, {}};
+                                             sdk::Services& services = sdk::GetServices();
+                                             services.backendAddress = address;
+                                             services.socialLogin = sdk::desktop::MakeDesktopSocialLogin(client);
+                                             services.gamesServices = sdk::desktop::MakeDesktopGamesServices(client);
+                                             engine.LoadScene("fronts");
+                                         },
+                                         PopupManager::FrontPopupName},
+                                        error);
+        ASSERT_TRUE(session) << error;
+        Run("wait 0.6");
+    }
+    void TearDown() override {
+        session.reset();
+        if (backend) backend->Stop();
+    }
+
+    base::Json Run(const std::string& command) {
+        base::Json answer = session->Execute(command);
+        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
+        return answer;
+    }
+    void Shot(const std::string& name) {
+        Run("shot " + (std::filesystem::path(FRONTS_SHOTS) / (name + ".png")).string());
+    }
+    std::string Popup() {
+        const base::Json screen = Run("screen");
+        EXPECT_TRUE(screen["errors"].Items().empty()) << screen["errors"].Dump();
+        return screen["popup"].IsString() ? screen["popup"].AsString() : "";
+    }
+    bool Shows(std::string_view text) {
+        const base::Json screen = Run("screen");
+        for (const base::Json& shown : screen["texts"].Items()) {
+            if (shown.AsString().find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    void Open(const std::string& button, const std::string& popup) {
+        Run("tap " + button);
+        Run("wait 0.5");
+        EXPECT_EQ(Popup(), popup) << button;
+    }
+    void Answer(const std::string& button) {
+        Run("tap " + button);
+        Run("wait 0.7");
+    }
+
+    std::unique_ptr<server::Backend> backend;
+    std::unique_ptr<drive::Session> session;
+};
+
+TEST_F(FrontsPopupsJourney, EveryTemplateChecks) {
+    engine::Assets& assets = session->GetEngine().GetAssets();
+    for (const char* logical : {"Popups/PopupSignin", "Popups/PopupCloud", "Popups/PopupCloudSide", "scenes/fronts"}) {
+        const auto found = assets.LoadTemplate(logical);
+        ASSERT_TRUE(found) << logical;
+        EXPECT_EQ(found->Check(), std::vector<std::string>()) << logical;
+    }
+}
+
+TEST_F(FrontsPopupsJourney, TheSignInPopupLogsInAndOutAndClosesOnEveryOutcome) {
+    Open("SigninButton", "PopupSignin");
+    EXPECT_TRUE(Shows("Social network"));
+    EXPECT_TRUE(Shows("Games service"));
+    EXPECT_FALSE(Shows("Device account")) << "no Apple sign-in on this platform";
+    Shot("signin");
+
+    Run("tap Social");
+    Run("wait 0.3");
+    EXPECT_TRUE(Shows("Simulated sign-in"));
+    Shot("signin-account-picker");
+    Run("tap Log in as Alex");
+    Run("until Sign-in closed");
+    Run("wait 0.7");
+    EXPECT_EQ(Popup(), "") << "closed on the announced outcome";
+    EXPECT_TRUE(FacebookManager::IsLogged());
+
+    Open("SigninButton", "PopupSignin");
+    EXPECT_TRUE(Shows("Sign out"));
+    Shot("signin-signed-in");
+    Answer("Social");
+    EXPECT_EQ(Popup(), "") << "signing out needs no question";
+    EXPECT_FALSE(FacebookManager::IsLogged());
+
+    Open("SigninButton", "PopupSignin");
+    Run("network off");
+    Run("tap Games");
+    Run("wait 0.6");
+    EXPECT_EQ(Popup(), "PopupInfo") << "no network: the message, and the sign-in stays behind it";
+    Shot("signin-offline");
+    Answer("Ok");
+    EXPECT_EQ(Popup(), "PopupSignin");
+    Run("network on");
+    Answer("Close");
+    EXPECT_EQ(Popup(), "");
+}
+
+TEST_F(FrontsPopupsJourney, TheCloudQuestionShowsBothSavesAndAsksBeforeEitherWins) {
+    Open("CloudButton", "PopupCloud");
+    EXPECT_TRUE(Shows("1,250")) << "the cloud's gems with thousands separators";
+    EXPECT_TRUE(Shows("Season 4"));
+    EXPECT_TRUE(Shows("3 episodes played"));
+    Shot("cloud");
+    Answer("20 20");
+    EXPECT_EQ(Popup(), "PopupCloud") << "it waits for a choice";
+
+    Answer("GetCloud");
+    EXPECT_EQ(Popup(), "PopupQuestion");
+    EXPECT_TRUE(Shows("replaced by the cloud save"));
+    Shot("cloud-confirm");
+    Answer("No");
+    EXPECT_EQ(Popup(), "PopupCloud") << "no keeps the question";
+
+    Answer("KeepLocal");
+    Answer("Yes");
+    Run("wait 0.5");
+    EXPECT_EQ(Popup(), "");
+    EXPECT_TRUE(Shows("Kept this device"));
+}
+
+}  // namespace
+}  // namespace core::testing
