@@ -38,6 +38,9 @@ TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     session->Services()->AccountsFaults().Set(sdk::desktop::ClientFault::Stall);
     Shot("launch");
     Run("wait 0.2");
+    // The sign-in fronts told their start at once; forgetting it leaves two services that never get ready.
+    Runner().SocialPlugin().IsInitialized = false;
+    Runner().GamesPlugin().IsInitialized = false;
     core::PopupInfo::ShowLiteral("Hold on", "The limit does not run while this shows.");
     Run("wait 12");
     EXPECT_FALSE(Logged(TIMED_OUT)) << "ten seconds under a popup must not count";

@@ -90,15 +90,16 @@ void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
         base::Log::Error(std::string("AppsFlyerWrapper: ") + exception.what());
     }
     service->StartAdRevenue(DevelopmentBuild());
-    AdsManager::OnInterstitialAdRevenuePaid().Subscribe(
-        *this, [this](const std::string& network, const std::string& mediation, double revenue,
-                      const std::string& currency, const std::string& placement) {
-            OnInterstitialAdRevenuePaid(network, mediation, revenue, currency, placement);
-        });
+    revenueSubscription = AdsManager::OnInterstitialAdRevenuePaid().Subscribe(
+        *this,
+        [this](const std::string& network, const std::string& mediation, double revenue, const std::string& currency,
+               const std::string& unit) { OnInterstitialAdRevenuePaid(network, mediation, revenue, currency, unit); });
 }
 
 void AppsFlyerWrapper::OnDestroy() {
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
     FirebaseManager::OnInstanceId().Unsubscribe(instanceIdSubscription);
+    AdsManager::OnInterstitialAdRevenuePaid().Unsubscribe(revenueSubscription);
 }
 
 void AppsFlyerWrapper::OnInterstitialAdRevenuePaid(std::string_view monetizationNetwork,
