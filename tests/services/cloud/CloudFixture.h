@@ -44,8 +44,8 @@ protected:
         services.accounts = std::make_unique<FakeAccounts>(pending);
         services.database = std::make_unique<FakeDatabase>(pending);
         services.remoteValues = std::make_unique<FakeRemoteValues>(pending);
-        services.analytics = std::make_unique<FakeAnalytics>(pending);
-        services.socialLogin = std::make_unique<FakeSocialLogin>(pending);
+        services.analytics = std::make_unique<FakeAnalyticsProperties>(pending);
+        services.socialLogin = std::make_unique<FakeCurrentLogin>(pending);
         auto& variables = DeploymentAccessor::Current().environment.Variables.items;
         for (const char* name : {"KEY_CONFIG", "KEY_SHOP", "KEY_SPINNER", "KEY_SPECIALOFFER", "KEY_SEASONALGIFT",
                                  "KEY_INITIAL_VALUES", "KEY_CLOSET", "KEY_DAILY_PRIZES", "KEY_HOME_REWARDED_AD",
@@ -65,8 +65,10 @@ protected:
     FakeAccounts& Accounts() { return static_cast<FakeAccounts&>(*sdk::GetServices().accounts); }
     FakeDatabase& Database() { return static_cast<FakeDatabase&>(*sdk::GetServices().database); }
     FakeRemoteValues& Remote() { return static_cast<FakeRemoteValues&>(*sdk::GetServices().remoteValues); }
-    FakeSocialLogin& Social() { return static_cast<FakeSocialLogin&>(*sdk::GetServices().socialLogin); }
-    FakeAnalytics& Analytics() { return static_cast<FakeAnalytics&>(*sdk::GetServices().analytics); }
+    FakeCurrentLogin& Social() { return static_cast<FakeCurrentLogin&>(*sdk::GetServices().socialLogin); }
+    FakeAnalyticsProperties& Analytics() {
+        return static_cast<FakeAnalyticsProperties&>(*sdk::GetServices().analytics);
+    }
     FirebaseManager& Front() { return *FirebaseManager::Instance(); }
     Game& Profile() { return *Game::Instance(); }
 
