@@ -18,6 +18,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "services/cloud/FirebaseManager.h"
+#include "services/social/FacebookManager.h"
 
 namespace core::Util {
 
@@ -162,8 +164,9 @@ void CopyRectLayout(engine::Transform& destRC, const engine::Transform& srcRC) {
 
 void DeleteLocalData() {
     engine::Host& host = Device::Host();
-    // The social network and the cloud backend keep no session on this device to end.
     base::Log::Info("--- DeleteLocalData: starting sign out from social networks");
+    Carefully([] { FacebookManager::LogOutDeveloper(); });
+    Carefully([] { FirebaseManager::SignOutDeveloper(); });
     Carefully([] {
         if (Game* game = App::GetGame()) {
             game->DeleteAutosaves();

@@ -1,3 +1,4 @@
+#include "core/util/Util.h"
 #include "services/cloud/CloudAccounts.h"
 #include "tests/services/cloud/CloudFixture.h"
 
@@ -184,8 +185,10 @@ TEST_F(StartupTest, AccountOutcomesReachTheirEvents) {
               (std::vector<std::string>{"no reauth", "no reauth", "reauth", "reauth", "not deleted", "deleted"}));
     EXPECT_EQ(FirebaseManager::PlayerId(), "");
 
-    FirebaseManager::SignOutDeveloper();
-    EXPECT_EQ(Accounts().signOuts, 1);
+    Accounts().current = sdk::User{"anon-9", "", {}};
+    Util::DeleteLocalData();
+    EXPECT_EQ(Accounts().signOuts, 1) << "the local-data wipe signs the player out";
+    EXPECT_EQ(FirebaseManager::PlayerId(), "");
 }
 
 }  // namespace
