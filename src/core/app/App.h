@@ -110,6 +110,8 @@ public:
     static std::string getVersionString(bool newLine);
     // The version label, a blank and the deployment's database environment.
     static std::string getVersionFullString(bool newLine);
+    // The code of the episode the player is at in the last played book, "S04_V01_E02"; the analytics events carry it.
+    static std::string GetEpisodeName();
     // The network is reachable.
     static bool Internet();
     // Seconds since the current scene loaded.

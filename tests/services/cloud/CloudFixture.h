@@ -44,8 +44,8 @@ protected:
         services.accounts = std::make_unique<FakeAccounts>(pending);
         services.database = std::make_unique<FakeDatabase>(pending);
         services.remoteValues = std::make_unique<FakeRemoteValues>(pending);
-        services.analytics = std::make_unique<FakeAnalyticsProperties>(pending);
-        services.socialLogin = std::make_unique<FakeCurrentLogin>(pending);
+        services.analytics = std::make_unique<CloudAnalytics>(pending);
+        services.socialLogin = std::make_unique<CloudSocialLogin>(pending);
         auto& variables = DeploymentAccessor::Current().environment.Variables.items;
         for (const char* name : {"KEY_CONFIG", "KEY_SHOP", "KEY_SPINNER", "KEY_SPECIALOFFER", "KEY_SEASONALGIFT",
                                  "KEY_INITIAL_VALUES", "KEY_CLOSET", "KEY_DAILY_PRIZES", "KEY_HOME_REWARDED_AD",
@@ -65,10 +65,8 @@ protected:
     FakeAccounts& Accounts() { return static_cast<FakeAccounts&>(*sdk::GetServices().accounts); }
     FakeDatabase& Database() { return static_cast<FakeDatabase&>(*sdk::GetServices().database); }
     FakeRemoteValues& Remote() { return static_cast<FakeRemoteValues&>(*sdk::GetServices().remoteValues); }
-    FakeCurrentLogin& Social() { return static_cast<FakeCurrentLogin&>(*sdk::GetServices().socialLogin); }
-    FakeAnalyticsProperties& Analytics() {
-        return static_cast<FakeAnalyticsProperties&>(*sdk::GetServices().analytics);
-    }
+    CloudSocialLogin& Social() { return static_cast<CloudSocialLogin&>(*sdk::GetServices().socialLogin); }
+    CloudAnalytics& Analytics() { return static_cast<CloudAnalytics&>(*sdk::GetServices().analytics); }
     FirebaseManager& Front() { return *FirebaseManager::Instance(); }
     Game& Profile() { return *Game::Instance(); }
 

@@ -281,9 +281,9 @@ private:
 };
 
 // The social network's login, started at once; its current login is whatever the test sets.
-class FakeCurrentLogin : public sdk::SocialLogin {
+class CloudSocialLogin : public sdk::SocialLogin {
 public:
-    explicit FakeCurrentLogin(Pending& pending) : pending(pending) {}
+    explicit CloudSocialLogin(Pending& pending) : pending(pending) {}
 
     std::optional<sdk::AccessToken> login;
 
@@ -304,9 +304,9 @@ private:
 };
 
 // Only what the cloud front asks of analytics: user properties, the collection switch and the instance id.
-class FakeAnalyticsProperties : public sdk::Analytics {
+class CloudAnalytics : public sdk::Analytics {
 public:
-    explicit FakeAnalyticsProperties(Pending& pending) : pending(pending) {}
+    explicit CloudAnalytics(Pending& pending) : pending(pending) {}
 
     std::map<std::string, std::string> properties;
     std::vector<std::string> events;
