@@ -165,10 +165,8 @@ void CopyRectLayout(engine::Transform& destRC, const engine::Transform& srcRC) {
 void DeleteLocalData() {
     engine::Host& host = Device::Host();
     base::Log::Info("--- DeleteLocalData: starting sign out from social networks");
-    Carefully([] {
-        FacebookManager::LogOutDeveloper();
-        FirebaseManager::SignOutDeveloper();
-    });
+    Carefully([] { FacebookManager::LogOutDeveloper(); });
+    Carefully([] { FirebaseManager::SignOutDeveloper(); });
     Carefully([] {
         if (Game* game = App::GetGame()) {
             game->DeleteAutosaves();

@@ -14,6 +14,7 @@
 #include "core/profile/InitialValues.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
+#include "home/popups/PopupCloud.h"
 #include "sdk/Database.h"
 #include "services/analytics/Analytics.h"
 #include "services/cloud/CloudAccounts.h"
@@ -54,6 +55,12 @@ bool HasUsableVersion(const base::Json& profile) {
 }
 
 }  // namespace
+
+CloudOutlets::CloudOutlets()
+    : askConflict([](std::int64_t localStamp, std::int64_t cloudStamp, const base::Json& cloudProgress,
+                     std::function<void()> getCloud, std::function<void()> keepLocal) {
+          PopupCloud::Show(localStamp, cloudStamp, std::move(getCloud), std::move(keepLocal), cloudProgress);
+      }) {}
 
 CloudOutlets& CloudReconciliation::Outlets() {
     return engine::World::Current().State<CloudOutlets>();

@@ -19,10 +19,12 @@ namespace core {
 
 class FirebaseManager;
 
-// What the reconciliation hands to the screens and the story variables, set by each of them when it comes up.
+// What the reconciliation hands to the screens and the story variables. The conflict question is the cloud-conflict
+// popup's; the story variables set theirs when they come up.
 struct CloudOutlets {
+    CloudOutlets();
     // Asks the player which profile to keep, showing the cloud copy's progress node; exactly one of the two
-    // choices is called. Without it the question stays open and nothing is written either way.
+    // choices is called. Without it (or without its popup) the question stays open and nothing is written.
     std::function<void(std::int64_t localStamp, std::int64_t cloudStamp, const base::Json& cloudProgress,
                        std::function<void()> getCloud, std::function<void()> keepLocal)>
         askConflict;

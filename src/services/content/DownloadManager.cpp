@@ -16,7 +16,6 @@
 #include "core/time/NetworkTime.h"
 #include "core/util/Util.h"
 #include "core/widgets/DownloadBarManager.h"
-#include "engine/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/RootedSource.h"
@@ -168,9 +167,6 @@ void DownloadManager::CleanStatics() {
 }
 
 std::string DownloadManager::ResolveUrl(std::string url) {
-    if (url.find(BACKEND_PLACEHOLDER) == std::string::npos || engine::Engine::CurrentOrNull() == nullptr) {
-        return url;
-    }
     const std::string& backend = sdk::GetServices().backendAddress;
     for (std::size_t at = url.find(BACKEND_PLACEHOLDER); at != std::string::npos && !backend.empty();
          at = url.find(BACKEND_PLACEHOLDER, at + backend.size())) {
@@ -406,6 +402,7 @@ engine::Routine DownloadManager::iDownload(bool isDownloading) {
     }
     RegisterAssets();
     Finish();
+    // A download the client accepted, behind the bar, reports its end; one that needed no offer does not.
     if (isDownloading) {
         Analytics::Send_DownloadFinished();
     }

@@ -46,6 +46,7 @@ protected:
         services.remoteValues = std::make_unique<FakeRemoteValues>(pending);
         services.analytics = std::make_unique<CloudAnalytics>(pending);
         services.socialLogin = std::make_unique<CloudSocialLogin>(pending);
+        services.gamesServices = std::make_unique<CloudGamesServices>(pending);
         auto& variables = DeploymentAccessor::Current().environment.Variables.items;
         for (const char* name : {"KEY_CONFIG", "KEY_SHOP", "KEY_SPINNER", "KEY_SPECIALOFFER", "KEY_SEASONALGIFT",
                                  "KEY_INITIAL_VALUES", "KEY_CLOSET", "KEY_DAILY_PRIZES", "KEY_HOME_REWARDED_AD",
@@ -67,6 +68,7 @@ protected:
     FakeRemoteValues& Remote() { return static_cast<FakeRemoteValues&>(*sdk::GetServices().remoteValues); }
     CloudSocialLogin& Social() { return static_cast<CloudSocialLogin&>(*sdk::GetServices().socialLogin); }
     CloudAnalytics& Analytics() { return static_cast<CloudAnalytics&>(*sdk::GetServices().analytics); }
+    CloudGamesServices& Games() { return static_cast<CloudGamesServices&>(*sdk::GetServices().gamesServices); }
     FirebaseManager& Front() { return *FirebaseManager::Instance(); }
     Game& Profile() { return *Game::Instance(); }
 

@@ -18,6 +18,7 @@
 #include "sdk/Accounts.h"
 #include "sdk/Analytics.h"
 #include "sdk/Database.h"
+#include "sdk/GamesServices.h"
 #include "sdk/RemoteValues.h"
 #include "sdk/SocialLogin.h"
 
@@ -298,6 +299,28 @@ public:
     }
     const sdk::AccessToken* CurrentAccessToken() const override { return login ? &*login : nullptr; }
     void LogOut() override { login.reset(); }
+
+private:
+    Pending& pending;
+};
+
+// The games services' one-time server codes: each request answers, later, with the code the test set.
+class CloudGamesServices : public sdk::GamesServices {
+public:
+    explicit CloudGamesServices(Pending& pending) : pending(pending) {}
+
+    std::string code;
+
+    void Activate(bool) override {}
+    void Authenticate(std::function<void(sdk::SignInStatus)> done) override {
+        pending.Add([done] { done(sdk::SignInStatus::Canceled); });
+    }
+    void RequestServerSideAccess(bool, std::function<void(std::string)> done) override {
+        pending.Add([this, done] { done(code); });
+    }
+    void StartEngineServices(std::string, sdk::TaskDone done) override {
+        pending.Add([done] { done(sdk::TaskResult::Done()); });
+    }
 
 private:
     Pending& pending;

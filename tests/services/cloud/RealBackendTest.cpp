@@ -1,5 +1,7 @@
 #include <chrono>
 
+#include "core/popups/PopupQuestion.h"
+#include "home/popups/PopupCloud.h"
 #include "sdk/desktop/BackendClient.h"
 #include "sdk/desktop/DesktopAccounts.h"
 #include "sdk/desktop/DesktopDatabase.h"
@@ -68,6 +70,13 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return stored; }));
         return accessToken;
     }
+    // The popup of that kind on the popup layer.
+    template <class T>
+    T& FrontPopup() {
+        T* popup = PopupManager::Instance()->GetObject().GetComponentInChildren<T>();
+        EXPECT_NE(popup, nullptr);
+        return *popup;
+    }
     std::optional<base::Json> CloudNode(const std::string& path) {
         std::optional<base::Json> found;
         bool done = false;
@@ -87,12 +96,6 @@ protected:
 TEST_F(RealBackendTest, ASecondDeviceTakesTheAccountOverThroughTheConflictQuestion) {
     ASSERT_TRUE(started);
     const std::string accessToken = OtherDevicesPlayer(CloudProfile("2000", "1", 99));
-    std::function<void()> getCloud;
-    CloudReconciliation::Outlets().askConflict = [&](std::int64_t, std::int64_t cloud, const base::Json&,
-                                                     std::function<void()> takeCloud, std::function<void()>) {
-        EXPECT_EQ(cloud, 2000);
-        getCloud = std::move(takeCloud);
-    };
     PlayedLocally(1000, 3);
     Front().OnTransparencyChecked();
     UserConsent::TryAcceptLegalTerms();
@@ -107,10 +110,16 @@ TEST_F(RealBackendTest, ASecondDeviceTakesTheAccountOverThroughTheConflictQuesti
     world.LoadScene("2_MyLibrary");
     Social().login = sdk::AccessToken{accessToken, "ada"};
     FirebaseManager::LinkFacebook();
-    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(getCloud); }));
+    ASSERT_TRUE(StepUntil([] { return PopupManager::FrontPopupName() == std::optional<std::string>("PopupCloud"); }));
     EXPECT_EQ(FirebaseManager::PlayerId(), otherUid) << "switched to the account that owns the login";
-    getCloud();
+    Seconds(0.5);
+    FrontPopup<PopupCloud>().OnPopupPanelButtonClick("getCloud", nullptr);
+    ASSERT_TRUE(
+        StepUntil([] { return PopupManager::FrontPopupName() == std::optional<std::string>("PopupQuestion"); }));
+    Seconds(0.5);
+    FrontPopup<PopupQuestion>().OnPopupPanelButtonClick("yes", nullptr);
     ASSERT_TRUE(StepUntil([&] { return Profile().Gems() == 99; }));
+    EXPECT_TRUE(StepUntil([] { return !App::IsLoading(); })) << "the overlay of the confirmation goes with the finish";
     Seconds(0.2);
     ASSERT_TRUE(StepUntil([&] {
         const auto node = CloudNode(otherUid + "/progress/timestamp");

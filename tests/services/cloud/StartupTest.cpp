@@ -1,3 +1,4 @@
+#include "core/util/Util.h"
 #include "services/cloud/CloudAccounts.h"
 #include "tests/services/cloud/CloudFixture.h"
 
@@ -163,6 +164,24 @@ TEST_F(StartupTest, ASwitchWhoseLoginIsGoneEndsAtOnceOnTheSameAccount) {
     EXPECT_EQ(socialConnects, 2);
 }
 
+TEST_F(StartupTest, AGamesServicesSwitchSignsInWithAFreshServerCode) {
+    StartUp();
+    Accounts().owners["google:spent-code"] = "owner";
+    Accounts().owners["google:fresh-code"] = "owner";
+    Games().code = "fresh-code";
+    FirebaseManager::LinkGP("spent-code");
+    Seconds(1);
+    EXPECT_EQ(Accounts().calls.back(), "signin google:fresh-code") << "a one-time code is never used twice";
+    EXPECT_EQ(FirebaseManager::PlayerId(), "owner");
+
+    Games().code = "";
+    RememberUser("anon-1");
+    FirebaseManager::LinkGP("spent-code");
+    Seconds(1);
+    EXPECT_TRUE(Logged("--- SignIn Google: no usable credential"));
+    EXPECT_EQ(FirebaseManager::PlayerId(), "anon-1");
+}
+
 TEST_F(StartupTest, AccountOutcomesReachTheirEvents) {
     std::vector<std::string> outcomes;
     FirebaseManager::OnReauthentication().Subscribe([&](bool ok) { outcomes.push_back(ok ? "reauth" : "no reauth"); });
@@ -184,8 +203,10 @@ TEST_F(StartupTest, AccountOutcomesReachTheirEvents) {
               (std::vector<std::string>{"no reauth", "no reauth", "reauth", "reauth", "not deleted", "deleted"}));
     EXPECT_EQ(FirebaseManager::PlayerId(), "");
 
-    FirebaseManager::SignOutDeveloper();
-    EXPECT_EQ(Accounts().signOuts, 1);
+    Accounts().current = sdk::User{"anon-9", "", {}};
+    Util::DeleteLocalData();
+    EXPECT_EQ(Accounts().signOuts, 1) << "the local-data wipe signs the player out";
+    EXPECT_EQ(FirebaseManager::PlayerId(), "");
 }
 
 }  // namespace
