@@ -1,6 +1,7 @@
 // The sign-in popup and the cloud question driven by taps through the real engine and hit test, with the desktop
 // services the game installs (the simulated social login against the local backend), and a picture of each screen
 // for a person to look at.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
+#include "services/cloud/FirebaseManager.h"
+#include "services/consent/UserConsent.h"
 #include "services/social/FacebookManager.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
@@ -112,6 +115,21 @@ TEST_F(FrontsPopupsJourney, TheSignInPopupLogsInAndOutAndClosesOnEveryOutcome) {
     Run("network on");
     Answer("Close");
     EXPECT_EQ(Popup(), "");
+}
+
+TEST_F(FrontsPopupsJourney, ALoginLinksThePickedSocialAccountToThePlayerOnTheBackend) {
+    UserConsent::TryAcceptLegalTerms();
+    FirebaseManager::Instance()->OnTransparencyChecked();
+    Run("wait 3");
+    ASSERT_TRUE(FirebaseManager::IsRunningandConnected());
+    Open("SigninButton", "PopupSignin");
+    Run("tap Social");
+    Run("wait 0.3");
+    Run("tap Log in as Sam");
+    Run("until Sign-in closed");
+    const auto providers = FirebaseManager::GetAuthProviders();
+    ASSERT_TRUE(providers.has_value());
+    EXPECT_THAT(*providers, ::testing::Contains("facebook.com"));
 }
 
 TEST_F(FrontsPopupsJourney, TheCloudQuestionShowsBothSavesAndAsksBeforeEitherWins) {
