@@ -13,6 +13,7 @@
 #include "services/cloud/FirebaseManager.h"
 #include "services/consent/UserConsent.h"
 #include "services/social/FacebookManager.h"
+#include "services/social/GPGSManager.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
 
@@ -117,7 +118,7 @@ TEST_F(FrontsPopupsJourney, TheSignInPopupLogsInAndOutAndClosesOnEveryOutcome) {
     EXPECT_EQ(Popup(), "");
 }
 
-TEST_F(FrontsPopupsJourney, ALoginLinksThePickedSocialAccountToThePlayerOnTheBackend) {
+TEST_F(FrontsPopupsJourney, TheSignInsLinkThePickedAccountsToThePlayerOnTheBackend) {
     UserConsent::TryAcceptLegalTerms();
     FirebaseManager::Instance()->OnTransparencyChecked();
     Run("wait 3");
@@ -127,9 +128,18 @@ TEST_F(FrontsPopupsJourney, ALoginLinksThePickedSocialAccountToThePlayerOnTheBac
     Run("wait 0.3");
     Run("tap Log in as Sam");
     Run("until Sign-in closed");
+    Run("wait 0.7");
+
+    Open("SigninButton", "PopupSignin");
+    Run("tap Games");
+    Run("wait 0.3");
+    Run("tap Sign in as Sam");
+    Run("wait 1.5");
+    EXPECT_EQ(Popup(), "") << "closed on the link's outcome";
+    EXPECT_TRUE(GPGSManager::IsLogged());
     const auto providers = FirebaseManager::GetAuthProviders();
     ASSERT_TRUE(providers.has_value());
-    EXPECT_THAT(*providers, ::testing::Contains("facebook.com"));
+    EXPECT_THAT(*providers, ::testing::UnorderedElementsAre("facebook.com", "playgames.google.com"));
 }
 
 TEST_F(FrontsPopupsJourney, TheCloudQuestionShowsBothSavesAndAsksBeforeEitherWins) {
