@@ -5,14 +5,25 @@
 #include "engine/scene/World.h"
 #include "sdk/Accounts.h"
 #include "sdk/Ads.h"
+#include "sdk/Analytics.h"
+#include "sdk/Attribution.h"
 #include "sdk/Database.h"
+#include "sdk/GamesServices.h"
+#include "sdk/Notifications.h"
 #include "sdk/RemoteValues.h"
 #include "sdk/Services.h"
+#include "sdk/SocialLogin.h"
+#include "sdk/Support.h"
 #include "sdk/desktop/BackendClient.h"
 #include "sdk/desktop/DesktopAccounts.h"
 #include "sdk/desktop/DesktopAds.h"
+#include "sdk/desktop/DesktopAnalytics.h"
+#include "sdk/desktop/DesktopAttribution.h"
 #include "sdk/desktop/DesktopDatabase.h"
+#include "sdk/desktop/DesktopNotifications.h"
 #include "sdk/desktop/DesktopRemoteValues.h"
+#include "sdk/desktop/DesktopSocialLogin.h"
+#include "sdk/desktop/DesktopSupport.h"
 #include "server/Backend.h"
 #include "server/Folders.h"
 
@@ -70,6 +81,7 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
     client.dataFolder = host.DataFolder();
     client.session = sdk::desktop::BackendSession::Open(host.DataFolder());
     client.nowMs = [&host] { return host.NowMilliseconds(); };
+    // A client given no switch of the application's makes its own.
     const auto made = [&client](std::shared_ptr<sdk::desktop::FaultSwitch> faults) {
         sdk::desktop::BackendClientOptions own = client;
         own.faults = std::move(faults);
@@ -78,7 +90,19 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
     services.accounts = sdk::desktop::MakeDesktopAccounts(made(installed->accountsFaults));
     services.database = sdk::desktop::MakeDesktopDatabase(made(installed->databaseFaults));
     services.remoteValues = sdk::desktop::MakeDesktopRemoteValues(made(installed->remoteValuesFaults));
+    services.analytics = sdk::desktop::MakeDesktopAnalytics(made(nullptr));
+    services.attribution = sdk::desktop::MakeDesktopAttribution(made(nullptr));
+    services.socialLogin = sdk::desktop::MakeDesktopSocialLogin(made(nullptr));
+    services.gamesServices = sdk::desktop::MakeDesktopGamesServices(made(nullptr));
+    services.support = sdk::desktop::MakeDesktopSupport();
+    services.notifications = sdk::desktop::MakeDesktopNotifications();
     services.ads = sdk::desktop::MakeDesktopAds(engine.GetWorld());
+    services.analytics = sdk::desktop::MakeDesktopAnalytics(client);
+    services.attribution = sdk::desktop::MakeDesktopAttribution(client);
+    services.socialLogin = sdk::desktop::MakeDesktopSocialLogin(client);
+    services.gamesServices = sdk::desktop::MakeDesktopGamesServices(client);
+    services.support = sdk::desktop::MakeDesktopSupport();
+    services.notifications = sdk::desktop::MakeDesktopNotifications();
     return installed;
 }
 

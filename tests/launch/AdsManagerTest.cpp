@@ -7,6 +7,7 @@
 #include "economy/ads/AdsManager.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Preferences.h"
+#include "sdk/desktop/BackendClient.h"
 #include "sdk/desktop/DesktopAds.h"
 #include "sdk/desktop/SimulationSheet.h"
 #include "tests/launch/LaunchFixture.h"
@@ -18,6 +19,11 @@ using core::AdsManager;
 
 class AdsJourney : public LaunchTest {
 protected:
+    // The launch, held in its scene for the service wait's ten seconds by a cloud backend that never answers.
+    void Start() {
+        Launch();
+        session->Services()->AccountsFaults().Set(sdk::desktop::ClientFault::Stall);
+    }
     AdsManager& Ads() {
         AdsManager* ads = AdsManager::Instance();
         EXPECT_NE(ads, nullptr);
@@ -46,7 +52,7 @@ protected:
 };
 
 TEST_F(AdsJourney, StartsBehindTheTermsAndKeepsOneAdOfEachKindLoaded) {
-    Launch();
+    Start();
     EXPECT_FALSE(Ads().Initialized()) << "the service reports its start on a later frame";
     Run("wait 0.5");
     EXPECT_TRUE(Ads().Initialized());
@@ -56,7 +62,7 @@ TEST_F(AdsJourney, StartsBehindTheTermsAndKeepsOneAdOfEachKindLoaded) {
 }
 
 TEST_F(AdsJourney, ARewardedAdPaysOnlyWhenWatchedToItsEnd) {
-    Launch();
+    Start();
     Run("wait 0.5");
     Listen();
     Ads().ShowRewarded("home_rewarded_ad");
@@ -77,7 +83,7 @@ TEST_F(AdsJourney, ARewardedAdPaysOnlyWhenWatchedToItsEnd) {
 }
 
 TEST_F(AdsJourney, AnInterstitialClosesWithItsRevenueAndOneThatCannotShowIsSkipped) {
-    Launch();
+    Start();
     Run("wait 0.5");
     Listen();
     Ads().ShowInterstitial("scene_change");
@@ -97,7 +103,7 @@ TEST_F(AdsJourney, AnInterstitialClosesWithItsRevenueAndOneThatCannotShowIsSkipp
 }
 
 TEST_F(AdsJourney, WithNothingLoadedAnInterstitialRaisesNothingAndARewardedOneIsDismissed) {
-    Launch();
+    Start();
     Faults().failLoads = true;
     Run("wait 0.5");
     Listen();
@@ -109,7 +115,7 @@ TEST_F(AdsJourney, WithNothingLoadedAnInterstitialRaisesNothingAndARewardedOneIs
 }
 
 TEST_F(AdsJourney, FailedLoadsAreTriedAgainAfterDoublingDelaysUntilOneLoads) {
-    Launch();
+    Start();
     Faults().failLoads = true;
     struct Check {
         double at;  // seconds since the launch
@@ -132,7 +138,7 @@ TEST_F(AdsJourney, FailedLoadsAreTriedAgainAfterDoublingDelaysUntilOneLoads) {
 }
 
 TEST_F(AdsJourney, AFailedServiceStartIsTriedAgainAtOnce) {
-    Launch();
+    Start();
     Faults().failStart = true;
     Run("wait 0.2");
     EXPECT_FALSE(Ads().Initialized());
@@ -144,7 +150,7 @@ TEST_F(AdsJourney, AFailedServiceStartIsTriedAgainAtOnce) {
 }
 
 TEST_F(AdsJourney, DisabledAdsPassConsentButNeverLoad) {
-    Launch();
+    Start();
     core::Config::UpdateConfigRemote(R"({"Ads": {"enabled": false}})");
     Run("wait 1");
     EXPECT_TRUE(Ads().Initialized());
@@ -156,7 +162,7 @@ TEST_F(AdsJourney, DisabledAdsPassConsentButNeverLoad) {
 
 TEST_F(AdsJourney, TheStoredAdsOptionWithholdsConsentFromTheService) {
     for (const bool optedOut : {false, true}) {
-        Launch();
+        Start();
         if (optedOut) {
             session->GetEngine().GetPreferences().SetInt("TC_OPTION_ADS", 1);
         }
@@ -170,12 +176,16 @@ TEST_F(AdsJourney, TheStoredAdsOptionWithholdsConsentFromTheService) {
 }
 
 TEST_F(AdsJourney, OfflineAdsAnswerWithTheNetworkPopupAndTheirDismissal) {
-    Launch();
+    Start();
     Run("wait 0.5");
     Listen();
     Run("network off");
     Ads().ShowRewarded("home_rewarded_ad");
     EXPECT_EQ(events, std::vector<std::string>{"dismiss"}) << "the rewarded dismissal comes at once";
+    Run("wait 0.5");
+    EXPECT_TRUE(Shows("No connection"));
+    EXPECT_TRUE(Shows("Check your connection and try again."));
+    Shot("ad-offline");
     Run("tap OK");
     Run("wait 1");
     Ads().ShowInterstitial("scene_change");

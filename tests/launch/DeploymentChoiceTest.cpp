@@ -27,10 +27,10 @@ protected:
         AddContent("build/LaunchConfig.json", R"({"deploymentId": ")" + std::string(defaultId) +
                                                   R"(", "deploymentConfig": "build/DeploymentConfig"})");
     }
-    DeploymentChoice Choose(std::string_view link, std::optional<std::string> variable) {
+    DeploymentChoice Choose(std::string_view link, std::optional<std::string> variable, bool developmentBuild = false) {
         auto launch = LaunchConfigAsset::Load("build/LaunchConfig");
         EXPECT_TRUE(launch);
-        return ChooseDeployment(launch ? &*launch : nullptr, link, variable);
+        return ChooseDeployment(launch ? &*launch : nullptr, link, variable, developmentBuild);
     }
 };
 
@@ -61,23 +61,30 @@ TEST_F(DeploymentChoiceTest, TheLinkWinsOverTheVariableWhichWinsOverTheDefault) 
     }
 }
 
-TEST_F(DeploymentChoiceTest, ALinkedConfigurationReplacesTheBuiltInOneOnlyWhenItReads) {
+TEST_F(DeploymentChoiceTest, ALinkedConfigurationIsTakenByADevelopmentBuildAndOnlyWhenItReads) {
     const std::string custom = base::EscapeUrl(
         R"({"Version": "1.0", "Deployments": {"mine": {"Environment": {"SERVERDATA_URL": "m"}, "Flags": []}}})",
         base::UrlEscape::Form);
-    DeploymentChoice choice = Choose("sunvara://open?deployment=mine&deploymentConfig=" + custom, std::nullopt);
+    const std::string link = "sunvara://open?deployment=mine&deploymentConfig=" + custom;
+    DeploymentChoice choice = Choose(link, std::nullopt, true);
     ASSERT_TRUE(choice.environment);
     EXPECT_EQ(choice.environment->EnvironmentId, "mine");
     EXPECT_TRUE(Logged("Deep link contained custom deployment config = "));
 
-    choice = Choose("sunvara://open?deployment=dev&deploymentConfig=%7Bbroken", std::nullopt);
+    lines->clear();
+    choice = Choose(link, std::nullopt, false);
+    ASSERT_TRUE(choice.environment);
+    EXPECT_EQ(choice.environment->EnvironmentId, "production") << "a release keeps its own servers";
+    EXPECT_TRUE(Logged("taken only by a development build"));
+
+    choice = Choose("sunvara://open?deployment=dev&deploymentConfig=%7Bbroken", std::nullopt, true);
     ASSERT_TRUE(choice.environment);
     EXPECT_EQ(choice.environment->EnvironmentId, "dev");
     EXPECT_TRUE(Logged("Deep link contained corrupted custom deployment config"));
 }
 
 TEST_F(DeploymentChoiceTest, TheLaunchStopsWithoutAConfigurationADefaultOrAnyKnownId) {
-    EXPECT_EQ(ChooseDeployment(nullptr, "", std::nullopt).error, "Missing deployment config");
+    EXPECT_EQ(ChooseDeployment(nullptr, "", std::nullopt, false).error, "Missing deployment config");
     WriteLaunch(" ");
     EXPECT_EQ(Choose("", std::nullopt).error, "Missing default deployment in launch config");
     WriteLaunch("retired");

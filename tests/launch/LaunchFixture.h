@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,14 @@ namespace launch::testing {
 class LaunchTest : public ::testing::Test {
 protected:
     // Starts the game at the launch scene; the options may be changed first by a test.
-    void Launch(std::string launchLink = {}) {
+    void Launch(std::string launchLink = {}, std::optional<std::string> server = std::nullopt) {
         engine::testing::KeepGpuDriverLoaded();
         drive::SessionOptions options;
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {LAUNCH_CONTENT};
         options.engine.sound = false;
         options.launchLink = std::move(launchLink);
+        options.services = app::ServiceOptions{std::move(server)};
         options.dataFolder = DataFolder();
         std::filesystem::create_directories(LAUNCH_SHOTS);
         std::string error;

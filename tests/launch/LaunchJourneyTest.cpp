@@ -9,6 +9,8 @@
 #include "core/popups/PopupInfo.h"
 #include "core/profile/Game.h"
 #include "engine/host/Preferences.h"
+#include "sdk/desktop/BackendClient.h"
+#include "services/content/DownloadManager.h"
 #include "tests/launch/LaunchFixture.h"
 
 namespace launch::testing {
@@ -30,21 +32,28 @@ void MarkEveryServiceReady() {
 
 class LaunchJourney : public LaunchTest {};
 
+// The cloud backend is held from answering, so that its tracker stays pending.
 TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     Launch();
+    session->Services()->AccountsFaults().Set(sdk::desktop::ClientFault::Stall);
     Shot("launch");
     Run("wait 0.2");
+    // The sign-in fronts told their start at once; forgetting it leaves two services that never get ready.
+    Runner().SocialPlugin().IsInitialized = false;
+    Runner().GamesPlugin().IsInitialized = false;
     core::PopupInfo::ShowLiteral("Hold on", "The limit does not run while this shows.");
     Run("wait 12");
     EXPECT_FALSE(Logged(TIMED_OUT)) << "ten seconds under a popup must not count";
     Run("tap OK");
     Run("wait 9");
     EXPECT_FALSE(Logged(TIMED_OUT));
+    EXPECT_EQ(Scene(), "1_Launch");
     Run("wait 1.5");
-    for (std::string_view name : {"Social network", "Games services"}) {
-        EXPECT_TRUE(Logged("Plugin `" + std::string(name) + "` failed to initialise in time.")) << name;
+    EXPECT_TRUE(Logged("Plugin `Cloud backend` failed to initialise in time."));
+    for (const core::PluginTracker* tracker : Runner().PluginsToLoad()) {
+        EXPECT_EQ(Logged("Plugin `" + tracker->Name + "` failed"), !tracker->IsInitialized) << tracker->Name;
     }
-    EXPECT_FALSE(Logged("Plugin `Cloud backend` failed to initialise in time.")) << "the local backend answered";
+    Run("until Arrived at 6_Narrative");
 }
 
 TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook) {
@@ -54,7 +63,10 @@ TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook)
     const int played = game.GamesPlayed();
     Run("wait 0.3");
     EXPECT_TRUE(Logged("SKIP Plugins re-initialization..."));
+    Run("until Downloading");
+    Shot("launch-download");
     Run("until Arrived at 6_Narrative");
+    EXPECT_TRUE(Logged("--- package needed: game/sunvara_6"));
     EXPECT_EQ(Scene(), "6_Narrative");
     EXPECT_TRUE(Logged("No Played yet. Starting default book..."));
     EXPECT_EQ(core::App::Book(), "sunvara_6");
@@ -84,6 +96,33 @@ TEST_F(LaunchJourney, AFirstBookThatCannotBeHadEndsAtTheRetryPopupAgainAndAgain)
     Run("until Content download");
     EXPECT_EQ(Scene(), "1_Launch");
     EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 0) << "a launch that never plays counts no game";
+}
+
+// A client that never answers the offer keeps its pass open.
+class SilentClient : public core::DownloadManager::IDownload {
+public:
+    void OnFinishDownload(core::DownloadManager::Error) override {}
+    void OnNeedsDownload(int) override {}
+    void OnCompletedLoadPackage(const std::string&) override {}
+    bool IsPackageNeededNow(const std::string&) override { return true; }
+};
+
+TEST_F(LaunchJourney, APreloadTheDownloaderRefusesEndsAtTheRetryPopupInsteadOfWaitingForGood) {
+    Launch();
+    MarkEveryServiceReady();
+    SilentClient other;
+    ASSERT_TRUE(core::DownloadManager::Ensure().Open(&other, false));
+    Run("until Content download");
+    EXPECT_TRUE(Logged("Can't Start Download Now. Pending process..."));
+    core::DownloadManager::Instance()->Unload();
+}
+
+TEST_F(LaunchJourney, AFirstLaunchWithNoServerEndsAtTheRetryPopup) {
+    Launch({}, "http://127.0.0.1:9");
+    MarkEveryServiceReady();
+    Run("until Content download");
+    EXPECT_EQ(Scene(), "1_Launch");
+    EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 0);
 }
 
 TEST_F(LaunchJourney, TheLaunchLinkChoosesTheDeploymentAndItsDevelopmentPanel) {

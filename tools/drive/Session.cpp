@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 #include "base/Log.h"
 #include "base/Text.h"
+#include "engine/assets/PackageRequest.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/net/Http.h"
 #include "engine/render/Image.h"
@@ -98,9 +100,13 @@ Session::~Session() {
 
 void Session::Step() {
     engine::Http& http = engine->GetHttp();
-    for (int waited = 0; http.Pending() > 0 && waited < REQUEST_PATIENCE_MILLISECONDS;
-         waited += REQUEST_WAIT_MILLISECONDS) {
-        http.Wait(REQUEST_WAIT_MILLISECONDS);
+    const auto busy = [&http] { return http.Pending() > 0 || engine::PackageRequest::Working() > 0; };
+    for (int waited = 0; busy() && waited < REQUEST_PATIENCE_MILLISECONDS; waited += REQUEST_WAIT_MILLISECONDS) {
+        if (http.Pending() > 0) {
+            http.Wait(REQUEST_WAIT_MILLISECONDS);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(REQUEST_WAIT_MILLISECONDS));
+        }
     }
     engine->Step(STEP_SECONDS);
     host->AdvanceClock(static_cast<std::int64_t>(std::lround(STEP_SECONDS * 1000)));

@@ -22,6 +22,8 @@
 #include "services/analytics/Analytics.h"
 #include "services/cloud/CloudReconciliation.h"
 #include "services/cloud/FirebaseManager.h"
+#include "services/consent/DataPrivacyOptInFlow.h"
+#include "services/consent/UserConsent.h"
 #include "services/notifications/LocalNotification.h"
 #include "services/social/FacebookManager.h"
 #include "services/social/GPGSManager.h"
@@ -100,6 +102,10 @@ void App::Startup() {
         return;
     }
     state._debugModeEnabled = false;
+    // Before anything asks: the stored acceptance of the terms is read, and the engine's own analytics is held
+    // back until the launch lets it resume with the player's data choice.
+    UserConsent::Init();
+    DataPrivacyOptInFlow::InitStepOne();
     engine::Object* root = CreateRoot();
     if (root == nullptr) {
         return;

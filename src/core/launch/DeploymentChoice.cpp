@@ -62,7 +62,7 @@ std::optional<std::string> LaunchLinkParameter(std::string_view launchLink, std:
 }
 
 DeploymentChoice ChooseDeployment(LaunchConfigAsset* launchConfig, std::string_view launchLink,
-                                  const std::optional<std::string>& variable) {
+                                  const std::optional<std::string>& variable, bool developmentBuild) {
     if (launchConfig == nullptr) {
         return Stop(MISSING_CONFIG);
     }
@@ -72,7 +72,9 @@ DeploymentChoice ChooseDeployment(LaunchConfigAsset* launchConfig, std::string_v
     base::Log::Info("Default Deployment = " + launchConfig->DeploymentId());
     DeploymentConfigAsset& config = launchConfig->DeploymentConfig();
     if (const auto custom = LaunchLinkParameter(launchLink, PARAMETER_DEPLOYMENT_CONFIG)) {
-        if (config.LoadFromJson(*custom)) {
+        if (!developmentBuild) {
+            base::Log::Warning("A launch link's deployment config is taken only by a development build");
+        } else if (config.LoadFromJson(*custom)) {
             base::Log::Info("Deep link contained custom deployment config = " + *custom);
         } else {
             base::Log::Error("Deep link contained corrupted custom deployment config");

@@ -21,9 +21,11 @@ struct DeploymentChoice {
     std::string error;
 };
 
-// The launch configuration is null when none could be read. `variable` is the value of "DEPLOYMENT_ID".
+// The launch configuration is null when none could be read. `variable` is the value of "DEPLOYMENT_ID". A link's
+// own configuration is taken only in a development build: any page can open the game with a link, and that
+// configuration names the servers that receive the player's sign-in and saves.
 DeploymentChoice ChooseDeployment(LaunchConfigAsset* launchConfig, std::string_view launchLink,
-                                  const std::optional<std::string>& variable);
+                                  const std::optional<std::string>& variable, bool developmentBuild);
 
 // Makes the environment the application's deployment for the rest of its life, logging one that lacks values.
 void ApplyDeployment(const DeploymentEnvironment& environment);

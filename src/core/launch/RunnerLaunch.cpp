@@ -29,8 +29,11 @@
 #include "home/library/LibraryData.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/FTUE_Steps.h"
+#include "services/attribution/AppsFlyerWrapper.h"
 #include "services/cloud/FirebaseManager.h"
 #include "services/consent/DataPrivacyOptInFlow.h"
+#include "services/social/FacebookManager.h"
+#include "services/social/GPGSManager.h"
 
 namespace core {
 
@@ -41,20 +44,14 @@ const bool registered = engine::RegisterComponent<RunnerLaunch>("RunnerLaunch");
 constexpr std::string_view DEPLOYMENT_VARIABLE = "DEPLOYMENT_ID";
 constexpr std::string_view TURKISH = "Turkish";
 constexpr std::string_view BOOK_PACKAGE_PREFIX = "game/";
-constexpr std::string_view BASE_PACKAGES[] = {"game/library", "game/popups", "game/banners"};
 constexpr double GOTO_POLL_SECONDS = 0.25;
 constexpr double GOTO_SETTLE_SECONDS = 0.1;
 constexpr float WHITE_FADE_SECONDS = 0.2f;
 constexpr double WHITE_WAIT_SECONDS = 0.25;
 
-bool IsBasePackage(std::string_view name) {
-    const std::string lower = base::ToLower(name);
-    for (std::string_view prefix : BASE_PACKAGES) {
-        if (std::string_view(lower).starts_with(prefix)) {
-            return true;
-        }
-    }
-    return false;
+std::string ErrorName(DownloadManager::Error error) {
+    return error == DownloadManager::Error::UnableToDownload ? "UnableToDownload"
+                                                             : std::to_string(static_cast<int>(error));
 }
 
 bool CatalogueLoaded(const LibraryData* library) {
@@ -91,6 +88,18 @@ void RunnerLaunch::Subscribe() {
     if (backendPlugin.IsInitialized) {
         FirebaseManager::RemoveOnInitialized(backendReady);
     }
+    socialReady = FacebookManager::OnInitalized().Subscribe(*this, [this] { OnFacebookInitialized(); });
+    gamesReady = GPGSManager::OnInitalized().Subscribe(*this, [this] { OnGPGSInitialized(); });
+}
+
+void RunnerLaunch::OnFacebookInitialized() {
+    FacebookManager::OnInitalized().Unsubscribe(socialReady);
+    MarkReady(socialPlugin, "--- Social network Initialized");
+}
+
+void RunnerLaunch::OnGPGSInitialized() {
+    GPGSManager::OnInitalized().Unsubscribe(gamesReady);
+    MarkReady(gamesPlugin, "--- Games services Initialized");
 }
 
 void RunnerLaunch::OnFirebaseInitialized() {
@@ -104,7 +113,7 @@ void RunnerLaunch::ChooseEnvironment() {
     auto launchConfig = LaunchConfigAsset::Load(_launchConfig);
     const DeploymentChoice choice =
         ChooseDeployment(launchConfig ? &*launchConfig : nullptr, Device::Host().LaunchLink(),
-                         Device::Host().Environment(DEPLOYMENT_VARIABLE));
+                         Device::Host().Environment(DEPLOYMENT_VARIABLE), Device::Host().IsDevelopmentBuild());
     if (!choice.environment) {
         throw std::runtime_error(choice.error);
     }
@@ -193,35 +202,38 @@ std::string RunnerLaunch::DefaultBook() {
     return pendingDownloadBookKey;
 }
 
-void RunnerLaunch::OnFinishDownload(std::string_view errorName) {
-    if (!errorName.empty()) {
-        base::Log::Warning("<b><color=orange>DOWNLOADER ERROR: </color></b> Download Finish:" + std::string(errorName));
+void RunnerLaunch::OnFinishDownload(DownloadManager::Error err) {
+    if (err != DownloadManager::Error::None) {
+        base::Log::Warning("<b><color=orange>DOWNLOADER ERROR: </color></b> Download Finish:" + ErrorName(err));
     }
     assetBundlesDownloaded = true;
 }
 
-void RunnerLaunch::OnNeedsDownload(long /*kilobytes*/) {
+void RunnerLaunch::OnNeedsDownload(int /*kb*/) {
     Analytics::Send_FTUE(FTUE_Steps::STEP_005_DOWNLOAD_SHOWN);
     Analytics::Send_FTUE(FTUE_Steps::STEP_006_DOWNLOAD_ACCEPTED);
-}
-
-void RunnerLaunch::OnCompletedLoadPackage(std::string_view packageName) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("Download Complete: " + std::string(packageName));
+    if (DownloadManager* downloads = DownloadManager::Instance()) {
+        downloads->DoDownload();
     }
 }
 
-bool RunnerLaunch::IsPackageNeededNow(std::string_view packageName) {
+void RunnerLaunch::OnCompletedLoadPackage(const std::string& bundleName) {
+    if (Constants::VERBOSE()) {
+        base::Log::Info("Download Complete: " + bundleName);
+    }
+}
+
+bool RunnerLaunch::IsPackageNeededNow(const std::string& packageName) {
     if (packageName.empty()) {
         return false;
     }
-    bool needed = IsBasePackage(packageName);
+    bool needed = DownloadManager::IsBasePackage(packageName);
     if (!needed && CatalogueLoaded(App::Library())) {
         const std::string book = DefaultBook();
         needed = !book.empty() && packageName.starts_with(std::string(BOOK_PACKAGE_PREFIX) + book);
     }
     if (needed) {
-        base::Log::Info("--- package needed: " + std::string(packageName));
+        base::Log::Info("--- package needed: " + packageName);
     }
     return needed;
 }
@@ -234,14 +246,19 @@ void RunnerLaunch::PreloadCache() {
     StartRoutine(CR_PreloadCache());
 }
 
-// Without a downloader there is nothing to fetch: the pass ends at once and the catalogue decides.
+// The downloader lives across scenes; the launch makes it when nothing has yet. A pass it refuses (another is
+// running) ends as a failed one, so that the launch goes on to its retry instead of waiting for good.
 void RunnerLaunch::OpenDownloadPass() {
-    OnFinishDownload({});
+    if (!DownloadManager::Ensure().Open(this, false)) {
+        OnFinishDownload(DownloadManager::Error::UnableToDownload);
+    }
 }
 
 engine::Routine RunnerLaunch::CR_PreloadCache() {
     OpenDownloadPass();
-    co_await engine::Until([this] { return assetBundlesDownloaded; });
+    while (!assetBundlesDownloaded) {
+        co_await engine::Seconds(POLL_SECONDS);
+    }
     LibraryData* library = App::Library();
     if (!CatalogueLoaded(library)) {
         if (library != nullptr && library->Init()) {
@@ -265,6 +282,9 @@ engine::Routine RunnerLaunch::CR_RetryDownload() {
     if (LibraryData* library = App::Library()) {
         library->Unload();
     }
+    if (DownloadManager* downloads = DownloadManager::Instance()) {
+        downloads->Unload();
+    }
     ResourcesEx::Reset();
     co_await engine::RealSeconds(RETRY_SECONDS);
     engine::Ref<RunnerLaunch> self(*this);
@@ -280,6 +300,7 @@ void RunnerLaunch::Play() {
         game->SetGamesPlayed(game->GamesPlayed() + 1);
     }
     Analytics::Send_SessionStart();
+    AppsFlyerWrapper::Send_AppOpened();
     StartRoutine(CR_GotoLibrary());
 }
 
@@ -316,6 +337,8 @@ engine::Routine RunnerLaunch::CR_GotoLibrary() {
 void RunnerLaunch::OnDestroy() {
     CoreNetwork::OnSocialConnect().Unsubscribe(socialConnect);
     FirebaseManager::RemoveOnInitialized(backendReady);
+    FacebookManager::OnInitalized().Unsubscribe(socialReady);
+    GPGSManager::OnInitalized().Unsubscribe(gamesReady);
 }
 
 void RunnerLaunch::Bind(engine::Fields& fields) {

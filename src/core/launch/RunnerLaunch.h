@@ -13,6 +13,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "services/content/DownloadManager.h"
 
 namespace engine::ui {
 class Image;
@@ -25,7 +26,7 @@ struct AdsConfiguration;
 
 namespace core {
 
-class RunnerLaunch : public Runner {
+class RunnerLaunch : public Runner, public DownloadManager::IDownload {
 public:
     // What the launch keeps for the life of the application.
     struct Events {
@@ -49,12 +50,12 @@ public:
     // The ad front's report of a started ad service, while this runner is the active one.
     void TransparencyChecked(const sdk::AdsConfiguration& configuration);
 
-    // The download client: the end of a pass (an error's name, empty for none), the size of what it needs, each
-    // package loaded, and whether a package is needed now.
-    void OnFinishDownload(std::string_view errorName);
-    void OnNeedsDownload(long kilobytes);
-    void OnCompletedLoadPackage(std::string_view packageName);
-    bool IsPackageNeededNow(std::string_view packageName);
+    // The preload's download client: the base packages, and the first book's once the catalogue knows it. What
+    // is needed is downloaded at once, without asking the player.
+    void OnFinishDownload(DownloadManager::Error err) override;
+    void OnNeedsDownload(int kb) override;
+    void OnCompletedLoadPackage(const std::string& bundleName) override;
+    bool IsPackageNeededNow(const std::string& packageName) override;
 
     // The first book: fetched once and kept.
     std::string DefaultBook();
@@ -96,6 +97,8 @@ private:
     engine::Routine CR_GotoLibrary();
     void OnSocialConnect();
     void OnFirebaseInitialized();
+    void OnFacebookInitialized();
+    void OnGPGSInitialized();
     void MarkReady(PluginTracker& tracker, std::string_view logLine);
 
     std::string pendingDownloadBookKey;
@@ -107,6 +110,8 @@ private:
     std::vector<PluginTracker*> _pluginsToLoad;
     engine::Subscription socialConnect;
     engine::Subscription backendReady;
+    engine::Subscription socialReady;
+    engine::Subscription gamesReady;
 };
 
 }  // namespace core

@@ -113,12 +113,9 @@ void AdsManager::OnTermsAccepted() {
     if (ads == nullptr) {
         return;
     }
-    if (StoredPrefsEx::Not(OPTION_ADS)) {
-        ads->SetUserConsent(true);
-    }
-    if (StoredPrefsEx::Get(OPTION_SELL_INFO)) {
-        ads->SetDoNotSell(true);
-    }
+    // Said both ways, so that a choice changed since an earlier start is never left standing.
+    ads->SetUserConsent(StoredPrefsEx::Not(OPTION_ADS));
+    ads->SetDoNotSell(StoredPrefsEx::Get(OPTION_SELL_INFO));
     if (!Config::AdsEnabled()) {
         return;
     }
@@ -249,13 +246,20 @@ engine::Routine AdsManager::CR_LoadAgain(bool interstitial, double seconds) {
 void AdsManager::OnRevenuePaid(bool interstitial, const sdk::AdInfo& info) {
     (interstitial ? revenueInterstitial : revenueRewarded) = info.revenue;
     (interstitial ? networkNameInterstitial : networkNameRewarded) = info.networkName;
-    const std::string kind = interstitial ? "interstitial" : "rewarded";
+    struct RevenueLines {
+        std::string_view revenue;
+        std::string_view prefix;
+    };
+    static constexpr RevenueLines INTERSTITIAL{"-- AD interstitial revenue: {0}", "-- AD interstitial "};
+    static constexpr RevenueLines REWARDED{"-- AD rewarded revenue: {0}", "-- AD rewarded "};
+    const RevenueLines& lines = interstitial ? INTERSTITIAL : REWARDED;
     try {
-        base::Log::Info("-- AD " + kind + " revenue: {0}", info.revenue);
-        base::Log::Info("-- AD " + kind + " countryCode: " + countryCode);
-        base::Log::Info("-- AD " + kind + " networkName: " + info.networkName);
-        base::Log::Info("-- AD " + kind + " adUnitIdentifier: " + info.adUnitId);
-        base::Log::Info("-- AD " + kind + " placement: " + info.placement);
+        base::Log::Info(lines.revenue, info.revenue);
+        const std::string prefix(lines.prefix);
+        base::Log::Info(prefix + "countryCode: " + countryCode);
+        base::Log::Info(prefix + "networkName: " + info.networkName);
+        base::Log::Info(prefix + "adUnitIdentifier: " + info.adUnitId);
+        base::Log::Info(prefix + "placement: " + info.placement);
     } catch (const std::exception& exception) {
         base::Log::Error(std::string("-- AD revenue could not be logged: ") + exception.what());
     }

@@ -72,12 +72,24 @@ void PackageRequest::Downloaded(const HttpResult& answer, std::filesystem::path 
     RunWorker(std::move(file), false);
 }
 
+namespace {
+std::atomic<int> working{0};
+}  // namespace
+
+int PackageRequest::Working() {
+    return working.load();
+}
+
 void PackageRequest::RunWorker(std::filesystem::path file, bool cached) {
+    ++working;
     worker = std::jthread([this, file = std::move(file), cached](std::stop_token stop) {
         PackageResult prepared = Prepare(stop, file, cached);
-        const std::lock_guard lock(finished);
-        result = std::move(prepared);
-        ready = true;
+        {
+            const std::lock_guard lock(finished);
+            result = std::move(prepared);
+            ready = true;
+        }
+        --working;
     });
 }
 

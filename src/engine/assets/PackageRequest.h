@@ -56,6 +56,10 @@ public:
     // Whether the package came from the cache without the network.
     bool FromCache() const { return fromCache; }
 
+    // How many requests of the process are checking or opening a package on their worker now: what a stepped run
+    // (the driver) waits for between frames, beside the network's pending calls, so that it repeats.
+    static int Working();
+
 private:
     PackageRequest(PackageCache cache, PackageAddress address);
     void Downloaded(const HttpResult& http, std::filesystem::path file);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
@@ -97,9 +98,9 @@ std::string PopupCloud::GetPlayingString(std::string_view name, std::string_view
 }
 
 std::string PopupCloud::GetPlayingString(std::string_view name, int episodes) {
-    const std::string plural = episodes < 2 ? "episode" : "episodes";
-    return "<color=yellow>Playing</color><br><b>" + std::string(name) + "</b><br><b>" + std::to_string(episodes) +
-           "</b> " + plural + " played";
+    constexpr std::string_view ONE = "<color=yellow>Playing</color><br><b>{0}</b><br><b>{1}</b> episode played";
+    constexpr std::string_view MANY = "<color=yellow>Playing</color><br><b>{0}</b><br><b>{1}</b> episodes played";
+    return base::Format(episodes < 2 ? ONE : MANY, name, episodes);
 }
 
 void PopupCloud::Initialize() {

@@ -5,7 +5,9 @@
 #include "base/Log.h"
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
+#include "core/launch/RunnerLaunch.h"
 #include "core/util/StoredPrefsEx.h"
+#include "economy/ads/AdsManager.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
@@ -56,6 +58,8 @@ void AppsFlyerWrapper::Start() {
         root = root->Parent();
     }
     GetWorld().KeepAcrossScenes(*root);
+    transparencySubscription =
+        RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
 }
 
 void AppsFlyerWrapper::OnTransparencyChecked() {
@@ -63,6 +67,8 @@ void AppsFlyerWrapper::OnTransparencyChecked() {
         return;
     }
     base::Log::Info("--- AppsFlyerWrapper OnTransparencyChecked");
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
+    transparencySubscription = {};
     if (!instanceIdSubscription && !started) {
         instanceIdSubscription = FirebaseManager::OnInstanceId().Subscribe(
             *this, [this](std::optional<std::string> id) { Initialize(std::move(id)); });
@@ -84,10 +90,16 @@ void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
         base::Log::Error(std::string("AppsFlyerWrapper: ") + exception.what());
     }
     service->StartAdRevenue(DevelopmentBuild());
+    revenueSubscription = AdsManager::OnInterstitialAdRevenuePaid().Subscribe(
+        *this,
+        [this](const std::string& network, const std::string& mediation, double revenue, const std::string& currency,
+               const std::string& unit) { OnInterstitialAdRevenuePaid(network, mediation, revenue, currency, unit); });
 }
 
 void AppsFlyerWrapper::OnDestroy() {
+    RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
     FirebaseManager::OnInstanceId().Unsubscribe(instanceIdSubscription);
+    AdsManager::OnInterstitialAdRevenuePaid().Unsubscribe(revenueSubscription);
 }
 
 void AppsFlyerWrapper::OnInterstitialAdRevenuePaid(std::string_view monetizationNetwork,

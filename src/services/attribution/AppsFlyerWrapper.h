@@ -39,7 +39,9 @@ protected:
 private:
     bool idle = true;
     bool started = false;
+    engine::Subscription transparencySubscription;
     engine::Subscription instanceIdSubscription;
+    engine::Subscription revenueSubscription;
 };
 
 }  // namespace core

@@ -47,7 +47,7 @@ bool UserConsent::cachedTermsAccepted() {
     return State().cachedTermsAccepted;
 }
 
-engine::Subscription UserConsent::SubscribeTermsAccepted(std::function<void()> handler) {
+engine::Subscription UserConsent::TermsAccepted(std::function<void()> handler) {
     const engine::Subscription subscription = State().termsAcceptedInternal.Subscribe(handler);
     if (State().cachedTermsAccepted && handler) {
         handler();
@@ -55,8 +55,7 @@ engine::Subscription UserConsent::SubscribeTermsAccepted(std::function<void()> h
     return subscription;
 }
 
-engine::Subscription UserConsent::SubscribeTermsAccepted(const engine::Trackable& owner,
-                                                         std::function<void()> handler) {
+engine::Subscription UserConsent::TermsAccepted(const engine::Trackable& owner, std::function<void()> handler) {
     const engine::Subscription subscription = State().termsAcceptedInternal.Subscribe(owner, handler);
     if (State().cachedTermsAccepted && handler) {
         handler();
@@ -64,7 +63,7 @@ engine::Subscription UserConsent::SubscribeTermsAccepted(const engine::Trackable
     return subscription;
 }
 
-void UserConsent::UnsubscribeTermsAccepted(engine::Subscription subscription) {
+void UserConsent::RemoveTermsAccepted(engine::Subscription subscription) {
     State().termsAcceptedInternal.Unsubscribe(subscription);
 }
 
@@ -75,7 +74,7 @@ void UserConsent::WhenTermsAccepted(const engine::Trackable& owner, std::functio
     }
     auto subscription = std::make_shared<engine::Subscription>();
     *subscription = State().termsAcceptedInternal.Subscribe(owner, [subscription, handler = std::move(handler)] {
-        UnsubscribeTermsAccepted(*subscription);
+        RemoveTermsAccepted(*subscription);
         handler();
     });
 }

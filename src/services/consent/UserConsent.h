@@ -20,9 +20,9 @@ public:
     static bool cachedTermsAccepted();
 
     // Adds the handler; when the terms are already accepted it is also called at once, during the subscription.
-    static engine::Subscription SubscribeTermsAccepted(std::function<void()> handler);
-    static engine::Subscription SubscribeTermsAccepted(const engine::Trackable& owner, std::function<void()> handler);
-    static void UnsubscribeTermsAccepted(engine::Subscription subscription);
+    static engine::Subscription TermsAccepted(std::function<void()> handler);
+    static engine::Subscription TermsAccepted(const engine::Trackable& owner, std::function<void()> handler);
+    static void RemoveTermsAccepted(engine::Subscription subscription);
     // For a handler that needs one call: now when the terms are accepted, else at the acceptance, and never again.
     static void WhenTermsAccepted(const engine::Trackable& owner, std::function<void()> handler);
 

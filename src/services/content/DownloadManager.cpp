@@ -16,7 +16,6 @@
 #include "core/time/NetworkTime.h"
 #include "core/util/Util.h"
 #include "core/widgets/DownloadBarManager.h"
-#include "engine/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/RootedSource.h"
@@ -26,6 +25,7 @@
 #include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
 #include "sdk/Services.h"
+#include "services/analytics/Analytics.h"
 #include "services/content/ContentPackageManager.h"
 
 namespace core {
@@ -167,9 +167,6 @@ void DownloadManager::CleanStatics() {
 }
 
 std::string DownloadManager::ResolveUrl(std::string url) {
-    if (url.find(BACKEND_PLACEHOLDER) == std::string::npos || engine::Engine::CurrentOrNull() == nullptr) {
-        return url;
-    }
     const std::string& backend = sdk::GetServices().backendAddress;
     for (std::size_t at = url.find(BACKEND_PLACEHOLDER); at != std::string::npos && !backend.empty();
          at = url.find(BACKEND_PLACEHOLDER, at + backend.size())) {
@@ -342,6 +339,7 @@ engine::Routine DownloadManager::iStartLoad(bool useLocalCached) {
         }
     }
     if (total > OFFER_LIMIT_KB) {
+        Analytics::Send_DownloadStarted();
         if (IDownload* client = callbacks.Get()) {
             client->OnNeedsDownload(static_cast<int>(total));
             co_return;
@@ -404,6 +402,10 @@ engine::Routine DownloadManager::iDownload(bool isDownloading) {
     }
     RegisterAssets();
     Finish();
+    // A download the client accepted, behind the bar, reports its end; one that needed no offer does not.
+    if (isDownloading) {
+        Analytics::Send_DownloadFinished();
+    }
 }
 
 void DownloadManager::Finish() {

@@ -14,8 +14,6 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view TAG = "<b><color=#00AA00>Notifications</color></b>";
-
 class Front final : public LocalNotifications {
 public:
     bool Init() override { return LocalNotification::Init(); }
@@ -95,14 +93,14 @@ void LocalNotification::Send(std::int64_t delay, std::string_view title, std::st
         const int id = Service().Schedule({std::string(CHANNEL_ID), std::string(title), std::string(message),
                                            std::string(SMALL_ICON), std::string(LARGE_ICON), fireTime});
         if (Verbose()) {
-            base::Log::Info(" + " + std::string(TAG) + " Added #" + std::to_string(id) + " <" + std::string(title) +
-                            "> in <" + std::to_string(delay) + "> secs.");
+            base::Log::Info(" + <b><color=#00AA00>Notifications</color></b> Added #" + std::to_string(id) + " <" +
+                            std::string(title) + "> in <" + std::to_string(delay) + "> secs.");
         }
         State().storedNotifications.items.push_back(id);
         Save();
     } catch (const std::exception& exception) {
-        base::Log::Warning("[E] " + std::string(TAG) + " Unable to send notification:" + std::string(title) + "\n" +
-                           exception.what());
+        base::Log::Warning("[E] <b><color=#00AA00>Notifications</color></b> Unable to send notification:" +
+                           std::string(title) + "\n" + exception.what());
     }
 }
 
@@ -115,7 +113,7 @@ void LocalNotification::CancelAllNotifications() {
         service.CancelAll();
         for (const int id : State().storedNotifications.items) {
             if (Verbose()) {
-                base::Log::Info(" - " + std::string(TAG) + " ID: " + std::to_string(id) + "\n");
+                base::Log::Info(" - <b><color=#00AA00>Notifications</color></b> ID: " + std::to_string(id) + "\n");
             }
             service.Cancel(id);
         }

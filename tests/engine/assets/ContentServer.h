@@ -84,7 +84,7 @@ private:
             }
         }
         if (fault.stall) {
-            for (int i = 0; i < 1000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 6000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             response.status = 503;
             return;
         }

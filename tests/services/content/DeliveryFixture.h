@@ -11,10 +11,12 @@
 #include "core/config/DeploymentAccessor.h"
 #include "engine/assets/PackageManifest.h"
 #include "engine/assets/PackageWriter.h"
+#include "sdk/Services.h"
 #include "services/content/ContentPackageManager.h"
 #include "services/content/DownloadManager.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/engine/assets/ContentServer.h"
+#include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 
@@ -55,6 +57,8 @@ protected:
         variables.push_back({"BUNDLES_JSON_FILE", "boot_{PLATFORM}.json"});
         variables.push_back({"BUNDLES_VERSION", "1"});
         std::filesystem::create_directories(served);
+        sdk::GetServices().analytics = std::make_unique<FakeAnalytics>();
+        analytics = static_cast<FakeAnalytics*>(sdk::GetServices().analytics.get());
     }
 
     std::filesystem::path PackageFolder() const {
@@ -119,8 +123,21 @@ protected:
         }
         return ended;
     }
+    // Opens a download and steps a poll period a frame (a little more, so that every frame polls) until it ends;
+    // the number of frames it took, or -1 when it had not ended after the most.
+    int RunPolls(RecordingClient& client, int most) {
+        if (!manager().Open(&client, false)) return -1;
+        for (int frame = 1; frame <= most; ++frame) {
+            http.Wait(1);
+            http.Poll();
+            world.Step(DownloadManager::POLL_PERIOD * 1.01);
+            if (!client.finished.empty()) return frame;
+        }
+        return -1;
+    }
     DownloadManager& manager() { return DownloadManager::Ensure(); }
 
+    FakeAnalytics* analytics = nullptr;
     std::filesystem::path served = host.Root() / "served";
     testing_support::ContentServer server{served};
 };

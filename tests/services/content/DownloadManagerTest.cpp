@@ -46,6 +46,7 @@ TEST_F(DownloadManagerTest, AFirstDownloadOffersTheSizeLoadsEveryPackageAndRegis
     EXPECT_EQ(assets.ReadText("books/library"), R"({"books": []})");
     EXPECT_EQ(preferences.GetInt(ContentPackageManager::MANIFEST_PREFS_KEY), 1);
     EXPECT_EQ(DownloadManager::BundlesVersion(), " 1_bundles content");
+    EXPECT_EQ(analytics->Names(), (std::vector<std::string>{"download_started", "download_finished"}));
 }
 
 TEST_F(DownloadManagerTest, ASecondStartFetchesOnlyTheBootFileAndTheManifest) {
@@ -62,6 +63,7 @@ TEST_F(DownloadManagerTest, ASecondStartFetchesOnlyTheBootFileAndTheManifest) {
     EXPECT_EQ(server.Requests(PackagePath(ContentPackageManager::GetPlatformName())), 2);
     EXPECT_EQ(preferences.GetInt(ContentPackageManager::MANIFEST_PREFS_KEY), 2);
     EXPECT_EQ(ResourcesEx::LoadText("books/library"), R"({"books": []})");
+    EXPECT_EQ(analytics->Names().size(), 2u) << "the second start reports no download";
 }
 
 TEST_F(DownloadManagerTest, OfflineTheLocalBootFileAndTheCachedManifestAndPackagesServe) {
@@ -249,15 +251,13 @@ TEST_F(DownloadManagerTest, AStalledDownloadFailsOnceThePercentHasNotMovedForMor
     PublishGame();
     server.SetFault(PackagePath("game/sunvara_4"), {.times = 1, .stall = true});
     RecordingClient client;
-    ASSERT_TRUE(manager().Open(&client, false));
-    ASSERT_TRUE(RunUntil([&] { return !client.loaded.empty(); }));
-    for (int poll = 0; poll < 2100 && client.finished.empty(); ++poll) {
-        http.Poll();
-        world.Step(DownloadManager::POLL_PERIOD);
-    }
+    const int frames = RunPolls(client, 2200);
     server.released = true;
     EXPECT_EQ(client.finished, std::vector<Error>{Error::UnableToDownload});
     EXPECT_TRUE(Logged("UnableToDownload : bundles"));
+    // More than 500 s of polls without a change, counted from the first poll at the stuck percent.
+    EXPECT_GT(frames, 2001);
+    EXPECT_LT(frames, 2030);
 }
 
 TEST_F(DownloadManagerTest, LookingForNewBundlesComparesTheServersAddressWithTheLoadedOne) {

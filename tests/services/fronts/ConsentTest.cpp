@@ -30,14 +30,14 @@ TEST_F(ConsentTest, ASubscriberRunsAtTheAcceptanceOrAtOnceWhenItCameLater) {
     UserConsent::Init();
     int early = 0;
     int late = 0;
-    UserConsent::SubscribeTermsAccepted([&] { ++early; });
+    UserConsent::TermsAccepted([&] { ++early; });
     EXPECT_EQ(early, 0);
     EXPECT_TRUE(UserConsent::TryAcceptLegalTerms());
     EXPECT_EQ(early, 1);
     EXPECT_EQ(preferences.GetInt("TC_ACCEPTED"), 1);
     EXPECT_EQ(TermsEvents(), 1);
 
-    UserConsent::SubscribeTermsAccepted([&] { ++late; });
+    UserConsent::TermsAccepted([&] { ++late; });
     EXPECT_EQ(late, 1) << "called during the subscription";
     EXPECT_FALSE(UserConsent::TryAcceptLegalTerms()) << "a second acceptance is a no-op";
     EXPECT_EQ(early + late, 2);
@@ -62,7 +62,7 @@ TEST_F(ConsentTest, AcceptingTestsTheCacheNotTheStoredValue) {
     UserConsent::Init();
     preferences.SetInt("TC_ACCEPTED", 1);  // what the options popup's Continue writes first
     int raised = 0;
-    UserConsent::SubscribeTermsAccepted([&] { ++raised; });
+    UserConsent::TermsAccepted([&] { ++raised; });
     EXPECT_TRUE(UserConsent::TryAcceptLegalTerms());
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(TermsEvents(), 1);

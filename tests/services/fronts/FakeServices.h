@@ -45,7 +45,7 @@ struct LoggedEvent {
     }
 };
 
-class FakeAnalytics : public sdk::Analytics {
+class RecordingAnalytics : public sdk::Analytics {
 public:
     void LogEvent(std::string name, std::vector<sdk::AnalyticsParameter> parameters) override {
         events.push_back({std::move(name), std::move(parameters)});
@@ -75,7 +75,7 @@ public:
     int engineResumes = 0;
 };
 
-class FakeAttribution : public sdk::Attribution {
+class ScriptedAttribution : public sdk::Attribution {
 public:
     void Start(const sdk::AttributionStart& start) override {
         starts.push_back(start);
@@ -98,9 +98,9 @@ public:
 };
 
 // Answers on the next delivery, as a later frame would.
-class FakeSocialLogin : public sdk::SocialLogin {
+class ScriptedSocialLogin : public sdk::SocialLogin {
 public:
-    explicit FakeSocialLogin(Pending& pending) : pending(pending) {}
+    explicit ScriptedSocialLogin(Pending& pending) : pending(pending) {}
 
     void Start(std::function<void()> started, std::function<void(bool)> covering) override {
         ++startCalls;
@@ -146,9 +146,9 @@ public:
     std::function<void(bool)> cover;
 };
 
-class FakeGamesServices : public sdk::GamesServices {
+class ScriptedGamesServices : public sdk::GamesServices {
 public:
-    explicit FakeGamesServices(Pending& pending) : pending(pending) {}
+    explicit ScriptedGamesServices(Pending& pending) : pending(pending) {}
 
     void Activate(bool debugLog) override { activated = debugLog; }
     void Authenticate(std::function<void(sdk::SignInStatus)> done) override {
@@ -173,7 +173,7 @@ public:
     sdk::TaskDone engineDone;
 };
 
-class FakeSupport : public sdk::Support {
+class ScriptedSupport : public sdk::Support {
 public:
     void Install(std::string appId, std::string domain, sdk::SupportConfig config) override {
         installs.push_back({std::move(appId), std::move(domain), std::move(config)});
@@ -192,7 +192,7 @@ public:
     std::vector<std::pair<std::string, std::optional<sdk::SupportConfig>>> shown;
 };
 
-class FakeNotifications : public sdk::Notifications {
+class ScriptedNotifications : public sdk::Notifications {
 public:
     void RegisterChannel(const sdk::NotificationChannel& channel) override {
         if (refuseChannel) throw std::runtime_error("no channel");

@@ -35,12 +35,12 @@ protected:
         std::vector<std::string> errors;
         engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
         sdk::Services& services = sdk::GetServices();
-        analytics = Install<FakeAnalytics>(services.analytics);
-        attribution = Install<FakeAttribution>(services.attribution);
-        social = Install<FakeSocialLogin>(services.socialLogin, pending);
-        games = Install<FakeGamesServices>(services.gamesServices, pending);
-        support = Install<FakeSupport>(services.support);
-        notifications = Install<FakeNotifications>(services.notifications);
+        analytics = Install<RecordingAnalytics>(services.analytics);
+        attribution = Install<ScriptedAttribution>(services.attribution);
+        social = Install<ScriptedSocialLogin>(services.socialLogin, pending);
+        games = Install<ScriptedGamesServices>(services.gamesServices, pending);
+        support = Install<ScriptedSupport>(services.support);
+        notifications = Install<ScriptedNotifications>(services.notifications);
         accounts = Install<FakeAccounts>(services.accounts, pending);
         Install<FakeDatabase>(services.database, pending);
         auto* remote = Install<FakeRemoteValues>(services.remoteValues, pending);
@@ -89,12 +89,12 @@ protected:
     int SocialConnects() const { return *socialConnects; }
 
     Pending pending;
-    FakeAnalytics* analytics = nullptr;
-    FakeAttribution* attribution = nullptr;
-    FakeSocialLogin* social = nullptr;
-    FakeGamesServices* games = nullptr;
-    FakeSupport* support = nullptr;
-    FakeNotifications* notifications = nullptr;
+    RecordingAnalytics* analytics = nullptr;
+    ScriptedAttribution* attribution = nullptr;
+    ScriptedSocialLogin* social = nullptr;
+    ScriptedGamesServices* games = nullptr;
+    ScriptedSupport* support = nullptr;
+    ScriptedNotifications* notifications = nullptr;
     FakeAccounts* accounts = nullptr;
     std::shared_ptr<int> socialConnects = [this] {
         auto count = std::make_shared<int>(0);

@@ -1,5 +1,6 @@
-// The sign-in popup and the cloud question driven by taps through the real engine and hit test, with the desktop's
-// simulated social login against a real local backend, and a picture of each screen for a person to look at.
+// The sign-in popup and the cloud question driven by taps through the real engine and hit test, with the desktop
+// services the game installs (the simulated social login against the local backend), and a picture of each screen
+// for a person to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,9 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
-#include "sdk/Services.h"
-#include "sdk/desktop/DesktopSocialLogin.h"
-#include "server/Backend.h"
 #include "services/social/FacebookManager.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
@@ -22,39 +20,19 @@ class FrontsPopupsJourney : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::testing::KeepGpuDriverLoaded();
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("sunvara-fronts-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        backend = std::make_unique<server::Backend>(
-            server::BackendOptions{folder / "backend", folder / "packages", folder / "remote", 0});
-        std::string error;
-        ASSERT_TRUE(backend->Start(error)) << error;
         drive::SessionOptions options;
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {FRONTS_CONTENT};
         options.engine.sound = false;
-        options.dataFolder = folder / "game";
+        options.dataFolder =
+            std::filesystem::temp_directory_path() / ("sunvara-fronts-test-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(*options.dataFolder);
         std::filesystem::create_directories(FRONTS_SHOTS);
-        const std::string address = backend->Address();
-        const auto data = *options.dataFolder;
-        session = drive::Session::Start(options,
-                                        {[address, data](engine::Engine& engine) {
-                                             sdk::desktop::BackendClientOptions client{&engine.GetHttp(), address, data,
-                                                                                       nullptr,           nullptr, {}};
-                                             sdk::Services& services = sdk::GetServices();
-                                             services.backendAddress = address;
-                                             services.socialLogin = sdk::desktop::MakeDesktopSocialLogin(client);
-                                             services.gamesServices = sdk::desktop::MakeDesktopGamesServices(client);
-                                             engine.LoadScene("fronts");
-                                         },
-                                         PopupManager::FrontPopupName},
-                                        error);
+        std::string error;
+        session = drive::Session::Start(
+            options, {[](engine::Engine& engine) { engine.LoadScene("fronts"); }, PopupManager::FrontPopupName}, error);
         ASSERT_TRUE(session) << error;
         Run("wait 0.6");
-    }
-    void TearDown() override {
-        session.reset();
-        if (backend) backend->Stop();
     }
 
     base::Json Run(const std::string& command) {
@@ -87,7 +65,6 @@ protected:
         Run("wait 0.7");
     }
 
-    std::unique_ptr<server::Backend> backend;
     std::unique_ptr<drive::Session> session;
 };
 

@@ -83,8 +83,8 @@ class NotificationsRestartTest : public CoreTest {};
 
 TEST_F(NotificationsRestartTest, AnUnreadableStoredRecordStartsEmptyAndAMissingChannelFailsQuietly) {
     auto& services = sdk::GetServices();
-    services.notifications = std::make_unique<FakeNotifications>();
-    auto* fake = static_cast<FakeNotifications*>(services.notifications.get());
+    services.notifications = std::make_unique<ScriptedNotifications>();
+    auto* fake = static_cast<ScriptedNotifications*>(services.notifications.get());
     preferences.SetString("QORM2_PREFS_NOTIFICATIONS", "{not json");
     EXPECT_TRUE(LocalNotification::Init());
     EXPECT_THAT(LocalNotification::storedNotifications().items, IsEmpty());
@@ -97,8 +97,8 @@ TEST_F(NotificationsRestartTest, AnUnreadableStoredRecordStartsEmptyAndAMissingC
 
 TEST_F(NotificationsRestartTest, AStoredRecordIsCancelledAtTheStart) {
     auto& services = sdk::GetServices();
-    services.notifications = std::make_unique<FakeNotifications>();
-    auto* fake = static_cast<FakeNotifications*>(services.notifications.get());
+    services.notifications = std::make_unique<ScriptedNotifications>();
+    auto* fake = static_cast<ScriptedNotifications*>(services.notifications.get());
     preferences.SetString("QORM2_PREFS_NOTIFICATIONS", R"({"items":[7,9]})");
     fake->refuseChannel = true;
     EXPECT_FALSE(LocalNotification::Init());

@@ -1,0 +1,77 @@
+#include "core/resources/ResourcesEx.h"
+#include "engine/assets/PackageCache.h"
+#include "sdk/Services.h"
+#include "server/Backend.h"
+#include "tests/services/content/DeliveryFixture.h"
+
+namespace core::testing {
+namespace {
+
+using Error = DownloadManager::Error;
+
+constexpr std::string_view BOOK_PACKAGE = "/content/StandaloneLinux/game/sunvara_4";
+
+// The game's packages as the content build made them, served by the local backend at the address the deployment
+// names as "{BACKEND}/content".
+class BackendDeliveryTest : public DeliveryTest {
+protected:
+    BackendDeliveryTest() {
+        std::string error;
+        EXPECT_TRUE(backend.Start(error)) << error;
+        sdk::GetServices().backendAddress = backend.Address();
+        auto& variables = DeploymentAccessor::Current().environment.Variables.items;
+        variables.clear();
+        variables.push_back({"SERVERDATA_URL", "{BACKEND}/content"});
+        variables.push_back({"BUNDLES_BUCKET", "sunvara-production-content"});
+        variables.push_back({"BUNDLES_JSON_FILE", "boot_{PLATFORM}.json"});
+        variables.push_back({"BUNDLES_VERSION", "1"});
+    }
+    ~BackendDeliveryTest() override { backend.Stop(); }
+
+    server::Backend backend{{host.Root() / "backend", SUNVARA_PACKAGES_DIR, host.Root() / "remote", 0}};
+};
+
+TEST_F(BackendDeliveryTest, AFirstStartDownloadsAndASecondFetchesNoPackage) {
+    RecordingClient first;
+    first.needed = {"game/library", "game/popups", "game/banners", "game/sunvara_4"};
+    ASSERT_TRUE(Download(first));
+    EXPECT_EQ(first.finished, std::vector<Error>{Error::None});
+    EXPECT_EQ(first.offers.size(), 1u);
+    EXPECT_TRUE(ResourcesEx::LoadText("books/booksdata/sunvara_4/sunvara_4"));
+
+    // Everything the second start needs is cached: no offer, even with the package server down.
+    backend.SetFault("/content/StandaloneLinux/game/", server::Fault::Unavailable);
+    RecordingClient second;
+    second.needed = first.needed;
+    ASSERT_TRUE(Download(second));
+    EXPECT_EQ(second.finished, std::vector<Error>{Error::None});
+    EXPECT_TRUE(second.offers.empty());
+}
+
+TEST_F(BackendDeliveryTest, AnUnavailableStalledOrCorruptPackageFailsAndTheRetryWorks) {
+    for (const server::Fault fault : {server::Fault::Unavailable, server::Fault::Stall, server::Fault::Corrupt}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        engine::PackageCache::OfHost(host).Clear();
+        backend.SetFault(std::string(BOOK_PACKAGE), fault);
+        RecordingClient failing;
+        ASSERT_GT(RunPolls(failing, 2200), 0);
+        EXPECT_EQ(failing.finished, std::vector<Error>{Error::UnableToDownload});
+        EXPECT_TRUE(ResourcesEx::bundles().empty());
+
+        backend.ClearFaults();
+        RecordingClient retry;
+        ASSERT_TRUE(Download(retry));
+        EXPECT_EQ(retry.finished, std::vector<Error>{Error::None});
+        EXPECT_TRUE(ResourcesEx::LoadText("books/booksdata/sunvara_4/sunvara_4"));
+    }
+}
+
+TEST_F(BackendDeliveryTest, WithoutAServerAFirstStartFails) {
+    backend.Stop();
+    RecordingClient client;
+    ASSERT_TRUE(Download(client));
+    EXPECT_EQ(client.finished, std::vector<Error>{Error::UnableToDownload});
+}
+
+}  // namespace
+}  // namespace core::testing
