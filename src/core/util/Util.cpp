@@ -168,10 +168,6 @@ void DeleteLocalData() {
     Carefully([] { FacebookManager::LogOutDeveloper(); });
     Carefully([] { FirebaseManager::SignOutDeveloper(); });
     Carefully([] {
-        FacebookManager::LogOutDeveloper();
-        FirebaseManager::SignOutDeveloper();
-    });
-    Carefully([] {
         if (Game* game = App::GetGame()) {
             game->DeleteAutosaves();
         } else {

@@ -57,8 +57,8 @@ protected:
         variables.push_back({"BUNDLES_JSON_FILE", "boot_{PLATFORM}.json"});
         variables.push_back({"BUNDLES_VERSION", "1"});
         std::filesystem::create_directories(served);
-        sdk::GetServices().analytics = std::make_unique<FakeAnalytics>();
-        analytics = static_cast<FakeAnalytics*>(sdk::GetServices().analytics.get());
+        sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
+        analytics = static_cast<RecordingAnalytics*>(sdk::GetServices().analytics.get());
     }
 
     std::filesystem::path PackageFolder() const {
@@ -137,7 +137,7 @@ protected:
     }
     DownloadManager& manager() { return DownloadManager::Ensure(); }
 
-    FakeAnalytics* analytics = nullptr;
+    RecordingAnalytics* analytics = nullptr;
     std::filesystem::path served = host.Root() / "served";
     testing_support::ContentServer server{served};
 };
