@@ -7,6 +7,8 @@
 #include "economy/ads/AdsManager.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Preferences.h"
+#include "sdk/Ads.h"
+#include "sdk/Services.h"
 #include "sdk/desktop/BackendClient.h"
 #include "sdk/desktop/DesktopAds.h"
 #include "sdk/desktop/SimulationSheet.h"
@@ -59,6 +61,38 @@ TEST_F(AdsJourney, StartsBehindTheTermsAndKeepsOneAdOfEachKindLoaded) {
     EXPECT_EQ(session->GetEngine().GetPreferences().GetInt("TC_ACCEPTED", 0), 1);
     EXPECT_TRUE(Ads().IsInterstitialReady());
     EXPECT_TRUE(Ads().IsRewardedReady());
+}
+
+TEST_F(AdsJourney, TheServiceReportsAnAdInTheOrderAPhoneWould) {
+    Start();
+    Run("wait 0.5");
+    sdk::Ads& service = *sdk::GetServices().ads;
+    std::vector<std::string> reports;
+    sdk::AdUnitEvents& rewarded = service.Rewarded();
+    rewarded.Displayed.Subscribe([&](const std::string&, const sdk::AdInfo&) { reports.push_back("displayed"); });
+    rewarded.RevenuePaid.Subscribe([&](const std::string&, const sdk::AdInfo& info) {
+        reports.push_back(info.revenue > 0 && info.placement == "spinning_wheel" ? "revenue" : "bad revenue");
+    });
+    rewarded.RewardReceived.Subscribe(
+        [&](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { reports.push_back("reward"); });
+    rewarded.Hidden.Subscribe([&](const std::string&, const sdk::AdInfo&) { reports.push_back("hidden"); });
+    struct Case {
+        std::string_view tap;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {{"Watch", {"displayed", "revenue", "reward", "hidden"}},
+                          {"Close early", {"displayed", "revenue", "hidden"}}};
+    for (const Case& sample : cases) {
+        reports.clear();
+        Run("wait 0.5");
+        ASSERT_TRUE(Ads().IsRewardedReady());
+        Ads().ShowRewarded("spinning_wheel");
+        EXPECT_TRUE(reports.empty()) << "nothing is reported inside the call";
+        Run("until Simulated rewarded ad");
+        Run("tap " + std::string(sample.tap));
+        Run("wait 0.1");
+        EXPECT_EQ(reports, sample.reports) << sample.tap;
+    }
 }
 
 TEST_F(AdsJourney, ARewardedAdPaysOnlyWhenWatchedToItsEnd) {

@@ -12,7 +12,6 @@
 #include "core/util/StoredPrefsEx.h"
 #include "engine/host/Host.h"
 #include "engine/host/Preferences.h"
-#include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
@@ -91,10 +90,6 @@ FirebaseManager::FirebaseManager()
       remote(std::make_unique<RemoteConfig>(*this)) {}
 
 FirebaseManager::~FirebaseManager() = default;
-
-void FirebaseManager::Bind(engine::Fields& fields) {
-    Component::Bind(fields);
-}
 
 // --- Start-up.
 

@@ -160,8 +160,6 @@ public:
     std::string instanceId;
     bool cloudDataInitialised = false;
 
-    void Bind(engine::Fields& fields) override;
-
 protected:
     void OnPause(bool paused) override;
     void OnDestroy() override;

@@ -10,6 +10,8 @@ protected:
     QueueTest() {
         StartUp();
         Database().calls.clear();
+        Database().callTimes.clear();
+        Database().answerTimes.clear();
     }
     CloudQueue& Queue() { return Front().Queue(); }
     // Requests that differ in one value, so the database's calls show their order.
@@ -38,6 +40,8 @@ TEST_F(QueueTest, RequestsRunOneAtATimeInArrivalOrderEvenInTheStepAfterAWrite) {
     EXPECT_EQ((*Database().At("anon-1"))["status"].GetString("gems"), "4") << "the newest value is the one kept";
     const auto& calls = Database().callTimes;
     const auto& answers = Database().answerTimes;
+    ASSERT_EQ(calls.size(), Database().calls.size());
+    ASSERT_EQ(answers.size(), calls.size());
     for (std::size_t i = 1; i < calls.size(); ++i) {
         if (Database().calls[i - 1].rfind("update", 0) == 0) {
             EXPECT_GE(calls[i] - answers[i - 1], CloudQueue::POLL_SECONDS) << "a rest after each write: " << i;
