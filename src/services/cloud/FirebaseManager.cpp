@@ -101,8 +101,6 @@ void FirebaseManager::Init() {
     transparencySubscription =
         RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
     Game::GetOutlets().saveCloud = [](const Game::UploadQueue& paths) { return SaveCloud(paths); };
-    transparencySubscription =
-        RunnerLaunch::OnTransparencyChecked().Subscribe(*this, [this] { OnTransparencyChecked(); });
 }
 
 void FirebaseManager::OnTransparencyChecked() {
