@@ -91,7 +91,10 @@ namespace {
 std::string DigestHex(std::span<const std::uint8_t> bytes, const EVP_MD* kind, const char (&digits)[17]) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr);
+    // A library without the digest (a restricted build) fails here; an empty text would read as a fingerprint.
+    if (kind == nullptr || EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr) != 1) {
+        throw std::runtime_error("the digest is not available");
+    }
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
         hex += digits[digest[i] >> 4];

@@ -26,7 +26,8 @@ std::optional<std::vector<std::uint8_t>> DeriveKeySha1(std::string_view passPhra
 // Bytes from the system's cryptographic random generator.
 std::vector<std::uint8_t> RandomBytes(std::size_t count);
 
-// The MD5 digest as 32 upper-case hexadecimal digits.
+// The MD5 digest as 32 upper-case hexadecimal digits. Both digests throw std::runtime_error when the library
+// cannot make them.
 std::string Md5Hex(std::span<const std::uint8_t> bytes);
 // The SHA-256 digest as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::span<const std::uint8_t> bytes);

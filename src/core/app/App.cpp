@@ -10,10 +10,13 @@
 #include "core/config/DeploymentAccessor.h"
 #include "core/localisation/Language.h"
 #include "core/profile/Game.h"
+#include "core/resources/ResourcesEx.h"
+#include "core/util/Extensions.h"
 #include "engine/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/host/Host.h"
 #include "engine/host/Window.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "home/library/LibraryData.h"
 
@@ -25,8 +28,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view VERSION_SUFFIX = " ab 701";
 constexpr std::string_view BUILD_LABEL = "app_build";
-constexpr std::string_view SCREENSHOTS_FOLDER = "Books/BooksData/";
-constexpr std::string_view SCREENSHOTS_SUBFOLDER = "/SnapshotsHD/";
+constexpr std::string_view CAPTURE_TEMPLATE = "/Prefabs/CaptureAvatarScreens";
+constexpr std::string_view PICTURE_EXTENSION = ".png";
 
 struct Bound {
     double ratio;
@@ -77,6 +80,21 @@ fs::path FolderOf(const Subfolders& subfolders) {
         folder /= subfolder;
     }
     return folder;
+}
+
+// The folder holds a picture, whatever the case of its extension.
+bool HoldsPicture(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        return false;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error) &&
+            base::EqualsIgnoreCase(entry.path().extension().string(), PICTURE_EXTENSION)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string_view WithoutExtension(std::string_view fileName) {
@@ -265,8 +283,21 @@ std::optional<std::string> App::PlayerScreenshotsPath(std::string_view bookKey) 
     if (!Safe(bookKey)) {
         return std::nullopt;
     }
-    return Device::Host().DataFolder().string() + "/" + std::string(SCREENSHOTS_FOLDER) + std::string(bookKey) +
-           std::string(SCREENSHOTS_SUBFOLDER);
+    return Device::Host().DataFolder().string() + "/" + std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) +
+           std::string(bookKey) + std::string(PLAYER_PICTURES_FOLDER);
+}
+
+void App::CreateScreenshots(std::string_view bookKey, bool force, std::function<void()> onComplete) {
+    const auto folder = PlayerScreenshotsPath(bookKey);
+    const bool wanted = bookKey == CAPTURED_PICTURES_BOOK && folder && (force || !HoldsPicture(*folder));
+    const auto capture = wanted ? ResourcesEx::LoadTemplate(std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) +
+                                                            std::string(bookKey) + std::string(CAPTURE_TEMPLATE))
+                                : nullptr;
+    if (!capture) {
+        ActionExtensions::SafeInvoke(onComplete);
+        return;
+    }
+    capture->Instantiate();
 }
 
 std::string App::getVersionString(bool newLine) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,14 @@ public:
     // The folder of the player's character pictures of a book, with its final "/"; nothing for a key that would
     // leave the data folder.
     static std::optional<std::string> PlayerScreenshotsPath(std::string_view bookKey);
+    // The folder of character pictures below a book's folder, in the data folder and in the content alike.
+    static constexpr std::string_view PLAYER_PICTURES_FOLDER = "/SnapshotsHD/";
+    // The one book whose character pictures are captured on the device.
+    static constexpr std::string_view CAPTURED_PICTURES_BOOK = "sunvara_6";
+    // Captures the book's character pictures when it is the book that has them made on the device and they are
+    // not there yet (or forced), from the book's capture template; onComplete runs once they are saved, and at
+    // once when there is nothing to capture.
+    static void CreateScreenshots(std::string_view bookKey, bool force, std::function<void()> onComplete);
     // "v" + the application version + " ab 701", and the build label when the content has one.
     static std::string getVersionString(bool newLine);
     // The version label, a blank and the deployment's database environment.

@@ -9,6 +9,7 @@
 #include "core/app/Device.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace core {
 
@@ -166,6 +167,14 @@ std::shared_ptr<const engine::Template> ResourcesEx::LoadTemplate(std::string_vi
         base::Log::Error(error);
     }
     return parsed;
+}
+
+engine::ui::SpritePtr ResourcesEx::LoadSprite(std::string_view path) {
+    engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull();
+    if (sprites == nullptr || !engine::Assets::Normalise(path)) {
+        return nullptr;
+    }
+    return sprites->Find(path);
 }
 
 }  // namespace core

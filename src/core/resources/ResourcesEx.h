@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/assets/Assets.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 class Template;
@@ -49,6 +50,9 @@ public:
     static std::optional<engine::Assets::Found> Find(std::string_view path, Kind kind);
     static std::optional<std::string> LoadText(std::string_view path);
     static std::shared_ptr<const engine::Template> LoadTemplate(std::string_view path);
+    // A sprite, a package's first: the downloaded packages are mounted above the built-in content, where the
+    // sprites are read from. Null when there is none, without a log.
+    static engine::ui::SpritePtr LoadSprite(std::string_view path);
 };
 
 }  // namespace core

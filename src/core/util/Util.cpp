@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/Crypto.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -13,11 +14,15 @@
 #include "core/app/Device.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
+#include "engine/Engine.h"
 #include "engine/host/Preferences.h"
 #include "engine/net/Http.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "home/library/LibraryData.h"
 #include "services/cloud/FirebaseManager.h"
 #include "services/social/FacebookManager.h"
 
@@ -43,6 +48,68 @@ constexpr std::string_view LOCAL_FILES[] = {
 };
 constexpr std::string_view BUNDLE_INFO_FOLDER = "AssetBundleInfo";
 constexpr std::string_view BUNDLE_CACHE_FOLDER = "AssetBundleCache";
+
+// The outfit kinds the wardrobe has a section for; both directions read this table, and everything it leaves out
+// is swimwear.
+struct DressSection {
+    AvatarDress dress;
+    ClosetSection section;
+};
+constexpr DressSection DRESS_SECTIONS[] = {
+    {AvatarDress::PARTYWEAR, ClosetSection::partywear},
+    {AvatarDress::DAYWEAR, ClosetSection::daywear},
+    {AvatarDress::SLEEP, ClosetSection::sleep},
+    {AvatarDress::FINALE, ClosetSection::finale},
+    {AvatarDress::PROMWEAR, ClosetSection::promwear},
+    {AvatarDress::HEARTRATE, ClosetSection::heartrate},
+    {AvatarDress::EVENINGWEAR, ClosetSection::eveningwear},
+    {AvatarDress::HEARTRATE2, ClosetSection::heartrate2},
+    {AvatarDress::EVENT1, ClosetSection::event1},
+    {AvatarDress::EVENT2, ClosetSection::event2},
+    {AvatarDress::EVENT3, ClosetSection::event3},
+    {AvatarDress::EVENT4, ClosetSection::event4},
+    {AvatarDress::EVENT5, ClosetSection::event5},
+};
+
+constexpr std::string_view PORTRAIT_SUFFIX = "_PIC";
+constexpr std::string_view PICTURE_EXTENSION = ".png";
+// The fallback pictures a book ships begin with "_", so that a picture captured on the device wins over them.
+constexpr std::string_view FALLBACK_PREFIX = "_";
+
+std::string BookPicturesPath(std::string_view bookKey) {
+    return std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey) +
+           std::string(App::PLAYER_PICTURES_FOLDER);
+}
+
+// The file of that name in the folder, or the first whose name differs only in letter case.
+std::optional<fs::path> FileIgnoringCase(const fs::path& folder, std::string_view name) {
+    std::error_code error;
+    if (fs::is_regular_file(folder / name, error)) {
+        return folder / name;
+    }
+    if (!fs::is_directory(folder, error)) {
+        return std::nullopt;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error) && base::EqualsIgnoreCase(entry.path().filename().string(), name)) {
+            return entry.path();
+        }
+    }
+    return std::nullopt;
+}
+
+// A sprite covering the whole picture, its pivot at the bottom-left corner. One pixel is one canvas unit, as for
+// the built-in pictures, so a captured portrait shows at the size of the one it stands in for.
+engine::ui::SpritePtr SpriteOfPicture(const fs::path& file, engine::render::Image image) {
+    auto sprite = std::make_shared<engine::ui::Sprite>();
+    sprite->path = file.string();
+    sprite->size = {static_cast<float>(image.size.width), static_cast<float>(image.size.height)};
+    sprite->pivot = {0, 0};
+    if (engine::Engine* running = engine::Engine::CurrentOrNull()) {
+        sprite->texture = running->GetRenderer().CreateTexture(image);
+    }
+    return sprite;
+}
 
 // A file, or a folder with everything in it; nothing when it is not there.
 void DeleteIfThere(const fs::path& path, bool folder) {
@@ -110,6 +177,70 @@ std::string ToFirebaseKey(std::string_view item) {
     return base::ReplaceAll(item, ".", "@");
 }
 
+AvatarExpresion StringToExpression(std::string_view expression) {
+    if (const auto named = base::EnumFromName<AvatarExpresion>(base::ToUpper(base::Trim(expression)))) {
+        return *named;
+    }
+    base::Log::Warning("Unknown expression '" + std::string(expression) + "': shown as IDLE");
+    return AvatarExpresion::IDLE;
+}
+
+AvatarDress StringToAvatarDress(std::string_view clothing) {
+    return base::ParseEnum<AvatarDress>(base::ToUpper(clothing)).value_or(AvatarDress::SWIMWEAR);
+}
+
+ClosetSection AvatarDressToClosetSection(AvatarDress dress) {
+    for (const DressSection& entry : DRESS_SECTIONS) {
+        if (entry.dress == dress) {
+            return entry.section;
+        }
+    }
+    return ClosetSection::swimwear;
+}
+
+AvatarDress DressTypeBySection(ClosetSection section) {
+    for (const DressSection& entry : DRESS_SECTIONS) {
+        if (entry.section == section) {
+            return entry.dress;
+        }
+    }
+    return AvatarDress::SWIMWEAR;
+}
+
+engine::ui::SpritePtr LoadMarovanPIC(std::string_view bookKey, std::string_view marovanName) {
+    const std::string portrait = std::string(marovanName) + std::string(PORTRAIT_SUFFIX);
+    if (auto shipped = ResourcesEx::LoadSprite(BookPicturesPath(bookKey) + portrait)) {
+        return shipped;
+    }
+    if (auto captured = LoadMarovanPhotoFromPersistentData(bookKey, portrait + std::string(PICTURE_EXTENSION))) {
+        return captured;
+    }
+    const std::string fallback = BookPicturesPath(bookKey) + std::string(FALLBACK_PREFIX) + portrait;
+    if (auto shipped = ResourcesEx::LoadSprite(fallback)) {
+        return shipped;
+    }
+    base::Log::Warning("Not found " + fallback);
+    return nullptr;
+}
+
+engine::ui::SpritePtr LoadMarovanPhotoFromPersistentData(std::string_view bookKey, std::string_view fileName) {
+    const auto folder = App::PlayerScreenshotsPath(bookKey);
+    if (!folder || fileName.empty() || !base::StaysInsideRoot(fileName)) {
+        return nullptr;
+    }
+    const auto file = FileIgnoringCase(*folder, fileName);
+    if (!file) {
+        return nullptr;
+    }
+    std::string error;
+    auto image = engine::render::LoadImage(*file, error);
+    if (!image) {
+        base::Log::Warning("Cannot read the picture " + file->string() + ": " + error);
+        return nullptr;
+    }
+    return SpriteOfPicture(*file, std::move(*image));
+}
+
 int GetGameVersion() {
     const std::string version = Device::Host().ApplicationVersion();
     const auto parts = base::Split(version, '.');
@@ -126,12 +257,21 @@ int GetGameVersion() {
 }
 
 std::string calcFileMD5(std::string_view fullPath) {
-    const auto text = ResourcesEx::LoadText(fullPath);
-    return text ? base::Md5Hex(base::Bytes(*text)) : std::string();
+    try {
+        const auto text = ResourcesEx::LoadText(fullPath);
+        return text ? base::Md5Hex(base::Bytes(*text)) : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
-std::string calcMD5(std::span<const std::uint8_t> data) {
-    return base::Md5Hex(data);
+std::optional<std::string> calcMD5(std::span<const std::uint8_t> data) {
+    try {
+        return base::Md5Hex(data);
+    } catch (const std::exception& exception) {
+        base::Log::Warning(std::string("Exception MD5:") + exception.what());
+        return std::nullopt;
+    }
 }
 
 std::string MyEscapeURL(std::string_view url) {

@@ -12,12 +12,15 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
 namespace {
 
 const bool hyperlinkRegistered = engine::RegisterComponent<Hyperlink>("Hyperlink");
+const bool idLabelRegistered = engine::RegisterComponent<IdLabel>("IdLabel");
 const bool focusRegistered = engine::RegisterComponent<AutofocusScroll>("AutofocusScroll");
 const bool autodestroyRegistered = engine::RegisterComponent<Autodestroy>("Autodestroy");
 
@@ -36,6 +39,12 @@ void Hyperlink::OnPointerClick(engine::ui::PointerData& /*data*/) {
 void Hyperlink::Bind(engine::Fields& fields) {
     Component::Bind(fields);
     fields.Add("keyCode", keyCode);
+}
+
+void IdLabel::Start() {
+    if (auto* label = GetComponent<engine::ui::Text>()) {
+        label->SetText(FirebaseManager::PlayerId());
+    }
 }
 
 void AutofocusScroll::Focus(std::string_view itemName) {

@@ -1,6 +1,6 @@
-// Small widgets with one job each: Hyperlink opens a legal page when tapped, AutofocusScroll scrolls a list to
-// one of its items, Autodestroy removes its object after a while, and SearchableLog prefixes a log line so that
-// it is easy to find.
+// Small widgets with one job each: Hyperlink opens a legal page when tapped, IdLabel shows the player's account
+// id (which support asks for), AutofocusScroll scrolls a list to one of its items, Autodestroy removes its object
+// after a while, and SearchableLog prefixes a log line so that it is easy to find.
 #pragma once
 
 #include <string>
@@ -24,6 +24,12 @@ public:
     void Bind(engine::Fields& fields) override;
 
     std::string keyCode;
+};
+
+// Shows the signed-in player's id in its object's text; empty while nobody is signed in.
+class IdLabel : public engine::Component {
+protected:
+    void Start() override;
 };
 
 class AutofocusScroll : public engine::Component {

@@ -14,6 +14,10 @@ bool BookInfo::ClosetEvent::IsActive() const {
     return NetworkTime::SecondsTo(startTS) < 0 && NetworkTime::SecondsTo(endTS) > 0;
 }
 
+void BookInfo::PlayerInfo::Map(base::JsonFields& fields) {
+    fields("body", body)("hair", hair)("clothes1", clothes1)("clothes2", clothes2);
+}
+
 void BookInfo::SeasonClosetConfig::Map(base::JsonFields& fields) {
     fields("defaultSection", defaultSection)("unlocks", unlocks);
 }

@@ -33,6 +33,15 @@ struct BookInfo {
         bool IsActive() const;
     };
 
+    // A starting look by lists of choices; information files may carry it, and nothing reads it.
+    struct PlayerInfo {
+        std::vector<std::string> body;
+        std::vector<std::string> hair;
+        std::vector<std::string> clothes1;
+        std::vector<std::string> clothes2;
+        void Map(base::JsonFields& fields);
+    };
+
     struct SeasonClosetConfig {
         std::string defaultSection;
         base::OrderedMap<std::string, int> unlocks;

@@ -15,10 +15,10 @@
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
+#include "core/util/Util.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
-#include "engine/ui/SpriteLibrary.h"
 #include "home/library/BookInfo.h"
 
 namespace core {
@@ -38,8 +38,7 @@ void Verbose(const std::string& line) {
 }
 
 engine::ui::SpritePtr FindSprite(const std::string& path) {
-    engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull();
-    return sprites != nullptr ? sprites->Find(path) : nullptr;
+    return ResourcesEx::LoadSprite(path);
 }
 
 std::string CoverFolder(std::string_view bookKey) {
@@ -162,6 +161,9 @@ engine::ui::SpritePtr LibraryData::Book::GetCharacterNavigation(std::string_view
     const std::string folder = BookFolder(key) + "/Navigation/";
     if (auto icon = FindSprite(folder + std::string(character))) {
         return icon;
+    }
+    if (auto captured = Util::LoadMarovanPhotoFromPersistentData(App::Book(), std::string(character) + ".png")) {
+        return captured;
     }
     const std::string fallback = folder + "_" + std::string(character);
     if (auto icon = FindSprite(fallback)) {

@@ -4,6 +4,7 @@
 #include "core/config/Config.h"
 #include "core/config/DeploymentAccessor.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "home/library/LibraryData.h"
 #include "tests/core/CoreFixture.h"
 
@@ -99,6 +100,49 @@ TEST_F(AppTest, TheVersionLabelCarriesTheBuildAndTheDatabaseEnvironment) {
     EXPECT_EQ(App::getVersionString(true), "v1.4.2 ab 701\nb 2207");
     DeploymentAccessor::Current().environment.Variables.items.push_back({"DATABASE_ENV", "production"});
     EXPECT_EQ(App::getVersionFullString(false), "v1.4.2 ab 701 b 2207 production");
+}
+
+TEST_F(AppTest, CharacterPicturesAreCapturedOnlyForTheirBookAndOnlyWhenMissingOrForced) {
+    const auto folder = host.DataFolder() / "Books/BooksData/sunvara_6/SnapshotsHD";
+    const auto captures = [&] {
+        int count = 0;
+        for (const auto& root : world.ActiveScene().Roots()) {
+            count += root && root->Name() == "Capture" ? 1 : 0;
+        }
+        return count;
+    };
+    int done = 0;
+    App::CreateScreenshots("sunvara_6", false, [&] { ++done; });
+    EXPECT_EQ(done, 1) << "without the book's capture template there is nothing to capture";
+
+    AddContent("Books/BooksData/sunvara_6/Prefabs/CaptureAvatarScreens.xml", R"(<object name="Capture"/>)");
+    AddContent("Books/BooksData/sunvara_4/Prefabs/CaptureAvatarScreens.xml", R"(<object name="Capture"/>)");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(base::WriteFileAtomic(folder / "notes.txt", "x"));
+    const struct {
+        std::string_view book;
+        bool force;
+        bool captured;
+    } cases[] = {{"sunvara_4", false, false},
+                 {"sunvara_6", false, true},
+                 {"", true, false},
+                 {"Sunvara_6", true, false},
+                 {"../sunvara_6", true, false}};
+    for (const auto& test : cases) {
+        done = 0;
+        const int before = captures();
+        App::CreateScreenshots(test.book, test.force, [&] { ++done; });
+        EXPECT_EQ(captures() - before, test.captured ? 1 : 0) << test.book;
+        if (!test.captured) {
+            EXPECT_EQ(done, 1) << "nothing to capture: called back at once for " << test.book;
+        }
+    }
+    ASSERT_TRUE(base::WriteFileAtomic(folder / "nolan_PIC.PNG", "x"));
+    const int before = captures();
+    App::CreateScreenshots("sunvara_6", false, nullptr);
+    EXPECT_EQ(captures(), before) << "a picture is there already";
+    App::CreateScreenshots("sunvara_6", true, nullptr);
+    EXPECT_EQ(captures(), before + 1) << "forced";
 }
 
 TEST_F(AppTest, TwentyLevelsMakeADayAndTextsNeedATable) {

@@ -8,8 +8,10 @@
 #include "core/util/Util.h"
 #include "engine/motion/Animation.h"
 #include "engine/net/Http.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "tests/core/CoreFixture.h"
 
 namespace core::testing {
@@ -39,6 +41,95 @@ TEST_F(UtilTest, TextsOfNumbersKeysAndAddresses) {
     EXPECT_TRUE(Util::isErrorHTTP(engine::HttpResult{engine::HttpOutcome::ProtocolError, 404, {}, {}}));
     EXPECT_FALSE(Util::isErrorHTTP(engine::HttpResult{engine::HttpOutcome::Success, 200, {}, {}}));
     EXPECT_EQ(Util::Clamp(12, 0, 10), 10);
+}
+
+TEST_F(UtilTest, StoriesNameOutfitsAndExpressionsInAnyCase) {
+    const struct {
+        std::string_view text;
+        AvatarDress dress;
+    } dresses[] = {{"daywear", AvatarDress::DAYWEAR},  {"DayWear2", AvatarDress::DAYWEAR2},
+                   {"Event5", AvatarDress::EVENT5},    {"501", AvatarDress::WET},
+                   {"8", static_cast<AvatarDress>(8)}, {"hotdog", AvatarDress::SWIMWEAR},
+                   {"", AvatarDress::SWIMWEAR},        {"99999999999", AvatarDress::SWIMWEAR}};
+    for (const auto& test : dresses) {
+        EXPECT_EQ(Util::StringToAvatarDress(test.text), test.dress) << test.text;
+    }
+    const struct {
+        std::string_view text;
+        AvatarExpresion expression;
+    } expressions[] = {{"happy", AvatarExpresion::HAPPY},
+                       {"Cts_Flirty", AvatarExpresion::CTS_FLIRTY},
+                       {"none", AvatarExpresion::NONE},
+                       {"grin", AvatarExpresion::IDLE},
+                       {"4", AvatarExpresion::IDLE}};
+    for (const auto& test : expressions) {
+        EXPECT_EQ(Util::StringToExpression(test.text), test.expression) << test.text;
+    }
+    EXPECT_TRUE(Logged("'grin'"));
+    EXPECT_FALSE(Logged("'happy'"));
+}
+
+TEST_F(UtilTest, OutfitsTheWardrobeHasNoSectionForAreSwimwearBothWays) {
+    const struct {
+        AvatarDress dress;
+        ClosetSection section;
+    } toSection[] = {
+        {AvatarDress::PARTYWEAR, ClosetSection::partywear},   {AvatarDress::EVENINGWEAR, ClosetSection::eveningwear},
+        {AvatarDress::HEARTRATE2, ClosetSection::heartrate2}, {AvatarDress::EVENT1, ClosetSection::event1},
+        {AvatarDress::EVENT5, ClosetSection::event5},         {AvatarDress::SWIMWEAR, ClosetSection::swimwear},
+        {AvatarDress::NUDE, ClosetSection::swimwear},         {static_cast<AvatarDress>(19), ClosetSection::swimwear},
+        {AvatarDress::WET, ClosetSection::swimwear},          {static_cast<AvatarDress>(-1), ClosetSection::swimwear}};
+    for (const auto& test : toSection) {
+        EXPECT_EQ(Util::AvatarDressToClosetSection(test.dress), test.section) << static_cast<int>(test.dress);
+    }
+    const struct {
+        ClosetSection section;
+        AvatarDress dress;
+    } toDress[] = {
+        {ClosetSection::partywear, AvatarDress::PARTYWEAR},   {ClosetSection::eveningwear, AvatarDress::EVENINGWEAR},
+        {ClosetSection::heartrate2, AvatarDress::HEARTRATE2}, {ClosetSection::event3, AvatarDress::EVENT3},
+        {ClosetSection::swimwear, AvatarDress::SWIMWEAR},     {ClosetSection::wet, AvatarDress::SWIMWEAR},
+        {ClosetSection::nude, AvatarDress::SWIMWEAR},         {ClosetSection::hair, AvatarDress::SWIMWEAR}};
+    for (const auto& test : toDress) {
+        EXPECT_EQ(Util::DressTypeBySection(test.section), test.dress) << ClosetSectionName(test.section);
+    }
+}
+
+// A picture whose size tells which of the candidates was found.
+void WritePicture(const std::filesystem::path& file, int width, int height) {
+    engine::render::Image image{{width, height}, std::vector<std::uint8_t>(std::size_t(width * height * 4), 255)};
+    ASSERT_TRUE(engine::render::SavePng(image, file));
+}
+
+TEST_F(UtilTest, APortraitIsTheBooksOwnThenTheCapturedOneThenTheFallback) {
+    engine::ui::SpriteLibrary sprites{assets};
+    const auto content = ContentFolder() / "Books/BooksData/sunvara_6/SnapshotsHD";
+    const auto captured = host.DataFolder() / "Books/BooksData/sunvara_6/SnapshotsHD";
+    std::filesystem::create_directories(content);
+    std::filesystem::create_directories(captured);
+    const auto width = [](const engine::ui::SpritePtr& sprite) { return sprite ? sprite->size.x : 0.0f; };
+
+    EXPECT_EQ(Util::LoadMarovanPIC("sunvara_6", "nolan"), nullptr);
+    EXPECT_TRUE(Logged("Not found Books/BooksData/sunvara_6/SnapshotsHD/_nolan_PIC"));
+    WritePicture(content / "_nolan_PIC.png", 8, 8);
+    assets.Mount(std::make_shared<engine::FolderSource>("builtin", ContentFolder()));
+    EXPECT_EQ(width(Util::LoadMarovanPIC("sunvara_6", "nolan")), 8) << "the book's fallback";
+    WritePicture(captured / "Nolan_PIC.png", 16, 12);
+    const engine::ui::SpritePtr photo = Util::LoadMarovanPIC("sunvara_6", "nolan");
+    ASSERT_EQ(width(photo), 16) << "the captured picture, found in another letter case, beats the fallback";
+    EXPECT_EQ(photo->size.y, 12);
+    EXPECT_EQ(photo->pivot.x, 0);
+    EXPECT_EQ(photo->pivot.y, 0);
+    WritePicture(content / "nolan_PIC.png", 4, 4);
+    assets.Mount(std::make_shared<engine::FolderSource>("builtin", ContentFolder()));
+    EXPECT_EQ(width(Util::LoadMarovanPIC("sunvara_6", "nolan")), 4) << "the book's own picture wins";
+
+    ASSERT_TRUE(base::WriteFileAtomic(captured / "broken_PIC.png", "not a picture"));
+    EXPECT_EQ(Util::LoadMarovanPhotoFromPersistentData("sunvara_6", "broken_PIC.png"), nullptr);
+    EXPECT_EQ(Util::LoadMarovanPhotoFromPersistentData("sunvara_6", "ghost_PIC.png"), nullptr);
+    WritePicture(host.DataFolder() / "outside.png", 2, 2);
+    EXPECT_EQ(Util::LoadMarovanPhotoFromPersistentData("sunvara_6", "../../../../outside.png"), nullptr);
+    EXPECT_EQ(Util::LoadMarovanPhotoFromPersistentData("../../..", "outside.png"), nullptr);
 }
 
 TEST_F(UtilTest, TheGameVersionNumberWeighsItsThreeParts) {

@@ -167,6 +167,16 @@ TEST_F(WidgetsTest, TheLoadingDotsCountAndSelfDestructionWaitsItsLifeTime) {
     EXPECT_FALSE(held);
 }
 
+TEST_F(WidgetsTest, ThePlayerIdLabelIsEmptyWhileNobodyIsSignedIn) {
+    engine::Object& label = engine::Object::Create("PlayerId");
+    auto& text = label.AddComponent<engine::ui::Text>();
+    text.SetText("ID");
+    label.AddComponent<IdLabel>();
+    engine::Object::Create("Bare").AddComponent<IdLabel>();
+    Frames(1);
+    EXPECT_EQ(text.GetText(), "");
+}
+
 TEST_F(WidgetsTest, ScrollingToAnItemIgnoresCaseAndHiddenItems) {
     engine::Object& view = engine::Object::Create("View");
     engine::Object& content = engine::Object::Create("Content", &view);

@@ -253,6 +253,36 @@ TEST_F(LibraryDataTest, CoversAreNumberedFromOneAndFallBackToTheLargeCover) {
     EXPECT_TRUE(Logged("UNABLE TO FIND BOOK COVER 'bk' PATH:Books/Covers/bk/tile0"));
 }
 
+TEST_F(LibraryDataTest, AVillaMapFaceIsTheBooksOwnThenTheCapturedOneOfTheCurrentBookThenTheFallback) {
+    const auto picture = [](int width) {
+        return engine::render::Image{{width, 1}, std::vector<std::uint8_t>(std::size_t(width) * 4, 255)};
+    };
+    const auto navigation = ContentFolder() / "Books/BooksData/sunvara_6/Navigation";
+    const auto captured = host.DataFolder() / "Books/BooksData/sunvara_6/SnapshotsHD";
+    std::filesystem::create_directories(navigation);
+    std::filesystem::create_directories(captured);
+    ASSERT_TRUE(engine::render::SavePng(picture(2), navigation / "_NOLAN_Nav.png"));
+    ASSERT_TRUE(engine::render::SavePng(picture(3), captured / "nolan_Nav.png"));
+    assets.Mount(std::make_shared<engine::FolderSource>("builtin", ContentFolder()));
+    engine::ui::SpriteLibrary sprites(assets);
+    LibraryData::Book book;
+    book.key = "sunvara_6";
+    const auto width = [&] {
+        const auto face = book.GetCharacterNavigation("NOLAN_Nav");
+        return face ? face->size.x : 0.0f;
+    };
+
+    App::SetBook("sunvara_5");
+    EXPECT_EQ(width(), 2) << "the pictures captured for another book are not looked at";
+    App::SetBook("sunvara_6");
+    EXPECT_EQ(width(), 3) << "the upper-case key finds the captured picture";
+    ASSERT_TRUE(engine::render::SavePng(picture(4), navigation / "NOLAN_Nav.png"));
+    assets.Mount(std::make_shared<engine::FolderSource>("builtin", ContentFolder()));
+    EXPECT_EQ(width(), 4);
+    EXPECT_EQ(book.GetCharacterNavigation("ghost"), nullptr);
+    EXPECT_TRUE(Logged("NAVIGATION - Not found character Icon: Books/BooksData/sunvara_6/Navigation/_ghost"));
+}
+
 TEST_F(LibraryDataTest, AClosetEventIsActiveStrictlyBetweenItsBounds) {
     const std::int64_t now = host.NowSeconds();
     const struct {
