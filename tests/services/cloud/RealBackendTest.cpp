@@ -1,4 +1,3 @@
-#include <chrono>
 
 #include "core/popups/PopupQuestion.h"
 #include "home/popups/PopupCloud.h"
@@ -34,11 +33,14 @@ protected:
     }
     ~RealBackendTest() override { backend->Stop(); }
 
-    // Steps, letting the backend answer between frames, until the condition holds or ten seconds have passed.
+    // A minute of game time.
+    static constexpr int STEP_LIMIT = 60 * 60;
+
+    // Steps, letting the backend answer between frames, until the condition holds or the limit has passed.
     template <class Condition>
     bool StepUntil(Condition condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
+        // Bounded in game time, not the wall clock, so that a loaded machine only makes it slower.
+        for (int step = 0; step < STEP_LIMIT; ++step) {
             if (condition()) return true;
             http.Wait(5);
             http.Poll();
