@@ -123,6 +123,7 @@ TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflict
         Run("wait 3");
         Shot(std::string(way.device) + "-after");
         EXPECT_FALSE(Popup());
+        EXPECT_FALSE(Shows("Loading")) << "the choice's finish hides the loading overlay";
         Quit();
 
         const std::string kept = way.keepsOwn ? ownCreated : tabletCreated;
