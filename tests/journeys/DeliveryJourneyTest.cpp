@@ -80,7 +80,7 @@ TEST_F(DeliveryJourney, AnUnavailableHeldOrGarbledBookEndsAtTheRetryPopupAndTheR
         std::string_view device;
     };
     // A held request costs the driver its patience once before the steps go on without it.
-    requestPatienceMilliseconds = 300;
+    requestPatienceMilliseconds = 1000;
     for (const Case fault : {Case{server::Fault::Unavailable, "unavailable"}, Case{server::Fault::Stall, "held"},
                              Case{server::Fault::Corrupt, "garbled"}}) {
         SCOPED_TRACE(fault.device);

@@ -32,14 +32,15 @@ std::filesystem::path JourneyRoot() {
            ("sunvara-journey-" + std::to_string(::getpid()) + "-" + test->name());
 }
 
-server::BackendOptions JourneyBackend(const std::filesystem::path& root) {
-    server::BackendOptions options = server::DefaultBackendOptions(root / "backend");
-    return options;
-}
-
 }  // namespace
 
-Journey::Journey() : root(JourneyRoot()), backend(JourneyBackend(root)) {
+Journey::Journey() : root(JourneyRoot()), backend(server::DefaultBackendOptions(root / "backend")) {
+    if (std::getenv("JOURNEY_TRACE") != nullptr) {
+        trace.emplace([this](base::Log::Level, std::string_view text) {
+            const double time = session ? session->GetEngine().GetWorld().GetTime().time : 0;
+            std::printf("%8.2f %.*s\n", time, static_cast<int>(text.size()), text.data());
+        });
+    }
     engine::testing::KeepGpuDriverLoaded();
     std::filesystem::remove_all(root);
     std::string error;
@@ -71,14 +72,9 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
         error);
     ASSERT_TRUE(session) << error;
     passPhrase = core::Constants::PASS_PHRASE();
-    if (std::getenv("JOURNEY_TRACE") != nullptr) {
+    if (trace) {
+        // The launch lowers the log level to warnings; the trace wants all of it.
         base::Log::SetMinimumLevel(base::Log::Level::Info);
-        static int traced = base::Log::AddSink([this](base::Log::Level, std::string_view text) {
-            if (session)
-                std::fprintf(stdout, "%8.2f %.*s\n", session->GetEngine().GetWorld().GetTime().time, int(text.size()),
-                             text.data());
-        });
-        (void)traced;
     }
 }
 

@@ -1,5 +1,6 @@
 // A journey: the whole game driven as a player would, on one or more devices (each its own data folder), all talking
 // to one local backend on the loopback address that the test owns, with its fault switch and its tally of requests.
+// With JOURNEY_TRACE set, every log line is printed with the game time of the run it came from.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "base/Log.h"
 #include "server/Backend.h"
 #include "tools/drive/Session.h"
 
@@ -53,6 +55,7 @@ protected:
 
 private:
     std::map<std::string, int> seenRequests;
+    std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.
     std::optional<std::string> passPhrase;
 };
