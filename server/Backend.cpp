@@ -91,11 +91,22 @@ void FaultTable::Release() {
     changed.notify_all();
 }
 
+void RequestTally::Count(const std::string& path) {
+    std::lock_guard lock(guard);
+    ++counts[path];
+}
+
+std::map<std::string, int> RequestTally::Counts() const {
+    std::lock_guard lock(guard);
+    return counts;
+}
+
 class Backend::Running {
 public:
-    Running(const BackendOptions& options, FaultTable& faults) {
+    Running(const BackendOptions& options, FaultTable& faults, RequestTally& requests) {
         context.options = options;
         context.faults = &faults;
+        context.requests = &requests;
         faults.Hold();
     }
 
@@ -141,6 +152,7 @@ private:
         http.set_read_timeout(SOCKET_TIMEOUT_SECONDS);
         http.set_write_timeout(SOCKET_TIMEOUT_SECONDS);
         http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            context.requests->Count(request.path);
             return ApplyFault(request, response);
         });
         http.set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
@@ -181,7 +193,8 @@ private:
     static httplib::Server::HandlerResponse Handled() { return httplib::Server::HandlerResponse::Handled; }
 };
 
-Backend::Backend(BackendOptions options) : options(std::move(options)), faults(std::make_unique<FaultTable>()) {}
+Backend::Backend(BackendOptions options)
+    : options(std::move(options)), faults(std::make_unique<FaultTable>()), requests(std::make_unique<RequestTally>()) {}
 
 Backend::~Backend() {
     Stop();
@@ -192,7 +205,7 @@ bool Backend::Start(std::string& error) {
         error = "the backend runs already";
         return false;
     }
-    auto started = std::make_unique<Running>(options, *faults);
+    auto started = std::make_unique<Running>(options, *faults, *requests);
     if (!started->Start(error)) return false;
     running = std::move(started);
     return true;
@@ -219,6 +232,10 @@ void Backend::SetFault(const std::string& pathPrefix, Fault fault) {
 
 void Backend::ClearFaults() {
     faults->Clear();
+}
+
+std::map<std::string, int> Backend::Requests() const {
+    return requests->Counts();
 }
 
 }  // namespace server

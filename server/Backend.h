@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@ enum class Fault {
 };
 
 class FaultTable;
+class RequestTally;
 
 class Backend {
 public:
@@ -57,10 +59,14 @@ public:
     void SetFault(const std::string& pathPrefix, Fault fault);
     void ClearFaults();
 
+    // How often each path has been asked for since the backend was made, across restarts.
+    std::map<std::string, int> Requests() const;
+
 private:
     class Running;
     BackendOptions options;
     std::unique_ptr<FaultTable> faults;
+    std::unique_ptr<RequestTally> requests;
     std::unique_ptr<Running> running;
 };
 

@@ -43,11 +43,22 @@ private:
     bool stopping = false;
 };
 
+class RequestTally {
+public:
+    void Count(const std::string& path);
+    std::map<std::string, int> Counts() const;
+
+private:
+    mutable std::mutex guard;
+    std::map<std::string, int> counts;
+};
+
 struct BackendContext {
     BackendOptions options;
     Store store;
     // The backend's, kept across restarts.
     FaultTable* faults = nullptr;
+    RequestTally* requests = nullptr;
     // The times of the recent remote-value fetches, to throttle a client that asks too often.
     std::mutex fetchGuard;
     std::deque<std::int64_t> recentFetches;

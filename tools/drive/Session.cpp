@@ -1,5 +1,6 @@
 #include "tools/drive/Session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <thread>
@@ -19,7 +20,6 @@ namespace drive {
 namespace {
 
 constexpr int REQUEST_WAIT_MILLISECONDS = 5;
-constexpr int REQUEST_PATIENCE_MILLISECONDS = 10'000;
 constexpr int DRAG_STEPS = 8;
 
 base::Json Done() {
@@ -100,14 +100,23 @@ Session::~Session() {
 
 void Session::Step() {
     engine::Http& http = engine->GetHttp();
-    const auto busy = [&http] { return http.Pending() > 0 || engine::PackageRequest::Working() > 0; };
-    for (int waited = 0; busy() && waited < REQUEST_PATIENCE_MILLISECONDS; waited += REQUEST_WAIT_MILLISECONDS) {
-        if (http.Pending() > 0) {
+    // The network moves only when polled: each wait is followed by a poll, which also hands the answers to the game
+    // as the step itself would first. A request the backend still holds after the patience is stalled: the game's
+    // own limits deal with it, and later steps wait only for the requests beyond it, so that a stall costs the
+    // patience once rather than at every step.
+    stalledRequests = std::min(stalledRequests, http.Pending());
+    const auto busy = [&] { return http.Pending() > stalledRequests || engine::PackageRequest::Working() > 0; };
+    const auto patience =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.requestPatienceMilliseconds);
+    while (busy() && std::chrono::steady_clock::now() < patience) {
+        if (http.Pending() > stalledRequests) {
             http.Wait(REQUEST_WAIT_MILLISECONDS);
+            http.Poll();
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(REQUEST_WAIT_MILLISECONDS));
         }
     }
+    stalledRequests = std::max(stalledRequests, http.Pending());
     engine->Step(STEP_SECONDS);
     host->AdvanceClock(static_cast<std::int64_t>(std::lround(STEP_SECONDS * 1000)));
     if (engine->GetWorld().QuitRequested()) {

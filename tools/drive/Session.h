@@ -46,6 +46,8 @@ struct SessionOptions {
     engine::Platform platform = engine::Platform::Android;
     std::string launchLink;
     bool developmentBuild = false;
+    // How long a step waits for the requests in flight before it counts them as stalled.
+    int requestPatienceMilliseconds = 10'000;
     // The desktop services, as the game installs them; none when unset (a test that brings its own).
     std::optional<app::ServiceOptions> services = app::ServiceOptions{};
 };
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<engine::Engine> engine;
     std::vector<std::string> errors;
     int logSink = 0;
+    std::size_t stalledRequests = 0;
     bool ended = false;
 };
 

@@ -121,6 +121,10 @@ void Game::OnDestroy() {
     engine::SoleInstance<Game>::Release(*this);
 }
 
+void Game::OnQuit() {
+    Save(false, true);
+}
+
 // --- Loading.
 
 void Game::LoadAll() {

@@ -230,6 +230,9 @@ protected:
     void Wake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    // Closing the game writes what changed since the last save, as leaving it from its own menu does: the launch
+    // counts its game long before anything else saves, and that count must survive a close.
+    void OnQuit() override;
 
 private:
     engine::Routine CR_Upload();

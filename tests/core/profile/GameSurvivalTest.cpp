@@ -107,6 +107,17 @@ TEST_F(GameSurvivalTest, ANewWorldOnTheSameFolderLoadsExactlyWhatTheLastOneSaved
     EXPECT_TRUE(SetAside().empty());
 }
 
+TEST_F(GameSurvivalTest, ClosingTheGameWritesWhatChangedSinceTheLastSave) {
+    {
+        Game& game = Launch();
+        ASSERT_TRUE(game.isDataReady);
+        game.SetGamesPlayed(game.GamesPlayed() + 1);
+        world->Quit();
+    }
+    Game& again = Launch();
+    EXPECT_EQ(again.GamesPlayed(), 1) << "the launch's count, never saved before the close";
+}
+
 TEST_F(GameSurvivalTest, TheTemporaryFileOfASaveKilledBeforeItsRenameGoesWhenTheProfileLoads) {
     {
         Game& game = Launch();

@@ -1,0 +1,136 @@
+// Launches whose progress travels through the cloud: one offline, whose games are kept on the device and reach the
+// cloud at the next launch online, and a second device that takes an account over through the conflict popup.
+#include <gtest/gtest.h>
+
+#include "core/app/App.h"
+#include "core/profile/Game.h"
+#include "core/scenes/ScreenLoader.h"
+#include "home/popups/PopupSignin.h"
+#include "tests/journeys/JourneyFixture.h"
+
+namespace journeys::testing {
+namespace {
+
+std::string GamesPlayed(const base::Json& profile) {
+    const base::Json* status = profile.Find("status");
+    return status != nullptr ? status->GetString("gamesplayed") : std::string();
+}
+
+std::string CreatedAt(const base::Json& profile) {
+    const base::Json* status = profile.Find("status");
+    return status != nullptr ? status->GetString("creationts") : std::string();
+}
+
+class CloudJourney : public Journey {
+protected:
+    // A launch that arrives where it leads, with the saves of its start uploaded. The scene there lifts the
+    // launch's curtain from its own runner; that scene has no template yet, so the journey lifts it.
+    void Arrive(std::string_view scene) {
+        Run("until " + std::string(scene));
+        EXPECT_EQ(Scene(), scene);
+        core::ScreenLoader::FadeOut();
+        Run("wait 2");
+    }
+
+    // The first episode (no template yet) has the player name their heroine and saves; the next launch goes home.
+    void NameTheHeroine(std::string_view name) {
+        core::Game& game = *core::App::GetGame();
+        game.PlayerNameSet("sunvara_6", name);
+        game.Save(true, true);
+        Run("wait 2");
+    }
+
+    // The account popup, as the home's account button opens it: the social network's button, then the account in
+    // the simulated picker.
+    void LinkTheSocialAccount(std::string_view shots) {
+        core::PopupSignin::Show(nullptr);
+        Run("until Keep your story safe");
+        Run("wait 0.5");
+        Shot(std::string(shots) + "-signin");
+        Run("tap Social network");
+        Run("until Alex");
+        Shot(std::string(shots) + "-picker");
+        Run("tap Alex");
+    }
+};
+
+TEST_F(CloudJourney, AnOfflineLaunchKeepsItsGamesAndALaterOnlineLaunchBringsThemToTheCloud) {
+    Launch();
+    Arrive("6_Narrative");
+    Quit();
+    ASSERT_EQ(GamesPlayed(CloudNode("phone")), "1");
+
+    Launch();
+    Run("network off");
+    Run("until Unable to sync server data.");
+    // The launch goes on under the popup and counts its game; offline, each retry of the sync asks again.
+    Run("wait 3");
+    Shot("offline-sync");
+    Run("tap OK");
+    Run("until Unable to sync server data.");
+    EXPECT_EQ(Scene(), "1_Launch");
+    Quit();
+    EXPECT_EQ(GamesPlayed(DiskProfile("phone")), "2") << "the offline game is kept on the device";
+    EXPECT_EQ(GamesPlayed(CloudNode("phone")), "1");
+
+    Launch();
+    Arrive("6_Narrative");
+    Quit();
+    EXPECT_EQ(GamesPlayed(DiskProfile("phone")), "3");
+    EXPECT_EQ(GamesPlayed(CloudNode("phone")), "2") << "the next launch online uploads what was played offline";
+}
+
+TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflictPopup) {
+    struct Way {
+        std::string_view device;
+        std::string_view button;
+        bool keepsOwn;
+    };
+    Launch("tablet");
+    Arrive("6_Narrative");
+    NameTheHeroine("Rosa");
+    Quit();
+    Launch("tablet");
+    Arrive("2_MyLibrary");
+    LinkTheSocialAccount("tablet");
+    Run("until 2_MyLibrary");
+    Run("wait 2");
+    Quit();
+    const std::string owner = Uid("tablet");
+    const std::string tabletCreated = CreatedAt(DiskProfile("tablet"));
+
+    for (const Way way : {Way{"phone", "Use cloud", false}, Way{"laptop", "Keep device", true}}) {
+        SCOPED_TRACE(way.button);
+        Launch(way.device);
+        Arrive("6_Narrative");
+        NameTheHeroine("Sam");
+        Quit();
+        Launch(way.device);
+        Arrive("2_MyLibrary");
+        const std::string ownCreated = CreatedAt(DiskProfile(way.device));
+        ASSERT_NE(ownCreated, tabletCreated);
+
+        LinkTheSocialAccount(way.device);
+        Run("until Two saved stories");
+        Run("wait 0.5");
+        Shot(std::string(way.device) + "-conflict");
+        EXPECT_EQ(Uid(way.device), owner) << "signed in as the account that owns the social login";
+        Run("tap " + std::string(way.button));
+        Run("until Yes");
+        Run("wait 0.5");
+        Shot(std::string(way.device) + "-confirm");
+        Run("tap Yes");
+        Run("wait 3");
+        Shot(std::string(way.device) + "-after");
+        EXPECT_FALSE(Popup());
+        EXPECT_FALSE(Shows("Loading")) << "the choice's finish hides the loading overlay";
+        Quit();
+
+        const std::string kept = way.keepsOwn ? ownCreated : tabletCreated;
+        EXPECT_EQ(CreatedAt(DiskProfile(way.device)), kept);
+        EXPECT_EQ(CreatedAt(CloudNode(way.device)), kept);
+    }
+}
+
+}  // namespace
+}  // namespace journeys::testing

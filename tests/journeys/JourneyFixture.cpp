@@ -1,0 +1,155 @@
+#include "tests/journeys/JourneyFixture.h"
+
+#include <cstdio>
+
+#include <httplib.h>
+#include <unistd.h>
+
+#include "app/Options.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "core/config/Constants.h"
+#include "core/crypto/Encrypter.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "engine/Engine.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/scene/World.h"
+#include "sdk/desktop/BackendClient.h"
+#include "server/Folders.h"
+#include "tests/support/GpuDriver.h"
+
+namespace journeys::testing {
+
+namespace {
+
+// The wall clock of a launch starts this long after the last one ended, as the player's next launch would.
+constexpr std::int64_t BETWEEN_LAUNCHES_SECONDS = 3600;
+
+std::filesystem::path JourneyRoot() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::temp_directory_path() /
+           ("sunvara-journey-" + std::to_string(::getpid()) + "-" + test->name());
+}
+
+}  // namespace
+
+Journey::Journey() : root(JourneyRoot()), backend(server::DefaultBackendOptions(root / "backend")) {
+    if (std::getenv("JOURNEY_TRACE") != nullptr) {
+        trace.emplace([this](base::Log::Level, std::string_view text) {
+            const double time = session ? session->GetEngine().GetWorld().GetTime().time : 0;
+            std::printf("%8.2f %.*s\n", time, static_cast<int>(text.size()), text.data());
+        });
+    }
+    engine::testing::KeepGpuDriverLoaded();
+    std::filesystem::remove_all(root);
+    std::string error;
+    started = backend.Start(error);
+    EXPECT_TRUE(started) << error;
+    std::filesystem::create_directories(JOURNEY_SHOTS);
+}
+
+Journey::~Journey() {
+    session.reset();
+    backend.Stop();
+    base::Log::SetMinimumLevel(base::Log::Level::Info);
+    std::filesystem::remove_all(root);
+}
+
+void Journey::Launch(std::string_view device, std::optional<std::string> server) {
+    ASSERT_TRUE(started);
+    session.reset();
+    drive::SessionOptions options;
+    options.engine.content = app::BuiltContentFolder();
+    options.engine.sound = false;
+    options.dataFolder = DataFolder(device);
+    options.nowSeconds = nextLaunchSeconds;
+    options.requestPatienceMilliseconds = requestPatienceMilliseconds;
+    options.services = app::ServiceOptions{server ? std::move(server) : backend.Address()};
+    std::string error;
+    session = drive::Session::Start(
+        options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
+        error);
+    ASSERT_TRUE(session) << error;
+    passPhrase = core::Constants::PASS_PHRASE();
+    if (trace) {
+        // The launch lowers the log level to warnings; the trace wants all of it.
+        base::Log::SetMinimumLevel(base::Log::Level::Info);
+    }
+}
+
+void Journey::Quit() {
+    Run("quit");
+    nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + BETWEEN_LAUNCHES_SECONDS;
+    session.reset();
+}
+
+base::Json Journey::Run(const std::string& command) {
+    base::Json answer = session->Execute(command);
+    EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
+    return answer;
+}
+
+void Journey::Shot(std::string_view name) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    Run("shot " +
+        (std::filesystem::path(JOURNEY_SHOTS) / (std::string(test->name()) + "-" + std::string(name) + ".png"))
+            .string());
+}
+
+std::string Journey::Scene() {
+    return Run("screen").GetString("scene");
+}
+
+std::optional<std::string> Journey::Popup() {
+    const base::Json screen = Run("screen");
+    const base::Json& popup = screen["popup"];
+    return popup.IsString() ? std::optional<std::string>(popup.AsString()) : std::nullopt;
+}
+
+bool Journey::Shows(std::string_view text) {
+    const base::Json screen = Run("screen");
+    for (const base::Json& shown : screen["texts"].Items()) {
+        if (shown.AsString().find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+base::Json Journey::DiskProfile(std::string_view device) {
+    const auto file = DataFolder(device) / core::Game::SAVE_FOLDER / core::Game::SAVE_FILE;
+    const auto enciphered = base::ReadFile(file);
+    if (!enciphered || !passPhrase) {
+        return base::Json(nullptr);
+    }
+    const auto text = core::Encrypter::DecryptRijndael(*enciphered, *passPhrase);
+    return text ? base::Json::TryParse(*text).value_or(base::Json(nullptr)) : base::Json(nullptr);
+}
+
+std::string Journey::Uid(std::string_view device) const {
+    return sdk::desktop::BackendSession::Open(DataFolder(device))->Uid();
+}
+
+base::Json Journey::CloudNode(std::string_view device, std::string_view path) {
+    const auto kept = sdk::desktop::BackendSession::Open(DataFolder(device));
+    httplib::Client client(backend.Address());
+    const httplib::Headers headers{{"Authorization", "Bearer " + kept->Token()}};
+    const std::string node = path.empty() ? kept->Uid() : kept->Uid() + "/" + std::string(path);
+    const auto answer = client.Get("/db/" + node + ".json", headers);
+    EXPECT_TRUE(answer && answer->status == 200) << node;
+    return answer ? base::Json::TryParse(answer->body).value_or(base::Json(nullptr)) : base::Json(nullptr);
+}
+
+std::map<std::string, int> Journey::NewContentRequests() {
+    std::map<std::string, int> fresh;
+    for (const auto& [path, count] : backend.Requests()) {
+        if (path.starts_with("/content/") && count > seenRequests[path]) {
+            fresh[path] = count - seenRequests[path];
+        }
+        seenRequests[path] = count;
+    }
+    return fresh;
+}
+
+}  // namespace journeys::testing

@@ -1,0 +1,63 @@
+// A journey: the whole game driven as a player would, on one or more devices (each its own data folder), all talking
+// to one local backend on the loopback address that the test owns, with its fault switch and its tally of requests.
+// With JOURNEY_TRACE set, every log line is printed with the game time of the run it came from.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "base/Json.h"
+#include "base/Log.h"
+#include "server/Backend.h"
+#include "tools/drive/Session.h"
+
+namespace journeys::testing {
+
+class Journey : public ::testing::Test {
+protected:
+    Journey();
+    ~Journey() override;
+
+    // Starts the game at its launch scene on that device; server names another backend than the journey's.
+    void Launch(std::string_view device = "phone", std::optional<std::string> server = std::nullopt);
+    // Closes the game as the player would, and ends the run.
+    void Quit();
+
+    base::Json Run(const std::string& command);
+    // A picture of the frame, named after the test, into build/journeys.
+    void Shot(std::string_view name);
+    std::string Scene();
+    std::optional<std::string> Popup();
+    bool Shows(std::string_view text);
+
+    std::filesystem::path DataFolder(std::string_view device) const { return root / device; }
+    // The profile the device keeps on its disk, deciphered; null when it has none.
+    base::Json DiskProfile(std::string_view device);
+    // The device's signed-in user, and their node in the backend's database read over HTTP with their token.
+    std::string Uid(std::string_view device) const;
+    base::Json CloudNode(std::string_view device, std::string_view path = {});
+    // The requests for content since the last call, by path.
+    std::map<std::string, int> NewContentRequests();
+
+    std::filesystem::path root;
+    server::Backend backend;
+    bool started = false;
+    // How long a step waits for requests in flight before counting them as stalled.
+    int requestPatienceMilliseconds = 10'000;
+    std::unique_ptr<drive::Session> session;
+    std::int64_t nextLaunchSeconds = drive::SessionOptions{}.nowSeconds;
+
+private:
+    std::map<std::string, int> seenRequests;
+    std::optional<base::Log::ScopedSink> trace;
+    // The game's file cipher phrase, read from its settings while it runs.
+    std::optional<std::string> passPhrase;
+};
+
+}  // namespace journeys::testing
