@@ -118,6 +118,18 @@ TEST_F(DownloadManagerTest, EveryFailureEndsTheDownloadWithItsTagAndCachesNothin
              this->server.SetFault(PackagePath("game/sunvara_4"), {.status = 503, .times = 4});
          },
          "bundles"},
+        {"a package the manifest does not list",
+         [this] {
+             this->Publish({{"game/library", {Asset("assets/1 sunvara/resources/a.txt", "a")}}});
+             ASSERT_EQ(engine::WritePackage(this->PackageFolder() / "game/unlisted", {Asset("assets/c.txt", "c")}), "");
+             base::Json assets = base::Json::Array();
+             for (const char* name : {"game/library", "game/unlisted"}) {
+                 assets.Push(base::Json::Object().Set("file", name).Set("kb", 10));
+             }
+             this->PublishBoot(
+                 base::Json::Object().Set("URL", this->server.Url("content")).Set("assets", assets).Dump());
+         },
+         "bundles"},
         {"a package name that leaves the package folder",
          [this] {
              this->Publish({{"game/library", {Asset("assets/1 sunvara/resources/a.txt", "a")}}, {"../outside", {}}});
