@@ -107,14 +107,21 @@ public:
     bool IsPackageNeededNow(const std::string&) override { return true; }
 };
 
-TEST_F(LaunchJourney, APreloadTheDownloaderRefusesEndsAtTheRetryPopupInsteadOfWaitingForGood) {
+// Each retry stops the pass that held the downloader, so a tap of OK after the second refusal gets through.
+TEST_F(LaunchJourney, APreloadTheDownloaderRefusesEndsAtTheRetryPopupAndTheRetryGetsThrough) {
     Launch();
     MarkEveryServiceReady();
     SilentClient other;
     ASSERT_TRUE(core::DownloadManager::Ensure().Open(&other, false));
     Run("until Content download");
     EXPECT_TRUE(Logged("Can't Start Download Now. Pending process..."));
-    core::DownloadManager::Instance()->Unload();
+    ASSERT_TRUE(core::DownloadManager::Ensure().Open(&other, false)) << "the retry stopped the other pass";
+    Run("tap OK");
+    Run("wait 1");
+    Run("until Content download");
+    Run("tap OK");
+    Run("until Arrived at 6_Narrative");
+    EXPECT_EQ(Scene(), "6_Narrative");
 }
 
 TEST_F(LaunchJourney, AFirstLaunchWithNoServerEndsAtTheRetryPopup) {
