@@ -39,8 +39,8 @@ TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     Shot("launch");
     Run("wait 0.2");
     // The sign-in fronts told their start at once; forgetting it leaves two services that never get ready.
-    Runner().SocialPlugin().IsInitialized = false;
-    Runner().GamesPlugin().IsInitialized = false;
+    Runner().FacebookPlugin().IsInitialized = false;
+    Runner().GpgsPlugin().IsInitialized = false;
     core::PopupInfo::ShowLiteral("Hold on", "The limit does not run while this shows.");
     Run("wait 12");
     EXPECT_FALSE(Logged(TIMED_OUT)) << "ten seconds under a popup must not count";
@@ -49,7 +49,7 @@ TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     EXPECT_FALSE(Logged(TIMED_OUT));
     EXPECT_EQ(Scene(), "1_Launch");
     Run("wait 1.5");
-    EXPECT_TRUE(Logged("Plugin `Cloud backend` failed to initialise in time."));
+    EXPECT_TRUE(Logged("Plugin `Firebase` failed to initialise in time."));
     for (const core::PluginTracker* tracker : Runner().PluginsToLoad()) {
         EXPECT_EQ(Logged("Plugin `" + tracker->Name + "` failed"), !tracker->IsInitialized) << tracker->Name;
     }

@@ -66,7 +66,7 @@ engine::Event<>& RunnerLaunch::OnTransparencyChecked() {
 
 void RunnerLaunch::Wake() {
     base::Log::SetMinimumLevel(base::Log::Level::Warning);
-    _pluginsToLoad = {&backendPlugin, &socialPlugin, &gamesPlugin};
+    _pluginsToLoad = {&firebasePlugin, &facebookPlugin, &gpgsPlugin};
     Subscribe();
     ChooseEnvironment();
     if (const auto skus = SKUManagerAsset::Load(_skuManager)) {
@@ -84,28 +84,28 @@ void RunnerLaunch::Wake() {
 void RunnerLaunch::Subscribe() {
     socialConnect = CoreNetwork::OnSocialConnect().Subscribe(*this, [this] { OnSocialConnect(); });
     // A backend already up calls at once, before the subscription is handed back.
-    backendReady = FirebaseManager::OnInitialized(*this, [this] { OnFirebaseInitialized(); });
-    if (backendPlugin.IsInitialized) {
-        FirebaseManager::RemoveOnInitialized(backendReady);
+    firebaseReady = FirebaseManager::OnInitialized(*this, [this] { OnFirebaseInitialized(); });
+    if (firebasePlugin.IsInitialized) {
+        FirebaseManager::RemoveOnInitialized(firebaseReady);
     }
-    socialReady = FacebookManager::OnInitalized().Subscribe(*this, [this] { OnFacebookInitialized(); });
-    gamesReady = GPGSManager::OnInitalized().Subscribe(*this, [this] { OnGPGSInitialized(); });
+    facebookReady = FacebookManager::OnInitalized().Subscribe(*this, [this] { OnFacebookInitialized(); });
+    gpgsReady = GPGSManager::OnInitalized().Subscribe(*this, [this] { OnGPGSInitialized(); });
 }
 
 void RunnerLaunch::OnFacebookInitialized() {
-    FacebookManager::OnInitalized().Unsubscribe(socialReady);
-    MarkReady(socialPlugin, "--- Social network Initialized");
+    FacebookManager::OnInitalized().Unsubscribe(facebookReady);
+    MarkReady(facebookPlugin, "--- Facebook Initialized");
 }
 
 void RunnerLaunch::OnGPGSInitialized() {
-    GPGSManager::OnInitalized().Unsubscribe(gamesReady);
-    MarkReady(gamesPlugin, "--- Games services Initialized");
+    GPGSManager::OnInitalized().Unsubscribe(gpgsReady);
+    MarkReady(gpgsPlugin, "--- GPGS Initialized");
 }
 
 void RunnerLaunch::OnFirebaseInitialized() {
-    FirebaseManager::RemoveOnInitialized(backendReady);
-    backendReady = {};
-    MarkReady(backendPlugin, "--- Cloud backend Initialized");
+    FirebaseManager::RemoveOnInitialized(firebaseReady);
+    firebaseReady = {};
+    MarkReady(firebasePlugin, "--- Firebase Initialized");
 }
 
 // A launch that cannot choose its deployment stops here: the application is not started.
@@ -336,9 +336,9 @@ engine::Routine RunnerLaunch::CR_GotoLibrary() {
 
 void RunnerLaunch::OnDestroy() {
     CoreNetwork::OnSocialConnect().Unsubscribe(socialConnect);
-    FirebaseManager::RemoveOnInitialized(backendReady);
-    FacebookManager::OnInitalized().Unsubscribe(socialReady);
-    GPGSManager::OnInitalized().Unsubscribe(gamesReady);
+    FirebaseManager::RemoveOnInitialized(firebaseReady);
+    FacebookManager::OnInitalized().Unsubscribe(facebookReady);
+    GPGSManager::OnInitalized().Unsubscribe(gpgsReady);
 }
 
 void RunnerLaunch::Bind(engine::Fields& fields) {

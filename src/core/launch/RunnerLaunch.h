@@ -62,9 +62,9 @@ public:
     int PLUGINS_LOADING() const;
     bool PLUGINS_INITIALIZED() const { return PLUGINS_LOADING() == 0; }
     const std::vector<PluginTracker*>& PluginsToLoad() const { return _pluginsToLoad; }
-    PluginTracker& BackendPlugin() { return backendPlugin; }
-    PluginTracker& SocialPlugin() { return socialPlugin; }
-    PluginTracker& GamesPlugin() { return gamesPlugin; }
+    PluginTracker& FirebasePlugin() { return firebasePlugin; }
+    PluginTracker& FacebookPlugin() { return facebookPlugin; }
+    PluginTracker& GpgsPlugin() { return gpgsPlugin; }
 
     bool BannersDownloaded = false;
     bool CacheLoaded() const { return _cacheLoaded; }
@@ -104,14 +104,14 @@ private:
     std::string pendingDownloadBookKey;
     bool _cacheLoaded = false;
     bool assetBundlesDownloaded = false;
-    PluginTracker backendPlugin{"Cloud backend"};
-    PluginTracker socialPlugin{"Social network"};
-    PluginTracker gamesPlugin{"Games services"};
+    PluginTracker firebasePlugin{"Firebase"};
+    PluginTracker facebookPlugin{"Facebook"};
+    PluginTracker gpgsPlugin{"Google Play Services"};
     std::vector<PluginTracker*> _pluginsToLoad;
     engine::Subscription socialConnect;
-    engine::Subscription backendReady;
-    engine::Subscription socialReady;
-    engine::Subscription gamesReady;
+    engine::Subscription firebaseReady;
+    engine::Subscription facebookReady;
+    engine::Subscription gpgsReady;
 };
 
 }  // namespace core
