@@ -7,8 +7,11 @@
 #include "core/config/DeploymentAccessor.h"
 #include "core/launch/RunnerLaunch.h"
 #include "core/popups/PopupInfo.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "engine/host/Preferences.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
 #include "sdk/desktop/BackendClient.h"
 #include "services/content/DownloadManager.h"
 #include "tests/launch/LaunchFixture.h"
@@ -63,7 +66,10 @@ TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook)
     const int played = game.GamesPlayed();
     Run("wait 0.3");
     EXPECT_TRUE(Logged("SKIP Plugins re-initialization..."));
+    EXPECT_TRUE(Shows("Loading."));
     Run("until Downloading");
+    Run("wait 0.05");
+    EXPECT_FALSE(Shows("Loading.")) << "the bar takes the pill's place";
     Shot("launch-download");
     Run("until Arrived at 6_Narrative");
     EXPECT_TRUE(Logged("--- package needed: game/sunvara_6"));
@@ -71,6 +77,25 @@ TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook)
     EXPECT_TRUE(Logged("No Played yet. Starting default book..."));
     EXPECT_EQ(core::App::Book(), "sunvara_6");
     EXPECT_EQ(game.GamesPlayed(), played + 1);
+}
+
+// The dimmed background outlives the last popup while it fades out; the launch leaves only once it has gone. It is
+// held up here with no popup, as a long fade would leave it.
+TEST_F(LaunchJourney, TheLaunchLeavesOnlyOnceThePopupBackgroundHasGone) {
+    Launch();
+    MarkEveryServiceReady();
+    Run("wait 0.1");
+    core::PopupManager* popups = core::PopupManager::Instance();
+    ASSERT_NE(popups, nullptr);
+    engine::Object* background = popups->GetObject().Find("Background");
+    ASSERT_NE(background, nullptr);
+    background->SetActive(true);
+    Run("wait 8");
+    ASSERT_EQ(core::App::GetGame()->GamesPlayed(), 1) << "the launch has played and waits to leave";
+    ASSERT_EQ(Scene(), "1_Launch");
+    EXPECT_EQ(Runner().whitePanel->Alpha(), 0.0f) << "the white fade waits too";
+    background->SetActive(false);
+    Run("until Arrived at 6_Narrative");
 }
 
 TEST_F(LaunchJourney, APlayerWhoHasStartedTheFirstBookGoesHome) {

@@ -19,6 +19,7 @@
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
 #include "core/scenes/ScreenLoader.h"
+#include "core/widgets/DownloadBarManager.h"
 #include "engine/host/Host.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
@@ -138,6 +139,19 @@ void RunnerLaunch::Start() {
 
 void RunnerLaunch::Update() {
     App::CheckQueryExit();
+    ShowOneProgress();
+}
+
+// One progress indicator at a time: the pill while the game comes up, the bar while content downloads.
+void RunnerLaunch::ShowOneProgress() {
+    if (!loadingPanel) {
+        return;
+    }
+    const DownloadBarManager* bar = DownloadBarManager::Instance();
+    const bool downloading = bar != nullptr && bar->IsShowing();
+    if (loadingPanel->ActiveSelf() == downloading) {
+        loadingPanel->SetActive(!downloading);
+    }
 }
 
 void RunnerLaunch::TransparencyChecked(const sdk::AdsConfiguration& /*configuration*/) {
@@ -304,8 +318,15 @@ void RunnerLaunch::Play() {
     StartRoutine(CR_GotoLibrary());
 }
 
+// The dimmed background stays up while the last popup fades out: the white fade waits for it, not only for the
+// popup. The manager is asked anew each time, as a scene change may replace it.
+bool RunnerLaunch::PopupsShowing() {
+    const PopupManager* popups = PopupManager::Instance();
+    return popups != nullptr && popups->IsShowingPopups();
+}
+
 engine::Routine RunnerLaunch::CR_GotoLibrary() {
-    while (PopupManager::ShowingPopup()) {
+    while (PopupsShowing()) {
         co_await engine::Seconds(GOTO_POLL_SECONDS);
     }
     co_await engine::Seconds(GOTO_SETTLE_SECONDS);
@@ -347,7 +368,8 @@ void RunnerLaunch::Bind(engine::Fields& fields) {
         .Add("skuManager", _skuManager)
         .Add("versionTx", versionTx)
         .Add("remoteConfig", remoteConfig)
-        .Add("whitePanel", whitePanel);
+        .Add("whitePanel", whitePanel)
+        .Add("loadingPanel", loadingPanel);
 }
 
 }  // namespace core

@@ -79,6 +79,8 @@ public:
     engine::Ref<engine::ui::Text> versionTx;
     engine::Ref<engine::Object> remoteConfig;
     engine::Ref<engine::ui::Image> whitePanel;
+    // The "Loading." pill, which gives way to the download bar while that shows.
+    engine::Ref<engine::Object> loadingPanel;
 
 protected:
     void Wake() override;
@@ -95,6 +97,8 @@ private:
     void OpenDownloadPass();
     engine::Routine CR_RetryDownload();
     engine::Routine CR_GotoLibrary();
+    static bool PopupsShowing();
+    void ShowOneProgress();
     void OnSocialConnect();
     void OnFirebaseInitialized();
     void OnFacebookInitialized();
