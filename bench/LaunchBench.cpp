@@ -100,7 +100,7 @@ BENCHMARK(BM_LaunchFirstFrameInProcess)->Unit(benchmark::kMillisecond)->Iteratio
 // A second launch (its packages cached by a first one in the same folder), with the outside services ready when
 // the wait begins: the game time from the start to the scene change, less the waits the launch prescribes (one
 // second after the services, 0.1 s and 0.25 s before leaving) and less the downloader's passes (whose own polls
-// its Part prescribes), is what the launch adds (the budget: under 0.3 s). The launch's own polls of each pass
+// the downloader sets), is what the launch adds (the budget: under 0.3 s). The launch's own polls of each pass
 // (every 0.1 s) count as added here.
 void BM_LaunchAddsToItsWaits(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -24,8 +24,18 @@ protected:
         source.Write("packages/game/sunvara_4/builtin/Books/BooksData/sunvara_4/sunvara_4.json", "{}");
         source.Write("packages/game/sunvara_4/package.json", R"({"dependencies": ["game/library"]})");
     }
-    PackagesReport BuildNow() { return BuildPackages(source.Path(), out.Path(), staging.Path(), {2, "stamp"}); }
-    fs::path PackageFile(const std::string& name) const { return out.Path() / PACKAGE_PLATFORM / name; }
+    PackagesReport BuildNow() {
+        PackagesReport report = BuildPackages(source.Path(), out.Path(), staging.Path(), {2, "stamp"});
+        if (report.Ok()) set = report.set;
+        return report;
+    }
+    fs::path PackageFile(const std::string& name) const { return out.Path() / set / PACKAGE_PLATFORM / name; }
+    // The last segment of the boot file's address: the package-set version the game shows.
+    std::string BootVersion() const {
+        const std::string url =
+            base::Json::Parse(base::ReadFile(out.Path() / "bucket/boot_Android.json").value_or("{}")).GetString("URL");
+        return url.substr(url.rfind('/') + 1);
+    }
     engine::PackageManifest ReadManifest() const {
         std::string error;
         const auto package = engine::Package::Open("manifest", PackageFile(std::string(PACKAGE_PLATFORM)), error);
@@ -34,6 +44,7 @@ protected:
                        : engine::PackageManifest();
     }
 
+    std::string set;  // of the last good build
     testing::TemporaryFolder source;
     testing::TemporaryFolder out;
     testing::TemporaryFolder staging;
@@ -62,7 +73,8 @@ TEST_F(PackagesTest, BothPlatformsBootFilesListTheSamePackagesAtTheDeploymentsAd
     ASSERT_TRUE(android && ios);
     EXPECT_EQ(*android, *ios);
     const base::Json boot = base::Json::Parse(*android);
-    EXPECT_EQ(boot.GetString("URL"), "{BACKEND}/content");
+    EXPECT_EQ(boot.GetString("URL"), "{BACKEND}/content/" + set);
+    EXPECT_EQ(set.size(), 8u);
     ASSERT_EQ(boot["assets"].Size(), 2u);
     EXPECT_EQ(boot["assets"][1].GetString("file"), "game/sunvara_4");
     EXPECT_EQ(boot["assets"][1].GetInt("kb"), 1);
@@ -72,14 +84,20 @@ TEST_F(PackagesTest, UnchangedSourcesGiveTheSameHashesAndAChangeMovesOnlyItsPack
     ASSERT_TRUE(BuildNow().Ok());
     const engine::PackageManifest first = ReadManifest();
     fs::remove_all(staging.Path());
+    const std::string firstSet = BootVersion();
     ASSERT_TRUE(BuildNow().Ok());
     EXPECT_EQ(ReadManifest().ToJson(), first.ToJson());
+    EXPECT_EQ(BootVersion(), firstSet);
 
     source.Write("packages/game/sunvara_4/builtin/Books/BooksData/sunvara_4/sunvara_4.json", R"({"changed": 1})");
     ASSERT_TRUE(BuildNow().Ok());
     const engine::PackageManifest changed = ReadManifest();
     EXPECT_EQ(changed.HashOf("game/library"), first.HashOf("game/library"));
     EXPECT_NE(changed.HashOf("game/sunvara_4"), first.HashOf("game/sunvara_4"));
+    EXPECT_NE(BootVersion(), firstSet);
+    EXPECT_EQ(BootVersion(), set);
+    EXPECT_FALSE(fs::exists(out.Path() / firstSet)) << "the earlier set is removed";
+    EXPECT_TRUE(fs::exists(out.Path() / "bucket/boot_iOS.json"));
 }
 
 TEST_F(PackagesTest, APackageWhoseSourceIsGoneIsRemovedAndFaultsAreReported) {

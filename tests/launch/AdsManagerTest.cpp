@@ -68,8 +68,12 @@ TEST_F(AdsJourney, TheServiceReportsAnAdInTheOrderAPhoneWould) {
     Run("wait 0.5");
     sdk::Ads& service = *sdk::GetServices().ads;
     std::vector<std::string> reports;
+    std::string unit;
     sdk::AdUnitEvents& rewarded = service.Rewarded();
-    rewarded.Displayed.Subscribe([&](const std::string&, const sdk::AdInfo&) { reports.push_back("displayed"); });
+    rewarded.Displayed.Subscribe([&](const std::string& shown, const sdk::AdInfo&) {
+        reports.push_back("displayed");
+        unit = shown;
+    });
     rewarded.RevenuePaid.Subscribe([&](const std::string&, const sdk::AdInfo& info) {
         reports.push_back(info.revenue > 0 && info.placement == "spinning_wheel" ? "revenue" : "bad revenue");
     });
@@ -92,6 +96,7 @@ TEST_F(AdsJourney, TheServiceReportsAnAdInTheOrderAPhoneWould) {
         Run("tap " + std::string(sample.tap));
         Run("wait 0.1");
         EXPECT_EQ(reports, sample.reports) << sample.tap;
+        EXPECT_EQ(unit, "rewarded-production") << "the unit the deployment names";
     }
 }
 
@@ -124,7 +129,7 @@ TEST_F(AdsJourney, AnInterstitialClosesWithItsRevenueAndOneThatCannotShowIsSkipp
     Run("until Simulated ad");
     Run("tap Watch");
     Run("wait 0.1");
-    EXPECT_EQ(events, (std::vector<std::string>{"interstitial shown", "revenue mediation USD scene_change"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"interstitial shown", "revenue applovin USD scene_change"}));
 
     events.clear();
     Run("wait 0.5");

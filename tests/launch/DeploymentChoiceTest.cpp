@@ -98,7 +98,7 @@ TEST_F(DeploymentChoiceTest, AnIncompleteEnvironmentIsOnlyLogged) {
     ASSERT_TRUE(choice.environment);
     ApplyDeployment(*choice.environment);
     EXPECT_EQ(DeploymentAccessor::Current().SERVERDATA_URL(), "p");
-    EXPECT_TRUE(Logged("Selected deployment is incomplete or invalid `production`"));
+    EXPECT_TRUE(Logged("Selected deployment is incomplete or invalid`production`"));
     EXPECT_TRUE(Logged("Selected deployment environment config `production`"));
 }
 

@@ -7,8 +7,11 @@
 #include "core/config/DeploymentAccessor.h"
 #include "core/launch/RunnerLaunch.h"
 #include "core/popups/PopupInfo.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "engine/host/Preferences.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
 #include "sdk/desktop/BackendClient.h"
 #include "services/content/DownloadManager.h"
 #include "tests/launch/LaunchFixture.h"
@@ -39,8 +42,8 @@ TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     Shot("launch");
     Run("wait 0.2");
     // The sign-in fronts told their start at once; forgetting it leaves two services that never get ready.
-    Runner().SocialPlugin().IsInitialized = false;
-    Runner().GamesPlugin().IsInitialized = false;
+    Runner().FacebookPlugin().IsInitialized = false;
+    Runner().GpgsPlugin().IsInitialized = false;
     core::PopupInfo::ShowLiteral("Hold on", "The limit does not run while this shows.");
     Run("wait 12");
     EXPECT_FALSE(Logged(TIMED_OUT)) << "ten seconds under a popup must not count";
@@ -49,7 +52,7 @@ TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     EXPECT_FALSE(Logged(TIMED_OUT));
     EXPECT_EQ(Scene(), "1_Launch");
     Run("wait 1.5");
-    EXPECT_TRUE(Logged("Plugin `Cloud backend` failed to initialise in time."));
+    EXPECT_TRUE(Logged("Plugin `Firebase` failed to initialise in time."));
     for (const core::PluginTracker* tracker : Runner().PluginsToLoad()) {
         EXPECT_EQ(Logged("Plugin `" + tracker->Name + "` failed"), !tracker->IsInitialized) << tracker->Name;
     }
@@ -63,7 +66,10 @@ TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook)
     const int played = game.GamesPlayed();
     Run("wait 0.3");
     EXPECT_TRUE(Logged("SKIP Plugins re-initialization..."));
+    EXPECT_TRUE(Shows("Loading."));
     Run("until Downloading");
+    Run("wait 0.05");
+    EXPECT_FALSE(Shows("Loading.")) << "the bar takes the pill's place";
     Shot("launch-download");
     Run("until Arrived at 6_Narrative");
     EXPECT_TRUE(Logged("--- package needed: game/sunvara_6"));
@@ -71,6 +77,25 @@ TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook)
     EXPECT_TRUE(Logged("No Played yet. Starting default book..."));
     EXPECT_EQ(core::App::Book(), "sunvara_6");
     EXPECT_EQ(game.GamesPlayed(), played + 1);
+}
+
+// The dimmed background outlives the last popup while it fades out; the launch leaves only once it has gone. It is
+// held up here with no popup, as a long fade would leave it.
+TEST_F(LaunchJourney, TheLaunchLeavesOnlyOnceThePopupBackgroundHasGone) {
+    Launch();
+    MarkEveryServiceReady();
+    Run("wait 0.1");
+    core::PopupManager* popups = core::PopupManager::Instance();
+    ASSERT_NE(popups, nullptr);
+    engine::Object* background = popups->GetObject().Find("Background");
+    ASSERT_NE(background, nullptr);
+    background->SetActive(true);
+    Run("wait 8");
+    ASSERT_EQ(core::App::GetGame()->GamesPlayed(), 1) << "the launch has played and waits to leave";
+    ASSERT_EQ(Scene(), "1_Launch");
+    EXPECT_EQ(Runner().whitePanel->Alpha(), 0.0f) << "the white fade waits too";
+    background->SetActive(false);
+    Run("until Arrived at 6_Narrative");
 }
 
 TEST_F(LaunchJourney, APlayerWhoHasStartedTheFirstBookGoesHome) {
@@ -107,14 +132,21 @@ public:
     bool IsPackageNeededNow(const std::string&) override { return true; }
 };
 
-TEST_F(LaunchJourney, APreloadTheDownloaderRefusesEndsAtTheRetryPopupInsteadOfWaitingForGood) {
+// Each retry stops the pass that held the downloader, so a tap of OK after the second refusal gets through.
+TEST_F(LaunchJourney, APreloadTheDownloaderRefusesEndsAtTheRetryPopupAndTheRetryGetsThrough) {
     Launch();
     MarkEveryServiceReady();
     SilentClient other;
     ASSERT_TRUE(core::DownloadManager::Ensure().Open(&other, false));
     Run("until Content download");
     EXPECT_TRUE(Logged("Can't Start Download Now. Pending process..."));
-    core::DownloadManager::Instance()->Unload();
+    ASSERT_TRUE(core::DownloadManager::Ensure().Open(&other, false)) << "the retry stopped the other pass";
+    Run("tap OK");
+    Run("wait 1");
+    Run("until Content download");
+    Run("tap OK");
+    Run("until Arrived at 6_Narrative");
+    EXPECT_EQ(Scene(), "6_Narrative");
 }
 
 TEST_F(LaunchJourney, AFirstLaunchWithNoServerEndsAtTheRetryPopup) {

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
             if (!report.Ok()) {
                 return Report(report.problems);
             }
-            base::Log::Info(fmt::format("content: {} packages", report.packages));
+            base::Log::Info(fmt::format("content: {} packages in the set {}", report.packages, report.set));
             return 0;
         }
         const content::BuildReport report = content::Build(source, out, {jobs, BuilderStamp()});

@@ -106,7 +106,7 @@ void ApplyDeployment(const DeploymentEnvironment& environment) {
     deployment.environment = environment;
     const std::string id = environment.EnvironmentId.value_or("");
     if (!deployment.IsValid()) {
-        base::Log::Error("Selected deployment is incomplete or invalid " + Quoted(id));
+        base::Log::Error("Selected deployment is incomplete or invalid" + Quoted(id));
     }
     base::Log::Info("Selected deployment environment config " + Quoted(id));
     if (Constants::VERBOSE()) {

@@ -19,6 +19,7 @@
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
 #include "core/scenes/ScreenLoader.h"
+#include "core/widgets/DownloadBarManager.h"
 #include "engine/host/Host.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
@@ -66,7 +67,7 @@ engine::Event<>& RunnerLaunch::OnTransparencyChecked() {
 
 void RunnerLaunch::Wake() {
     base::Log::SetMinimumLevel(base::Log::Level::Warning);
-    _pluginsToLoad = {&backendPlugin, &socialPlugin, &gamesPlugin};
+    _pluginsToLoad = {&firebasePlugin, &facebookPlugin, &gpgsPlugin};
     Subscribe();
     ChooseEnvironment();
     if (const auto skus = SKUManagerAsset::Load(_skuManager)) {
@@ -84,28 +85,28 @@ void RunnerLaunch::Wake() {
 void RunnerLaunch::Subscribe() {
     socialConnect = CoreNetwork::OnSocialConnect().Subscribe(*this, [this] { OnSocialConnect(); });
     // A backend already up calls at once, before the subscription is handed back.
-    backendReady = FirebaseManager::OnInitialized(*this, [this] { OnFirebaseInitialized(); });
-    if (backendPlugin.IsInitialized) {
-        FirebaseManager::RemoveOnInitialized(backendReady);
+    firebaseReady = FirebaseManager::OnInitialized(*this, [this] { OnFirebaseInitialized(); });
+    if (firebasePlugin.IsInitialized) {
+        FirebaseManager::RemoveOnInitialized(firebaseReady);
     }
-    socialReady = FacebookManager::OnInitalized().Subscribe(*this, [this] { OnFacebookInitialized(); });
-    gamesReady = GPGSManager::OnInitalized().Subscribe(*this, [this] { OnGPGSInitialized(); });
+    facebookReady = FacebookManager::OnInitalized().Subscribe(*this, [this] { OnFacebookInitialized(); });
+    gpgsReady = GPGSManager::OnInitalized().Subscribe(*this, [this] { OnGPGSInitialized(); });
 }
 
 void RunnerLaunch::OnFacebookInitialized() {
-    FacebookManager::OnInitalized().Unsubscribe(socialReady);
-    MarkReady(socialPlugin, "--- Social network Initialized");
+    FacebookManager::OnInitalized().Unsubscribe(facebookReady);
+    MarkReady(facebookPlugin, "--- Facebook Initialized");
 }
 
 void RunnerLaunch::OnGPGSInitialized() {
-    GPGSManager::OnInitalized().Unsubscribe(gamesReady);
-    MarkReady(gamesPlugin, "--- Games services Initialized");
+    GPGSManager::OnInitalized().Unsubscribe(gpgsReady);
+    MarkReady(gpgsPlugin, "--- GPGS Initialized");
 }
 
 void RunnerLaunch::OnFirebaseInitialized() {
-    FirebaseManager::RemoveOnInitialized(backendReady);
-    backendReady = {};
-    MarkReady(backendPlugin, "--- Cloud backend Initialized");
+    FirebaseManager::RemoveOnInitialized(firebaseReady);
+    firebaseReady = {};
+    MarkReady(firebasePlugin, "--- Firebase Initialized");
 }
 
 // A launch that cannot choose its deployment stops here: the application is not started.
@@ -138,6 +139,19 @@ void RunnerLaunch::Start() {
 
 void RunnerLaunch::Update() {
     App::CheckQueryExit();
+    ShowOneProgress();
+}
+
+// One progress indicator at a time: the pill while the game comes up, the bar while content downloads.
+void RunnerLaunch::ShowOneProgress() {
+    if (!loadingPanel) {
+        return;
+    }
+    const DownloadBarManager* bar = DownloadBarManager::Instance();
+    const bool downloading = bar != nullptr && bar->IsShowing();
+    if (loadingPanel->ActiveSelf() == downloading) {
+        loadingPanel->SetActive(!downloading);
+    }
 }
 
 void RunnerLaunch::TransparencyChecked(const sdk::AdsConfiguration& /*configuration*/) {
@@ -304,8 +318,15 @@ void RunnerLaunch::Play() {
     StartRoutine(CR_GotoLibrary());
 }
 
+// The dimmed background stays up while the last popup fades out: the white fade waits for it, not only for the
+// popup. The manager is asked anew each time, as a scene change may replace it.
+bool RunnerLaunch::PopupsShowing() {
+    const PopupManager* popups = PopupManager::Instance();
+    return popups != nullptr && popups->IsShowingPopups();
+}
+
 engine::Routine RunnerLaunch::CR_GotoLibrary() {
-    while (PopupManager::ShowingPopup()) {
+    while (PopupsShowing()) {
         co_await engine::Seconds(GOTO_POLL_SECONDS);
     }
     co_await engine::Seconds(GOTO_SETTLE_SECONDS);
@@ -336,9 +357,9 @@ engine::Routine RunnerLaunch::CR_GotoLibrary() {
 
 void RunnerLaunch::OnDestroy() {
     CoreNetwork::OnSocialConnect().Unsubscribe(socialConnect);
-    FirebaseManager::RemoveOnInitialized(backendReady);
-    FacebookManager::OnInitalized().Unsubscribe(socialReady);
-    GPGSManager::OnInitalized().Unsubscribe(gamesReady);
+    FirebaseManager::RemoveOnInitialized(firebaseReady);
+    FacebookManager::OnInitalized().Unsubscribe(facebookReady);
+    GPGSManager::OnInitalized().Unsubscribe(gpgsReady);
 }
 
 void RunnerLaunch::Bind(engine::Fields& fields) {
@@ -347,7 +368,8 @@ void RunnerLaunch::Bind(engine::Fields& fields) {
         .Add("skuManager", _skuManager)
         .Add("versionTx", versionTx)
         .Add("remoteConfig", remoteConfig)
-        .Add("whitePanel", whitePanel);
+        .Add("whitePanel", whitePanel)
+        .Add("loadingPanel", loadingPanel);
 }
 
 }  // namespace core

@@ -62,9 +62,9 @@ public:
     int PLUGINS_LOADING() const;
     bool PLUGINS_INITIALIZED() const { return PLUGINS_LOADING() == 0; }
     const std::vector<PluginTracker*>& PluginsToLoad() const { return _pluginsToLoad; }
-    PluginTracker& BackendPlugin() { return backendPlugin; }
-    PluginTracker& SocialPlugin() { return socialPlugin; }
-    PluginTracker& GamesPlugin() { return gamesPlugin; }
+    PluginTracker& FirebasePlugin() { return firebasePlugin; }
+    PluginTracker& FacebookPlugin() { return facebookPlugin; }
+    PluginTracker& GpgsPlugin() { return gpgsPlugin; }
 
     bool BannersDownloaded = false;
     bool CacheLoaded() const { return _cacheLoaded; }
@@ -79,6 +79,8 @@ public:
     engine::Ref<engine::ui::Text> versionTx;
     engine::Ref<engine::Object> remoteConfig;
     engine::Ref<engine::ui::Image> whitePanel;
+    // The "Loading." pill, which gives way to the download bar while that shows.
+    engine::Ref<engine::Object> loadingPanel;
 
 protected:
     void Wake() override;
@@ -95,6 +97,8 @@ private:
     void OpenDownloadPass();
     engine::Routine CR_RetryDownload();
     engine::Routine CR_GotoLibrary();
+    static bool PopupsShowing();
+    void ShowOneProgress();
     void OnSocialConnect();
     void OnFirebaseInitialized();
     void OnFacebookInitialized();
@@ -104,14 +108,14 @@ private:
     std::string pendingDownloadBookKey;
     bool _cacheLoaded = false;
     bool assetBundlesDownloaded = false;
-    PluginTracker backendPlugin{"Cloud backend"};
-    PluginTracker socialPlugin{"Social network"};
-    PluginTracker gamesPlugin{"Games services"};
+    PluginTracker firebasePlugin{"Firebase"};
+    PluginTracker facebookPlugin{"Facebook"};
+    PluginTracker gpgsPlugin{"Google Play Services"};
     std::vector<PluginTracker*> _pluginsToLoad;
     engine::Subscription socialConnect;
-    engine::Subscription backendReady;
-    engine::Subscription socialReady;
-    engine::Subscription gamesReady;
+    engine::Subscription firebaseReady;
+    engine::Subscription facebookReady;
+    engine::Subscription gpgsReady;
 };
 
 }  // namespace core

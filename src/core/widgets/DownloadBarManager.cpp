@@ -47,6 +47,10 @@ void DownloadBarManager::SetText(std::string_view text) {
     }
 }
 
+bool DownloadBarManager::IsShowing() const {
+    return _canvas && _canvas->ActiveSelf();
+}
+
 void DownloadBarManager::Hide() {
     if (_canvas && _canvas->ActiveSelf()) {
         _canvas->SetActive(false);

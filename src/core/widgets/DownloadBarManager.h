@@ -24,6 +24,7 @@ public:
     void FillWithoutNotify(float amount);
     void SetText(std::string_view text);
     void Hide();
+    bool IsShowing() const;
 
     void Bind(engine::Fields& fields) override;
 

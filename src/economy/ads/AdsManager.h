@@ -28,14 +28,14 @@ public:
     enum class Ad_Type { INTERSTITIAL = 0, REWARDED = 1 };
     enum class Ad_State { USER_INTERRUPTED = -1, SERVER_FAIL = 0, VIEW_SUCCESS = 1 };
 
-    static constexpr std::string_view MEDIATION_NETWORK = "mediation";
+    static constexpr std::string_view MEDIATION_NETWORK = "applovin";
     static constexpr std::string_view ADS_REVENUE_CURRENCY = "USD";
     // The ad platform as impressions name it.
-    static constexpr std::string_view IMPRESSION_PLATFORM = "Mediation";
+    static constexpr std::string_view IMPRESSION_PLATFORM = "AppLovin";
     // The deployment variables that name the service key and the two units.
-    static constexpr std::string_view VARIABLE_SERVICE_KEY = "ads/serviceKey";
-    static constexpr std::string_view VARIABLE_INTERSTITIAL_UNIT = "ads/adUnitInterstitial";
-    static constexpr std::string_view VARIABLE_REWARDED_UNIT = "ads/adUnitRewarded";
+    static constexpr std::string_view VARIABLE_SERVICE_KEY = "appLovin/SDKKey";
+    static constexpr std::string_view VARIABLE_INTERSTITIAL_UNIT = "appLovin/adUnitInterstitial";
+    static constexpr std::string_view VARIABLE_REWARDED_UNIT = "appLovin/adUnitRewarded";
 
     // The manager on the root object, or null.
     static AdsManager* Instance();

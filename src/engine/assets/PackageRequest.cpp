@@ -45,7 +45,7 @@ PackageRequest::~PackageRequest() {
 std::unique_ptr<PackageRequest> PackageRequest::Start(Http& http, PackageCache cache, PackageAddress address) {
     std::unique_ptr<PackageRequest> request(new PackageRequest(std::move(cache), std::move(address)));
     PackageRequest& self = *request;
-    const bool keyed = !self.address.hash.IsZero() || self.address.version != 0;
+    const bool keyed = self.Keyed();
     const ContentHash key =
         !self.address.hash.IsZero() ? self.address.hash : ContentHash::FromVersion(self.address.version);
     if (keyed && self.cache.IsCached(self.address.name, key)) {
@@ -119,7 +119,7 @@ PackageResult PackageRequest::Prepare(std::stop_token stop, const std::filesyste
                                                        digest->Hex() + ", not " + address.hash.Hex());
         }
     }
-    if (address.hash.IsZero() && address.version == 0) {
+    if (!Keyed()) {
         auto package = Package::Open(address.name, file, error, true);
         return package ? PackageResult{HttpOutcome::Success, 0, {}, std::move(package)}
                        : Failure(HttpOutcome::DataError, error);
@@ -135,6 +135,10 @@ PackageResult PackageRequest::Prepare(std::stop_token stop, const std::filesyste
     auto package = Package::Open(address.name, cache.PathOf(address.name, key), error);
     return package ? PackageResult{HttpOutcome::Success, 0, {}, std::move(package)}
                    : Failure(HttpOutcome::DataError, error);
+}
+
+bool PackageRequest::Keyed() const {
+    return address.cache && (!address.hash.IsZero() || address.version != 0);
 }
 
 bool PackageRequest::Done() {

@@ -1,6 +1,7 @@
 // One request for a content package from an address: without the cache, or through the package cache with a
 // version number or a content hash. A copy cached under that key loads without the network; otherwise the package
-// is streamed to a file in the cache (never held in memory), checked and opened. Checking a digest and opening
+// is streamed to a file in the cache (never held in memory), checked and opened. A content hash is checked even
+// when the cache is not used: leaving the cache out never lets other bytes through. Checking a digest and opening
 // the zip run on a worker thread, so a large package never holds up a frame; the result arrives on a later
 // frame, when Done() first answers true, and a loaded package then joins the world's loaded packages.
 //
@@ -27,7 +28,10 @@ struct PackageAddress {
     std::string name;
     // Zero for none. With a hash the version is not used.
     std::uint32_t version = 0;
+    // The zero hash for none; any other is what the download's bytes must have.
     ContentHash hash;
+    // Whether a copy cached under the hash or version serves, and the download is kept there.
+    bool cache = true;
 };
 
 struct PackageResult {
@@ -62,6 +66,8 @@ public:
 
 private:
     PackageRequest(PackageCache cache, PackageAddress address);
+    // Whether the request goes through the cache, under its hash or version.
+    bool Keyed() const;
     void Downloaded(const HttpResult& http, std::filesystem::path file);
     void RunWorker(std::filesystem::path file, bool cached);
     PackageResult Prepare(std::stop_token stop, const std::filesystem::path& file, bool cached) const;

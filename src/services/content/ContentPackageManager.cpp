@@ -221,6 +221,13 @@ void ContentPackageManager::GetBundle(const std::string& requested, OnCompleteFn
         return;
     }
     const std::string name = useHash ? GetHashedBundleName(requested) : requested;
+    const engine::PackageManifest::Entry* listed = Manifest ? Manifest->Find(name) : nullptr;
+    if (listed == nullptr || listed->hash.IsZero()) {
+        // Without the manifest's hash nothing could tell the package's bytes from others.
+        base::Log::Error("Refused the package [" + name + "]: the manifest does not list it");
+        if (onComplete) onComplete(requested, nullptr);
+        return;
+    }
     if (auto active = activeBundles.find(name); active != activeBundles.end()) {
         ++active->second.References;
         if (onComplete) onComplete(name, active->second.package);
@@ -232,12 +239,8 @@ void ContentPackageManager::GetBundle(const std::string& requested, OnCompleteFn
         return;
     }
     downloadsInProgress.emplace(name, DownloadInProgressContainer{1, {std::move(onComplete)}});
-    engine::ContentHash hash;
-    if (settings == DownloadSettings::UseCacheIfAvailable && Manifest) {
-        hash = Manifest->HashOf(name);
-    }
-    handler->Handle(
-        PackageDownloadCommand{name, hash, 0, Weakly(&ContentPackageManager::OnDownloadComplete), OnProgress});
+    handler->Handle(PackageDownloadCommand{name, listed->hash, 0, Weakly(&ContentPackageManager::OnDownloadComplete),
+                                           OnProgress, settings == DownloadSettings::UseCacheIfAvailable});
 }
 
 std::shared_ptr<PackageAsync> ContentPackageManager::GetBundleAsync(const std::string& name) {

@@ -212,11 +212,11 @@ bool DownloadManager::Open(IDownload* client, bool useLocalCached) {
         base::Log::Warning("Can't Start Download Now. Pending process...");
         return false;
     }
-    isProcessing = true;
     if (cpm) {
         base::Log::Info(std::string(STOP_ALL) + "\n");
         Unload();
     }
+    isProcessing = true;
     status.reset();
     cpm.reset();
     serverBoot.reset();
@@ -250,6 +250,13 @@ void DownloadManager::Unload() {
     cpm->UnloadAll();
     cpm.reset();
     LeaveRegistry();
+    // A pass stopped here would otherwise keep every later Open refused.
+    if (isProcessing) {
+        isProcessing = false;
+        if (DownloadBarManager* bar = Bar()) {
+            bar->Hide();
+        }
+    }
 }
 
 void DownloadManager::LeaveRegistry() {

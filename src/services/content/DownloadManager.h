@@ -88,7 +88,8 @@ public:
     bool Open(IDownload* callbacks, bool useLocalCached);
     // The client's answer to OnNeedsDownload: shows the bar and downloads.
     void DoDownload();
-    // Stops the downloader and unloads its packages, which also leave the resource registry.
+    // Stops the downloader and unloads its packages, which also leave the resource registry. A pass it stops is
+    // no longer in progress (its client hears nothing more), so the next Open is taken.
     void Unload();
     // Whether the server's boot file names another package set than the loaded one.
     void LookForNewBundles(std::function<void(bool)> onResult);

@@ -103,8 +103,10 @@ engine::Routine PackageDownloader::Download(std::shared_ptr<State> state, Pendin
     const PackageDownloadCommand& command = pending.command;
     const std::string address = state->baseUri + command.bundleName;
     const engine::PackageCache cache = engine::PackageCache::OfHost(Device::Host());
-    engine::PackageAddress what{address, command.bundleName, 0, {}};
-    if (state->cachingDisabled || (command.version == 0 && command.hash == DEFAULT_HASH)) {
+    // The hash is checked whether or not the cache serves: a broken cache folder must not let other bytes in.
+    engine::PackageAddress what{address, command.bundleName, 0, command.hash};
+    if (state->cachingDisabled || !command.useCache || (command.version == 0 && command.hash == DEFAULT_HASH)) {
+        what.cache = false;
         base::Log::Info(address);
     } else if (command.hash == DEFAULT_HASH) {
         what.version = command.version;
@@ -112,7 +114,6 @@ engine::Routine PackageDownloader::Download(std::shared_ptr<State> state, Pendin
             base::Log::Info(fmt::format("Download v[{0}]\n[{1}].", command.version, address));
         }
     } else {
-        what.hash = command.hash;
         if (Verbose() && !cache.IsCached(command.bundleName, command.hash)) {
             base::Log::Info(fmt::format("Download [{0}]\n[{1}].", command.hash.Hex(), address));
         }

@@ -31,6 +31,8 @@ struct PackageDownloadCommand {
     std::uint32_t version = 0;
     OnCompleteFnc onComplete;
     OnProgressFnc onProgress;
+    // Without it the package is neither taken from the cache nor kept there; its hash is still checked.
+    bool useCache = true;
 };
 
 // The object whose routines run the downloads; made on first use and kept across scenes.

@@ -9,7 +9,13 @@ namespace {
 
 using Error = DownloadManager::Error;
 
-constexpr std::string_view BOOK_PACKAGE = "/content/StandaloneLinux/game/sunvara_4";
+constexpr std::string_view PRODUCTION_BUCKET = "sunvara-production-content";
+
+// The built package set's folder as the backend serves it.
+std::string SetPath() {
+    return "/content/" + SetOf(std::filesystem::path(SUNVARA_PACKAGES_DIR) / PRODUCTION_BUCKET / "boot_Android.json") +
+           "/" + ContentPackageManager::GetPlatformName() + "/";
+}
 
 // The game's packages as the content build made them, served by the local backend at the address the deployment
 // names as "{BACKEND}/content".
@@ -22,7 +28,7 @@ protected:
         auto& variables = DeploymentAccessor::Current().environment.Variables.items;
         variables.clear();
         variables.push_back({"SERVERDATA_URL", "{BACKEND}/content"});
-        variables.push_back({"BUNDLES_BUCKET", "sunvara-production-content"});
+        variables.push_back({"BUNDLES_BUCKET", std::string(PRODUCTION_BUCKET)});
         variables.push_back({"BUNDLES_JSON_FILE", "boot_{PLATFORM}.json"});
         variables.push_back({"BUNDLES_VERSION", "1"});
     }
@@ -38,9 +44,13 @@ TEST_F(BackendDeliveryTest, AFirstStartDownloadsAndASecondFetchesNoPackage) {
     EXPECT_EQ(first.finished, std::vector<Error>{Error::None});
     EXPECT_EQ(first.offers.size(), 1u);
     EXPECT_TRUE(ResourcesEx::LoadText("books/booksdata/sunvara_4/sunvara_4"));
+    const std::string set =
+        SetOf(std::filesystem::path(SUNVARA_PACKAGES_DIR) / PRODUCTION_BUCKET / "boot_Android.json");
+    EXPECT_EQ(set.size(), 8u);
+    EXPECT_EQ(DownloadManager::BundlesVersion(), " 1_bundles " + set);
 
     // Everything the second start needs is cached: no offer, even with the package server down.
-    backend.SetFault("/content/StandaloneLinux/game/", server::Fault::Unavailable);
+    backend.SetFault(SetPath() + "game/", server::Fault::Unavailable);
     RecordingClient second;
     second.needed = first.needed;
     ASSERT_TRUE(Download(second));
@@ -52,7 +62,7 @@ TEST_F(BackendDeliveryTest, AnUnavailableStalledOrCorruptPackageFailsAndTheRetry
     for (const server::Fault fault : {server::Fault::Unavailable, server::Fault::Stall, server::Fault::Corrupt}) {
         SCOPED_TRACE(static_cast<int>(fault));
         engine::PackageCache::OfHost(host).Clear();
-        backend.SetFault(std::string(BOOK_PACKAGE), fault);
+        backend.SetFault(SetPath() + "game/sunvara_4", fault);
         RecordingClient failing;
         ASSERT_GT(RunPolls(failing, 2200), 0);
         EXPECT_EQ(failing.finished, std::vector<Error>{Error::UnableToDownload});

@@ -24,9 +24,10 @@ protected:
         AddContent("Data/savegame.json", R"({"library":{}})");
         const std::filesystem::path built = std::filesystem::path(SUNVARA_PACKAGES_DIR);
         std::filesystem::create_directories(PackageFolder().parent_path());
-        std::filesystem::copy(built / ContentPackageManager::GetPlatformName(), PackageFolder(),
+        const std::filesystem::path bootFile = AnyBootFile(built);
+        std::filesystem::copy(built / SetOf(bootFile) / ContentPackageManager::GetPlatformName(), PackageFolder(),
                               std::filesystem::copy_options::recursive);
-        base::Json boot = base::Json::Parse(base::ReadFile(AnyBootFile(built)).value_or(""));
+        base::Json boot = base::Json::Parse(base::ReadFile(bootFile).value_or(""));
         boot.Set("URL", server.Url("content"));
         PublishBoot(boot.Dump());
     }

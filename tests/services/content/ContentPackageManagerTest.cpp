@@ -65,7 +65,7 @@ TEST_F(ContentPackageManagerTest, BasePackagesKeepTheirLoadedObjectsWhenUnloaded
     EXPECT_FALSE(book.package->Read("assets/1 sunvara/resources/b.txt"));
 }
 
-TEST_F(ContentPackageManagerTest, ABrokenCachedCopyIsFetchedAgainWithoutTheCache) {
+TEST_F(ContentPackageManagerTest, ABrokenCachedCopyIsFetchedAgainWithoutTheCacheAndStillChecked) {
     auto manager = Initialised();
     const engine::ContentHash hash = manager->Manifest->HashOf("game/library");
     const engine::PackageCache cache = engine::PackageCache::OfHost(host);
@@ -78,9 +78,19 @@ TEST_F(ContentPackageManagerTest, ABrokenCachedCopyIsFetchedAgainWithoutTheCache
     EXPECT_EQ(library.package->Read("assets/1 sunvara/resources/a.txt"), "library");
     EXPECT_TRUE(Logged("retrying with cache disabled now and for future requests"));
     EXPECT_FALSE(manager->IsVersionCached("game/library"));
+
+    // With the cache off for good, other bytes than the manifest's are still refused.
+    ASSERT_EQ(engine::WritePackage(PackageFolder() / "game/sunvara_4",
+                                   {Asset("assets/1 sunvara/resources/b.txt", "tampered")}),
+              "");
+    Delivered book;
+    manager->GetBundle("game/sunvara_4", Record(book));
+    ASSERT_TRUE(RunUntil([&] { return book.calls > 0; }));
+    EXPECT_FALSE(book.package);
+    EXPECT_FALSE(manager->IsVersionCached("game/sunvara_4"));
 }
 
-TEST_F(ContentPackageManagerTest, NothingIsRequestedBeforeTheManifestOrForAnUnsafeName) {
+TEST_F(ContentPackageManagerTest, NothingIsRequestedBeforeTheManifestOrForAnUnsafeOrUnlistedName) {
     auto bare = ContentPackageManager::Create();
     EXPECT_FALSE(bare->InitializeAsync({}));
     EXPECT_TRUE(Logged("You need to set the base uri before you can initialize."));
@@ -90,7 +100,8 @@ TEST_F(ContentPackageManagerTest, NothingIsRequestedBeforeTheManifestOrForAnUnsa
     EXPECT_FALSE(early.package);
 
     auto manager = Initialised();
-    for (const char* name : {"../game/library", "/game/library", "game/../../x", ""}) {
+    ASSERT_EQ(engine::WritePackage(PackageFolder() / "game/unlisted", {Asset("assets/c.txt", "unlisted")}), "");
+    for (const char* name : {"../game/library", "/game/library", "game/../../x", "", "game/unlisted"}) {
         Delivered refused;
         manager->GetBundle(name, Record(refused));
         EXPECT_EQ(refused.calls, 1) << name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Files.h"
 #include "base/Json.h"
 #include "core/config/DeploymentAccessor.h"
 #include "engine/assets/PackageManifest.h"
@@ -144,6 +145,13 @@ protected:
 
 inline engine::PackageEntry Asset(std::string path, std::string text) {
     return {std::move(path), std::move(text)};
+}
+
+// The package set a boot file names: the last segment of its address, the set's folder in the content build.
+inline std::string SetOf(const std::filesystem::path& bootFile) {
+    const auto boot = base::Json::TryParse(base::ReadFile(bootFile).value_or(""));
+    const std::string url = boot ? boot->GetString("URL") : "";
+    return url.substr(url.rfind('/') + 1);
 }
 
 }  // namespace core::testing

@@ -118,6 +118,18 @@ TEST_F(DownloadManagerTest, EveryFailureEndsTheDownloadWithItsTagAndCachesNothin
              this->server.SetFault(PackagePath("game/sunvara_4"), {.status = 503, .times = 4});
          },
          "bundles"},
+        {"a package the manifest does not list",
+         [this] {
+             this->Publish({{"game/library", {Asset("assets/1 sunvara/resources/a.txt", "a")}}});
+             ASSERT_EQ(engine::WritePackage(this->PackageFolder() / "game/unlisted", {Asset("assets/c.txt", "c")}), "");
+             base::Json assets = base::Json::Array();
+             for (const char* name : {"game/library", "game/unlisted"}) {
+                 assets.Push(base::Json::Object().Set("file", name).Set("kb", 10));
+             }
+             this->PublishBoot(
+                 base::Json::Object().Set("URL", this->server.Url("content")).Set("assets", assets).Dump());
+         },
+         "bundles"},
         {"a package name that leaves the package folder",
          [this] {
              this->Publish({{"game/library", {Asset("assets/1 sunvara/resources/a.txt", "a")}}, {"../outside", {}}});
@@ -192,18 +204,27 @@ TEST_F(DownloadManagerTest, OnlyWhatTheClientNeedsIsOfferedAndASmallDownloadIsNo
     EXPECT_TRUE(ResourcesEx::files().empty());
 }
 
-TEST_F(DownloadManagerTest, ADownloadInProgressRefusesAnotherOpen) {
+TEST_F(DownloadManagerTest, ADownloadInProgressRefusesAnotherOpenUntilItIsUnloaded) {
     PublishGame();
-    RecordingClient client;
-    client.accept = false;
-    ASSERT_TRUE(manager().Open(&client, false));
-    ASSERT_TRUE(RunUntil([&] { return !client.offers.empty(); }));
+    RecordingClient earlier;
+    earlier.needed = {"game/library"};
+    ASSERT_TRUE(Download(earlier));  // its manager is stopped by the next pass, which stays in progress
+    RecordingClient held;
+    held.accept = false;
+    ASSERT_TRUE(manager().Open(&held, false));
+    ASSERT_TRUE(RunUntil([&] { return !held.offers.empty(); }));
     RecordingClient other;
     EXPECT_FALSE(manager().Open(&other, false));
     EXPECT_TRUE(Logged("Can't Start Download Now. Pending process..."));
+
+    manager().Unload();
+    RecordingClient after;
+    after.accept = false;
+    ASSERT_TRUE(manager().Open(&after, false)) << "an unloaded pass is no longer in progress";
+    ASSERT_TRUE(RunUntil([&] { return !after.offers.empty(); }));
     manager().DoDownload();
-    ASSERT_TRUE(RunUntil([&] { return !client.finished.empty(); }));
-    EXPECT_EQ(client.finished, std::vector<Error>{Error::None});
+    ASSERT_TRUE(RunUntil([&] { return !after.finished.empty(); }));
+    EXPECT_EQ(after.finished, std::vector<Error>{Error::None});
 }
 
 TEST_F(DownloadManagerTest, UnloadingTakesThePackagesOutOfTheRegistryAndTheContent) {

@@ -23,6 +23,10 @@ constexpr std::string_view DEPLOYMENTS = "builtin/build/DeploymentConfig.json";
 constexpr std::string_view PLATFORM_PLACEHOLDER = "{platform}";
 constexpr std::string_view BOOT_PLATFORMS[] = {"Android", "iOS"};
 constexpr std::uintmax_t KILOBYTE = 1024;
+// Hexadecimal digits of the package set's hash that name its folder and end its address.
+constexpr std::size_t SET_ID_DIGITS = 8;
+// Where a set is written before its id is known; it then moves to the folder named by the id.
+constexpr std::string_view INCOMING_SET = ".incoming";
 
 struct PackageSource {
     std::string name;  // "game/library"
@@ -114,8 +118,15 @@ bool StaysInside(std::string_view relative) {
     return !relative.empty() && relative.front() != '/' && relative.find("..") == std::string_view::npos;
 }
 
+// The set's address: the deployment's content address with the set's id as its last segment, which the game
+// shows as the package-set version and compares to find a newer set.
+std::string SetAddress(std::string contentUrl, std::string_view setId) {
+    while (contentUrl.ends_with('/')) contentUrl.pop_back();
+    return contentUrl + "/" + std::string(setId);
+}
+
 void WriteBootFiles(const fs::path& source, const fs::path& out, const std::vector<BuiltPackage>& built,
-                    const engine::ContentHash& setHash) {
+                    const engine::ContentHash& setHash, std::string_view setId) {
     const fs::path config = source / DEPLOYMENTS;
     const auto json = base::Json::TryParse(base::ReadFile(config).value_or(""));
     const base::Json* deployments = json ? json->Find("Deployments") : nullptr;
@@ -135,7 +146,7 @@ void WriteBootFiles(const fs::path& source, const fs::path& out, const std::vect
         }
         const base::Json boot = base::Json::Object()
                                     .Set("tag", setHash.Hex())
-                                    .Set("URL", environment.GetString("SERVERDATA_URL"))
+                                    .Set("URL", SetAddress(environment.GetString("SERVERDATA_URL"), setId))
                                     .Set("PRIVACY", base::Json::Array())
                                     .Set("assets", assets);
         for (std::string_view platform : BOOT_PLATFORMS) {
@@ -147,13 +158,42 @@ void WriteBootFiles(const fs::path& source, const fs::path& out, const std::vect
     }
 }
 
-// Removes what an earlier build left in the platform folder that is no package now.
-void RemoveStale(const fs::path& folder, const std::set<fs::path>& kept) {
-    std::vector<fs::path> stale;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_regular_file() && !kept.contains(it->path())) stale.push_back(it->path());
+// Moves the set written under the incoming folder to the folder named by its id, in place of an earlier build of
+// the same set.
+void PlaceSet(const fs::path& incoming, const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::rename(incoming, folder);
+}
+
+// Removes the package sets earlier builds left: every folder beside the boot files' buckets that holds a platform
+// folder or is one, but the current set's.
+void RemoveStaleSets(const fs::path& out, const fs::path& current) {
+    for (const fs::path& folder : Folders(out)) {
+        const bool isSet = folder.filename() == PACKAGE_PLATFORM || fs::exists(folder / PACKAGE_PLATFORM);
+        if (isSet && folder != current) fs::remove_all(folder);
     }
-    for (const fs::path& file : stale) fs::remove(file);
+}
+
+// Writes the manifest package beside the packages in the incoming folder, moves the set to the folder its id
+// names and points the boot files at it; the set's id.
+std::string PublishSet(const fs::path& source, const fs::path& out, const fs::path& incoming,
+                       const std::vector<BuiltPackage>& built) {
+    engine::PackageManifest manifest;
+    for (const BuiltPackage& package : built) manifest.Add({package.name, package.hash, package.dependencies});
+    const std::string manifestJson = manifest.ToJson();
+    const fs::path manifestFile = incoming / PACKAGE_PLATFORM / PACKAGE_PLATFORM;
+    const std::string error =
+        engine::WritePackage(manifestFile, {{std::string(engine::PackageManifest::ASSET), manifestJson}});
+    if (!error.empty()) {
+        throw ContentError(manifestFile, 0, error);
+    }
+    const engine::ContentHash setHash = engine::ContentHash::Of(manifestJson);
+    const std::string setId = setHash.Hex().substr(0, SET_ID_DIGITS);
+    // The set is in place before a boot file names it, and an earlier set goes only once none does.
+    PlaceSet(incoming, out / setId);
+    WriteBootFiles(source, out, built, setHash, setId);
+    RemoveStaleSets(out, out / setId);
+    return setId;
 }
 
 }  // namespace
@@ -161,10 +201,11 @@ void RemoveStale(const fs::path& folder, const std::set<fs::path>& kept) {
 PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const fs::path& staging,
                              const BuildOptions& options) {
     PackagesReport report;
-    const fs::path platformFolder = out / PACKAGE_PLATFORM;
+    const fs::path incoming = out / INCOMING_SET;
+    const fs::path platformFolder = incoming / PACKAGE_PLATFORM;
     std::vector<BuiltPackage> built;
-    std::set<fs::path> kept;
     try {
+        fs::remove_all(incoming);
         for (const PackageSource& package : ScanPackages(source / "packages")) {
             const fs::path staged = staging / package.name;
             BuildReport step = Build(package.folder, staged, options);
@@ -172,31 +213,19 @@ PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const 
                 report.problems.insert(report.problems.end(), step.problems.begin(), step.problems.end());
                 continue;
             }
-            const fs::path file = platformFolder / package.name;
-            built.push_back(Zip(package, staged, file));
-            kept.insert(file);
+            built.push_back(Zip(package, staged, platformFolder / package.name));
             ++report.packages;
         }
-        if (!report.Ok()) {
-            return report;
+        if (report.Ok()) {
+            report.set = PublishSet(source, out, incoming, built);
         }
-        engine::PackageManifest manifest;
-        for (const BuiltPackage& package : built) manifest.Add({package.name, package.hash, package.dependencies});
-        const std::string manifestJson = manifest.ToJson();
-        const fs::path manifestFile = platformFolder / PACKAGE_PLATFORM;
-        const std::string error =
-            engine::WritePackage(manifestFile, {{std::string(engine::PackageManifest::ASSET), manifestJson}});
-        if (!error.empty()) {
-            throw ContentError(manifestFile, 0, error);
-        }
-        kept.insert(manifestFile);
-        WriteBootFiles(source, out, built, engine::ContentHash::Of(manifestJson));
-        RemoveStale(platformFolder, kept);
     } catch (const ContentError& error) {
         report.problems.push_back(error.GetProblem());
     } catch (const fs::filesystem_error& error) {
         report.problems.push_back({error.path1(), 0, error.what()});
     }
+    std::error_code ignored;
+    fs::remove_all(incoming, ignored);
     return report;
 }
 

@@ -4,6 +4,10 @@
 // dependencies) and, for every deployment's bucket, the boot files of both phone platforms. The zips are written
 // with fixed times and order, so unchanged sources give the same content hashes.
 //
+// The packages and their manifest form a package set, written to a folder named by a short id of the set's
+// content (out/<set>/StandaloneLinux/...); the boot files' address ends with that id, so a changed set has a new
+// address and an unchanged one keeps its own. Earlier sets are removed.
+//
 // A package folder may hold a package.json: {"dependencies": ["game/library"]}.
 #pragma once
 
@@ -24,6 +28,8 @@ inline constexpr std::string_view PACKAGE_ROOT = "assets/1 sunvara/resources/";
 
 struct PackagesReport {
     int packages = 0;
+    // The package set's id, its folder below the output: empty until the set is written.
+    std::string set;
     std::vector<Problem> problems;
 
     bool Ok() const { return problems.empty(); }
