@@ -3,14 +3,26 @@
 // garbles; and no backend at all.
 #include <gtest/gtest.h>
 
+#include "base/Files.h"
+#include "base/Json.h"
+#include "server/Folders.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
 namespace {
 
-constexpr std::string_view MANIFEST = "/content/StandaloneLinux/StandaloneLinux";
 constexpr std::string_view BOOT_FILE = "/content/sunvara-production-content/boot_Android.json";
-constexpr std::string_view BOOK_PACKAGE = "/content/StandaloneLinux/game/sunvara_6";
+
+// The built package set's address below the backend, as the boot file names it ("/content/72d29e8c").
+std::string PackageSet() {
+    const auto boot = base::ReadFile(server::DefaultContentFolder() / "sunvara-production-content/boot_Android.json");
+    const std::string url = boot ? base::Json::Parse(*boot).GetString("URL") : std::string();
+    const std::string_view prefix = "{BACKEND}";
+    return url.starts_with(prefix) ? url.substr(prefix.size()) : url;
+}
+
+const std::string MANIFEST = PackageSet() + "/StandaloneLinux/StandaloneLinux";
+const std::string BOOK_PACKAGE = PackageSet() + "/StandaloneLinux/game/sunvara_6";
 constexpr std::string_view RETRY_TITLE = "Content download";
 
 std::string Status(const base::Json& profile, std::string_view key) {
@@ -45,7 +57,7 @@ TEST_F(DeliveryJourney, AFirstLaunchDownloadsTheDefaultBookBehindTheBarAndSaves)
     Shot("download");
     Run("until 6_Narrative");
     EXPECT_EQ(Scene(), "6_Narrative");
-    EXPECT_EQ(NewContentRequests()[std::string(BOOK_PACKAGE)], 1) << "the book is not built in";
+    EXPECT_EQ(NewContentRequests()[BOOK_PACKAGE], 1) << "the book is not built in";
     Run("wait 2");
     Shot("arrived");
 
@@ -68,7 +80,7 @@ TEST_F(DeliveryJourney, ASecondLaunchFetchesNoPackageButTheManifest) {
     Shot("second");
     Run("wait 1");
     const std::map<std::string, int> fetched = NewContentRequests();
-    EXPECT_TRUE(fetched.contains(std::string(MANIFEST)));
+    EXPECT_TRUE(fetched.contains(MANIFEST));
     for (const auto& [path, count] : fetched) {
         EXPECT_TRUE(path == MANIFEST || path == BOOT_FILE) << path << " fetched again";
     }
@@ -84,7 +96,7 @@ TEST_F(DeliveryJourney, AnUnavailableHeldOrGarbledBookEndsAtTheRetryPopupAndTheR
     for (const Case fault : {Case{server::Fault::Unavailable, "unavailable"}, Case{server::Fault::Stall, "held"},
                              Case{server::Fault::Corrupt, "garbled"}}) {
         SCOPED_TRACE(fault.device);
-        backend.SetFault(std::string(BOOK_PACKAGE), fault.fault);
+        backend.SetFault(BOOK_PACKAGE, fault.fault);
         Launch(fault.device);
         UntilTheRetryPopup();
         Run("wait 0.5");
