@@ -286,6 +286,7 @@ void CloudReconciliation::OnRemoteValuesDistributed() {
 // Every outcome ends here, so the loading overlay that the conflict and retry questions showed never stays up.
 void CloudReconciliation::OnCloudDataInitialised() {
     owner.cloudDataInitialised = true;
+    owner.Accounts().switchingAccount = false;
     App::ShowLoading(false);
     CoreNetwork::OnSocialConnect().Raise();
 }
