@@ -18,9 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
-#include "home/popups/PopupCloud.h"
 #include "services/analytics/Analytics.h"
-#include "services/cloud/CloudReconciliation.h"
 #include "services/cloud/FirebaseManager.h"
 #include "services/consent/DataPrivacyOptInFlow.h"
 #include "services/consent/UserConsent.h"
@@ -72,11 +70,6 @@ void StartFronts(engine::Object& root, AppState& state) {
         gpgs->Init();
     }
     state._signinApple = engine::Ref<SignInAppleManager>(root.GetComponentInChildren<SignInAppleManager>(true));
-    CloudReconciliation::Outlets().askConflict = [](std::int64_t localStamp, std::int64_t cloudStamp,
-                                                    const base::Json& cloudProgress, std::function<void()> getCloud,
-                                                    std::function<void()> keepLocal) {
-        PopupCloud::Show(localStamp, cloudStamp, std::move(getCloud), std::move(keepLocal), cloudProgress);
-    };
 }
 
 }  // namespace

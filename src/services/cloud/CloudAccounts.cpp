@@ -164,7 +164,7 @@ void CloudAccounts::SignInWithCredential(sdk::Credential credential) {
     });
 }
 
-void CloudAccounts::OnUserAuthenticated() {
+bool CloudAccounts::OnUserAuthenticated() {
     const sdk::User* user = CurrentUser();
     if (Constants::VERBOSE() && user != nullptr) {
         base::Log::Info("--- OnUserAuthenticated UserId: " + user->uid +
@@ -181,12 +181,13 @@ void CloudAccounts::OnUserAuthenticated() {
         if ((U::SceneIs(Constants::SCENE_LAUNCH) || U::SceneIs(Constants::SCENE_LIBRARY)) &&
             (signProvider == SignProvider::Firebase || playerId_PreSign.empty() || playerId_PreSign != playerId)) {
             reconciliation.CheckProgress();
-            return;
+            return true;
         }
     } else {
         base::Log::Info("--- progress already Checked");
     }
     RaiseSocialConnect();
+    return false;
 }
 
 // --- Linking.
@@ -285,6 +286,7 @@ engine::Routine CloudAccounts::WaitForLink() {
         co_await engine::RealSeconds(POLL_SECONDS);
     }
     if (signProvider != SignProvider::Firebase) {
+        switchingAccount = true;
         owner.StartRoutine(WaitForSignIn());
         SignIn();
     } else {
@@ -299,11 +301,22 @@ engine::Routine CloudAccounts::WaitForSignIn() {
     while (!owner.signAttemptDone) {
         co_await engine::RealSeconds(POLL_SECONDS);
     }
+    bool checking = false;
     if (CurrentUser() != nullptr && signProvider != SignProvider::Firebase) {
-        OnUserAuthenticated();
+        checking = OnUserAuthenticated();
     } else {
         RaiseSocialConnect();
     }
+    if (!checking) {
+        EndSwitchWithoutCheck();
+    }
+}
+
+// A switch that failed, had no credential or asked for nothing leaves the player as before, in the ordinary flow: a
+// later check must not compare as after a switch.
+void CloudAccounts::EndSwitchWithoutCheck() {
+    switchingAccount = false;
+    signProvider = SignProvider::Firebase;
 }
 
 void CloudAccounts::UnlinkProviderAsync(std::function<void(bool)> onUnlinked,

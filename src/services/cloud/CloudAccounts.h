@@ -26,7 +26,8 @@ public:
     const sdk::User* CurrentUser() const;
 
     void SignIn();
-    void OnUserAuthenticated();
+    // True when it asked for the player's progress, whose answer reconciles.
+    bool OnUserAuthenticated();
     void LinkFacebook(std::string_view facebookUserId, std::string_view accessToken);
     void LinkGP(std::string_view authCode);
     void LinkApple(std::string_view idToken, std::string_view rawNonce, std::string_view accessToken);
@@ -40,6 +41,9 @@ public:
     // Which credential the next SignIn uses; it also picks the reconciliation's account-switch comparison.
     SignProvider signProvider = SignProvider::Firebase;
     bool linked = false;
+    // From a link that switches to the account owning its credential until that account's progress has been
+    // reconciled (or the switch ended without one): nothing of this device's profile is uploaded meanwhile.
+    bool switchingAccount = false;
     std::string playerId_PreSign;
     bool reauthenticated = false;
     bool reauthenticationSuccess = false;
@@ -54,6 +58,7 @@ private:
     void Link(sdk::Credential credential, const LinkTexts& texts);
     void SignInWithCredential(sdk::Credential credential);
     void NoUsableCredential();
+    void EndSwitchWithoutCheck();
     void Reauthenticate(sdk::Credential credential, const ReauthenticationTexts& texts);
     engine::Routine WaitForLink();
     engine::Routine WaitForSignIn();

@@ -32,12 +32,23 @@ std::string NodeOf(const std::string& path) {
     return path.empty() ? FirebaseManager::PlayerId() : path;
 }
 
-std::string JoinedNode(const std::vector<std::string>& childs) {
-    std::string node = FirebaseManager::PlayerId();
+std::string JoinedNode(std::string node, const std::vector<std::string>& childs) {
     for (const std::string& child : childs) {
         node += "/" + child;
     }
     return node;
+}
+
+// A request reaches the node of the player it was queued for: after a switch of account, one that waited reads or
+// writes the former player's node (which the backend refuses) and never the new player's.
+void FixNode(CloudRequest& request) {
+    if (auto* query = std::get_if<CloudQuery>(&request)) {
+        query->path = NodeOf(query->path);
+    } else if (auto* save = std::get_if<CloudSave>(&request)) {
+        save->node = FirebaseManager::PlayerId();
+    } else if (auto* remove = std::get_if<CloudDelete>(&request)) {
+        remove->path = NodeOf(remove->path);
+    }
 }
 
 // Multi-path keys are written with or without their leading "/"; the update takes them below the node.
@@ -97,6 +108,7 @@ void CloudQueue::ProcessRequest(CloudRequest request) {
     if (!Ready()) {
         return;
     }
+    FixNode(request);
     const bool othersWaiting = !requestQueue->empty();
     requestQueue->push_back(std::move(request));
     // A request alone starts at once, even in the rest after a write; behind others it waits for the rest's end.
@@ -140,7 +152,7 @@ void CloudQueue::StartRead(CloudQuery query) {
     dataRetrievedIsOk = false;
     owner.StartRoutine(CR_PollRead());
     const engine::Ref<FirebaseManager> self(owner);
-    database->Read(NodeOf(currentQuery.path), [self](const sdk::TaskResult& result, const sdk::Snapshot& snapshot) {
+    database->Read(currentQuery.path, [self](const sdk::TaskResult& result, const sdk::Snapshot& snapshot) {
         if (!self) {
             return;
         }
@@ -200,13 +212,14 @@ void CloudQueue::StartWrite(CloudSave save) {
         for (const auto& [key, value] : paths->children) {
             children.emplace_back(ChildPath(key), value);
         }
-        database->Update(FirebaseManager::PlayerId(), std::move(children),
+        database->Update(currentSave.node, std::move(children),
                          done("--- Error saving in Firebase (Dictionary)", true));
     } else if (auto* raw = std::get_if<CloudSave::Raw>(&currentSave.payload)) {
-        database->SetRaw(JoinedNode(currentSave.childs), raw->json,
+        database->SetRaw(JoinedNode(currentSave.node, currentSave.childs), raw->json,
                          done("--- Error saving in Firebase (JSON Raw)", false));
     } else {
-        database->Set(JoinedNode(currentSave.childs), std::get<CloudSave::Object>(currentSave.payload).json,
+        database->Set(JoinedNode(currentSave.node, currentSave.childs),
+                      std::get<CloudSave::Object>(currentSave.payload).json,
                       done("--- Error saving in Firebase (JSON Object)", false));
     }
 }
@@ -232,7 +245,7 @@ void CloudQueue::StartDelete(CloudDelete remove) {
     currentDelete = std::move(remove);
     owner.StartRoutine(CR_PollDelete());
     const engine::Ref<FirebaseManager> self(owner);
-    database->Remove(NodeOf(currentDelete.path), [self](const sdk::TaskResult& result) {
+    database->Remove(currentDelete.path, [self](const sdk::TaskResult& result) {
         if (!self) {
             return;
         }

@@ -71,11 +71,13 @@ void CloudReconciliation::CheckProgress() {
         base::Log::Info("--- CheckProgress");
     }
     const engine::Ref<FirebaseManager> self(owner);
-    owner.Queue().QueryOp({FirebaseManager::PlayerId() + "/progress", [self](const sdk::Snapshot* snapshot, bool ok) {
-                               if (self) {
-                                   self->Reconciliation().OnProgressCheck(snapshot, ok);
-                               }
-                           }});
+    const bool askedAfterStartup = startProgressCheckDone;
+    owner.Queue().QueryOp(
+        {FirebaseManager::PlayerId() + "/progress", [self, askedAfterStartup](const sdk::Snapshot* snapshot, bool ok) {
+             if (self) {
+                 self->Reconciliation().OnProgressCheck(snapshot, ok, askedAfterStartup);
+             }
+         }});
 }
 
 bool CloudReconciliation::ReadyToReconcile() {
@@ -89,10 +91,15 @@ bool CloudReconciliation::ReadyToReconcile() {
     return true;
 }
 
-void CloudReconciliation::OnProgressCheck(const sdk::Snapshot* snapshot, bool ok) {
+void CloudReconciliation::OnProgressCheck(const sdk::Snapshot* snapshot, bool ok, bool askedAfterStartup) {
     CloudAccounts& accounts = owner.Accounts();
     if (!ok) {
         base::Log::Warning("--- ↔ OnProgressCheck: Query Error");
+        // A remembered player's progress is asked for twice at start-up; when the first failed answer has already
+        // let the game go on offline, the repeat's failure is that same answer and asks the player nothing.
+        if (startProgressCheckDone && !askedAfterStartup) {
+            return;
+        }
         if (startProgressCheckDone) {
             App::ShowLoading(false);
             const engine::Ref<FirebaseManager> self(owner);
@@ -279,6 +286,7 @@ void CloudReconciliation::OnRemoteValuesDistributed() {
 // Every outcome ends here, so the loading overlay that the conflict and retry questions showed never stays up.
 void CloudReconciliation::OnCloudDataInitialised() {
     owner.cloudDataInitialised = true;
+    owner.Accounts().switchingAccount = false;
     App::ShowLoading(false);
     CoreNetwork::OnSocialConnect().Raise();
 }

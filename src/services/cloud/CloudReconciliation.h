@@ -43,7 +43,8 @@ public:
 
     // Queries the player's progress node; its answer reconciles.
     void CheckProgress();
-    void OnProgressCheck(const sdk::Snapshot* snapshot, bool ok);
+    // The answer to a check, which was asked for after the start-up check had finished or while it still ran.
+    void OnProgressCheck(const sdk::Snapshot* snapshot, bool ok, bool askedAfterStartup);
     // The remote configuration has been handed out: a progress answer that came too early is asked for again.
     void OnRemoteValuesDistributed();
 

@@ -1,5 +1,5 @@
 // The cloud database's requests as plain records: a read, a write with one payload of three kinds, a removal. A
-// path runs from the database root; an empty one stands for the signed-in player's node.
+// path runs from the database root; an empty one stands for the node of the player signed in when it is queued.
 #pragma once
 
 #include <functional>
@@ -37,6 +37,8 @@ struct CloudSave {
     std::function<void()> onSaveCompleted;
     // Segments below the player's node that a raw or object payload is written at; paths carry their own.
     std::vector<std::string> childs;
+    // The player's node, as it was when the write was queued.
+    std::string node;
 };
 
 struct CloudDelete {

@@ -462,8 +462,10 @@ void FirebaseManager::DisposePreviousFirebaseInstance() {
 
 bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) {
     FirebaseManager* front = Instance();
-    // While the player decides between the two profiles, nothing of either may reach the cloud.
-    if (!IsRunningandConnected() || !front->queue->Exists() || front->reconciliation->resolvingConflict) {
+    // While the account switches, or the player decides between the two profiles, nothing of either may reach the
+    // cloud; the profile keeps what it meant to upload.
+    if (!IsRunningandConnected() || !front->queue->Exists() || front->accounts->switchingAccount ||
+        front->reconciliation->resolvingConflict) {
         base::Log::Info("--- ↑ CAN'T SAVE CLOUD. Keys saved:{0}", data.size());
         return false;
     }

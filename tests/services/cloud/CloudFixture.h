@@ -13,6 +13,7 @@
 #include "core/app/CoreInstance.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
+#include "core/launch/RunnerLaunch.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "engine/scene/Scene.h"
@@ -83,7 +84,7 @@ protected:
 
     // The launch's consent steps, with the terms accepted, then start-up until it settles.
     void StartUp(double seconds = 2) {
-        Front().OnTransparencyChecked();
+        RunnerLaunch::OnTransparencyChecked().Raise();
         UserConsent::TryAcceptLegalTerms();
         Seconds(seconds);
     }

@@ -49,6 +49,21 @@ TEST_F(QueueTest, RequestsRunOneAtATimeInArrivalOrderEvenInTheStepAfterAWrite) {
     }
 }
 
+TEST_F(QueueTest, ARequestKeepsTheNodeOfThePlayerItWasQueuedFor) {
+    Database().hold = true;
+    ASSERT_TRUE(Upload("1"));
+    ASSERT_TRUE(Upload("2"));
+    FirebaseManager::SaveFullNarrativeVars({{"01", {{"001", {{"met", true}}}}}});
+    Queue().QueryOp({"", nullptr});
+    Queue().DeleteOp({"", nullptr});
+    // The account changes under the waiting requests.
+    Accounts().current = sdk::User{"owner", "", {}};
+    Database().Release();
+    Seconds(2);
+    EXPECT_EQ(Database().calls, (std::vector<std::string>{"update anon-1 status/gems", "update anon-1 status/gems",
+                                                          "set anon-1/vars", "read anon-1", "remove anon-1"}));
+}
+
 TEST_F(QueueTest, AFailedReadHandsOnNoSnapshotAndAThrowingCallbackJamsNothing) {
     std::vector<std::string> answers;
     Queue().QueryOp({"anon-1/progress", [&](const sdk::Snapshot* snapshot, bool ok) {

@@ -1,4 +1,5 @@
 
+#include "core/launch/RunnerLaunch.h"
 #include "core/popups/PopupQuestion.h"
 #include "home/popups/PopupCloud.h"
 #include "sdk/desktop/BackendClient.h"
@@ -90,6 +91,39 @@ protected:
         return found;
     }
 
+    // This device's first launch with a profile played here, then a link with the login of the other device's
+    // player, up to the conflict question; false when it is not reached.
+    bool LinkUpToTheQuestion(const std::string& accessToken) {
+        PlayedLocally(1000, 3);
+        RunnerLaunch::OnTransparencyChecked().Raise();
+        UserConsent::TryAcceptLegalTerms();
+        if (!StepUntil([] { return FirebaseManager::IsInitialized(); })) return false;
+        const std::string anonymous = FirebaseManager::PlayerId();
+        EXPECT_FALSE(anonymous.empty());
+        EXPECT_TRUE(StepUntil([&] {
+            const auto uploaded = CloudNode(anonymous);
+            return uploaded && uploaded->Contains("progress");
+        })) << "the first launch saves the whole profile";
+
+        world.LoadScene("2_MyLibrary");
+        Social().login = sdk::AccessToken{accessToken, "ada"};
+        FirebaseManager::LinkFacebook();
+        if (!StepUntil([] { return PopupManager::FrontPopupName() == std::optional<std::string>("PopupCloud"); })) {
+            return false;
+        }
+        EXPECT_EQ(FirebaseManager::PlayerId(), otherUid) << "switched to the account that owns the login";
+        Seconds(0.5);
+        return true;
+    }
+    // Confirms the conflict question's choice.
+    void Choose(const std::string& choice) {
+        FrontPopup<PopupCloud>().OnPopupPanelButtonClick(choice, nullptr);
+        ASSERT_TRUE(
+            StepUntil([] { return PopupManager::FrontPopupName() == std::optional<std::string>("PopupQuestion"); }));
+        Seconds(0.5);
+        FrontPopup<PopupQuestion>().OnPopupPanelButtonClick("yes", nullptr);
+    }
+
     std::unique_ptr<server::Backend> backend;
     bool started = false;
     std::string otherUid;
@@ -97,29 +131,8 @@ protected:
 
 TEST_F(RealBackendTest, ASecondDeviceTakesTheAccountOverThroughTheConflictQuestion) {
     ASSERT_TRUE(started);
-    const std::string accessToken = OtherDevicesPlayer(CloudProfile("2000", "1", 99));
-    PlayedLocally(1000, 3);
-    Front().OnTransparencyChecked();
-    UserConsent::TryAcceptLegalTerms();
-    ASSERT_TRUE(StepUntil([] { return FirebaseManager::IsInitialized(); }));
-    const std::string anonymous = FirebaseManager::PlayerId();
-    ASSERT_FALSE(anonymous.empty());
-    ASSERT_TRUE(StepUntil([&] {
-        const auto uploaded = CloudNode(anonymous);
-        return uploaded && uploaded->Contains("progress");
-    })) << "the first launch saves the whole profile";
-
-    world.LoadScene("2_MyLibrary");
-    Social().login = sdk::AccessToken{accessToken, "ada"};
-    FirebaseManager::LinkFacebook();
-    ASSERT_TRUE(StepUntil([] { return PopupManager::FrontPopupName() == std::optional<std::string>("PopupCloud"); }));
-    EXPECT_EQ(FirebaseManager::PlayerId(), otherUid) << "switched to the account that owns the login";
-    Seconds(0.5);
-    FrontPopup<PopupCloud>().OnPopupPanelButtonClick("getCloud", nullptr);
-    ASSERT_TRUE(
-        StepUntil([] { return PopupManager::FrontPopupName() == std::optional<std::string>("PopupQuestion"); }));
-    Seconds(0.5);
-    FrontPopup<PopupQuestion>().OnPopupPanelButtonClick("yes", nullptr);
+    ASSERT_TRUE(LinkUpToTheQuestion(OtherDevicesPlayer(CloudProfile("2000", "1", 99))));
+    Choose("getCloud");
     ASSERT_TRUE(StepUntil([&] { return Profile().Gems() == 99; }));
     EXPECT_TRUE(StepUntil([] { return !App::IsLoading(); })) << "the overlay of the confirmation goes with the finish";
     Seconds(0.2);
@@ -127,6 +140,22 @@ TEST_F(RealBackendTest, ASecondDeviceTakesTheAccountOverThroughTheConflictQuesti
         const auto node = CloudNode(otherUid + "/progress/timestamp");
         return node && node->AsString() != "2000";
     })) << "the taken-over profile saved again under the owner's account";
+}
+
+TEST_F(RealBackendTest, KeepingThisDevicesProfileOverwritesTheOwnersCloudCopy) {
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(LinkUpToTheQuestion(OtherDevicesPlayer(CloudProfile("2000", "1", 99))));
+    Choose("keepLocal");
+    ASSERT_TRUE(StepUntil([&] {
+        const auto node = CloudNode(otherUid + "/progress/timestamp");
+        return node && node->AsString() == Profile().Timestamp();
+    })) << "this device's profile is now the owner's";
+    EXPECT_NE(Profile().Gems(), 99);
+    const auto gems = CloudNode(otherUid + "/status/gems");
+    ASSERT_TRUE(gems.has_value());
+    EXPECT_NE(gems->AsString(), "99") << "the cloud copy's gems are gone with it";
+    EXPECT_TRUE(FirebaseManager::IsInitialized());
+    EXPECT_TRUE(StepUntil([] { return !App::IsLoading(); }));
 }
 
 }  // namespace

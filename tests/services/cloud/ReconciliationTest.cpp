@@ -166,5 +166,23 @@ TEST_F(ReconciliationTest, AFailedProgressReadFinishesStartUpThenOffersARetry) {
     EXPECT_FALSE(App::IsLoading());
 }
 
+TEST_F(ReconciliationTest, AReturningPlayerOfflinePlaysOnAndLaterReachesTheCloud) {
+    Database().offline = true;
+    PlayedLocally(1000, 3);
+    RememberUser("known", CloudProfile("500"));
+    App::ShowLoading(true);
+    StartUp();
+    EXPECT_EQ(Count(Database().calls, "read known/progress"), 2) << "the remembered player is still asked twice";
+    EXPECT_TRUE(FirebaseManager::IsInitialized());
+    EXPECT_EQ(PopupManager::FrontPopupName(), std::nullopt) << "the repeated start-up answer asks nothing";
+    EXPECT_FALSE(App::IsLoading());
+
+    Database().offline = false;
+    Profile().SetGems(7);
+    Profile().Save(true, true);
+    Seconds(1.5);
+    EXPECT_EQ((*Database().At("known"))["status"].GetString("gems"), "7");
+}
+
 }  // namespace
 }  // namespace core::testing

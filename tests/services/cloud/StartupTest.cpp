@@ -17,7 +17,7 @@ TEST_F(StartupTest, AFirstLaunchSignsInUploadsTheProfileAndTellsOnceItIsReady) {
     EXPECT_EQ(FirebaseManager::PlayerId(), "") << "nobody before start-up, never null";
     EXPECT_FALSE(FirebaseManager::IsRunning());
 
-    Front().OnTransparencyChecked();
+    RunnerLaunch::OnTransparencyChecked().Raise();
     Seconds(1);
     EXPECT_FALSE(FirebaseManager::IsRunning()) << "nothing starts before the terms are accepted";
     UserConsent::TryAcceptLegalTerms();
@@ -59,9 +59,11 @@ TEST_F(StartupTest, AFirstLaunchSignsInUploadsTheProfileAndTellsOnceItIsReady) {
 TEST_F(StartupTest, TermsAcceptedEarlierLetStartUpBeginWithTheTransparencyStep) {
     preferences.SetInt(Constants::PREFS_TC_ACCEPTED, 1);
     UserConsent::CacheConsent();
-    Front().OnTransparencyChecked();
+    RunnerLaunch::OnTransparencyChecked().Raise();
+    RunnerLaunch::OnTransparencyChecked().Raise();
     Seconds(2);
     EXPECT_TRUE(FirebaseManager::IsInitialized());
+    EXPECT_EQ(Count(Lines(), "--- FirebaseManager OnTransparencyChecked"), 1) << "the front waits for it once";
     EXPECT_EQ(Accounts().calls, std::vector<std::string>{"anonymous"}) << "one start-up";
 }
 
@@ -132,8 +134,12 @@ TEST_F(StartupTest, LinkingACredentialThatAnotherAccountOwnsSwitchesAndReconcile
 
     Social().login = sdk::AccessToken{"their-token", "fb-1"};
     FirebaseManager::LinkFacebook();
+    for (int frame = 0; frame < 120 && FirebaseManager::PlayerId() != "owner"; ++frame) Step(1);
+    ASSERT_EQ(FirebaseManager::PlayerId(), "owner");
+    ASSERT_TRUE(asked.empty()) << "signed in as the owner, not compared yet";
+    EXPECT_FALSE(FirebaseManager::SaveCloud({{"/progress/timestamp", "1000"}})) << "no upload during the switch";
     Seconds(1);
-    EXPECT_EQ(FirebaseManager::PlayerId(), "owner");
+    EXPECT_EQ(Database().At("owner/progress/timestamp")->AsString(), "2000");
     EXPECT_EQ(Accounts().calls.back(), "signin facebook:their-token");
     EXPECT_EQ(asked, (std::vector<std::int64_t>{1000, 2000})) << "the owner's progress is compared, not overwritten";
     EXPECT_FALSE(FirebaseManager::SaveCloud({{"/status/gems", "1"}})) << "nothing uploads while the question is open";
@@ -162,6 +168,19 @@ TEST_F(StartupTest, ASwitchWhoseLoginIsGoneEndsAtOnceOnTheSameAccount) {
     EXPECT_EQ(FirebaseManager::PlayerId(), "anon-1");
     EXPECT_EQ(Count(Accounts().calls, "signin"), 0);
     EXPECT_EQ(socialConnects, 2);
+
+    // What the failed switch leaves behind is the ordinary player: uploads go on, and a later check overwrites an
+    // older cloud copy of this account instead of asking as a switch would.
+    EXPECT_TRUE(FirebaseManager::SaveCloud({{"/status/gems", "3"}}));
+    int asked = 0;
+    CloudReconciliation::Outlets().askConflict = [&](std::int64_t, std::int64_t, const base::Json&,
+                                                     std::function<void()>, std::function<void()>) { ++asked; };
+    PlayedLocally(1000, 3);
+    Database().root.Set("anon-1", CloudProfile("500"));
+    Front().Reconciliation().CheckProgress();
+    Seconds(1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Database().At("anon-1/progress/timestamp")->AsString(), Profile().Timestamp());
 }
 
 TEST_F(StartupTest, AGamesServicesSwitchSignsInWithAFreshServerCode) {
