@@ -62,13 +62,10 @@ TEST_F(CloudJourney, AnOfflineLaunchKeepsItsGamesAndALaterOnlineLaunchBringsThem
 
     Launch();
     Run("network off");
-    Run("until Unable to sync server data.");
-    // The launch goes on under the popup and counts its game; offline, each retry of the sync asks again.
-    Run("wait 3");
-    Shot("offline-sync");
-    Run("tap OK");
-    Run("until Unable to sync server data.");
-    EXPECT_EQ(Scene(), "1_Launch");
+    // Offline, the launch plays on from what the device keeps: no sync question stops it.
+    Arrive("6_Narrative");
+    Shot("offline-arrived");
+    EXPECT_EQ(Run("screen")["popup"], base::Json()) << "no popup waits offline";
     Quit();
     EXPECT_EQ(GamesPlayed(DiskProfile("phone")), "2") << "the offline game is kept on the device";
     EXPECT_EQ(GamesPlayed(CloudNode("phone")), "1");
