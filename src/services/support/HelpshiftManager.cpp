@@ -1,5 +1,6 @@
 #include "services/support/HelpshiftManager.h"
 
+#include "base/Log.h"
 #include "core/app/Device.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
@@ -37,6 +38,18 @@ engine::Object& RootOf(engine::Object& object) {
     return *root;
 }
 
+// A support setting of the chosen deployment; empty, with a warning, when the deployment lacks it, since support
+// then cannot find the game.
+std::string SupportSetting(std::string_view name) {
+    std::optional<std::string> value = Game::Deployment().Variables()[name];
+    if (!value || value->empty()) {
+        base::Log::Warning("HelpshiftManager: the deployment has no " + std::string(name) +
+                           "; customer support is started without it");
+        return {};
+    }
+    return std::move(*value);
+}
+
 }  // namespace
 
 HelpshiftManager* HelpshiftManager::instance() {
@@ -50,9 +63,7 @@ void HelpshiftManager::Wake() {
     State().instance = engine::Ref<HelpshiftManager>(*this);
     GetWorld().KeepAcrossScenes(RootOf(GetObject()));
     if (sdk::Support* service = Service()) {
-        const DeploymentVariables& variables = Game::Deployment().Variables();
-        service->Install(variables.GetOr(APP_ID_VARIABLE, ""), variables.GetOr(DOMAIN_VARIABLE, ""),
-                         GetInstallConfig());
+        service->Install(SupportSetting(APP_ID_VARIABLE), SupportSetting(DOMAIN_VARIABLE), GetInstallConfig());
     }
 }
 
