@@ -26,10 +26,6 @@ SupportState& State() {
     return engine::World::Current().State<SupportState>();
 }
 
-sdk::Support* Service() {
-    return sdk::GetServices().support.get();
-}
-
 engine::Object& RootOf(engine::Object& object) {
     engine::Object* root = &object;
     while (root->Parent() != nullptr) {
@@ -62,8 +58,9 @@ void HelpshiftManager::Wake() {
     }
     State().instance = engine::Ref<HelpshiftManager>(*this);
     GetWorld().KeepAcrossScenes(RootOf(GetObject()));
-    if (sdk::Support* service = Service()) {
-        service->Install(SupportSetting(APP_ID_VARIABLE), SupportSetting(DOMAIN_VARIABLE), GetInstallConfig());
+    helpshiftX = sdk::GetServices().support.get();
+    if (helpshiftX != nullptr) {
+        helpshiftX->Install(SupportSetting(APP_ID_VARIABLE), SupportSetting(DOMAIN_VARIABLE), GetInstallConfig());
     }
 }
 
@@ -81,14 +78,14 @@ std::optional<sdk::SupportConfig> HelpshiftManager::GetConversationConfig() {
 }
 
 void HelpshiftManager::ShowConversation() {
-    if (instance() != nullptr && Service() != nullptr) {
-        Service()->ShowConversation(GetConversationConfig());
+    if (HelpshiftManager* front = instance(); front != nullptr && front->helpshiftX != nullptr) {
+        front->helpshiftX->ShowConversation(GetConversationConfig());
     }
 }
 
 void HelpshiftManager::ShowFAQs() {
-    if (instance() != nullptr && Service() != nullptr) {
-        Service()->ShowFAQs(GetConversationConfig());
+    if (HelpshiftManager* front = instance(); front != nullptr && front->helpshiftX != nullptr) {
+        front->helpshiftX->ShowFAQs(GetConversationConfig());
     }
 }
 
