@@ -46,8 +46,8 @@ void Send(std::string name, std::map<std::string, std::string> values = {}) {
 
 }  // namespace
 
-// Subscribes as soon as the front exists: the launch's transparency check can come on the very next frame, before
-// any component of the launch scene has run its Start.
+// Subscribes as soon as the front exists: the ad service's start report, which raises the launch's transparency
+// check, comes on the frame after the start-up, before the components made in it have run their Start.
 void AppsFlyerWrapper::Wake() {
     if (Service() == nullptr) {
         // A service that is missing is one that never answers, as in a test or a tool.
