@@ -1,6 +1,8 @@
 // The ads front over the desktop ad service, through the real engine: its start behind the terms, one ad of each kind
 // loaded, rewarded ads watched or left early, interstitials and their revenue, failed loads tried again after 2, 4
-// and 8 s, and the offline, not-ready, disabled and no-consent cases.
+// and 8 s, the network each view names, and the offline, not-ready, disabled and no-consent cases.
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "core/config/Config.h"
@@ -12,6 +14,7 @@
 #include "sdk/desktop/BackendClient.h"
 #include "sdk/desktop/DesktopAds.h"
 #include "sdk/desktop/SimulationSheet.h"
+#include "server/Operator.h"
 #include "tests/launch/LaunchFixture.h"
 
 namespace launch::testing {
@@ -32,6 +35,18 @@ protected:
         return *ads;
     }
     sdk::desktop::AdsFaults& Faults() { return *sdk::desktop::DesktopAdsFaults(); }
+    // The events of that kind the game's backend has stored so far, oldest first.
+    std::vector<base::Json> StoredEvents(const std::string& kind) {
+        std::ostringstream out;
+        std::string error;
+        EXPECT_TRUE(server::PrintEvents(DataFolder() / "backend", kind, out, error)) << error;
+        std::vector<base::Json> stored;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            if (auto json = base::Json::TryParse(line)) stored.push_back(std::move(*json));
+        }
+        return stored;
+    }
 
     // Counts every ad event of the manager from now on.
     void Listen() {
@@ -139,6 +154,36 @@ TEST_F(AdsJourney, AnInterstitialClosesWithItsRevenueAndOneThatCannotShowIsSkipp
     Run("wait 0.1");
     EXPECT_EQ(events, (std::vector<std::string>{"interstitial skipped", "failed"}));
     EXPECT_EQ(Ads().Placement(), "scene_change") << "an empty placement keeps the last one";
+}
+
+// Before the first revenue report of its kind an ad's view names no network; after one, that report's network.
+TEST_F(AdsJourney, AViewNamesTheNetworkOfTheLastRevenueReportOrNone) {
+    Start();
+    Run("wait 0.5");
+    Faults().failDisplays = true;
+    Ads().ShowRewarded("spinning_wheel");
+    Run("wait 0.5");
+    Faults().failDisplays = false;
+    Run("wait 0.5");
+    Ads().ShowRewarded("spinning_wheel");
+    Run("until Simulated rewarded ad");
+    Run("tap Watch");
+    Run("wait 0.5");
+    Faults().failDisplays = true;
+    Ads().ShowRewarded("spinning_wheel");
+    Run("wait 0.5");
+
+    std::vector<std::string> networks;
+    for (const base::Json& event : StoredEvents("analytics")) {
+        if (event.GetString("name") == "ad_view") {
+            networks.push_back(event["params"].GetString("ad_network"));
+        }
+    }
+    ASSERT_EQ(networks.size(), 3u);
+    EXPECT_EQ(networks[0], "unknown");
+    EXPECT_NE(networks[1], "unknown");
+    EXPECT_FALSE(networks[1].empty());
+    EXPECT_EQ(networks[2], networks[1]);
 }
 
 TEST_F(AdsJourney, WithNothingLoadedAnInterstitialRaisesNothingAndARewardedOneIsDismissed) {

@@ -1,9 +1,10 @@
 // The launch driven through the real engine: the wait for the outside services and how a popup holds its limit,
 // the games-played count, where a fresh and a returning player go, the retry popup when the first book cannot be
-// had, and the development panel of a deployment chosen by the launch link.
+// had, the attribution service's start, and the development panel of a deployment chosen by the launch link.
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
+#include "core/app/CoreInstance.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/launch/RunnerLaunch.h"
 #include "core/popups/PopupInfo.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "sdk/desktop/BackendClient.h"
+#include "services/attribution/AppsFlyerWrapper.h"
 #include "services/content/DownloadManager.h"
 #include "tests/launch/LaunchFixture.h"
 
@@ -105,6 +107,19 @@ TEST_F(LaunchJourney, APlayerWhoHasStartedTheFirstBookGoesHome) {
     Run("until Arrived at 2_MyLibrary");
     EXPECT_EQ(Scene(), "2_MyLibrary");
     EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 1);
+}
+
+// The ad service reports its start on the frame after the start-up, before the launch scene's components start;
+// the attribution front hears the transparency check all the same and starts its service once the backend has its id.
+TEST_F(LaunchJourney, TheLaunchStartsTheAttributionService) {
+    Launch();
+    const auto* front = core::App::main()->GetObject().GetComponentInChildren<core::AppsFlyerWrapper>(true);
+    ASSERT_NE(front, nullptr);
+    for (int tries = 0; tries < 30 && !front->IsStarted(); ++tries) {
+        Run("wait 0.5");
+    }
+    EXPECT_TRUE(Logged("--- AppsFlyerWrapper OnTransparencyChecked"));
+    EXPECT_TRUE(front->IsStarted());
 }
 
 TEST_F(LaunchJourney, AFirstBookThatCannotBeHadEndsAtTheRetryPopupAgainAndAgain) {

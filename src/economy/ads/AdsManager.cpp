@@ -276,7 +276,7 @@ void AdsManager::ReportView(Ad_Type type, Ad_State state) const {
 void AdsManager::ReportImpression(Ad_Type type) const {
     const bool interstitial = type == Ad_Type::INTERSTITIAL;
     Analytics::Send_AdImpression(IMPRESSION_PLATFORM, interstitial ? "Interstitial" : "Rewarded",
-                                 interstitial ? networkNameInterstitial : networkNameRewarded, placement,
+                                 (interstitial ? networkNameInterstitial : networkNameRewarded).value_or(""), placement,
                                  ADS_REVENUE_CURRENCY, interstitial ? revenueInterstitial : revenueRewarded);
 }
 
@@ -297,8 +297,8 @@ void AdsManager::OnInterstitialHidden(const std::string& adUnit) {
     OnInterstitialDismiss.Raise(true);
     ReportView(Ad_Type::INTERSTITIAL, Ad_State::VIEW_SUCCESS);
     ReportImpression(Ad_Type::INTERSTITIAL);
-    OnInterstitialAdRevenuePaid().Raise(networkNameInterstitial, std::string(MEDIATION_NETWORK), revenueInterstitial,
-                                        std::string(ADS_REVENUE_CURRENCY), placement);
+    OnInterstitialAdRevenuePaid().Raise(networkNameInterstitial.value_or(""), std::string(MEDIATION_NETWORK),
+                                        revenueInterstitial, std::string(ADS_REVENUE_CURRENCY), placement);
     LoadInterstitial();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,8 +101,9 @@ private:
     std::string placement;
     double revenueInterstitial = 0;
     double revenueRewarded = 0;
-    std::string networkNameInterstitial;
-    std::string networkNameRewarded;
+    // The network of the last revenue report of each kind; nothing before the first one.
+    std::optional<std::string> networkNameInterstitial;
+    std::optional<std::string> networkNameRewarded;
     std::int32_t retryAttemptInterstitial = 0;
     std::int32_t retryAttemptRewarded = 0;
     engine::Subscription startReport;

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
+#include "core/app/Device.h"
 #include "core/popups/DialogText.h"
 #include "core/popups/PopupManager.h"
 #include "core/popups/PopupQuestion.h"
@@ -13,6 +14,7 @@
 #include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
 #include "core/util/Util.h"
+#include "engine/host/Host.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
@@ -25,12 +27,25 @@ const bool registered = engine::RegisterComponent<PopupCloud>("PopupCloud");
 
 constexpr std::size_t SUMMARY_FIELDS = 5;
 
+// 9999/12/31 23:59:59, the last moment a date of four-digit years can show.
+constexpr std::int64_t LAST_SHOWN_TIMESTAMP = 253402300799;
+
+// A stamp from a corrupt or foreign profile may lie outside the calendar the popup shows, from 1970 to 9999 in
+// the player's own time; it then shows as unknown.
+bool Showable(std::int64_t timestamp) {
+    return timestamp >= 0 && timestamp <= LAST_SHOWN_TIMESTAMP &&
+           timestamp + Device::Host().UtcOffsetSeconds() <= LAST_SHOWN_TIMESTAMP;
+}
+
 std::string TimeText(std::int64_t timestamp) {
     try {
-        return NetworkTime::TimestampToString(timestamp, true);
+        if (Showable(timestamp)) {
+            return NetworkTime::TimestampToString(timestamp, true);
+        }
     } catch (const std::exception&) {
-        return std::string(PopupCloud::UNKNOWN_TIME);
+        // Shown as unknown below.
     }
+    return std::string(PopupCloud::UNKNOWN_TIME);
 }
 
 // A balance with thousands separators; blank when the field is not a number.

@@ -43,10 +43,12 @@ void DesktopAttribution::SendEvent(std::string name, std::map<std::string, std::
 }
 
 void DesktopAttribution::Post(const std::string& name, base::Json params) {
-    // A player who limits data collection is reported without the id the game filed them under.
+    // A player who limits data collection is reported without the id the game filed them under, and without this
+    // installation's id, which the analytics events carry beside the player's and so would name them again.
     const bool anonymous = started && (started->anonymizeUser || started->anonymizeFromTermsScreen);
     const std::string user = started && !anonymous ? started->customerUserId.value_or("") : std::string();
-    client.Send(engine::HttpMethod::Post, "/events/attribution", EventBody(name, std::move(params), user, deviceId),
+    const std::string device = anonymous ? std::string() : deviceId;
+    client.Send(engine::HttpMethod::Post, "/events/attribution", EventBody(name, std::move(params), user, device),
                 false, [name](const BackendAnswer& answer) {
                     if (!answer.ok)
                         base::Log::Warning("Attribution event " + name + " was not stored: " + answer.error);

@@ -87,8 +87,8 @@ std::optional<sdk::AnalyticsParameter> Typed(const std::string& name, const Even
         }
         std::optional<sdk::AnalyticsParameter> operator()(double number) const { return {{name, number}}; }
         std::optional<sdk::AnalyticsParameter> operator()(bool flag) const {
-            base::Log::Warning("Analytics: Not valid type for parameter " + name + " " + (flag ? "True" : "False") +
-                               " System.Boolean");
+            base::Log::Warning("Analytics: Not valid type for parameter {0} {1} {2}", name, flag ? "true" : "false",
+                               "bool");
             return std::nullopt;
         }
     };

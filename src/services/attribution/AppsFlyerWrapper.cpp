@@ -46,10 +46,12 @@ void Send(std::string name, std::map<std::string, std::string> values = {}) {
 
 }  // namespace
 
-void AppsFlyerWrapper::Start() {
+// Subscribes as soon as the front exists: the ad service's start report, which raises the launch's transparency
+// check, comes on the frame after the start-up, before the components made in it have run their Start.
+void AppsFlyerWrapper::Wake() {
     if (Service() == nullptr) {
-        // Services.h: a service that is missing is one that never answers, as in a test or a tool.
-        base::Log::Warning("AppsFlyerWrapper: the attribution service is missing; attribution stays idle");
+        // A service that is missing is one that never answers, as in a test or a tool.
+        base::Log::Error("AppsFlyerWrapper: the attribution service is missing; attribution stays idle");
         return;
     }
     idle = false;
@@ -78,11 +80,11 @@ void AppsFlyerWrapper::OnTransparencyChecked() {
 void AppsFlyerWrapper::Initialize(std::optional<std::string> googleInstanceId) {
     FirebaseManager::OnInstanceId().Unsubscribe(instanceIdSubscription);
     instanceIdSubscription = {};
-    if (idle || started) {
+    sdk::Attribution* service = Service();
+    if (idle || started || service == nullptr) {
         return;
     }
     started = true;
-    sdk::Attribution* service = Service();
     try {
         service->Start({StoredPrefsEx::Get(Constants::PREFS_TC_OPT_OUT_DATA),
                         StoredPrefsEx::Get(Constants::PREFS_TC_OPT_OUT_DATA_POPUP), std::move(googleInstanceId)});

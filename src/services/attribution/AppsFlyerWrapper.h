@@ -33,7 +33,7 @@ public:
     bool IsIdle() const { return idle; }
 
 protected:
-    void Start() override;
+    void Wake() override;
     void OnDestroy() override;
 
 private:

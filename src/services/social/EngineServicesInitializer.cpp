@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/Log.h"
 #include "engine/scene/World.h"
@@ -50,10 +51,16 @@ engine::Routine Initialize() {
     // The frame keeps the answer alive; the condition only looks at it.
     const std::optional<sdk::TaskResult>* arrived = answer.get();
     co_await engine::Until([arrived] { return arrived->has_value(); });
-    if ((*answer)->Succeeded()) {
+    const sdk::TaskResult& result = **answer;
+    if (result.Succeeded()) {
         State().isInitialised = true;
+        co_return;
+    }
+    base::Log::Error(result.error);
+    if (result.code) {
+        base::Log::Error("Engine services request failed with error code " + std::to_string(*result.code));
     } else {
-        base::Log::Error("Engine services failed to start: " + (*answer)->error);
+        base::Log::Error("Engine services failed to initialise");
     }
 }
 

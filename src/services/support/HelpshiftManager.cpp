@@ -1,5 +1,6 @@
 #include "services/support/HelpshiftManager.h"
 
+#include "base/Log.h"
 #include "core/app/Device.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
@@ -25,16 +26,24 @@ SupportState& State() {
     return engine::World::Current().State<SupportState>();
 }
 
-sdk::Support* Service() {
-    return sdk::GetServices().support.get();
-}
-
 engine::Object& RootOf(engine::Object& object) {
     engine::Object* root = &object;
     while (root->Parent() != nullptr) {
         root = root->Parent();
     }
     return *root;
+}
+
+// A support setting of the chosen deployment; empty, with a warning, when the deployment lacks it, since support
+// then cannot find the game.
+std::string SupportSetting(std::string_view name) {
+    std::optional<std::string> value = Game::Deployment().Variables()[name];
+    if (!value || value->empty()) {
+        base::Log::Warning("HelpshiftManager: the deployment has no " + std::string(name) +
+                           "; customer support is started without it");
+        return {};
+    }
+    return std::move(*value);
 }
 
 }  // namespace
@@ -49,10 +58,9 @@ void HelpshiftManager::Wake() {
     }
     State().instance = engine::Ref<HelpshiftManager>(*this);
     GetWorld().KeepAcrossScenes(RootOf(GetObject()));
-    if (sdk::Support* service = Service()) {
-        const DeploymentVariables& variables = Game::Deployment().Variables();
-        service->Install(variables.GetOr(APP_ID_VARIABLE, ""), variables.GetOr(DOMAIN_VARIABLE, ""),
-                         GetInstallConfig());
+    helpshiftX = sdk::GetServices().support.get();
+    if (helpshiftX != nullptr) {
+        helpshiftX->Install(SupportSetting(APP_ID_VARIABLE), SupportSetting(DOMAIN_VARIABLE), GetInstallConfig());
     }
 }
 
@@ -70,14 +78,14 @@ std::optional<sdk::SupportConfig> HelpshiftManager::GetConversationConfig() {
 }
 
 void HelpshiftManager::ShowConversation() {
-    if (instance() != nullptr && Service() != nullptr) {
-        Service()->ShowConversation(GetConversationConfig());
+    if (HelpshiftManager* front = instance(); front != nullptr && front->helpshiftX != nullptr) {
+        front->helpshiftX->ShowConversation(GetConversationConfig());
     }
 }
 
 void HelpshiftManager::ShowFAQs() {
-    if (instance() != nullptr && Service() != nullptr) {
-        Service()->ShowFAQs(GetConversationConfig());
+    if (HelpshiftManager* front = instance(); front != nullptr && front->helpshiftX != nullptr) {
+        front->helpshiftX->ShowFAQs(GetConversationConfig());
     }
 }
 

@@ -25,6 +25,10 @@ public:
 
 protected:
     void Wake() override;
+
+private:
+    // The support service this front installed; null when the device has none.
+    sdk::Support* helpshiftX = nullptr;
 };
 
 }  // namespace core

@@ -102,7 +102,7 @@ TEST_F(AnalyticsTest, ATruthValueIsNoParameterTheStreamTakesAndIsLeftOut) {
     Analytics::Send_PushNotificationStatus(true);
     ASSERT_EQ(analytics->Names(), std::vector<std::string>{"notification_status"});
     EXPECT_EQ(Last().Find("notifications_enabled"), nullptr);
-    EXPECT_TRUE(Logged("Analytics: Not valid type for parameter notifications_enabled"));
+    EXPECT_TRUE(Logged("Analytics: Not valid type for parameter notifications_enabled true bool"));
 }
 
 TEST_F(AnalyticsTest, TheFirstSpendAfterAPurchaseIsReportedOnce) {

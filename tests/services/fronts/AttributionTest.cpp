@@ -1,3 +1,5 @@
+#include "base/Log.h"
+#include "core/launch/RunnerLaunch.h"
 #include "engine/host/Preferences.h"
 #include "engine/scene/Object.h"
 #include "services/attribution/AppsFlyerWrapper.h"
@@ -7,6 +9,7 @@ namespace core::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 class AttributionTest : public FrontsTest {
@@ -21,8 +24,11 @@ protected:
 
 TEST_F(AttributionTest, TheServiceStartsOnTheBackendsFirstInstanceIdWithTheDataChoices) {
     preferences.SetInt("TC_OPTION_DATA", 1);
+    // The ad service's start report arrives on the first frame after the start-up, before any component of the
+    // launch scene has started: the launch's check is raised then.
+    RunnerLaunch::OnTransparencyChecked().Raise();
+    EXPECT_TRUE(Logged("--- AppsFlyerWrapper OnTransparencyChecked"));
     Step(1);
-    Wrapper().OnTransparencyChecked();
     EXPECT_THAT(attribution->starts, IsEmpty()) << "not before the backend has its id";
     StartBackend();
     ASSERT_EQ(attribution->starts.size(), 1u);
@@ -80,13 +86,19 @@ TEST_F(AttributionTest, ADevelopmentBuildReportsNothingButStillStartsTheService)
     EXPECT_THAT(attribution->revenues, IsEmpty());
 }
 
-TEST_F(AttributionTest, WithoutTheServiceTheFrontStaysIdle) {
+TEST_F(AttributionTest, WithoutTheServiceAFrontLogsAnErrorAndStaysIdle) {
     sdk::GetServices().attribution.reset();
-    Step(1);
-    EXPECT_TRUE(Wrapper().IsIdle());
-    Wrapper().OnTransparencyChecked();
+    std::vector<std::string> errors;
+    const base::Log::ScopedSink sink{[&errors](base::Log::Level level, std::string_view text) {
+        if (level == base::Log::Level::Error) errors.emplace_back(text);
+    }};
+    AppsFlyerWrapper& front = engine::Object::Create("Attribution").AddComponent<AppsFlyerWrapper>();
+    EXPECT_TRUE(front.IsIdle());
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("the attribution service is missing")));
+    RunnerLaunch::OnTransparencyChecked().Raise();
     StartBackend();
-    EXPECT_FALSE(Wrapper().IsStarted());
+    EXPECT_FALSE(front.IsStarted());
+    EXPECT_FALSE(Wrapper().IsStarted()) << "the front made before the service went stays quiet too";
 }
 
 }  // namespace

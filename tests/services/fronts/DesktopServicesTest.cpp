@@ -139,11 +139,21 @@ TEST_F(DesktopServicesTest, AttributionEventsAreStoredUnderThePlayerUnlessTheyLi
     attribution->SendEvent("spend_tickets", {{"af_price", "1"}});
     ASSERT_TRUE(Until([&] { return Events("attribution").size() == 1; }));
     EXPECT_EQ(Events("attribution")[0].GetString("uid"), "instance-7");
+    EXPECT_FALSE(Events("attribution")[0].GetString("device").empty());
 
-    attribution->Start({true, true, std::string("instance-7")});
-    attribution->SendEvent("app_opened", {});
-    ASSERT_TRUE(Until([&] { return Events("attribution").size() == 2; }));
-    EXPECT_EQ(Events("attribution")[1].GetString("uid"), "");
+    struct Case {
+        bool anonymizeUser;
+        bool anonymizeFromTermsScreen;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        const std::size_t sent = Events("attribution").size() + 1;
+        attribution->Start({c.anonymizeUser, c.anonymizeFromTermsScreen, std::string("instance-7")});
+        attribution->SendEvent("app_opened", {});
+        ASSERT_TRUE(Until([&] { return Events("attribution").size() == sent; }));
+        const base::Json event = Events("attribution").back();
+        EXPECT_EQ(event.GetString("uid"), "") << c.anonymizeUser;
+        EXPECT_EQ(event.GetString("device"), "") << c.anonymizeUser << ": the device id would name the player too";
+    }
 }
 
 TEST_F(DesktopServicesTest, NotificationsAreKeptReadableAndTheFaultSwitchMakesTheDeviceRefuse) {

@@ -7,9 +7,9 @@ namespace {
 
 class PopupCloudTest : public FrontsTest {
 protected:
-    PopupCloud& Open(std::string_view progress) {
+    PopupCloud& Open(std::string_view progress, std::int64_t cloudTimestamp = 1767100000) {
         PopupCloud* popup = PopupCloud::Show(
-            1767000000, 1767100000, [] {}, [] {}, base::Json::Parse(progress));
+            1767000000, cloudTimestamp, [] {}, [] {}, base::Json::Parse(progress));
         EXPECT_NE(popup, nullptr);
         return *popup;
     }
@@ -57,6 +57,19 @@ TEST_F(PopupCloudTest, AnUnreadableSummaryBlanksTheCloudSideAndLeavesTheLocalOne
         EXPECT_EQ(Label(popup.localGems), "1,500") << c.progress;
         EXPECT_FALSE(Label(popup.localTS).empty());
     }
+}
+
+TEST_F(PopupCloudTest, ACloudTimeOutsideTheCalendarShowsAsUnknown) {
+    const std::string summary = R"({"summary":"120;2;5;sunvara_4;3"})";
+    for (const std::int64_t stamp : {std::int64_t{-1}, std::int64_t{253402300800}, INT64_MAX, INT64_MIN}) {
+        PopupCloud& popup = Open(summary, stamp);
+        EXPECT_EQ(Label(popup.cloudTS), PopupCloud::UNKNOWN_TIME) << stamp;
+        EXPECT_NE(Label(popup.localTS), PopupCloud::UNKNOWN_TIME) << stamp;
+    }
+    host.SetUtcOffset(0);
+    EXPECT_EQ(Label(Open(summary, 253402300799).cloudTS), "9999/12/31 23:59:59");
+    host.SetUtcOffset(3600);
+    EXPECT_EQ(Label(Open(summary, 253402300799).cloudTS), PopupCloud::UNKNOWN_TIME) << "a year past 9999 locally";
 }
 
 }  // namespace

@@ -141,6 +141,27 @@ TEST_F(SignInFrontsTest, TheNonceHelpersGiveLowerCaseLettersAndDigitsAndTheirDig
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
+TEST_F(SignInFrontsTest, AFailedEngineServicesStartLogsItsReasonAndARequestsErrorCode) {
+    struct Case {
+        sdk::TaskResult result;
+        std::string_view line;
+    };
+    for (const Case& c :
+         {Case{sdk::TaskResult::RequestFailed("the request was refused", 7),
+               "Engine services request failed with error code 7"},
+          Case{sdk::TaskResult::Failed("the services are unreachable"), "Engine services failed to initialise"}}) {
+        lines->clear();
+        Profile().StartRoutine(EngineServicesInitializer::Initialize());
+        Step(1);
+        games->engineDone(c.result);
+        Step(2);
+        EXPECT_TRUE(Logged(c.result.error)) << c.line;
+        EXPECT_TRUE(Logged(c.line));
+        EXPECT_EQ(Logged("error code"), c.result.code.has_value()) << c.line;
+        EXPECT_FALSE(EngineServicesInitializer::initializing());
+    }
+}
+
 TEST_F(SignInFrontsTest, OnlyTheFirstCallerStartsTheEngineServicesAndEveryEndReleasesTheOthers) {
     int finished = 0;
     auto await = [&]() -> engine::Routine {

@@ -1,3 +1,4 @@
+#include "base/Files.h"
 #include "core/config/DeploymentAccessor.h"
 #include "engine/host/Preferences.h"
 #include "services/notifications/LocalNotification.h"
@@ -32,6 +33,28 @@ TEST_F(SupportTest, ASecondSupportFrontLeavesTheFirstInCharge) {
     engine::Object::Create("Another").AddComponent<HelpshiftManager>();
     EXPECT_EQ(HelpshiftManager::instance(), first);
     EXPECT_EQ(support->installs.size(), 1u);
+}
+
+TEST_F(SupportTest, SupportIsInstalledWithTheDeploymentsSettingsAndWarnsWithoutThem) {
+    EXPECT_TRUE(Logged("HelpshiftManager: the deployment has no helpshift/appId"));
+    EXPECT_TRUE(Logged("HelpshiftManager: the deployment has no helpshift/domainName"));
+    EXPECT_EQ(support->installs[0].appId, "");
+
+    DeploymentConfigAsset shipped;
+    const auto text =
+        base::ReadFile(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/builtin/build/DeploymentConfig.json");
+    ASSERT_TRUE(text && shipped.LoadFromJson(*text));
+    for (const char* id : {"production", "dev"}) {
+        ASSERT_TRUE(shipped.TryGetEnvironment(id, DeploymentAccessor::Current().environment)) << id;
+        engine::Destroy(*HelpshiftManager::instance());
+        Step(1);
+        lines->clear();
+        engine::Object::Create("Support").AddComponent<HelpshiftManager>();
+        ASSERT_FALSE(support->installs.empty());
+        EXPECT_FALSE(support->installs.back().appId.empty()) << id;
+        EXPECT_FALSE(support->installs.back().domain.empty()) << id;
+        EXPECT_FALSE(Logged("HelpshiftManager: the deployment has no")) << id;
+    }
 }
 
 class NotificationsTest : public FrontsTest {
