@@ -97,12 +97,6 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
     services.support = sdk::desktop::MakeDesktopSupport();
     services.notifications = sdk::desktop::MakeDesktopNotifications();
     services.ads = sdk::desktop::MakeDesktopAds(engine.GetWorld());
-    services.analytics = sdk::desktop::MakeDesktopAnalytics(client);
-    services.attribution = sdk::desktop::MakeDesktopAttribution(client);
-    services.socialLogin = sdk::desktop::MakeDesktopSocialLogin(client);
-    services.gamesServices = sdk::desktop::MakeDesktopGamesServices(client);
-    services.support = sdk::desktop::MakeDesktopSupport();
-    services.notifications = sdk::desktop::MakeDesktopNotifications();
     return installed;
 }
 
