@@ -13,9 +13,7 @@ std::filesystem::path DefaultContentFolder() {
 }
 
 std::filesystem::path DefaultRemoteFolder() {
-    const auto inTree = ProgramFolder().parent_path().parent_path() / "content" / "remote";
-    std::error_code error;
-    return std::filesystem::is_directory(inTree, error) ? inTree : std::filesystem::path("content/remote");
+    return ProgramFolder().parent_path() / "remote";
 }
 
 BackendOptions DefaultBackendOptions(std::filesystem::path dataFolder) {

@@ -12,8 +12,7 @@ namespace server {
 std::filesystem::path ProgramFolder();
 // The content build's packages: "packages" beside the program's folder (build/packages for build/bin).
 std::filesystem::path DefaultContentFolder();
-// content/remote of the source tree when the program lies in its build folder, else content/remote below the
-// current folder.
+// The remote values the build copies from content/remote: "remote" beside the program's folder.
 std::filesystem::path DefaultRemoteFolder();
 // Those two, the data folder given, and a free port.
 BackendOptions DefaultBackendOptions(std::filesystem::path dataFolder);
