@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "sdk/desktop/BackendClient.h"
 #include "server/Folders.h"
+#include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
 
 namespace journeys::testing {
@@ -85,16 +86,12 @@ void Journey::Quit() {
 }
 
 base::Json Journey::Run(const std::string& command) {
-    base::Json answer = session->Execute(command);
-    EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
-    return answer;
+    return drive::testing::RunCommand(*session, command);
 }
 
 void Journey::Shot(std::string_view name) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    Run("shot " +
-        (std::filesystem::path(JOURNEY_SHOTS) / (std::string(test->name()) + "-" + std::string(name) + ".png"))
-            .string());
+    drive::testing::ShotInto(*session, JOURNEY_SHOTS, std::string(test->name()) + "-" + std::string(name));
 }
 
 std::string Journey::Scene() {
@@ -102,19 +99,11 @@ std::string Journey::Scene() {
 }
 
 std::optional<std::string> Journey::Popup() {
-    const base::Json screen = Run("screen");
-    const base::Json& popup = screen["popup"];
-    return popup.IsString() ? std::optional<std::string>(popup.AsString()) : std::nullopt;
+    return drive::testing::FrontPopup(*session);
 }
 
 bool Journey::Shows(std::string_view text) {
-    const base::Json screen = Run("screen");
-    for (const base::Json& shown : screen["texts"].Items()) {
-        if (shown.AsString().find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return drive::testing::ShowsText(*session, text);
 }
 
 base::Json Journey::DiskProfile(std::string_view device) {

@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "base/Log.h"
 #include "core/popups/PopupManager.h"
+#include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
 
@@ -52,27 +53,10 @@ protected:
                ("sunvara-launch-" + std::to_string(::getpid()) + "-" + test->name());
     }
 
-    base::Json Run(const std::string& command) {
-        base::Json answer = session->Execute(command);
-        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
-        return answer;
-    }
-
-    void Shot(const std::string& name) {
-        Run("shot " + (std::filesystem::path(LAUNCH_SHOTS) / (name + ".png")).string());
-    }
-
+    base::Json Run(const std::string& command) { return drive::testing::RunCommand(*session, command); }
+    void Shot(const std::string& name) { drive::testing::ShotInto(*session, LAUNCH_SHOTS, name); }
     std::string Scene() { return Run("screen").GetString("scene"); }
-
-    bool Shows(std::string_view text) {
-        const base::Json screen = Run("screen");
-        for (const base::Json& shown : screen["texts"].Items()) {
-            if (shown.AsString().find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Shows(std::string_view text) { return drive::testing::ShowsText(*session, text); }
 
     bool Logged(std::string_view part) const {
         for (const std::string& line : *lines) {

@@ -7,6 +7,7 @@
 #include "core/popups/PopupManager.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
+#include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
 
@@ -31,31 +32,10 @@ protected:
         Run("wait 0.6");
     }
 
-    base::Json Run(const std::string& command) {
-        base::Json answer = session->Execute(command);
-        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
-        return answer;
-    }
-
-    void Shot(const std::string& name) {
-        Run("shot " + (std::filesystem::path(POPUPS_SHOTS) / (name + ".png")).string());
-    }
-
-    std::string Popup() {
-        const base::Json screen = Run("screen");
-        EXPECT_TRUE(screen["errors"].Items().empty()) << screen["errors"].Dump();
-        return screen["popup"].IsString() ? screen["popup"].AsString() : "";
-    }
-
-    bool Shows(std::string_view text) {
-        const base::Json screen = Run("screen");
-        for (const base::Json& shown : screen["texts"].Items()) {
-            if (shown.AsString().find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    base::Json Run(const std::string& command) { return drive::testing::RunCommand(*session, command); }
+    void Shot(const std::string& name) { drive::testing::ShotInto(*session, POPUPS_SHOTS, name); }
+    bool Shows(std::string_view text) { return drive::testing::ShowsText(*session, text); }
+    std::string Popup() { return drive::testing::FrontPopupWithoutErrors(*session); }
 
     // Opens a dialog from the bench page and waits until it has come in.
     void Open(const std::string& button, const std::string& popup) {

@@ -14,6 +14,7 @@
 #include "services/consent/UserConsent.h"
 #include "services/social/FacebookManager.h"
 #include "services/social/GPGSManager.h"
+#include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
 
@@ -39,26 +40,10 @@ protected:
         Run("wait 0.6");
     }
 
-    base::Json Run(const std::string& command) {
-        base::Json answer = session->Execute(command);
-        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
-        return answer;
-    }
-    void Shot(const std::string& name) {
-        Run("shot " + (std::filesystem::path(FRONTS_SHOTS) / (name + ".png")).string());
-    }
-    std::string Popup() {
-        const base::Json screen = Run("screen");
-        EXPECT_TRUE(screen["errors"].Items().empty()) << screen["errors"].Dump();
-        return screen["popup"].IsString() ? screen["popup"].AsString() : "";
-    }
-    bool Shows(std::string_view text) {
-        const base::Json screen = Run("screen");
-        for (const base::Json& shown : screen["texts"].Items()) {
-            if (shown.AsString().find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    base::Json Run(const std::string& command) { return drive::testing::RunCommand(*session, command); }
+    void Shot(const std::string& name) { drive::testing::ShotInto(*session, FRONTS_SHOTS, name); }
+    bool Shows(std::string_view text) { return drive::testing::ShowsText(*session, text); }
+    std::string Popup() { return drive::testing::FrontPopupWithoutErrors(*session); }
     void Open(const std::string& button, const std::string& popup) {
         Run("tap " + button);
         Run("wait 0.5");
