@@ -1,6 +1,7 @@
 // sunvara-cast: composes the paper-doll parts of art/characters into whole figures and writes them side by side as
 // one picture, so that the cast can be judged together: every member in every outfit kind, each with another
-// expression. The parts share one frame, so a figure is the parts stacked in draw order.
+// expression, and below them every expression on a head. The parts share one frame, so a figure is the parts stacked in
+// draw order.
 #include <array>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,8 @@ constexpr int FRAME_WIDTH = 360;
 constexpr int FRAME_HEIGHT = 960;
 constexpr int GAP = 24;
 constexpr double SCALE = 0.5;
+constexpr int HEAD_SIZE = 216;
+constexpr int HEADS_PER_ROW = 7;
 
 struct Member {
     std::string_view name;
@@ -31,14 +34,15 @@ struct Member {
     std::string_view tint;
     std::string_view eyes;
     std::string_view cloth;
+    std::string_view beard;  // empty for none
 };
 
 // The cast of the villa summer: silhouette from build and hair, colour from hair tint and cloth.
 constexpr std::array CAST = {
-    Member{"aurelio", 2, "warm", "short", "brown", "brown", "navy"},
-    Member{"nadia", 1, "deep", "curls", "black", "hazel", "coral"},
-    Member{"kasimir", 2, "light", "quiff", "blonde", "blue", "leaf"},
-    Member{"belen", 1, "tan", "long", "auburn", "green", "plum"},
+    Member{"aurelio", 2, "warm", "short", "brown", "brown", "navy", "short"},
+    Member{"nadia", 1, "deep", "curls", "black", "hazel", "coral", ""},
+    Member{"kasimir", 2, "light", "quiff", "blonde", "blue", "leaf", ""},
+    Member{"belen", 1, "tan", "long", "auburn", "green", "plum", ""},
 };
 
 constexpr std::array OUTFITS = {"swimwear", "daywear", "partywear", "sleep"};
@@ -77,27 +81,51 @@ std::string Part(const fs::path& folder, const std::string& name, std::string_vi
     return text.substr(start + 1, end - start - 1);
 }
 
+struct Layer {
+    std::string part;
+    std::string_view variant;
+};
+
 // The parts of one figure, back to front.
 std::string Figure(const fs::path& folder, const Member& member, std::string_view outfit, std::string_view expression) {
     const std::string hair = fmt::format("hair_{}", member.hair);
-    const std::string layers[][2] = {
-        {hair + "_back", std::string(member.tint)},
-        {fmt::format("body_{}", member.build), std::string(member.skin)},
-        {fmt::format("{}_body{}", outfit, member.build), std::string(member.cloth)},
-        {"head", std::string(member.skin)},
-        {"eyes", std::string(member.eyes)},
-        {fmt::format("brows_{}", expression), std::string(member.tint)},
-        {fmt::format("mouth_{}", expression), ""},
-        {hair + "_front", std::string(member.tint)},
+    std::vector<Layer> layers = {
+        {hair + "_back", member.tint},
+        {fmt::format("body_{}", member.build), member.skin},
+        {fmt::format("{}_body{}", outfit, member.build), member.cloth},
+        {"head", member.skin},
     };
+    if (!member.beard.empty()) layers.push_back({fmt::format("beard_{}", member.beard), member.tint});
+    layers.insert(layers.end(), {
+                                    {"eyes", member.eyes},
+                                    {fmt::format("brows_{}", expression), member.tint},
+                                    {fmt::format("mouth_{}", expression), ""},
+                                    {hair + "_front", member.tint},
+                                });
     std::string out;
-    for (const auto& [name, variant] : layers) out += Part(folder, name, variant);
+    for (const Layer& layer : layers) out += Part(folder, layer.part, layer.variant);
     return out;
+}
+
+// Every expression once, on heads cut from whole figures, taking the cast in turn.
+std::string ExpressionRow(const fs::path& folder, int top) {
+    std::string svg;
+    for (std::size_t index = 0; index < EXPRESSIONS.size(); ++index) {
+        const int x = GAP + static_cast<int>(index % HEADS_PER_ROW) * HEAD_SIZE;
+        const int y = top + static_cast<int>(index / HEADS_PER_ROW) * HEAD_SIZE;
+        svg += fmt::format(R"svg(<svg x="{0}" y="{1}" width="{2}" height="{2}" viewBox="60 6 240 240">)svg", x, y,
+                           HEAD_SIZE);
+        svg += Figure(folder, CAST[index % CAST.size()], "daywear", EXPRESSIONS[index]);
+        svg += "</svg>";
+    }
+    return svg;
 }
 
 std::string Sheet(const fs::path& folder) {
     const int width = static_cast<int>(OUTFITS.size()) * (FRAME_WIDTH + GAP) + GAP;
-    const int height = static_cast<int>(CAST.size()) * (FRAME_HEIGHT + GAP) + GAP;
+    const int figures = static_cast<int>(CAST.size()) * (FRAME_HEIGHT + GAP) + GAP;
+    const int rows = static_cast<int>((EXPRESSIONS.size() + HEADS_PER_ROW - 1) / HEADS_PER_ROW);
+    const int height = figures + rows * HEAD_SIZE + GAP;
     std::string svg =
         fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)svg"
                     R"svg(<rect width="{0}" height="{1}" fill="#FFF1DC"/>)svg",
@@ -116,7 +144,7 @@ std::string Sheet(const fs::path& folder) {
             svg += "</g>";
         }
     }
-    return svg + "</svg>";
+    return svg + ExpressionRow(folder, figures) + "</svg>";
 }
 
 }  // namespace
