@@ -1,0 +1,63 @@
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "tests/engine/render/Offscreen.h"
+#include "tests/engine/skeleton/SkeletonFixture.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace engine::skeleton {
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// The fixture drawn ten times its size at the middle of a 72x128 hidden window, one pixel to ten canvas units:
+// the body is a white square about the origin, the red arm a smaller one a hundred units to the right.
+class SkeletonGraphicTest : public ui::testing::UiTest {
+protected:
+    static void SetUpTestSuite() { gpu = std::make_unique<render::Offscreen>(render::Offscreen::Open({72, 128})); }
+    static void TearDownTestSuite() { gpu.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(gpu->renderer);
+        ui.SetScreen({gpu->renderer->OutputSize(), {}});
+        ui.SetRenderer(gpu->renderer.get());
+        Object& avatar = Place(MakeCanvas("Canvas"), "Avatar", {360, 640, 0, 0});
+        avatar.GetTransform().SetLocalScale(10);
+        graphic = &avatar.AddComponent<SkeletonGraphic>();
+        // The fixture's page is not among the assets: every picture draws from the white texture.
+        graphic->chooseTexture = [this](const Attachment&, std::shared_ptr<render::Texture>) {
+            return gpu->renderer->White();
+        };
+        graphic->SetData(FixtureData(), "avatars");
+    }
+    void TearDown() override { ui.SetRenderer(nullptr); }
+
+    Rgba At(float x, float y) {
+        const auto frame = ui.DrawNow(true);
+        return frame ? frame->At(static_cast<int>(x / 10), static_cast<int>((1280 - y) / 10)) : Rgba{};
+    }
+
+    static inline std::unique_ptr<render::Offscreen> gpu;
+    SkeletonGraphic* graphic = nullptr;
+};
+
+TEST_F(SkeletonGraphicTest, DrawsSlotsOnTheirBonesAndMirrors) {
+    constexpr Rgba WHITE_PIXEL{255, 255, 255, 255};
+    constexpr Rgba RED_PIXEL{255, 0, 0, 255};
+    EXPECT_EQ(At(360, 640), WHITE_PIXEL);
+    EXPECT_EQ(At(465, 645), RED_PIXEL);
+    EXPECT_NE(At(255, 645), RED_PIXEL);
+
+    graphic->SetMirrored(true);
+    EXPECT_EQ(At(255, 645), RED_PIXEL);
+    EXPECT_NE(At(465, 645), RED_PIXEL);
+}
+
+TEST_F(SkeletonGraphicTest, PlaysItsAnimationEveryFrame) {
+    graphic->State().SetAnimation(0, "swap", false);
+    Frames(40);  // past half a second: the arm is hidden
+    EXPECT_EQ(graphic->GetSkeleton().AttachmentOf(1), nullptr);
+    EXPECT_NE(At(465, 645), (Rgba{255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine::skeleton
