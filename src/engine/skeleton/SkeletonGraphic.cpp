@@ -96,6 +96,17 @@ bool SkeletonGraphic::SetSkins(const std::vector<std::string>& names) {
     return found;
 }
 
+TrackEntry* SkeletonGraphic::Play(std::string_view name, bool mix) {
+    TrackEntry* entry = state ? state->SetAnimation(0, name, loop) : nullptr;
+    if (entry != nullptr && !mix) {
+        entry->mixDuration = 0;
+    }
+    if (entry != nullptr) {
+        Pose();
+    }
+    return entry;
+}
+
 void SkeletonGraphic::SetMirrored(bool value) {
     if (mirrored != value) {
         mirrored = value;
@@ -189,11 +200,8 @@ void SkeletonGraphic::Bind(Fields& fields) {
         .Add("loop", loop)
         .Add("timeScale", timeScale)
         .Add("mirrored", mirrored)
-        .Method("PlayAnim", [this](std::string_view name) {
-            if (state) {
-                state->SetAnimation(0, name, loop);
-            }
-        });
+        .Method("PlayAnim", [this](std::string_view name) { Play(name, true); })
+        .Method("PlayAnimNoMix", [this](std::string_view name) { Play(name, false); });
 }
 
 }  // namespace engine::skeleton

@@ -30,6 +30,10 @@ public:
     Skeleton& GetSkeleton() { return *skeleton; }
     AnimationState& State() { return *state; }
 
+    // Plays the animation on the first track, looping as the "loop" field says, mixed from what played or cut
+    // straight to it. Null when the skeleton has no such animation.
+    TrackEntry* Play(std::string_view name, bool mix = true);
+
     // The skins worn, combined in order (see Skeleton::SetSkins).
     bool SetSkins(const std::vector<std::string>& names);
     void SetMirrored(bool value);

@@ -57,6 +57,12 @@ TEST_F(SkeletonGraphicTest, PlaysItsAnimationEveryFrame) {
     Frames(40);  // past half a second: the arm is hidden
     EXPECT_EQ(graphic->GetSkeleton().AttachmentOf(1), nullptr);
     EXPECT_NE(At(465, 645), (Rgba{255, 0, 0, 255}));
+
+    // Cut straight to another animation, the arm is back at once; an unknown one changes nothing.
+    ASSERT_NE(graphic->Play("turn", false), nullptr);
+    EXPECT_NE(graphic->GetSkeleton().AttachmentOf(1), nullptr);
+    EXPECT_EQ(graphic->Play("wave"), nullptr);
+    EXPECT_EQ(graphic->State().Current(0)->Name(), "turn");
 }
 
 }  // namespace
