@@ -124,10 +124,15 @@ void SkeletonGraphic::Pose() {
     SetDirty();
 }
 
-void SkeletonGraphic::Start() {
+bool SkeletonGraphic::EnsureLoaded() {
     if (!skeleton && !path.empty()) {
         Load(path);
     }
+    return skeleton.has_value();
+}
+
+void SkeletonGraphic::Start() {
+    EnsureLoaded();
 }
 
 void SkeletonGraphic::Update() {

@@ -27,6 +27,8 @@ public:
     void SetData(std::shared_ptr<const SkeletonData> data, std::string pageFolder);
 
     bool Loaded() const { return skeleton.has_value(); }
+    // Reads the skeleton its template names if that has not happened yet, for a neighbour that starts first.
+    bool EnsureLoaded();
     Skeleton& GetSkeleton() { return *skeleton; }
     AnimationState& State() { return *state; }
 

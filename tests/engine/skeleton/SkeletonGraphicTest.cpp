@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/skeleton/SkeletonLoopAnim.h"
 #include "tests/engine/render/Offscreen.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -63,6 +64,28 @@ TEST_F(SkeletonGraphicTest, PlaysItsAnimationEveryFrame) {
     EXPECT_NE(graphic->GetSkeleton().AttachmentOf(1), nullptr);
     EXPECT_EQ(graphic->Play("wave"), nullptr);
     EXPECT_EQ(graphic->State().Current(0)->Name(), "turn");
+}
+
+TEST_F(SkeletonGraphicTest, ALoopAnimationPlaysOnItsTrackOnceAndAgainWhenShown) {
+    SkeletonLoopAnim& loop = graphic->GetObject().AddComponent<SkeletonLoopAnim>();
+    loop.loopAnimation = "turn";
+    loop.timeScale = 0.5f;
+    EXPECT_TRUE(loop.PlayAnim("lift"));
+    EXPECT_FALSE(loop.PlayAnim("lift"));  // already playing
+    const TrackEntry* entry = graphic->State().Current(2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Name(), "lift");
+    EXPECT_TRUE(entry->loop);
+    EXPECT_EQ(entry->timeScale, 0.5f);
+
+    EXPECT_FALSE(loop.PlayAnim("wave"));
+    EXPECT_EQ(loop.PlayingNow(), "");
+    EXPECT_EQ(graphic->State().Current(2)->Name(), "lift");
+
+    loop.SetEnabled(false);
+    loop.SetEnabled(true);
+    EXPECT_EQ(loop.PlayingNow(), "turn");
+    EXPECT_EQ(graphic->State().Current(2)->Name(), "turn");
 }
 
 }  // namespace
