@@ -1,4 +1,8 @@
+#include <fstream>
+
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/skeleton/PageCache.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/skeleton/SkeletonLoopAnim.h"
 #include "tests/engine/render/Offscreen.h"
@@ -86,6 +90,59 @@ TEST_F(SkeletonGraphicTest, ALoopAnimationPlaysOnItsTrackOnceAndAgainWhenShown) 
     loop.SetEnabled(true);
     EXPECT_EQ(loop.PlayingNow(), "turn");
     EXPECT_EQ(graphic->State().Current(2)->Name(), "turn");
+}
+
+// Two avatars of one skeleton whose skins draw from different pages, read from the content.
+class SkeletonPagesTest : public SkeletonGraphicTest {
+protected:
+    void SetUp() override {
+        SkeletonGraphicTest::SetUp();
+        graphic->SetEnabled(false);  // its pages are not in the content
+        const std::filesystem::path folder = host.Root() / "content" / "avatars";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "hero.json") << R"({
+            "pages": [{"name": "hero_a", "width": 4, "height": 4}, {"name": "hero_b", "width": 4, "height": 4}],
+            "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "pic"}],
+            "skins": [{"name": "default", "attachments": {"s": {"pic": {"page": "hero_a", "region": [0, 0, 4, 4]}}}},
+                      {"name": "alt", "attachments": {"s": {"pic": {"page": "hero_b", "region": [0, 0, 4, 4]}}}}]})";
+        for (const char* page : {"hero_a.png", "hero_b.png"}) {
+            ASSERT_TRUE(render::SavePng({{4, 4}, std::vector<std::uint8_t>(64, 255)}, folder / page));
+        }
+        assets.Mount(std::make_shared<FolderSource>("content", host.Root() / "content"));
+        for (SkeletonGraphic*& avatar : avatars) {
+            avatar = &Place(MakeCanvas("Stage"), "Hero", {100, 100, 0, 0}).AddComponent<SkeletonGraphic>();
+            ASSERT_TRUE(avatar->Load("avatars/hero"));
+        }
+    }
+    void Draw() { ASSERT_TRUE(ui.DrawNow(true)); }
+
+    std::array<SkeletonGraphic*, 2> avatars{};
+};
+
+TEST_F(SkeletonPagesTest, AvatarsSharePagesAndHoldOnlyThoseTheirSkinsUse) {
+    PageCache& cache = PageCache::Shared();
+    const int loads = cache.Loads();
+    Draw();
+    EXPECT_EQ(cache.Loads(), loads + 1);  // one page for both
+    EXPECT_EQ(avatars[0]->HeldPages(), 1u);
+
+    avatars[0]->SetSkins({"alt"});
+    avatars[1]->SetSkins({"alt"});
+    Draw();
+    EXPECT_EQ(cache.Loads(), loads + 2);
+    EXPECT_EQ(avatars[0]->HeldPages(), 1u);
+    EXPECT_EQ(cache.LivePages(), 1);  // the first page, let go by both, is freed
+
+    avatars[0]->SetSkins({});
+    Draw();
+    EXPECT_EQ(cache.Loads(), loads + 3);  // read again from the content
+}
+
+TEST_F(SkeletonPagesTest, AMissingFileShowsNothing) {
+    EXPECT_FALSE(avatars[0]->Load("avatars/nobody"));
+    EXPECT_FALSE(avatars[0]->Loaded());
+    Draw();
+    EXPECT_EQ(avatars[0]->HeldPages(), 0u);
 }
 
 }  // namespace
