@@ -72,7 +72,8 @@ TrackEntry* AnimationState::Start(int index, std::unique_ptr<TrackEntry> entry) 
 TrackEntry* AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
     const Animation* animation = data->FindAnimation(name);
     if (animation == nullptr || track < 0) {
-        base::Log::Warning(fmt::format("The skeleton has no animation \"{}\" to play", name));
+        base::Log::Warning(animation == nullptr ? fmt::format("The skeleton has no animation \"{}\" to play", name)
+                                                : fmt::format("No track {} to play \"{}\" on", track, name));
         return nullptr;
     }
     Track& slot = TrackAt(track);
@@ -114,7 +115,8 @@ TrackEntry* AnimationState::Queue(int index, std::unique_ptr<TrackEntry> entry) 
 TrackEntry* AnimationState::AddAnimation(int track, std::string_view name, bool loop, float delay) {
     const Animation* animation = data->FindAnimation(name);
     if (animation == nullptr || track < 0) {
-        base::Log::Warning(fmt::format("The skeleton has no animation \"{}\" to queue", name));
+        base::Log::Warning(animation == nullptr ? fmt::format("The skeleton has no animation \"{}\" to queue", name)
+                                                : fmt::format("No track {} to queue \"{}\" on", track, name));
         return nullptr;
     }
     auto entry = Entry(animation, loop);
