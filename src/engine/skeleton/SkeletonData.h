@@ -1,0 +1,101 @@
+// The shared, read-only description of a 2D skeleton: bones in a hierarchy with their setup transforms, slots that
+// hold one picture each in a draw order, named skins of picture attachments cut from atlas pages, and keyframed
+// animations. It is read from a JSON file whose pages lie beside it; many posed skeletons share one.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine::skeleton {
+
+struct BoneData {
+    std::string name;
+    int parent = -1;  // an index into the bones, always below this bone's own
+    Vec2 position;
+    float rotation = 0;  // degrees, counter-clockwise
+    Vec2 scale{1, 1};
+};
+
+struct SlotData {
+    std::string name;
+    int bone = 0;
+    std::string attachment;  // shown in the setup pose; empty for none
+    Color color = WHITE;
+};
+
+// A picture: a region of an atlas page placed on its slot's bone by an offset, a rotation and a scale.
+struct Attachment {
+    std::string name;
+    std::string page;
+    PixelRect region;    // on the page, rows counted from the top
+    PixelSize pageSize;  // for texture coordinates, as the data declares the page
+    Vec2 offset;
+    float rotation = 0;
+    Vec2 scale{1, 1};
+    Vec2 size;  // in skeleton units; the region's size unless given
+    Color color = WHITE;
+    // The picture's corners in its bone's space: top-left, top-right, bottom-right, bottom-left.
+    std::array<Vec2, 4> Corners() const;
+};
+
+struct Skin {
+    std::string name;
+    std::map<std::pair<int, std::string>, Attachment, std::less<>> attachments;  // by slot and attachment name
+    const Attachment* Find(int slot, std::string_view attachmentName) const;
+};
+
+template <class T>
+struct Key {
+    float time = 0;
+    T value{};
+};
+
+struct BoneTimeline {
+    int bone = 0;
+    std::vector<Key<float>> rotate;    // degrees added to the setup rotation
+    std::vector<Key<Vec2>> translate;  // added to the setup position
+    std::vector<Key<Vec2>> scale;      // multiplying the setup scale
+};
+
+struct SlotTimeline {
+    int slot = 0;
+    std::vector<Key<std::string>> attachment;  // stepped; an empty name hides the slot
+    std::vector<Key<Color>> color;
+};
+
+struct Animation {
+    std::string name;
+    float duration = 0;
+    std::vector<BoneTimeline> bones;
+    std::vector<SlotTimeline> slots;
+    std::vector<Key<std::vector<int>>> drawOrder;  // stepped; slot indices back to front, empty for the setup order
+};
+
+class SkeletonData {
+public:
+    // Reads the JSON text of a skeleton; nothing, with the reason in error, when it is not one.
+    static std::shared_ptr<const SkeletonData> Parse(std::string_view json, std::string& error);
+
+    std::vector<BoneData> bones;
+    std::vector<SlotData> slots;
+    std::vector<Skin> skins;
+    std::vector<Animation> animations;
+
+    int FindBone(std::string_view name) const;  // -1 when none
+    int FindSlot(std::string_view name) const;
+    // The first skin of that exact name, else the first whose name differs only in letter case.
+    const Skin* FindSkin(std::string_view name) const;
+    // The first skin whose name matches ignoring letter case.
+    const Skin* FindSkinInsensitive(std::string_view name) const;
+    const Animation* FindAnimation(std::string_view name) const;
+};
+
+}  // namespace engine::skeleton
