@@ -7,50 +7,14 @@
 #include "core/popups/PopupManager.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
-#include "tests/support/DrivenCommands.h"
-#include "tests/support/GpuDriver.h"
+#include "tests/support/PageJourney.h"
 #include "tools/drive/Session.h"
 
 namespace {
 
-class PopupsJourney : public ::testing::Test {
+class PopupsJourney : public drive::testing::PageJourney {
 protected:
-    void SetUp() override {
-        engine::testing::KeepGpuDriverLoaded();
-        drive::SessionOptions options;
-        options.engine.content = app::BuiltContentFolder();
-        options.engine.moreContent = {POPUPS_CONTENT};
-        options.engine.sound = false;
-        options.dataFolder =
-            std::filesystem::temp_directory_path() / ("sunvara-popups-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(POPUPS_SHOTS);
-        std::string error;
-        session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("popups"); }, core::PopupManager::FrontPopupName},
-            error);
-        ASSERT_TRUE(session) << error;
-        Run("wait 0.6");
-    }
-
-    base::Json Run(const std::string& command) { return drive::testing::RunCommand(*session, command); }
-    void Shot(const std::string& name) { drive::testing::ShotInto(*session, POPUPS_SHOTS, name); }
-    bool Shows(std::string_view text) { return drive::testing::ShowsText(*session, text); }
-    std::string Popup() { return drive::testing::FrontPopupWithoutErrors(*session); }
-
-    // Opens a dialog from the bench page and waits until it has come in.
-    void Open(const std::string& button, const std::string& popup) {
-        Run("tap " + button);
-        Run("wait 0.5");
-        EXPECT_EQ(Popup(), popup) << button;
-    }
-
-    // Taps a button of the dialog and waits until it has gone.
-    void Answer(const std::string& button) {
-        Run("tap " + button);
-        Run("wait 0.7");
-    }
-
-    std::unique_ptr<drive::Session> session;
+    PopupsJourney() : PageJourney(POPUPS_CONTENT, "popups", POPUPS_SHOTS) {}
 };
 
 TEST_F(PopupsJourney, EveryTemplateChecks) {

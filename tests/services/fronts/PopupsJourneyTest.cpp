@@ -14,47 +14,15 @@
 #include "services/consent/UserConsent.h"
 #include "services/social/FacebookManager.h"
 #include "services/social/GPGSManager.h"
-#include "tests/support/DrivenCommands.h"
-#include "tests/support/GpuDriver.h"
+#include "tests/support/PageJourney.h"
 #include "tools/drive/Session.h"
 
 namespace core::testing {
 namespace {
 
-class FrontsPopupsJourney : public ::testing::Test {
+class FrontsPopupsJourney : public drive::testing::PageJourney {
 protected:
-    void SetUp() override {
-        engine::testing::KeepGpuDriverLoaded();
-        drive::SessionOptions options;
-        options.engine.content = app::BuiltContentFolder();
-        options.engine.moreContent = {FRONTS_CONTENT};
-        options.engine.sound = false;
-        options.dataFolder =
-            std::filesystem::temp_directory_path() / ("sunvara-fronts-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(*options.dataFolder);
-        std::filesystem::create_directories(FRONTS_SHOTS);
-        std::string error;
-        session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("fronts"); }, PopupManager::FrontPopupName}, error);
-        ASSERT_TRUE(session) << error;
-        Run("wait 0.6");
-    }
-
-    base::Json Run(const std::string& command) { return drive::testing::RunCommand(*session, command); }
-    void Shot(const std::string& name) { drive::testing::ShotInto(*session, FRONTS_SHOTS, name); }
-    bool Shows(std::string_view text) { return drive::testing::ShowsText(*session, text); }
-    std::string Popup() { return drive::testing::FrontPopupWithoutErrors(*session); }
-    void Open(const std::string& button, const std::string& popup) {
-        Run("tap " + button);
-        Run("wait 0.5");
-        EXPECT_EQ(Popup(), popup) << button;
-    }
-    void Answer(const std::string& button) {
-        Run("tap " + button);
-        Run("wait 0.7");
-    }
-
-    std::unique_ptr<drive::Session> session;
+    FrontsPopupsJourney() : PageJourney(FRONTS_CONTENT, "fronts", FRONTS_SHOTS) {}
 };
 
 TEST_F(FrontsPopupsJourney, EveryTemplateChecks) {
