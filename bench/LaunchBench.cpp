@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -72,18 +73,24 @@ void BM_LaunchFirstFrameOfTheProgram(benchmark::State& state) {
 BENCHMARK(BM_LaunchFirstFrameOfTheProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The engine, the services with the backend inside the process, the launch scene and its first frame drawn.
+// A driven launch of the game on that data folder, opened with that launch link.
+std::unique_ptr<drive::Session> StartLaunch(const fs::path& data, std::string launchLink, std::string& error) {
+    drive::SessionOptions options;
+    options.engine.content = app::BuiltContentFolder();
+    options.engine.sound = false;
+    options.dataFolder = data;
+    options.launchLink = std::move(launchLink);
+    return drive::Session::Start(
+        options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
+        error);
+}
+
 void BM_LaunchFirstFrameInProcess(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const fs::path data = BenchFolder("process");
     for (auto _ : state) {
-        drive::SessionOptions options;
-        options.engine.content = app::BuiltContentFolder();
-        options.engine.sound = false;
-        options.dataFolder = data;
         std::string error;
-        auto session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
-            error);
+        auto session = StartLaunch(data, {}, error);
         if (!session) {
             state.SkipWithError(error.c_str());
             return;
@@ -117,16 +124,9 @@ void BM_LaunchAddsToItsWaits(benchmark::State& state) {
     double downloading = 0;
     double loading = 0;
     for (int run = 0; run < 2; ++run) {
-        drive::SessionOptions options;
-        options.engine.content = app::BuiltContentFolder();
-        options.engine.sound = false;
-        options.dataFolder = data;
-        // The development deployment logs the downloader's passes.
-        options.launchLink = "sunvara://open?deployment=dev";
         std::string error;
-        auto session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
-            error);
+        // The development deployment logs the downloader's passes.
+        auto session = StartLaunch(data, "sunvara://open?deployment=dev", error);
         if (!session) {
             state.SkipWithError(error.c_str());
             return;
