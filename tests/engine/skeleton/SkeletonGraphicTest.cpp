@@ -5,26 +5,20 @@
 #include "engine/skeleton/PageCache.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/skeleton/SkeletonLoopAnim.h"
-#include "tests/engine/render/Offscreen.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/engine/ui/GpuUiFixture.h"
 
 namespace engine::skeleton {
 namespace {
 
-using Rgba = std::array<std::uint8_t, 4>;
+using ui::testing::Rgba;
 
 // The fixture drawn ten times its size at the middle of a 72x128 hidden window, one pixel to ten canvas units:
 // the body is a white square about the origin, the red arm a smaller one a hundred units to the right.
-class SkeletonGraphicTest : public ui::testing::UiTest {
+class SkeletonGraphicTest : public ui::testing::GpuUiTest {
 protected:
-    static void SetUpTestSuite() { gpu = std::make_unique<render::Offscreen>(render::Offscreen::Open({72, 128})); }
-    static void TearDownTestSuite() { gpu.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(gpu->renderer);
-        ui.SetScreen({gpu->renderer->OutputSize(), {}});
-        ui.SetRenderer(gpu->renderer.get());
+        GpuUiTest::SetUp();
         Object& avatar = Place(MakeCanvas("Canvas"), "Avatar", {360, 640, 0, 0});
         avatar.GetTransform().SetLocalScale(10);
         graphic = &avatar.AddComponent<SkeletonGraphic>();
@@ -34,14 +28,12 @@ protected:
         };
         graphic->SetData(FixtureData(), "avatars");
     }
-    void TearDown() override { ui.SetRenderer(nullptr); }
-
+    // The pixel at a canvas point of a frame drawn now.
     Rgba At(float x, float y) {
         const auto frame = ui.DrawNow(true);
-        return frame ? frame->At(static_cast<int>(x / 10), static_cast<int>((1280 - y) / 10)) : Rgba{};
+        return frame ? GpuUiTest::At(*frame, x, y) : Rgba{};
     }
 
-    static inline std::unique_ptr<render::Offscreen> gpu;
     SkeletonGraphic* graphic = nullptr;
 };
 

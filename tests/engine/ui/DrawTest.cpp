@@ -2,39 +2,18 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Shadow.h"
-#include "tests/engine/render/Offscreen.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/engine/ui/GpuUiFixture.h"
 
 namespace engine::ui::testing {
 namespace {
 
-using Rgba = std::array<std::uint8_t, 4>;
-
-// The interface drawn by the GPU into a hidden window of a tenth of the reference size: 72x128 pixels.
-class DrawTest : public UiTest {
+class DrawTest : public GpuUiTest {
 protected:
-    static void SetUpTestSuite() { gpu = std::make_unique<render::Offscreen>(render::Offscreen::Open({72, 128})); }
-    static void TearDownTestSuite() { gpu.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(gpu->renderer);
-        ui.SetScreen({gpu->renderer->OutputSize(), {}});
-        ui.SetRenderer(gpu->renderer.get());
-        sprites.SetRenderer(gpu->renderer.get());
-    }
-    void TearDown() override { ui.SetRenderer(nullptr); }
-
-    // The pixel at a canvas point, read from a fresh frame.
-    static Rgba At(const render::Image& frame, float x, float y) {
-        return frame.At(static_cast<int>(x / 10), static_cast<int>((1280 - y) / 10));
-    }
     static void ExpectNear(Rgba actual, Rgba expected, const char* what) {
         for (std::size_t c = 0; c < 4; ++c) {
             EXPECT_NEAR(actual[c], expected[c], 2) << what << ", channel " << c;
         }
     }
-
-    static inline std::unique_ptr<render::Offscreen> gpu;
 };
 
 TEST_F(DrawTest, DrawsAFrameOnlyWhenSomethingChanged) {
