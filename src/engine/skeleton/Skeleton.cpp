@@ -41,6 +41,7 @@ void Skeleton::SetSlotsToSetupPose() {
 
 bool Skeleton::SetSkins(const std::vector<std::string>& names) {
     skins.clear();
+    assembled.reset();
     bool all = true;
     for (const std::string& name : names) {
         if (const Skin* skin = data->FindSkin(name)) {
@@ -50,6 +51,11 @@ bool Skeleton::SetSkins(const std::vector<std::string>& names) {
         }
     }
     return all;
+}
+
+void Skeleton::SetSkin(Skin combined) {
+    assembled = std::make_shared<const Skin>(std::move(combined));
+    skins.assign(1, assembled.get());
 }
 
 const Attachment* Skeleton::FindAttachment(int slot, std::string_view name) const {

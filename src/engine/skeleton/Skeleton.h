@@ -45,6 +45,9 @@ public:
     // skin named "default" answers last for what none of them has. Names match as FindSkin does; false, wearing
     // the skins that were found, when one is missing.
     bool SetSkins(const std::vector<std::string>& names);
+    // Wears one skin assembled at run time (see Skin::AddSkin) in place of the skins worn so far; "default" still
+    // answers last.
+    void SetSkin(Skin combined);
     const std::vector<const Skin*>& Skins() const { return skins; }
     // The picture the slot shows now, or null.
     const Attachment* AttachmentOf(int slot) const;
@@ -75,6 +78,7 @@ private:
     std::vector<int> drawOrder;
     std::vector<Affine> world;
     std::vector<const Skin*> skins;
+    std::shared_ptr<const Skin> assembled;  // the run-time skin worn, when one is
     const Skin* defaultSkin = nullptr;
 };
 

@@ -197,6 +197,12 @@ const Attachment* Skin::Find(int slot, std::string_view attachmentName) const {
     return found != attachments.end() ? &found->second : nullptr;
 }
 
+void Skin::AddSkin(const Skin& other) {
+    for (const auto& [key, attachment] : other.attachments) {
+        attachments.insert_or_assign(key, attachment);
+    }
+}
+
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, std::string& error) {
     base::JsonError jsonError;
     const std::optional<Json> root = Json::TryParse(json, &jsonError);

@@ -50,6 +50,8 @@ struct Skin {
     std::string name;
     std::map<std::pair<int, std::string>, Attachment, std::less<>> attachments;  // by slot and attachment name
     const Attachment* Find(int slot, std::string_view attachmentName) const;
+    // Copies in every attachment of another skin; one it has for the same slot and name replaces this skin's.
+    void AddSkin(const Skin& other);
 };
 
 template <class T>
