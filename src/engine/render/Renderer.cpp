@@ -198,11 +198,24 @@ void Renderer::Draw(const DrawList& list, const Affine& toPixels) {
 }
 
 std::optional<Image> Renderer::ReadPixels() {
-    Image image{OutputSize(), {}};
-    image.pixels.resize(static_cast<std::size_t>(image.size.width) * static_cast<std::size_t>(image.size.height) *
+    const PixelSize size = OutputSize();
+    return ReadPixels({0, 0, size.width, size.height});
+}
+
+std::optional<Image> Renderer::ReadPixels(const PixelRect& region) {
+    const PixelSize size = OutputSize();
+    if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0 ||
+        region.x + region.width > size.width || region.y + region.height > size.height) {
+        base::Log::Error(fmt::format("cannot read {}x{} pixels at {},{} of a {}x{} target", region.width, region.height,
+                                     region.x, region.y, size.width, size.height));
+        return std::nullopt;
+    }
+    Image image{{region.width, region.height}, {}};
+    image.pixels.resize(static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height) *
                         BYTES_PER_PIXEL);
-    if (SDL_RenderReadPixels(handle, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
-                             image.size.width * BYTES_PER_PIXEL) != 0) {
+    const SDL_Rect rect{region.x, region.y, region.width, region.height};
+    if (SDL_RenderReadPixels(handle, &rect, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             region.width * BYTES_PER_PIXEL) != 0) {
         base::Log::Error(fmt::format("cannot read the frame back: {}", SDL_GetError()));
         return std::nullopt;
     }

@@ -64,6 +64,8 @@ public:
 
     // Where drawing goes: a target texture, or the window when null.
     void SetTarget(const std::shared_ptr<Texture>& target);
+    // The target texture drawing goes to; null for the window.
+    const std::shared_ptr<Texture>& Target() const { return target; }
     // The pixel size of the current target: the window's drawable size, or the target texture's.
     PixelSize OutputSize() const;
 
@@ -75,6 +77,8 @@ public:
     // The current target's pixels as drawn so far, premultiplied; nothing, with the reason logged, when the GPU
     // cannot give them. For the window, read before Present: what is shown after it is not kept.
     std::optional<Image> ReadPixels();
+    // The same for a region of it, rows from the top; nothing, with the reason logged, when it leaves the target.
+    std::optional<Image> ReadPixels(const PixelRect& region);
     // Shows the window's frame.
     void Present();
 

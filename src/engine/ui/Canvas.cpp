@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 namespace {
-const bool registered = RegisterComponent<Canvas>("Canvas") && RegisterComponent<Camera>("Camera");
+const bool registered = RegisterComponent<Canvas>("Canvas");
 }  // namespace
 
 void Canvas::SetSortingOrder(int value) {
@@ -46,7 +46,7 @@ bool Canvas::Showing() const {
         return false;
     }
     const Camera* shown = camera.Get();
-    return shown == nullptr || shown->IsActiveAndEnabled();
+    return shown == nullptr || (shown->IsActiveAndEnabled() && !shown->Target());
 }
 
 float Canvas::ScaleFor(const Screen& screen) const {

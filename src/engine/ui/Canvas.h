@@ -3,17 +3,16 @@
 // two, and so drives its own transform: its rectangle is the screen in canvas units. Higher sorting orders draw
 // on top and take taps first. A canvas nested in another draws as part of it unless it overrides the sorting.
 //
-// A canvas may name a Camera: it then draws and takes taps only while that camera's object is active, which is how
-// the popup layer shows and hides itself.
+// A canvas may name a Camera: it then draws on the screen and takes taps only while that camera is active and
+// enabled (the popup layer shows and hides itself so), and through the camera it can be drawn into a picture.
 #pragma once
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
 
 namespace engine::ui {
-
-class Camera : public Component {};
 
 class Canvas : public Component {
 public:
@@ -24,6 +23,7 @@ public:
     bool OverrideSorting() const { return overrideSorting; }
     void SetOverrideSorting(bool value);
     void SetCamera(Camera* value);
+    const Camera* GetCamera() const { return camera.Get(); }
     void SetMatch(float value);
     float Match() const { return match; }
 
@@ -31,7 +31,7 @@ public:
     bool IsNested() const;
     // A root canvas, or a nested one that sorts on its own.
     bool SortsOnItsOwn() const { return !IsNested() || overrideSorting; }
-    // Active, enabled, and its camera (if any) active.
+    // Active, enabled, and its camera (if any) active and enabled and drawing to the screen.
     bool Showing() const;
 
     // The canvas units to window pixels factor a root canvas would use on this screen.

@@ -78,7 +78,9 @@ void Visit(const Object& object, const Canvas& canvas, Inherited state, bool isR
     }
 }
 
-void FindCanvases(const Object& object, bool enclosingShows, std::vector<Canvas*>& found) {
+// On the screen (no camera) a canvas shows when it and every canvas above it show; through a camera, when it or a
+// canvas above it names that camera.
+void FindCanvases(const Object& object, bool enclosingShows, const Camera* through, std::vector<Canvas*>& found) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
@@ -87,23 +89,23 @@ void FindCanvases(const Object& object, bool enclosingShows, std::vector<Canvas*
         if (!canvas.IsActiveAndEnabled()) {
             return;
         }
-        shows = shows && canvas.Showing();
+        shows = through == nullptr ? shows && canvas.Showing() : shows || canvas.GetCamera() == through;
         if (shows && canvas.SortsOnItsOwn()) {
             found.push_back(&canvas);
         }
     });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        FindCanvases(object.Child(i), shows, found);
+        FindCanvases(object.Child(i), shows, through, found);
     }
 }
 
 }  // namespace
 
-std::vector<Canvas*> SortedCanvases(const World& world) {
+std::vector<Canvas*> SortedCanvases(const World& world, const Camera* through) {
     std::vector<Canvas*> canvases;
     for (const Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
         for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-            FindCanvases(scene->Root(i), true, canvases);
+            FindCanvases(scene->Root(i), through == nullptr, through, canvases);
         }
     }
     std::stable_sort(canvases.begin(), canvases.end(),
@@ -111,9 +113,9 @@ std::vector<Canvas*> SortedCanvases(const World& world) {
     return canvases;
 }
 
-void GatherGraphics(const World& world, std::vector<DrawnGraphic>& out) {
+void GatherGraphics(const World& world, std::vector<DrawnGraphic>& out, const Camera* through) {
     out.clear();
-    for (const Canvas* canvas : SortedCanvases(world)) {
+    for (const Canvas* canvas : SortedCanvases(world, through)) {
         const Object& root = canvas->GetObject();
         Visit(root, *canvas, Above(root), true, out);
     }

@@ -3,8 +3,10 @@
 #include "base/Log.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -118,7 +120,8 @@ void UiSystem::LayOut() {
     std::vector<Canvas*> roots;
     for (Canvas* canvas : AllLive<Canvas>(world)) {
         if (!canvas->IsNested()) {
-            canvas->Fit(screen);
+            const Camera* camera = canvas->GetCamera();
+            canvas->Fit(camera != nullptr ? camera->ScreenFor(screen) : screen);
             roots.push_back(canvas);
         }
     }
@@ -226,29 +229,63 @@ std::optional<render::Image> UiSystem::DrawNow(bool readPixels) {
 
 const render::DrawList& UiSystem::BuildDrawList() {
     list.Clear();
+    Fill(Graphics(), list);
+    return list;
+}
+
+void UiSystem::Fill(const std::vector<DrawnGraphic>& drawn, render::DrawList& into) {
     if (renderer == nullptr || glyphs == nullptr) {
-        return list;
+        return;
     }
-    for (const DrawnGraphic& entry : Graphics()) {
+    for (const DrawnGraphic& entry : drawn) {
         DrawContext context{*renderer, *glyphs,     fonts != nullptr ? *fonts : *noFonts,
                             sprites,   entry.alpha, entry.canvas->ScaleFactor()};
         if (entry.clip) {
-            list.PushClip(*entry.clip);
+            into.PushClip(*entry.clip);
         }
         try {
             if (const Shadow* shadow = entry.graphic->GetComponent<Shadow>();
                 shadow != nullptr && shadow->IsActiveAndEnabled()) {
-                shadow->FillBeneath(list, *entry.graphic, context, scratch);
+                shadow->FillBeneath(into, *entry.graphic, context, scratch);
             }
-            entry.graphic->Fill(list, context);
+            entry.graphic->Fill(into, context);
         } catch (const std::exception& exception) {
             base::Log::Error("Exception while drawing " + entry.graphic->GetObject().Name() + ": " + exception.what());
         }
         if (entry.clip) {
-            list.PopClip();
+            into.PopClip();
         }
     }
-    return list;
+}
+
+bool UiSystem::Render(Camera& camera) {
+    const std::shared_ptr<render::Texture>& target = camera.Target();
+    if (renderer == nullptr || !target) {
+        base::Log::Error("The camera " + camera.GetObject().Name() + " has " +
+                         (target ? "no renderer to draw with" : "no target to draw into"));
+        return false;
+    }
+    const Screen targetScreen{target->Size(), {}};
+    const std::vector<Canvas*> canvases = SortedCanvases(world, &camera);
+    for (Canvas* canvas : canvases) {
+        if (!canvas->IsNested()) {
+            canvas->Fit(targetScreen);
+            World::Guard([canvas] { RunLayout(canvas->GetObject()); }, "the layout of " + canvas->GetObject().Name());
+        }
+    }
+    std::vector<DrawnGraphic> drawn;
+    GatherGraphics(world, drawn, &camera);
+    render::DrawList pictured{render::YAxis::Up};
+    Fill(drawn, pictured);
+
+    const std::shared_ptr<render::Texture> previous = renderer->Target();
+    renderer->SetTarget(target);
+    if (camera.ClearMode() == CameraClear::SolidColor) {
+        renderer->Clear(camera.Background());
+    }
+    renderer->Draw(pictured, Affine{1, 0, 0, -1, 0, static_cast<float>(target->Size().height)});
+    renderer->SetTarget(previous);
+    return true;
 }
 
 void UiSystem::Draw(bool readPixels) {

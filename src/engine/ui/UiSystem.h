@@ -3,7 +3,7 @@
 // fits the canvases and safe areas to the screen and runs the layout groups and size fitters; in the draw phase it
 // gathers every showing canvas's graphics into one draw list in world coordinates and draws it. Layout and drawing
 // happen only in frames in which something changed (the world's change count moved), and drawing only when there
-// is a renderer.
+// is a renderer. A camera with a target of its own draws its canvases into it when asked (Camera::Render).
 //
 //     ui::SpriteLibrary sprites(assets, renderer.get());
 //     ui::UiSystem ui(world, sprites);
@@ -34,6 +34,7 @@ class Renderer;
 
 namespace engine::ui {
 
+class Camera;
 class Graphic;
 class SpriteLibrary;
 
@@ -61,6 +62,7 @@ public:
 
     // Drawing: without a renderer nothing is drawn. The fonts may be null when no text is drawn.
     void SetRenderer(render::Renderer* value, const render::FontLibrary* fontLibrary = nullptr);
+    render::Renderer* GetRenderer() const { return renderer; }
     void SetClearColor(Color value) { clearColor = value; }
     // Whether the draw phase draws changed frames by itself (a window on the screen), or only DrawNow draws (the
     // driver, which draws when it is asked for a picture).
@@ -69,6 +71,8 @@ public:
     std::optional<render::Image> DrawNow(bool readPixels = false);
     // Gathers the frame's graphics into the draw list without drawing it (what a frame costs before the GPU).
     const render::DrawList& BuildDrawList();
+    // Lays out and draws the canvases of a camera into its target (see Camera::Render).
+    bool Render(Camera& camera);
     // The draw list of the last frame drawn (or gathered by DrawNow), in world coordinates.
     const render::DrawList& LastFrame() const { return list; }
     // How many frames were drawn and how many layout passes ran, to show that unchanged frames cost nothing.
@@ -97,6 +101,7 @@ public:
 private:
     void LayOut();
     void Draw(bool readPixels);
+    void Fill(const std::vector<DrawnGraphic>& drawn, render::DrawList& into);
 
     World& world;
     SpriteLibrary& sprites;
