@@ -1,6 +1,7 @@
 #include "core/app/App.h"
 
 #include "avatars/cast/Marovans.h"
+#include "avatars/pictures/CaptureAvatarScreen.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
@@ -297,7 +298,14 @@ void App::CreateScreenshots(std::string_view bookKey, bool force, std::function<
         ActionExtensions::SafeInvoke(onComplete);
         return;
     }
-    capture->Instantiate();
+    engine::Object& made = capture->Instantiate();
+    if (auto* screen = made.GetComponent<CaptureAvatarScreen>()) {
+        screen->Init(std::move(onComplete));
+        return;
+    }
+    base::Log::Error("The capture template of " + std::string(bookKey) + " has no CaptureAvatarScreen");
+    engine::Destroy(made);
+    ActionExtensions::SafeInvoke(onComplete);
 }
 
 std::string App::getVersionString(bool newLine) {

@@ -106,8 +106,10 @@ TEST_F(AppTest, CharacterPicturesAreCapturedOnlyForTheirBookAndOnlyWhenMissingOr
     const auto folder = host.DataFolder() / "Books/BooksData/sunvara_6/SnapshotsHD";
     const auto captures = [&] {
         int count = 0;
-        for (const auto& root : world.ActiveScene().Roots()) {
-            count += root && root->Name() == "Capture" ? 1 : 0;
+        for (const engine::Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
+            for (const auto& root : scene->Roots()) {
+                count += root && root->Name() == "Capture" ? 1 : 0;
+            }
         }
         return count;
     };
@@ -115,8 +117,10 @@ TEST_F(AppTest, CharacterPicturesAreCapturedOnlyForTheirBookAndOnlyWhenMissingOr
     App::CreateScreenshots("sunvara_6", false, [&] { ++done; });
     EXPECT_EQ(done, 1) << "without the book's capture template there is nothing to capture";
 
-    AddContent("Books/BooksData/sunvara_6/Prefabs/CaptureAvatarScreens.xml", R"(<object name="Capture"/>)");
-    AddContent("Books/BooksData/sunvara_4/Prefabs/CaptureAvatarScreens.xml", R"(<object name="Capture"/>)");
+    // With no character to capture, a capture completes as it starts.
+    const std::string_view capture = R"(<object name="Capture"><CaptureAvatarScreen/></object>)";
+    AddContent("Books/BooksData/sunvara_6/Prefabs/CaptureAvatarScreens.xml", capture);
+    AddContent("Books/BooksData/sunvara_4/Prefabs/CaptureAvatarScreens.xml", capture);
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(base::WriteFileAtomic(folder / "notes.txt", "x"));
     const struct {
@@ -133,9 +137,7 @@ TEST_F(AppTest, CharacterPicturesAreCapturedOnlyForTheirBookAndOnlyWhenMissingOr
         const int before = captures();
         App::CreateScreenshots(test.book, test.force, [&] { ++done; });
         EXPECT_EQ(captures() - before, test.captured ? 1 : 0) << test.book;
-        if (!test.captured) {
-            EXPECT_EQ(done, 1) << "nothing to capture: called back at once for " << test.book;
-        }
+        EXPECT_EQ(done, 1) << test.book;
     }
     ASSERT_TRUE(base::WriteFileAtomic(folder / "nolan_PIC.PNG", "x"));
     const int before = captures();

@@ -1,0 +1,192 @@
+#include "avatars/pictures/CaptureAvatarScreen.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "core/app/App.h"
+#include "core/resources/ResourcesEx.h"
+#include "core/util/Extensions.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "home/library/LibraryData.h"
+
+namespace core {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const bool registered = engine::RegisterComponent<CaptureAvatarScreen>("CaptureAvatarScreen");
+
+constexpr std::string_view PICTURE_EXTENSION = ".png";
+
+void SetActive(const engine::Ref<engine::Object>& object, bool on) {
+    if (object) {
+        object->SetActive(on);
+    }
+}
+
+}  // namespace
+
+void CaptureAvatarScreen::Wake() {
+    // A capture started just before a scene change still completes.
+    GetWorld().KeepAcrossScenes(GetObject());
+}
+
+void CaptureAvatarScreen::Init(std::function<void()> callback) {
+    onComplete = std::move(callback);
+    if (!IsActiveAndEnabled()) {
+        base::Log::Error("CaptureAvatarScreen - cannot capture while switched off");
+        Complete();
+        return;
+    }
+    StartRoutine(CR_Capture());
+}
+
+engine::Routine CaptureAvatarScreen::CR_Capture() {
+    const std::vector<std::string> keys = _avatarNames;
+    for (const std::string& key : keys) {
+        bool made = false;
+        engine::World::Guard([&] { made = InstantiateAvatar(key); }, "the avatar of " + key);
+        if (!made) {
+            continue;
+        }
+        co_await engine::NextFrame();
+        engine::World::Guard(
+            [&] {
+                SetActive(_navigationBackground, false);
+                if (_currentInstantiate && _canvasParent) {
+                    Place(*_canvasParent, _picData);
+                    SavePicture(key + std::string(PORTRAIT_SUFFIX));
+                }
+            },
+            "the portrait of " + key);
+        co_await engine::NextFrame();
+        engine::World::Guard(
+            [&] {
+                SetActive(_navigationBackground, true);
+                if (_currentInstantiate && _navigationParent) {
+                    Place(*_navigationParent, _navData);
+                    SavePicture(key + std::string(NAVIGATION_SUFFIX));
+                }
+            },
+            "the map picture of " + key);
+        co_await engine::NextFrame();
+        if (_currentInstantiate) {
+            engine::Destroy(*_currentInstantiate);
+        }
+        co_await engine::NextFrame();
+    }
+    Complete();
+}
+
+bool CaptureAvatarScreen::InstantiateAvatar(const std::string& key) {
+    const std::string path =
+        std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + App::Book() + std::string(AVATAR_TEMPLATE) + key;
+    const auto avatarTemplate = ResourcesEx::LoadTemplate(path);
+    if (!avatarTemplate || !_canvasParent) {
+        base::Log::Error("CaptureAvatarScreen - no avatar to capture for " + key + " at " + path);
+        return false;
+    }
+    engine::Object& avatar = avatarTemplate->Instantiate(_canvasParent.Get());
+    _currentInstantiate = engine::Ref<engine::Object>(avatar);
+    if (avatar.ChildCount() > 0) {
+        engine::Transform& first = avatar.Child(0).GetTransform();
+        first.SetAnchoredPosition({0, 0});
+        first.SetLocalScale(1);
+    }
+    return true;
+}
+
+void CaptureAvatarScreen::Place(engine::Object& parent, const CaptureData& data) {
+    engine::Object& avatar = *_currentInstantiate;
+    if (avatar.Parent() != &parent) {
+        avatar.SetParent(&parent);
+    }
+    engine::Transform& transform = avatar.GetTransform();
+    transform.SetAnchoredPosition(data.position);
+    transform.SetLocalScale({data.scale.x, data.scale.y, 0});
+}
+
+std::optional<engine::render::Image> CaptureAvatarScreen::MakePicture() {
+    engine::ui::Camera* camera = GetComponent<engine::ui::Camera>();
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::CurrentOrNull();
+    engine::render::Renderer* renderer = ui != nullptr ? ui->GetRenderer() : nullptr;
+    if (camera == nullptr || renderer == nullptr) {
+        base::Log::Error(std::string("CaptureAvatarScreen - nothing to draw with: no ") +
+                         (camera == nullptr ? "camera" : "renderer"));
+        return std::nullopt;
+    }
+    const engine::ui::CameraClear clearMode = camera->ClearMode();
+    camera->SetTarget(renderer->CreateTarget(TARGET_SIZE));
+    camera->SetClearMode(engine::ui::CameraClear::SolidColor);
+    camera->SetBackground(engine::CLEAR);
+    std::optional<engine::render::Image> picture;
+    if (camera->Render()) {
+        picture = camera->ReadPixels(PICTURE_SQUARE);
+    }
+    camera->SetTarget(nullptr);
+    camera->SetClearMode(clearMode);
+    return picture;
+}
+
+void CaptureAvatarScreen::SavePicture(const std::string& name) {
+    const std::string fileName = name + std::string(PICTURE_EXTENSION);
+    const std::optional<std::string> folder = App::PlayerScreenshotsPath(App::Book());
+    // The names come from the book's content, which may be downloaded: a picture never lands outside its folder.
+    if (!folder || !base::StaysInsideRoot(fileName)) {
+        base::Log::Error("CaptureAvatarScreen - cannot save the picture " + fileName + " of the book " + App::Book());
+        return;
+    }
+    std::error_code error;
+    fs::create_directories(*folder, error);
+    if (error) {
+        base::Log::Error("CaptureAvatarScreen - cannot make the folder " + *folder + ": " + error.message());
+        return;
+    }
+    const std::optional<engine::render::Image> picture = MakePicture();
+    if (!picture || !engine::render::SavePng(*picture, fs::path(*folder) / fileName)) {
+        base::Log::Error("CaptureAvatarScreen - cannot save " + *folder + fileName);
+    }
+}
+
+void CaptureAvatarScreen::Complete() {
+    if (completed) {
+        return;
+    }
+    completed = true;
+    ActionExtensions::SafeInvoke(onComplete);
+    engine::Destroy(GetObject());
+}
+
+void CaptureAvatarScreen::OnDestroy() {
+    // Whoever waits for the pictures (the story's loading screen) hears even of a capture cut short, unless the
+    // whole game is ending.
+    if (!completed && !DestroyedByUnload()) {
+        completed = true;
+        ActionExtensions::SafeInvoke(onComplete);
+    }
+}
+
+void CaptureAvatarScreen::Bind(engine::Fields& fields) {
+    Component::Bind(fields);
+    fields.Add("_canvasParent", _canvasParent)
+        .Add("_navigationParent", _navigationParent)
+        .Add("_navigationBackground", _navigationBackground)
+        .Add("_avatarNames", _avatarNames)
+        .Add("_picData.position", _picData.position)
+        .Add("_picData.scale", _picData.scale)
+        .Add("_navData.position", _navData.position)
+        .Add("_navData.scale", _navData.scale);
+}
+
+}  // namespace core

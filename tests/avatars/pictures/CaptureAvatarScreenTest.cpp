@@ -1,0 +1,172 @@
+#include <fstream>
+
+#include "avatars/pictures/CaptureAvatarScreen.h"
+#include "core/app/App.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/core/CoreFixture.h"
+#include "tests/engine/render/Offscreen.h"
+
+namespace core::testing {
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+constexpr Rgba TRANSPARENT{0, 0, 0, 0};
+constexpr Rgba CORAL{255, 79, 123, 255};
+constexpr Rgba LAGOON{18, 181, 201, 255};
+
+// The capture as a book lays it out, one canvas unit to one pixel: a lagoon backdrop filling the kept square, and a
+// character 200x400 units whose portrait shows it whole and whose map picture shows it at half size.
+constexpr std::string_view CAPTURE = R"(<object name="CaptureAvatarScreens">
+  <Camera enabled="false"/>
+  <CaptureAvatarScreen _canvasParent="#Portrait" _navigationParent="#Map" _navigationBackground="#Backdrop"
+                       _avatarNames="rosa ghost dario" _picData.position="0 0" _picData.scale="1 1"
+                       _navData.position="0 0" _navData.scale="0.5 0.5"/>
+  <object name="Pictures">
+    <Canvas camera="#CaptureAvatarScreens" scaleWithScreen="false"/>
+    <object name="Backdrop" width="512" height="512"><Image color="#12B5C9"/></object>
+    <object name="Portrait" width="512" height="512"/>
+    <object name="Map" width="512" height="512"/>
+  </object>
+</object>)";
+
+// An avatar whose first child is moved off its place, as the capture must put it back.
+constexpr std::string_view AVATAR = R"(<object name="Avatar" width="200" height="400">
+  <object name="Body" anchor="stretch" x="300" scale="3"><Image color="#FF4F7B"/></object>
+</object>)";
+
+class CaptureAvatarScreenTest : public CoreTest {
+protected:
+    static void SetUpTestSuite() {
+        gpu = std::make_unique<engine::render::Offscreen>(engine::render::Offscreen::Open({72, 128}));
+    }
+    static void TearDownTestSuite() { gpu.reset(); }
+
+    CaptureAvatarScreenTest() {
+        App::SetBook("sunvara_6");
+        AddContent("Books/BooksData/sunvara_6/Prefabs/CaptureAvatarScreens.xml", CAPTURE);
+        AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_rosa.xml", AVATAR);
+        AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_dario.xml", AVATAR);
+        ui.SetScreen({{72, 128}, {}});
+        ui.SetRenderer(gpu->renderer.get());
+        sprites.SetRenderer(gpu->renderer.get());
+        world.SetSceneFiller([](engine::Scene&) { return true; });
+    }
+    ~CaptureAvatarScreenTest() override { ui.SetRenderer(nullptr); }
+
+    std::filesystem::path Picture(std::string_view name) const { return folder / (std::string(name) + ".png"); }
+
+    engine::render::Image Load(std::string_view name) const {
+        std::string error;
+        std::optional<engine::render::Image> image = engine::render::LoadImage(Picture(name), error);
+        EXPECT_TRUE(image) << name << ": " << error;
+        return image ? *image : engine::render::Image{};
+    }
+
+    // Starts a capture, forced, and runs the frames it takes.
+    void Capture(int frames = 20) {
+        App::CreateScreenshots("sunvara_6", true, [this] { ++completions; });
+        Frames(frames);
+    }
+
+    engine::Object* FindRoot(std::string_view name) const {
+        for (const engine::Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
+            for (const auto& root : scene->Roots()) {
+                if (root && root->Name() == name) return root.Get();
+            }
+        }
+        return nullptr;
+    }
+
+    static void ExpectNear(Rgba actual, Rgba expected, const std::string& what) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            EXPECT_NEAR(actual[c], expected[c], 2) << what << ", channel " << c;
+        }
+    }
+
+    static inline std::unique_ptr<engine::render::Offscreen> gpu;
+    engine::ui::SpriteLibrary sprites{assets};
+    engine::ui::UiSystem ui{world, sprites};
+    std::filesystem::path folder = host.DataFolder() / "Books/BooksData/sunvara_6/SnapshotsHD";
+    int completions = 0;
+};
+
+TEST_F(CaptureAvatarScreenTest, SavesBothPicturesOfEachCharacterAcrossASceneLoadAndSkipsOneWithoutAnAvatar) {
+    App::CreateScreenshots("sunvara_6", true, [this] { ++completions; });
+    world.LoadScene("story");
+    Frames(20);
+
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(FindRoot("CaptureAvatarScreens")) << "the capture goes once it is done";
+    EXPECT_TRUE(Logged("no avatar to capture for ghost"));
+    EXPECT_FALSE(std::filesystem::exists(Picture("ghost_PIC")));
+    for (const char* name : {"rosa_PIC", "rosa_Nav", "dario_PIC", "dario_Nav"}) {
+        const engine::render::Image picture = Load(name);
+        EXPECT_EQ(picture.size, (engine::PixelSize{512, 512})) << name;
+    }
+}
+
+TEST_F(CaptureAvatarScreenTest, OnlyTheMapPictureStandsOnTheBackdrop) {
+    Capture();
+    const engine::render::Image portrait = Load("rosa_PIC");
+    const engine::render::Image map = Load("rosa_Nav");
+    ASSERT_EQ(portrait.size.width, 512);
+    ASSERT_EQ(map.size.width, 512);
+    // The character whole in the portrait, put back in its place; at half size on the map.
+    const struct {
+        const engine::render::Image& picture;
+        int x, y;
+        Rgba expected;
+        const char* what;
+    } cases[] = {
+        {portrait, 256, 256, CORAL, "portrait: the character's middle"},
+        {portrait, 160, 60, CORAL, "portrait: inside its 200x400"},
+        {portrait, 140, 256, TRANSPARENT, "portrait: beside it"},
+        {portrait, 4, 4, TRANSPARENT, "portrait: the corner"},
+        {map, 256, 256, CORAL, "map: the character's middle"},
+        {map, 190, 256, LAGOON, "map: beside the half-size character"},
+        {map, 4, 4, LAGOON, "map: the corner"},
+    };
+    for (const auto& test : cases) {
+        ExpectNear(test.picture.At(test.x, test.y), test.expected, test.what);
+    }
+}
+
+TEST_F(CaptureAvatarScreenTest, ASecondForcedCaptureOverwritesBothFiles) {
+    Capture();
+    for (const char* name : {"rosa_PIC", "rosa_Nav"}) {
+        std::ofstream(Picture(name), std::ios::trunc) << "stale";
+    }
+    Capture();
+    EXPECT_EQ(completions, 2);
+    for (const char* name : {"rosa_PIC", "rosa_Nav"}) {
+        EXPECT_EQ(Load(name).size, (engine::PixelSize{512, 512})) << name;
+    }
+}
+
+TEST_F(CaptureAvatarScreenTest, WhoeverWaitsHearsOnceHoweverTheCaptureEnds) {
+    // Cut short: destroyed before its first character is done.
+    App::CreateScreenshots("sunvara_6", true, [this] { ++completions; });
+    engine::Object* capture = FindRoot("CaptureAvatarScreens");
+    ASSERT_TRUE(capture);
+    engine::Destroy(*capture);
+    Frames(20);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(std::filesystem::exists(Picture("rosa_Nav")));
+
+    // A template that cannot capture answers at once and leaves nothing behind.
+    completions = 0;
+    AddContent("Books/BooksData/sunvara_6/Prefabs/CaptureAvatarScreens.xml", R"(<object name="Capture"/>)");
+    App::CreateScreenshots("sunvara_6", true, [this] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    Frames(1);
+    EXPECT_FALSE(FindRoot("Capture"));
+}
+
+}  // namespace
+}  // namespace core::testing
