@@ -90,9 +90,9 @@ void AddExtra(std::vector<std::string>& list, std::string_view section, std::str
 }  // namespace
 
 void SkinConfig::Map(base::JsonFields& fields) {
-    fields("skin", skin)("eyes", eyes)("eyebrow", eyebrow)("hair", hair)("tint", tint)("iris", iris)(
-        "mouth", mouth)("lipstick", lipstick)("nose", nose)("piercing", piercing)("tattooarm", tattooarm)(
-        "tattootorso", tattootorso)("tattoolegs", tattoolegs)("body", body);
+    fields("skin", skin)("eyes", eyes)("eyebrow", eyebrow)("hair", hair)("tint", tint)("iris", iris)("mouth", mouth)(
+        "lipstick", lipstick)("nose", nose)("piercing", piercing)("tattooarm", tattooarm)("tattootorso", tattootorso)(
+        "tattoolegs", tattoolegs)("body", body);
 }
 
 std::optional<std::vector<std::string>> SkinConfig::Get(ClosetSection section) const {
@@ -105,7 +105,8 @@ std::optional<std::vector<std::string>> SkinConfig::Get(ClosetSection section) c
     const auto* props = owner != nullptr ? owner->props.Find(ClosetSectionName(section)) : nullptr;
     if (props == nullptr) {
         if (Constants::VERBOSE()) {
-            base::Log::Warning("Not found equivalent SkinConfig data for ClosetSection.{0}", ClosetSectionName(section));
+            base::Log::Warning("Not found equivalent SkinConfig data for ClosetSection.{0}",
+                               ClosetSectionName(section));
         }
         return std::nullopt;
     }

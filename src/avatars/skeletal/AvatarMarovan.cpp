@@ -22,8 +22,8 @@ namespace {
 
 const bool registered = engine::RegisterComponent<AvatarMarovan>("AvatarMarovan");
 
-using engine::skeleton::Skin;
 using engine::skeleton::SkeletonData;
+using engine::skeleton::Skin;
 
 constexpr std::string_view EXPRESSIONS_FOLDER = "Expresiones/";
 constexpr std::string_view EXPRESSION_SUFFIX = "_EX";
@@ -52,8 +52,7 @@ std::string WithoutBlanks(std::string_view text) {
 
 std::string TemplatePath(std::string_view bookKey, std::string_view key) {
     return std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey) +
-           std::string(AvatarMarovan::AVATARS_FOLDER) + std::string(AvatarMarovan::TEMPLATE_PREFIX) +
-           std::string(key);
+           std::string(AvatarMarovan::AVATARS_FOLDER) + std::string(AvatarMarovan::TEMPLATE_PREFIX) + std::string(key);
 }
 
 // The outfit skins a cast skeleton is tried with, in order: the kind's own, then the nearest ones.
@@ -173,8 +172,7 @@ std::string AvatarMarovan::ExpressionAnimation(AvatarExpresion expression) {
     if (expression == AvatarExpresion::CTS_FLIRTY) {
         return std::string(CTS_FLIRTY_ANIMATION);
     }
-    return std::string(EXPRESSIONS_FOLDER) + base::ToLower(base::EnumName(expression)) +
-           std::string(EXPRESSION_SUFFIX);
+    return std::string(EXPRESSIONS_FOLDER) + base::ToLower(base::EnumName(expression)) + std::string(EXPRESSION_SUFFIX);
 }
 
 void AvatarMarovan::Wear(engine::skeleton::SkeletonAnimation& view, Skin skin) {

@@ -23,8 +23,8 @@ namespace {
 
 const bool registered = engine::RegisterComponent<AvatarPlayer>("AvatarPlayer");
 
-using engine::skeleton::Skin;
 using engine::skeleton::SkeletonData;
+using engine::skeleton::Skin;
 
 constexpr std::string_view NOTHING_CHOSEN = "_";
 constexpr std::string_view NO_BODY = "0";
@@ -51,16 +51,12 @@ PartForm FormOf(SkinPartID part) {
         case SkinPartID::nose:
         case SkinPartID::iris:
         case SkinPartID::mouth:
-        case SkinPartID::eyebrow:
-            return PartForm::Plain;
+        case SkinPartID::eyebrow: return PartForm::Plain;
         case SkinPartID::tattooarm:
         case SkinPartID::tattoolegs:
-        case SkinPartID::tattootorso:
-            return PartForm::Tattoo;
-        case SkinPartID::shoes:
-            return PartForm::Footwear;
-        default:
-            return PartForm::Optional;
+        case SkinPartID::tattootorso: return PartForm::Tattoo;
+        case SkinPartID::shoes: return PartForm::Footwear;
+        default: return PartForm::Optional;
     }
 }
 
@@ -102,14 +98,13 @@ constexpr Prop PROPS[] = {
     {SkinPartID::sleepprop, ClosetSection::sleepprop, ClosetSection::sleep, AvatarDress::SLEEP},
     {SkinPartID::finaleprop, ClosetSection::finaleprop, ClosetSection::finale, AvatarDress::FINALE},
     {SkinPartID::promprop, ClosetSection::promprop, ClosetSection::promwear, AvatarDress::PROMWEAR},
-    {SkinPartID::eveningwearprop, ClosetSection::eveningwearprop, ClosetSection::eveningwear,
-     AvatarDress::EVENINGWEAR},
+    {SkinPartID::eveningwearprop, ClosetSection::eveningwearprop, ClosetSection::eveningwear, AvatarDress::EVENINGWEAR},
 };
 
 // What shows under steam or undressed: the body and face, no clothes, jewellery or props.
 constexpr SkinPartID BARE_PARTS[] = {
-    SkinPartID::skin,  SkinPartID::hair,     SkinPartID::eyes,      SkinPartID::nose,
-    SkinPartID::iris,  SkinPartID::mouth,    SkinPartID::eyebrow,   SkinPartID::piercing,
+    SkinPartID::skin,      SkinPartID::hair,       SkinPartID::eyes,        SkinPartID::nose,
+    SkinPartID::iris,      SkinPartID::mouth,      SkinPartID::eyebrow,     SkinPartID::piercing,
     SkinPartID::tattooarm, SkinPartID::tattoolegs, SkinPartID::tattootorso,
 };
 
@@ -322,18 +317,10 @@ void AvatarPlayer::SyncSingle(SkinPartID part, std::string_view value) {
     const std::string item(value);
     const bool nothing = value.empty() || base::Contains(value, NOTHING_CHOSEN);
     switch (FormOf(part)) {
-        case PartForm::Plain:
-            skinPartsNames.Set(part, name + "/" + item);
-            break;
-        case PartForm::Optional:
-            skinPartsNames.Set(part, nothing ? std::string() : name + "/" + name + item);
-            break;
-        case PartForm::Tattoo:
-            skinPartsNames.Set(part, nothing ? std::string() : "tattoos/" + name + item);
-            break;
-        case PartForm::Footwear:
-            skinPartsNames.Set(part, nothing ? std::string() : name + "/footwear" + item);
-            break;
+        case PartForm::Plain: skinPartsNames.Set(part, name + "/" + item); break;
+        case PartForm::Optional: skinPartsNames.Set(part, nothing ? std::string() : name + "/" + name + item); break;
+        case PartForm::Tattoo: skinPartsNames.Set(part, nothing ? std::string() : "tattoos/" + name + item); break;
+        case PartForm::Footwear: skinPartsNames.Set(part, nothing ? std::string() : name + "/footwear" + item); break;
     }
 }
 
@@ -348,8 +335,8 @@ void AvatarPlayer::SyncHair() {
 }
 
 void AvatarPlayer::SyncMouth(const SkinConfig& tone) {
-    SyncSingle(SkinPartID::mouth, "mouth " + tone.skin + " " + Choice(ClosetSection::mouth) + "_" +
-                                      Choice(ClosetSection::lipstick));
+    SyncSingle(SkinPartID::mouth,
+               "mouth " + tone.skin + " " + Choice(ClosetSection::mouth) + "_" + Choice(ClosetSection::lipstick));
 }
 
 void AvatarPlayer::SyncNose(const SkinConfig& tone) {
@@ -381,17 +368,11 @@ void AvatarPlayer::SyncCloset(const SkinConfig& tone, ClosetSection section) {
     switch (section) {
         case ClosetSection::hair:
         case ClosetSection::eyebrow:
-        case ClosetSection::tint:
-            SyncHair();
-            return;
+        case ClosetSection::tint: SyncHair(); return;
         case ClosetSection::eyes:
-        case ClosetSection::iris:
-            SyncEyes(tone);
-            return;
+        case ClosetSection::iris: SyncEyes(tone); return;
         case ClosetSection::mouth:
-        case ClosetSection::lipstick:
-            SyncMouth(tone);
-            return;
+        case ClosetSection::lipstick: SyncMouth(tone); return;
         case ClosetSection::swimwearprop:
             SetDress(AvatarDress::SWIMWEAR, Choice(ClosetSection::swimwear));
             SyncSingle(SkinPartID::swimwearprop, Choice(ClosetSection::swimwearprop));
@@ -400,8 +381,7 @@ void AvatarPlayer::SyncCloset(const SkinConfig& tone, ClosetSection section) {
             SetDress(AvatarDress::SLEEP, Choice(ClosetSection::sleep));
             SyncSingle(SkinPartID::sleepprop, Choice(ClosetSection::sleepprop));
             return;
-        default:
-            break;
+        default: break;
     }
     if (IsOutfitSection(section)) {
         SetDress(section, Choice(section));
@@ -439,8 +419,7 @@ void AvatarPlayer::SetDress(AvatarDress kind, std::string_view item) {
         name = std::move(dotted->first);
         chosen = std::move(dotted->second);
     }
-    const std::string part =
-        name == "finale" ? std::string(FINALE_DRESS_FOLDER) + chosen : name + "/" + name + chosen;
+    const std::string part = name == "finale" ? std::string(FINALE_DRESS_FOLDER) + chosen : name + "/" + name + chosen;
     skinPartsNames.Set(SkinPartID::dress, part);
     playingDress = kind;
 }
@@ -461,12 +440,9 @@ void AvatarPlayer::SetDress(ClosetSection section, std::string_view item) {
 
 std::optional<std::string> AvatarPlayer::GetSafePartName(SkinPartID part) {
     switch (part) {
-        case SkinPartID::dress:
-            return "swimwear/swimwear1";
-        case SkinPartID::eyes:
-            return "eyes/eye 1 latin";
-        default:
-            return std::nullopt;
+        case SkinPartID::dress: return "swimwear/swimwear1";
+        case SkinPartID::eyes: return "eyes/eye 1 latin";
+        default: return std::nullopt;
     }
 }
 

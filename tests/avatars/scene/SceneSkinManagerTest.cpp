@@ -1,5 +1,4 @@
 #include "avatars/scene/SceneSkinManager.h"
-
 #include "engine/skeleton/SkeletonData.h"
 #include "tests/avatars/skeletal/AvatarFixture.h"
 #include "tests/core/CoreFixture.h"

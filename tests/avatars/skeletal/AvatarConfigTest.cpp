@@ -1,5 +1,4 @@
 #include "avatars/skeletal/AvatarConfig.h"
-
 #include "tests/avatars/skeletal/AvatarFixture.h"
 
 namespace core::testing {
@@ -43,9 +42,9 @@ TEST_F(AvatarConfigTest, FaceAndTattooSectionsAreTheTonesOwnAndTheOthersComeFrom
         ClosetSection section;
         std::optional<List> options;
     } cases[] = {
-        {ClosetSection::hair, List{"1", "2"}},     {ClosetSection::tattooarm, List{"3"}},
-        {ClosetSection::lipstick, List{}},         {ClosetSection::partywear, List{"1", "2"}},
-        {ClosetSection::shoes, List{"5"}},         {ClosetSection::necklace, std::nullopt},
+        {ClosetSection::hair, List{"1", "2"}}, {ClosetSection::tattooarm, List{"3"}},
+        {ClosetSection::lipstick, List{}},     {ClosetSection::partywear, List{"1", "2"}},
+        {ClosetSection::shoes, List{"5"}},     {ClosetSection::necklace, std::nullopt},
         {ClosetSection::skin, std::nullopt},
     };
     for (const auto& test : cases) {

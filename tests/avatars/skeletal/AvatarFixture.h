@@ -23,6 +23,13 @@ namespace core::testing {
 inline constexpr std::string_view BOOK = "sunvara_4";
 inline constexpr std::string_view BOOK_FOLDER = "Books/BooksData/sunvara_4/";
 
+// A content path inside the test book.
+inline std::string BookPath(std::string_view relative) {
+    std::string path(BOOK_FOLDER);
+    path.append(relative);
+    return path;
+}
+
 // A skeleton of one bone and one slot; each skin gives the slot a picture of the skin's own name, and each
 // animation turns the bone.
 inline std::string SkeletonJson(const std::vector<std::string>& skins, const std::vector<std::string>& animations) {

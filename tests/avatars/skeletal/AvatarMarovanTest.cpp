@@ -1,6 +1,5 @@
-#include "avatars/skeletal/AvatarMarovan.h"
-
 #include "avatars/scene/SceneSkinManager.h"
+#include "avatars/skeletal/AvatarMarovan.h"
 #include "tests/avatars/skeletal/AvatarFixture.h"
 
 namespace core::testing {
