@@ -6,6 +6,7 @@
 
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarPlayer.h"
+#include "avatars/textures/SkeletonTextureOptimizer.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/config/Constants.h"
@@ -136,7 +137,19 @@ void AvatarMarovan::PrepareSkeleton() {
 }
 
 void AvatarMarovan::AttachTextureOptimizer() {
-    // The pages are served by the skeleton itself, which holds only those its pictures use.
+    AttachTextureOptimizer(key);
+}
+
+void AvatarMarovan::AttachTextureOptimizer(std::string_view textureKey) {
+    engine::skeleton::SkeletonAnimation* view = skeletonView.Get();
+    if (view == nullptr || !view->Loaded() || GetObject().GetComponent<SkeletonTextureOptimizer>() != nullptr) {
+        return;
+    }
+    std::string path = GetTexturesPath(bookKey, textureKey);
+    if (!textureExtraPath.empty()) {
+        path += "/" + textureExtraPath;
+    }
+    GetObject().AddComponent<SkeletonTextureOptimizer>().Init(*view, std::move(path));
 }
 
 bool AvatarMarovan::EnsureSkeleton() {

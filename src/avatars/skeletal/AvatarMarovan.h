@@ -101,8 +101,10 @@ protected:
     engine::skeleton::AnimationState* Animations() const;
     // The expression's animation name ("Expresiones/happy_EX").
     static std::string ExpressionAnimation(AvatarExpresion expression);
-    // Hands the skeleton's pages to a loader that holds only those in use, unless one is there already.
+    // Hands the skeleton's pages to a loader that holds only those in use, unless one is there already; the
+    // pages lie in the folder of the key given, or of this avatar's key.
     void AttachTextureOptimizer();
+    void AttachTextureOptimizer(std::string_view textureKey);
     // Wears an assembled skin and shows it from the setup pose.
     static void Wear(engine::skeleton::SkeletonAnimation& view, engine::skeleton::Skin skin);
 

@@ -254,7 +254,9 @@ void AvatarPlayer::Wake() {
 void AvatarPlayer::Start() {
     if (engine::skeleton::SkeletonAnimation* view = skeletonView.Get()) {
         view->EnsureLoaded();
-        AttachTextureOptimizer();
+        // The player's pages lie under its own key, whatever the template named it; the skeleton shader of
+        // other renderers has no counterpart here, where every skeleton draws through one pipeline.
+        AttachTextureOptimizer(KEY);
     }
     if (playingAnim == AvatarExpresion::NONE) {
         SetExpression(AvatarExpresion::IDLE);

@@ -1,5 +1,6 @@
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarMarovan.h"
+#include "avatars/textures/SkeletonTextureOptimizer.h"
 #include "tests/avatars/skeletal/AvatarFixture.h"
 
 namespace core::testing {
@@ -180,6 +181,27 @@ TEST_F(AvatarMarovanTest, ASnapshotFreezesTheExpressionAndShowsOnlyItsOwnOverlay
     rosa.PrepareSnapshot(AvatarDress::SWIMWEAR, "happy");
     EXPECT_TRUE(Logged("Unknown Avatar Expression: happy")) << "snapshots take the name as written";
     EXPECT_EQ(Playing(rosa, AvatarMarovan::EXPRESSION_TRACK), "Expresiones/idle_EX");
+}
+
+TEST_F(AvatarMarovanTest, ItsTexturePagesAreServedFromTheCharactersFolderWhenTheTemplateAsks) {
+    AddCastAvatar("hd", {"normal"}, R"(textureExtraPath="hd")");
+    AddCastAvatar("flat", {"normal"}, R"(multipleTextureSet="false")");
+    const struct {
+        std::string_view key;
+        std::optional<std::string_view> path;
+    } cases[] = {
+        {"rosa", "Books/BooksData/sunvara_4/Avatars/Skeletons/rosa/SP"},
+        {"hd", "Books/BooksData/sunvara_4/Avatars/Skeletons/hd/SP/hd"},
+        {"flat", std::nullopt},
+    };
+    for (const auto& test : cases) {
+        AvatarMarovan* avatar = AvatarMarovan::InstancePrefab(BOOK, test.key, stage);
+        ASSERT_NE(avatar, nullptr);
+        Frames(1);
+        const auto* pages = avatar->GetObject().GetComponent<SkeletonTextureOptimizer>();
+        EXPECT_EQ(pages != nullptr ? std::optional<std::string_view>(pages->texturePath) : std::nullopt, test.path)
+            << test.key;
+    }
 }
 
 TEST_F(AvatarMarovanTest, TheTemplatesRenderOrderWinsOverTheStages) {

@@ -1,5 +1,6 @@
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarPlayer.h"
+#include "avatars/textures/SkeletonTextureOptimizer.h"
 #include "tests/avatars/skeletal/AvatarFixture.h"
 
 namespace core::testing {
@@ -79,6 +80,10 @@ TEST_F(AvatarPlayerTest, AFreshBookStartsFromTheInitialSetupAndKeepsTheChoicesAf
         << "the shoes hide the bracelet";
     EXPECT_EQ(Playing(player, AvatarPlayer::BODY_TRACK), "idle");
     EXPECT_EQ(Playing(player, AvatarPlayer::EXPRESSION_TRACK), "Expresiones/idle_EX");
+    Frames(1);
+    const auto* pages = player.GetObject().GetComponent<SkeletonTextureOptimizer>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->texturePath, "Books/BooksData/sunvara_4/Avatars/Skeletons/Player/SP");
 
     game.SetCloset(ClosetSection::swimwear, "1");
     player.Init(BOOK, "anyone");
