@@ -51,9 +51,11 @@ std::string WithoutBlanks(std::string_view text) {
     return kept;
 }
 
+constexpr std::string_view TEMPLATES = "/Avatars/Avatar_";
+
 std::string TemplatePath(std::string_view bookKey, std::string_view key) {
-    return std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey) +
-           std::string(AvatarMarovan::AVATARS_FOLDER) + std::string(AvatarMarovan::TEMPLATE_PREFIX) + std::string(key);
+    return std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey) + std::string(TEMPLATES) +
+           std::string(key);
 }
 
 // The outfit skins a cast skeleton is tried with, in order: the kind's own, then the nearest ones.

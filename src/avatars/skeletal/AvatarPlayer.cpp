@@ -26,6 +26,8 @@ const bool registered = engine::RegisterComponent<AvatarPlayer>("AvatarPlayer");
 using engine::skeleton::SkeletonData;
 using engine::skeleton::Skin;
 
+constexpr std::string_view PLAYER_TEMPLATE = "/Avatars/Avatar_Player";
+constexpr std::string_view BODY_TEMPLATE = "/Avatars/Avatar_Player_Body";
 constexpr std::string_view NOTHING_CHOSEN = "_";
 constexpr std::string_view NO_BODY = "0";
 constexpr std::string_view FINALE_DRESS_FOLDER = "dressfinale/finale";
@@ -181,8 +183,8 @@ std::vector<SkinPartID> AllParts() {
 }  // namespace
 
 AvatarMarovan* AvatarPlayer::InstancePrefab(std::string_view bookKey, engine::Object* parent, bool initialize) {
-    const std::string defaultPath = std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey) +
-                                    std::string(AVATARS_FOLDER) + std::string(TEMPLATE_PREFIX) + std::string(KEY);
+    const std::string book = std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey);
+    const std::string defaultPath = book + std::string(PLAYER_TEMPLATE);
     std::string path = defaultPath;
     if (bookKey != App::Book()) {
         // The wardrobe choices belong to the current book only, so the body cannot be known.
@@ -190,7 +192,7 @@ AvatarMarovan* AvatarPlayer::InstancePrefab(std::string_view bookKey, engine::Ob
                            "</color> but playing <color=yellow>" + App::Book() + "</color>");
     } else if (const std::string body = Choice(ClosetSection::body);
                !body.empty() && body != NO_BODY && body != NOTHING_CHOSEN) {
-        path = defaultPath + std::string(BODY_TEMPLATE_SUFFIX) + body;
+        path = book + std::string(BODY_TEMPLATE) + body;
     }
     auto playerTemplate = ResourcesEx::LoadTemplate(path);
     if (playerTemplate == nullptr && path != defaultPath) {
