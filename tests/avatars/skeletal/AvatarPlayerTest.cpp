@@ -243,6 +243,12 @@ TEST_F(AvatarPlayerTest, SyncingASectionChangesOnlyThePartsItFeeds) {
 }
 
 TEST_F(AvatarPlayerTest, WithoutAConfigurationOrAToneTheLookStaysAndNothingIsHandedBack) {
+    auto* early = dynamic_cast<AvatarPlayer*>(AvatarMarovan::InstancePrefab(BOOK, "player", &stage, false));
+    ASSERT_NE(early, nullptr);
+    early->SyncSingle(SkinPartID::skin, "latin");
+    early->RefreshSkin(true);
+    EXPECT_EQ(Worn(*early), Names{"skin/latin"}) << "refreshed before its configuration is known";
+
     AvatarPlayer& player = Player();
     const Names look = Worn(player);
     for (const char* myAvatar : {"null", R"({"skins": []})", R"({"initialSetup": {"skin": "latin"}})"}) {
