@@ -29,8 +29,6 @@ using engine::skeleton::Skin;
 constexpr std::string_view EXPRESSIONS_FOLDER = "Expresiones/";
 constexpr std::string_view EXPRESSION_SUFFIX = "_EX";
 constexpr std::string_view CTS_FLIRTY_ANIMATION = "Expresiones/CTS_flirty";
-constexpr std::string_view IDLE_ANIMATION = "idle";
-constexpr std::string_view STEAM_ANIMATION = "steam";
 constexpr std::string_view SNAPSHOT_ANIMATION = "snapshot";
 constexpr std::string_view BODY_SKIN = "normal";
 constexpr std::string_view BODY_SKIN_FALLBACK = "body";
@@ -102,13 +100,18 @@ void AvatarMarovan::Wake() {
         steam->SetActive(false);
     }
     playingAnim = AvatarExpresion::NONE;
+    FindSkeleton();
+}
+
+engine::skeleton::SkeletonAnimation* AvatarMarovan::FindSkeleton() {
     if (!skeletonView) {
         skeletonView = GetObject().GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true);
     }
-    // Read at once, as the stage may dress the avatar before the skeleton's own first frame.
-    if (engine::skeleton::SkeletonAnimation* view = skeletonView.Get()) {
+    engine::skeleton::SkeletonAnimation* view = skeletonView.Get();
+    if (view != nullptr) {
         view->EnsureLoaded();
     }
+    return view;
 }
 
 void AvatarMarovan::Start() {
@@ -258,19 +261,25 @@ void AvatarMarovan::RefreshSkin(bool resetAnimation) {
     }
 }
 
-bool AvatarMarovan::SetExpression(AvatarExpresion expression) {
+std::optional<bool> AvatarMarovan::ExpressionSettled(AvatarExpresion expression) {
     if (expression != AvatarExpresion::IDLE) {
         autoIdleExpressionDelay = autoIdleExpressionLines;
     }
-    engine::skeleton::AnimationState* state = Animations();
-    if (state == nullptr) {
+    if (Animations() == nullptr) {
         return false;
     }
     if (expression == playingAnim) {
         return true;
     }
+    return std::nullopt;
+}
+
+bool AvatarMarovan::SetExpression(AvatarExpresion expression) {
+    if (const std::optional<bool> settled = ExpressionSettled(expression)) {
+        return *settled;
+    }
     const std::string animation = ExpressionAnimation(expression);
-    engine::skeleton::TrackEntry* entry = state->SetAnimation(EXPRESSION_TRACK, animation, true);
+    engine::skeleton::TrackEntry* entry = Animations()->SetAnimation(EXPRESSION_TRACK, animation, true);
     if (entry == nullptr) {
         base::Log::Warning("! Not found animation:" + animation + " Character: " + key);
         return false;

@@ -33,8 +33,6 @@ constexpr std::string_view NO_BODY = "0";
 constexpr std::string_view FINALE_DRESS_FOLDER = "dressfinale/finale";
 constexpr std::string_view LAST_RESORT_SKIN = "daywear/daywear1";
 constexpr std::string_view BARE_FALLBACK_SKIN = "swimwear/swimwear1";
-constexpr std::string_view IDLE_ANIMATION = "idle";
-constexpr std::string_view STEAM_ANIMATION = "steam";
 
 // How a part's wardrobe value becomes its skin name.
 enum class PartForm {
@@ -83,8 +81,12 @@ constexpr std::pair<SkinPartID, ClosetSection> SINGLE_PARTS[] = {
 };
 
 // The jewellery every outfit change re-syncs.
-constexpr SkinPartID JEWELLERY[] = {SkinPartID::bracelet, SkinPartID::anklet, SkinPartID::earring,
-                                    SkinPartID::necklace};
+constexpr std::pair<SkinPartID, ClosetSection> JEWELLERY[] = {
+    {SkinPartID::bracelet, ClosetSection::bracelet},
+    {SkinPartID::anklet, ClosetSection::anklet},
+    {SkinPartID::earring, ClosetSection::earrings},
+    {SkinPartID::necklace, ClosetSection::necklace},
+};
 
 // A prop shows only with its own outfit.
 struct Prop {
@@ -243,12 +245,7 @@ std::string AvatarPlayer::Choice(ClosetSection section) {
 
 void AvatarPlayer::Wake() {
     playingAnim = AvatarExpresion::NONE;
-    if (!skeletonView) {
-        skeletonView = GetObject().GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true);
-    }
-    if (engine::skeleton::SkeletonAnimation* view = skeletonView.Get()) {
-        view->EnsureLoaded();
-    } else {
+    if (FindSkeleton() == nullptr) {
         base::Log::Warning("AvatarPlayer. No skeleton in the avatar " + key);
     }
 }
@@ -397,12 +394,8 @@ void AvatarPlayer::SyncCloset(const SkinConfig& tone, ClosetSection section) {
                 skinPartsNames.Set(prop.part, std::string());
             }
         }
-        for (const SkinPartID part : JEWELLERY) {
-            for (const auto& [single, from] : SINGLE_PARTS) {
-                if (single == part) {
-                    SyncSingle(part, Choice(from));
-                }
-            }
+        for (const auto& [part, from] : JEWELLERY) {
+            SyncSingle(part, Choice(from));
         }
         return;
     }
@@ -566,17 +559,11 @@ void AvatarPlayer::RefreshSkin(bool resetAnimation) {
 }
 
 bool AvatarPlayer::SetExpression(AvatarExpresion expression) {
-    if (expression != AvatarExpresion::IDLE) {
-        autoIdleExpressionDelay = autoIdleExpressionLines;
+    if (const std::optional<bool> settled = ExpressionSettled(expression)) {
+        return *settled;
     }
-    engine::skeleton::AnimationState* state = Animations();
-    if (state == nullptr) {
-        return false;
-    }
-    if (expression == playingAnim) {
-        return true;
-    }
-    engine::skeleton::TrackEntry* entry = state->SetAnimation(EXPRESSION_TRACK, ExpressionAnimation(expression), true);
+    engine::skeleton::TrackEntry* entry =
+        Animations()->SetAnimation(EXPRESSION_TRACK, ExpressionAnimation(expression), true);
     if (entry == nullptr) {
         base::Log::Warning("! Not found animation:" + base::EnumName(expression) + "\nCharacter: " + key);
         return false;
