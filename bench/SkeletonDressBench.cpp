@@ -1,6 +1,7 @@
 // The avatars' dressing budgets: re-dressing a player-sized skeleton whose pages are loaded (assemble "fullSkin"
-// from twenty part skins, wear it, pose, rebuild the mesh and its materials through the texture optimizer), and
-// what two hundred outfit changes leave held: only the pages the last outfit draws.
+// from twenty part skins, wear it, pose, rebuild the mesh and its materials through the texture optimizer), a
+// frame of three such avatars, and what two hundred outfit changes leave held: only the pages the last outfit
+// draws.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,14 @@ base::Json PlayerSkeleton(bool pagePerOption) {
     return root;
 }
 
+std::array<int, PARTS> Outfit(std::mt19937& random) {
+    std::array<int, PARTS> options{};
+    for (int& option : options) {
+        option = static_cast<int>(random() % OPTIONS);
+    }
+    return options;
+}
+
 // A world with the interface's renderer, the skeleton and its pages in a content folder of its own, and one
 // avatar wearing it under a texture optimizer.
 class DressedAvatar {
@@ -109,12 +118,8 @@ public:
         WriteContent(pagePerOption);
         assets.Mount(std::make_shared<engine::FolderSource>("builtin", folder));
 
-        engine::Object& avatar = engine::Object::Create("Player");
-        skeleton = &avatar.AddComponent<engine::skeleton::SkeletonAnimation>();
-        skeleton->Load("Avatars/Skeletons/Player/Player");
-        skeleton->State().SetAnimation(0, "idle", true);
-        optimizer = &avatar.AddComponent<core::SkeletonTextureOptimizer>();
-        optimizer->Init(*skeleton, TEXTURES);
+        skeleton = &AddAvatar();
+        optimizer = skeleton->GetComponent<core::SkeletonTextureOptimizer>();
     }
     ~DressedAvatar() { std::filesystem::remove_all(folder); }
     DressedAvatar(const DressedAvatar&) = delete;
@@ -122,18 +127,31 @@ public:
 
     bool Ready() const { return renderer != nullptr && skeleton->Loaded(); }
 
+    // Another avatar of the same skeleton, breathing, under an optimizer of its own.
+    engine::skeleton::SkeletonAnimation& AddAvatar() {
+        engine::Object& avatar = engine::Object::Create("Player");
+        auto& added = avatar.AddComponent<engine::skeleton::SkeletonAnimation>();
+        added.Load("Avatars/Skeletons/Player/Player");
+        added.State().SetAnimation(0, "idle", true);
+        avatar.AddComponent<core::SkeletonTextureOptimizer>().Init(added, TEXTURES);
+        return added;
+    }
+    // A frame of the world: the avatars pose, then rebuild their meshes.
+    void Frame() { world.Step(1.0 / 60); }
+
     // Wears one option of every part, as the player avatar's refresh does.
-    void Dress(const std::array<int, PARTS>& options) {
-        const engine::skeleton::SkeletonData& data = skeleton->GetSkeleton().Data();
+    void Dress(const std::array<int, PARTS>& options) { Dress(*skeleton, options); }
+    static void Dress(engine::skeleton::SkeletonAnimation& avatar, const std::array<int, PARTS>& options) {
+        const engine::skeleton::SkeletonData& data = avatar.GetSkeleton().Data();
         Skin fullSkin{.name = "fullSkin"};
         for (int part = 0; part < PARTS; ++part) {
             if (const Skin* skin = data.FindSkin(fmt::format("part{}/option{}", part, options[part]))) {
                 fullSkin.AddSkin(*skin);
             }
         }
-        skeleton->GetSkeleton().SetSkin(std::move(fullSkin));
-        skeleton->Pose();
-        skeleton->UpdateMesh();
+        avatar.GetSkeleton().SetSkin(std::move(fullSkin));
+        avatar.Pose();
+        avatar.UpdateMesh();
     }
 
     std::size_t PagesHeld() const {
@@ -170,14 +188,6 @@ public:
     core::SkeletonTextureOptimizer* optimizer = nullptr;
 };
 
-std::array<int, PARTS> Outfit(std::mt19937& random) {
-    std::array<int, PARTS> options{};
-    for (int& option : options) {
-        option = static_cast<int>(random() % OPTIONS);
-    }
-    return options;
-}
-
 // The budget: under 2 ms to re-dress an avatar whose pages are loaded (each part keeps to its page).
 void RedressWithPagesLoaded(benchmark::State& state) {
     DressedAvatar avatar(false);
@@ -197,6 +207,25 @@ void RedressWithPagesLoaded(benchmark::State& state) {
     state.counters["pagesInUse"] = static_cast<double>(avatar.PagesInUse());
 }
 BENCHMARK(RedressWithPagesLoaded)->Unit(benchmark::kMicrosecond);
+
+// The frame of a scene with three characters: each poses and rebuilds its mesh and materials.
+void PoseThreeAvatarsAndRebuildTheirMeshes(benchmark::State& state) {
+    DressedAvatar scene(false);
+    if (!scene.Ready()) {
+        state.SkipWithError("no offscreen renderer or skeleton");
+        return;
+    }
+    std::mt19937 random(3);
+    scene.Dress(Outfit(random));
+    DressedAvatar::Dress(scene.AddAvatar(), Outfit(random));
+    DressedAvatar::Dress(scene.AddAvatar(), Outfit(random));
+    scene.Frame();
+    for (auto _ : state) {
+        scene.Frame();
+    }
+    state.counters["quads"] = static_cast<double>(scene.skeleton->Quads().size());
+}
+BENCHMARK(PoseThreeAvatarsAndRebuildTheirMeshes)->Unit(benchmark::kMicrosecond);
 
 // Two hundred outfit changes over outfits that each have a page of their own: the counters show the pages the
 // optimizer and the page cache hold at the end against those the last outfit draws, the most held at any time,
