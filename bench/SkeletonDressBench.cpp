@@ -237,6 +237,7 @@ void TwoHundredOutfitChanges(benchmark::State& state) {
         return;
     }
     std::mt19937 random(11);
+    const int loads = PageCache::Shared().Loads();
     std::size_t mostHeld = 0;
     std::size_t wrongChanges = 0;
     for (auto _ : state) {
@@ -251,7 +252,7 @@ void TwoHundredOutfitChanges(benchmark::State& state) {
     state.counters["livePages"] = PageCache::Shared().LivePages();
     state.counters["mostHeld"] = static_cast<double>(mostHeld);
     state.counters["changesHoldingMore"] = static_cast<double>(wrongChanges);
-    state.counters["pageLoads"] = PageCache::Shared().Loads();
+    state.counters["pageLoads"] = PageCache::Shared().Loads() - loads;
 }
 BENCHMARK(TwoHundredOutfitChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
 
