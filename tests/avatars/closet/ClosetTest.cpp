@@ -1,8 +1,6 @@
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "avatars/cast/Marovans.h"
 #include "avatars/closet/Closet.h"
 #include "avatars/closet/ClosetConfig.h"
 #include "base/Text.h"
@@ -63,7 +61,6 @@ protected:
 
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
-    Marovans& cast = root.AddComponent<Marovans>();
     LibraryData& catalogue = root.AddComponent<LibraryData>();
 };
 
