@@ -4,7 +4,6 @@
 #include "base/Text.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
