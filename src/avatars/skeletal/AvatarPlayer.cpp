@@ -569,6 +569,7 @@ bool AvatarPlayer::SetExpression(AvatarExpresion expression) {
         return false;
     }
     entry->mixDuration = EXPRESSION_MIX;
+    entry->mixBlend = engine::skeleton::MixBlend::First;
     entry->timeScale = expressionsSpeed;
     playingAnim = expression;
     return true;
