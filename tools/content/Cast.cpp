@@ -1,9 +1,11 @@
-// sunvara-cast: composes the paper-doll parts of art/characters into whole figures and writes them side by side as
-// one picture, so that the cast can be judged together: every member in every outfit kind, each with another
-// expression, and below them every expression on a head. The parts share one frame, so a figure is the parts stacked in
-// draw order.
+// sunvara-cast: composes the paper-doll parts of art/characters into whole figures, so that the kit can be judged
+// as a whole. The cast sheet shows every member of the three books in every outfit kind, each with another
+// expression, and below them every expression on a head; the options sheet shows what a player can choose. The
+// parts share one frame, so a figure is the parts stacked in draw order.
 #include <array>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,33 +25,187 @@ constexpr int FRAME_WIDTH = 360;
 constexpr int FRAME_HEIGHT = 960;
 constexpr int GAP = 24;
 constexpr double SCALE = 0.5;
-constexpr int HEAD_SIZE = 216;
-constexpr int HEADS_PER_ROW = 7;
 
-struct Member {
-    std::string_view name;
-    int build;
-    std::string_view skin;
-    std::string_view hair;
-    std::string_view tint;
-    std::string_view eyes;
-    std::string_view cloth;
-    std::string_view beard;  // empty for none
-};
-
-// The cast of the villa summer: silhouette from build and hair, colour from hair tint and cloth.
-constexpr std::array CAST = {
-    Member{"aurelio", 2, "warm", "short", "brown", "brown", "navy", "short"},
-    Member{"nadia", 1, "deep", "curls", "black", "hazel", "coral", ""},
-    Member{"kasimir", 2, "light", "quiff", "blonde", "blue", "leaf", ""},
-    Member{"belen", 1, "tan", "long", "auburn", "green", "plum", ""},
-};
-
-constexpr std::array OUTFITS = {"swimwear", "daywear", "partywear", "sleep"};
+constexpr std::array KINDS = {"swimwear", "daywear", "partywear", "sleep"};
 
 constexpr std::array EXPRESSIONS = {"idle",      "happy",       "angry",      "flirty",   "sad",
                                     "surprised", "embarrassed", "suspicious", "thinking", "cts_flirty",
                                     "serious",   "evil",        "excited"};
+
+// A part of the kit and the colour variant it is drawn in (empty for a part without variants).
+struct Layer {
+    std::string part;
+    std::string variant;
+};
+
+struct Outfit {
+    int cut;
+    std::string colour;
+    Layer shoes;  // no part for bare feet
+};
+
+// Everything that makes one person: who they are is fixed, what they wear changes by outfit kind.
+struct Look {
+    std::string name;
+    int build = 1;
+    std::string skin = "light";
+    std::string hair = "short";
+    std::string tint = "brown";
+    int eyes = 1;
+    std::string iris = "brown";
+    int nose = 1;
+    std::string beard;             // empty for none
+    std::vector<Layer> underwear;  // jewellery and tattoos on the skin, under the clothes
+    std::vector<Layer> face;       // piercings and earrings, under the hair
+    std::optional<Layer> mouth;    // a player's chosen mouth instead of the expression's
+    std::optional<Layer> overlay;
+    std::array<Outfit, KINDS.size()> outfits;
+};
+
+Outfit Wear(int cut, std::string colour, std::string shoes = "", std::string shoeColour = "") {
+    return {cut, std::move(colour), {std::move(shoes), std::move(shoeColour)}};
+}
+
+// Each member is told apart by build, hair and a colour of their own; what they wear keeps to that colour.
+std::vector<Look> Cast() {
+    std::vector<Look> cast;
+    const auto add = [&](Look look) { cast.push_back(std::move(look)); };
+    // The villa summer.
+    add({.name = "aurelio",
+         .build = 2,
+         .skin = "warm",
+         .hair = "short",
+         .iris = "brown",
+         .beard = "short",
+         .outfits = {Wear(1, "navy"), Wear(1, "navy", "shoes_3", "tan"), Wear(1, "navy", "shoes_3", "black"),
+                     Wear(1, "navy", "shoes_4", "white")}});
+    add({.name = "nadia",
+         .build = 1,
+         .skin = "deep",
+         .hair = "curls",
+         .tint = "black",
+         .iris = "hazel",
+         .face = {{"earring_2", "gold"}},
+         .outfits = {Wear(1, "coral"), Wear(1, "coral", "shoes_2", "tan"), Wear(1, "coral", "shoes_5", "red"),
+                     Wear(1, "coral", "shoes_4", "white")}});
+    add({.name = "kasimir",
+         .build = 2,
+         .skin = "light",
+         .hair = "quiff",
+         .tint = "blonde",
+         .iris = "blue",
+         .outfits = {Wear(1, "leaf"), Wear(1, "leaf", "shoes_1", "white"), Wear(1, "leaf", "shoes_3", "black"),
+                     Wear(1, "leaf", "shoes_4", "white")}});
+    add({.name = "belen",
+         .build = 1,
+         .skin = "tan",
+         .hair = "long",
+         .tint = "auburn",
+         .iris = "green",
+         .outfits = {Wear(1, "plum"), Wear(1, "plum", "shoes_2", "tan"), Wear(1, "plum", "shoes_5", "black"),
+                     Wear(1, "plum", "shoes_4", "white")}});
+    // The test house.
+    add({.name = "corentin",
+         .build = 2,
+         .skin = "light",
+         .hair = "waves",
+         .tint = "auburn",
+         .eyes = 2,
+         .iris = "grey",
+         .nose = 3,
+         .beard = "stubble",
+         .outfits = {Wear(2, "mustard"), Wear(3, "mustard", "shoes_1", "white"), Wear(3, "mustard", "shoes_3", "tan"),
+                     Wear(3, "mustard", "shoes_4", "red")}});
+    add({.name = "yael",
+         .build = 1,
+         .skin = "light",
+         .hair = "bob",
+         .tint = "black",
+         .eyes = 2,
+         .iris = "brown",
+         .nose = 2,
+         .face = {{"earring_1", "silver"}},
+         .outfits = {Wear(2, "teal"), Wear(2, "teal", "shoes_1", "white"), Wear(2, "teal", "shoes_5", "black"),
+                     Wear(3, "teal", "shoes_4", "white")}});
+    add({.name = "maren",
+         .build = 1,
+         .skin = "warm",
+         .hair = "pixie",
+         .tint = "platinum",
+         .eyes = 3,
+         .iris = "blue",
+         .nose = 3,
+         .face = {{"earring_3", "silver"}},
+         .outfits = {Wear(4, "slate"), Wear(3, "slate", "shoes_3", "black"), Wear(4, "slate", "shoes_5", "black"),
+                     Wear(4, "slate", "shoes_4", "black")}});
+    // The lighthouse summer.
+    add({.name = "mireille",
+         .build = 1,
+         .skin = "light",
+         .hair = "ponytail",
+         .tint = "blonde",
+         .eyes = 2,
+         .iris = "green",
+         .nose = 2,
+         .face = {{"earring_1", "gold"}},
+         .outfits = {Wear(3, "rose"), Wear(4, "rose", "shoes_1", "white"), Wear(2, "rose", "shoes_5", "white"),
+                     Wear(2, "rose", "shoes_4", "white")}});
+    add({.name = "dario",
+         .build = 2,
+         .skin = "tan",
+         .hair = "spiky",
+         .tint = "black",
+         .eyes = 3,
+         .iris = "brown",
+         .nose = 1,
+         .beard = "stubble",
+         .outfits = {Wear(3, "wine"), Wear(4, "wine", "shoes_1", "black"), Wear(2, "wine", "shoes_3", "black"),
+                     Wear(2, "wine", "shoes_4", "black")}});
+    add({.name = "soraya",
+         .build = 1,
+         .skin = "rich",
+         .hair = "braid",
+         .tint = "black",
+         .eyes = 1,
+         .iris = "hazel",
+         .nose = 1,
+         .face = {{"earring_2", "gold"}},
+         .outfits = {Wear(2, "lilac"), Wear(3, "lilac", "shoes_2", "tan"), Wear(3, "lilac", "shoes_5", "gold"),
+                     Wear(1, "lilac", "shoes_4", "white")}});
+    add({.name = "tobin",
+         .build = 2,
+         .skin = "deep",
+         .hair = "buzz",
+         .tint = "black",
+         .eyes = 1,
+         .iris = "brown",
+         .nose = 2,
+         .beard = "full",
+         .outfits = {Wear(4, "olive"), Wear(2, "olive", "shoes_2", "tan"), Wear(4, "olive", "shoes_3", "tan"),
+                     Wear(3, "olive", "shoes_4", "black")}});
+    add({.name = "lucan",
+         .build = 2,
+         .skin = "warm",
+         .hair = "bun",
+         .tint = "brown",
+         .eyes = 2,
+         .iris = "green",
+         .nose = 3,
+         .outfits = {Wear(2, "sky"), Wear(3, "sky", "shoes_2", "tan"), Wear(3, "sky", "shoes_1", "white"),
+                     Wear(4, "sky", "shoes_4", "white")}});
+    add({.name = "ines",
+         .build = 1,
+         .skin = "tan",
+         .hair = "bun",
+         .tint = "auburn",
+         .eyes = 3,
+         .iris = "brown",
+         .nose = 2,
+         .face = {{"earring_2", "gold"}},
+         .outfits = {Wear(4, "tangerine"), Wear(4, "tangerine", "shoes_2", "gold"),
+                     Wear(3, "tangerine", "shoes_5", "red"), Wear(3, "tangerine", "shoes_4", "white")}});
+    return cast;
+}
 
 std::string ReadText(const fs::path& file) {
     const std::optional<std::string> text = base::ReadFile(file);
@@ -57,109 +213,175 @@ std::string ReadText(const fs::path& file) {
     return *text;
 }
 
-// The part's drawing without its root element, recoloured as the named variant of its table (if it has one).
-std::string Part(const fs::path& folder, const std::string& name, std::string_view variant) {
-    const fs::path file = folder / (name + ".svg");
-    const fs::path table = folder / (name + ".variants.json");
-    std::string text = ReadText(file);
-    if (fs::exists(table)) {
-        bool found = false;
-        for (const content::Variant& candidate : content::ReadVariants(table)) {
-            if (candidate.name == variant) {
-                text = content::Recolour(text, candidate);
-                found = true;
-            }
-        }
-        if (!found) throw content::ContentError(table, 0, fmt::format("has no variant \"{}\"", variant));
-    }
-    const std::size_t open = text.find("<svg");
-    const std::size_t start = open == std::string::npos ? open : text.find('>', open);
-    const std::size_t end = text.rfind("</svg>");
-    if (start == std::string::npos || end == std::string::npos || end < start) {
-        throw content::ContentError(file, 0, "is not an SVG picture");
-    }
-    return text.substr(start + 1, end - start - 1);
-}
+// Reads each part once, and each variant table once.
+class Kit {
+public:
+    explicit Kit(fs::path folder) : folder_(std::move(folder)) {}
 
-struct Layer {
-    std::string part;
-    std::string_view variant;
+    // The part's drawing without its root element, recoloured as the named variant of its table (if it has one).
+    std::string Part(const Layer& layer) {
+        const fs::path file = folder_ / (layer.part + ".svg");
+        const fs::path table = folder_ / (layer.part + ".variants.json");
+        std::string text = Text(file);
+        if (fs::exists(table)) {
+            const content::Variant* found = nullptr;
+            for (const content::Variant& candidate : Variants(table)) {
+                if (candidate.name == layer.variant) found = &candidate;
+            }
+            if (!found) throw content::ContentError(table, 0, fmt::format("has no variant \"{}\"", layer.variant));
+            text = content::Recolour(text, *found);
+        }
+        const std::size_t open = text.find("<svg");
+        const std::size_t start = open == std::string::npos ? open : text.find('>', open);
+        const std::size_t end = text.rfind("</svg>");
+        if (start == std::string::npos || end == std::string::npos || end < start) {
+            throw content::ContentError(file, 0, "is not an SVG picture");
+        }
+        return text.substr(start + 1, end - start - 1);
+    }
+
+private:
+    const std::string& Text(const fs::path& file) {
+        auto found = texts_.find(file);
+        if (found == texts_.end()) found = texts_.emplace(file, ReadText(file)).first;
+        return found->second;
+    }
+
+    const std::vector<content::Variant>& Variants(const fs::path& table) {
+        auto found = variants_.find(table);
+        if (found == variants_.end()) found = variants_.emplace(table, content::ReadVariants(table)).first;
+        return found->second;
+    }
+
+    fs::path folder_;
+    std::map<fs::path, std::string> texts_;
+    std::map<fs::path, std::vector<content::Variant>> variants_;
 };
 
-// The parts of one figure, back to front.
-std::string Figure(const fs::path& folder, const Member& member, std::string_view outfit, std::string_view expression) {
-    const std::string hair = fmt::format("hair_{}", member.hair);
-    std::vector<Layer> layers = {
-        {hair + "_back", member.tint},
-        {fmt::format("body_{}", member.build), member.skin},
-        {fmt::format("{}_body{}", outfit, member.build), member.cloth},
-        {"head", member.skin},
-    };
-    if (!member.beard.empty()) layers.push_back({fmt::format("beard_{}", member.beard), member.tint});
+// The parts of one figure, back to front: hair behind the body, jewellery on the skin under the clothes, shoes over
+// the feet, the face over the head and the front of the hair over everything.
+std::vector<Layer> Layers(const Look& look, std::size_t kind, std::string_view expression) {
+    const Outfit& outfit = look.outfits[kind];
+    const std::string hair = "hair_" + look.hair;
+    std::vector<Layer> layers = {{hair + "_back", look.tint}, {fmt::format("body_{}", look.build), look.skin}};
+    layers.insert(layers.end(), look.underwear.begin(), look.underwear.end());
+    layers.push_back({fmt::format("{}{}_body{}", KINDS[kind], outfit.cut, look.build), outfit.colour});
+    if (!outfit.shoes.part.empty()) layers.push_back(outfit.shoes);
+    layers.push_back({"head", look.skin});
+    if (!look.beard.empty()) layers.push_back({"beard_" + look.beard, look.tint});
     layers.insert(layers.end(), {
-                                    {"eyes", member.eyes},
-                                    {fmt::format("brows_{}", expression), member.tint},
-                                    {fmt::format("mouth_{}", expression), ""},
-                                    {hair + "_front", member.tint},
+                                    {fmt::format("nose_{}", look.nose), look.skin},
+                                    {fmt::format("eyes_{}", look.eyes), look.skin},
+                                    {"iris", look.iris},
+                                    {fmt::format("brows_{}", expression), look.tint},
+                                    look.mouth.value_or(Layer{fmt::format("mouth_{}", expression), ""}),
                                 });
+    layers.insert(layers.end(), look.face.begin(), look.face.end());
+    if (look.overlay) layers.push_back(*look.overlay);
+    layers.push_back({hair + "_front", look.tint});
+    return layers;
+}
+
+std::string Figure(Kit& kit, const Look& look, std::size_t kind, std::string_view expression) {
     std::string out;
-    for (const Layer& layer : layers) out += Part(folder, layer.part, layer.variant);
+    for (const Layer& layer : Layers(look, kind, expression)) out += kit.Part(layer);
     return out;
 }
 
-// Every expression once, on heads cut from whole figures, taking the cast in turn.
-std::string ExpressionRow(const fs::path& folder, int top) {
-    std::string svg;
-    for (std::size_t index = 0; index < EXPRESSIONS.size(); ++index) {
-        const int x = GAP + static_cast<int>(index % HEADS_PER_ROW) * HEAD_SIZE;
-        const int y = top + static_cast<int>(index / HEADS_PER_ROW) * HEAD_SIZE;
-        svg += fmt::format(R"svg(<svg x="{0}" y="{1}" width="{2}" height="{2}" viewBox="60 6 240 240">)svg", x, y,
-                           HEAD_SIZE);
-        svg += Figure(folder, CAST[index % CAST.size()], "daywear", EXPRESSIONS[index]);
-        svg += "</svg>";
-    }
-    return svg;
-}
+// A window onto the figure's frame: the whole figure, its head or its feet.
+struct Crop {
+    int x, y, width, height;
+};
+constexpr Crop WHOLE{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
+constexpr Crop HEAD{60, 6, 240, 240};
+constexpr Crop FACE{110, 90, 140, 140};
+constexpr Crop FEET{100, 820, 160, 120};
 
-std::string Sheet(const fs::path& folder) {
-    const int width = static_cast<int>(OUTFITS.size()) * (FRAME_WIDTH + GAP) + GAP;
-    const int figures = static_cast<int>(CAST.size()) * (FRAME_HEIGHT + GAP) + GAP;
-    const int rows = static_cast<int>((EXPRESSIONS.size() + HEADS_PER_ROW - 1) / HEADS_PER_ROW);
-    const int height = figures + rows * HEAD_SIZE + GAP;
-    std::string svg =
-        fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)svg"
-                    R"svg(<rect width="{0}" height="{1}" fill="#FFF1DC"/>)svg",
-                    width, height);
-    std::size_t shown = 0;
-    for (std::size_t row = 0; row < CAST.size(); ++row) {
-        for (std::size_t column = 0; column < OUTFITS.size(); ++column) {
-            const int x = GAP + static_cast<int>(column) * (FRAME_WIDTH + GAP);
-            const int y = GAP + static_cast<int>(row) * (FRAME_HEIGHT + GAP);
-            svg += fmt::format(R"svg(<rect x="{}" y="{}" width="{}" height="{}" rx="24" fill="#FFE2B8"/>)svg", x, y,
-                               FRAME_WIDTH, FRAME_HEIGHT);
-            svg += fmt::format(R"svg(<ellipse cx="{}" cy="{}" rx="80" ry="14" fill="#F3CFA0"/>)svg",
-                               x + FRAME_WIDTH / 2, y + 914);
-            svg += fmt::format(R"svg(<g transform="translate({},{})">)svg", x, y);
-            svg += Figure(folder, CAST[row], OUTFITS[column], EXPRESSIONS[shown++ % EXPRESSIONS.size()]);
-            svg += "</g>";
+struct Cell {
+    Look look;
+    std::size_t kind = 0;
+    std::string expression = "idle";
+    Crop crop = WHOLE;
+};
+
+// Cells laid out in rows of one size each; a row of whole figures stands them on a floor.
+class Sheet {
+public:
+    explicit Sheet(Kit& kit) : kit_(kit) {}
+
+    void Row(const std::vector<Cell>& cells, int size) {
+        int x = GAP;
+        int height = 0;
+        for (const Cell& cell : cells) {
+            const int width = size * cell.crop.width / cell.crop.height;
+            if (cell.crop.height == FRAME_HEIGHT) {
+                body_ += fmt::format(R"svg(<rect x="{}" y="{}" width="{}" height="{}" rx="12" fill="#FFE2B8"/>)svg", x,
+                                     top_, width, size);
+                body_ +=
+                    fmt::format(R"svg(<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="#F3CFA0"/>)svg", x + width / 2,
+                                top_ + size * 914 / FRAME_HEIGHT, width * 80 / FRAME_WIDTH, size * 14 / FRAME_HEIGHT);
+            }
+            body_ += fmt::format(R"svg(<svg x="{}" y="{}" width="{}" height="{}" viewBox="{} {} {} {}">)svg", x, top_,
+                                 width, size, cell.crop.x, cell.crop.y, cell.crop.width, cell.crop.height);
+            body_ += Figure(kit_, cell.look, cell.kind, cell.expression) + "</svg>";
+            x += width + GAP / 2;
+            height = size;
         }
+        width_ = std::max(width_, x + GAP / 2);
+        top_ += height + GAP;
     }
-    return svg + ExpressionRow(folder, figures) + "</svg>";
+
+    std::string Svg() const {
+        return fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" )svg"
+                           R"svg(viewBox="0 0 {0} {1}"><rect width="{0}" height="{1}" fill="#FFF1DC"/>{2}</svg>)svg",
+                           width_, top_ + GAP, body_);
+    }
+
+private:
+    Kit& kit_;
+    std::string body_;
+    int top_ = GAP;
+    int width_ = 0;
+};
+
+// Every member in every outfit kind, each with another expression, then every expression on a head.
+std::string CastSheet(Kit& kit) {
+    Sheet sheet(kit);
+    const std::vector<Look> cast = Cast();
+    std::size_t shown = 0;
+    for (std::size_t first = 0; first < cast.size(); first += 2) {
+        std::vector<Cell> cells;
+        for (std::size_t member = first; member < std::min(first + 2, cast.size()); ++member) {
+            for (std::size_t kind = 0; kind < KINDS.size(); ++kind) {
+                cells.push_back({cast[member], kind, EXPRESSIONS[shown++ % EXPRESSIONS.size()]});
+            }
+        }
+        sheet.Row(cells, FRAME_HEIGHT / 2);
+    }
+    for (const Look& member : cast) {
+        std::vector<Cell> heads;
+        for (const char* expression : EXPRESSIONS) heads.push_back({member, 1, expression, HEAD});
+        sheet.Row(heads, 120);
+    }
+    return sheet.Svg();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fmt::print(stderr, "usage: sunvara-cast CHARACTERS_FOLDER OUT.png\n");
+    if (argc != 3 && argc != 4) {
+        fmt::print(stderr, "usage: sunvara-cast CHARACTERS_FOLDER CAST.png [OPTIONS.png]\n");
         return 2;
     }
     try {
-        const fs::path folder = argv[1];
-        const content::Sprite sheet = content::RenderSvg(folder / "cast.svg", Sheet(folder), SCALE);
-        if (!base::WriteFileAtomic(argv[2], sheet.image.EncodePng())) {
-            fmt::print(stderr, "{}: cannot be written\n", argv[2]);
-            return 1;
+        Kit kit(argv[1]);
+        std::vector<std::pair<std::string, std::string>> sheets = {{argv[2], CastSheet(kit)}};
+        for (const auto& [out, svg] : sheets) {
+            const content::Sprite sheet = content::RenderSvg(fs::path(argv[1]) / "sheet.svg", svg, SCALE);
+            if (!base::WriteFileAtomic(out, sheet.image.EncodePng())) {
+                fmt::print(stderr, "{}: cannot be written\n", out);
+                return 1;
+            }
         }
     } catch (const content::ContentError& error) {
         fmt::print(stderr, "{}\n", error.GetProblem().ToString());
