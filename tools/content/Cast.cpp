@@ -295,7 +295,8 @@ struct Crop {
 constexpr Crop WHOLE{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
 constexpr Crop HEAD{60, 6, 240, 240};
 constexpr Crop FACE{110, 90, 140, 140};
-constexpr Crop FEET{100, 820, 160, 120};
+constexpr Crop FEET{100, 840, 160, 100};
+constexpr Crop NECK{120, 170, 120, 140};
 
 struct Cell {
     Look look;
@@ -366,6 +367,131 @@ std::string CastSheet(Kit& kit) {
     return sheet.Svg();
 }
 
+// The player's look before choices: a default to change one option of at a time.
+Look Player(int build, std::string skin = "light") {
+    Look look{.name = "player", .build = build, .skin = std::move(skin), .hair = build == 1 ? "long" : "short"};
+    look.mouth = Layer{"mouth_1", "natural"};
+    for (std::size_t kind = 0; kind < KINDS.size(); ++kind) look.outfits[kind] = Wear(1, "coral");
+    return look;
+}
+
+constexpr std::array TONES = {"light", "warm", "tan", "deep", "rich"};
+constexpr std::array HAIRS = {"short", "curls", "quiff", "long", "bob",   "ponytail",
+                              "braid", "pixie", "bun",   "buzz", "waves", "spiky"};
+constexpr std::array TINTS = {"brown", "black", "auburn", "blonde", "platinum"};
+constexpr std::array IRISES = {"brown", "green", "blue", "hazel", "grey"};
+constexpr std::array LIPSTICKS = {"natural", "rose", "red", "berry"};
+constexpr std::array CLOTHS = {"coral", "navy", "leaf",  "plum", "mustard", "wine",     "olive",
+                               "sky",   "teal", "slate", "rose", "lilac",   "tangerine"};
+constexpr std::array SHOE_COLOURS = {"white", "black", "tan", "red", "gold"};
+constexpr int SHOES = 5;
+constexpr int CUTS = 4;
+
+// Everything a player can choose: tones on both builds, every hair in every tint, the faces, the jewellery, tattoos
+// and overlay on the skin, the shoes and every cut of every outfit kind on both builds.
+std::string OptionsSheet(Kit& kit) {
+    Sheet sheet(kit);
+    std::vector<Cell> row;
+    const auto flush = [&](int size) {
+        sheet.Row(row, size);
+        row.clear();
+    };
+    for (int build = 1; build <= 2; ++build) {
+        for (const char* tone : TONES) row.push_back({Player(build, tone)});
+    }
+    flush(FRAME_HEIGHT / 2);
+    for (const char* tint : TINTS) {
+        for (const char* hair : HAIRS) {
+            Look look = Player(1);
+            look.hair = hair;
+            look.tint = tint;
+            row.push_back({look, 0, "idle", HEAD});
+        }
+        flush(128);
+    }
+    for (int eyes = 1; eyes <= 3; ++eyes) {
+        for (const char* iris : IRISES) {
+            Look look = Player(1, TONES[static_cast<std::size_t>(eyes)]);
+            look.eyes = eyes;
+            look.iris = iris;
+            row.push_back({look, 0, "idle", FACE});
+        }
+    }
+    flush(128);
+    for (int nose = 1; nose <= 3; ++nose) {
+        for (const char* tone : {"light", "tan", "rich"}) {
+            Look look = Player(1, tone);
+            look.nose = nose;
+            row.push_back({look, 0, "idle", FACE});
+        }
+    }
+    flush(128);
+    for (int mouth = 1; mouth <= 3; ++mouth) {
+        for (const char* lipstick : LIPSTICKS) {
+            Look look = Player(1, TONES[static_cast<std::size_t>(mouth)]);
+            look.mouth = Layer{fmt::format("mouth_{}", mouth), lipstick};
+            row.push_back({look, 0, "idle", FACE});
+        }
+    }
+    flush(128);
+    const std::vector<std::vector<Layer>> faces = {
+        {{"earring_1", "gold"}},    {{"earring_2", "silver"}}, {{"earring_3", "rose"}},
+        {{"piercing_1", "silver"}}, {{"piercing_2", "gold"}},
+    };
+    for (const std::vector<Layer>& face : faces) {
+        Look look = Player(1, "warm");
+        look.hair = "pixie";
+        look.face = face;
+        row.push_back({look, 0, "idle", HEAD});
+    }
+    for (const char* necklace : {"necklace_1", "necklace_2", "necklace_3"}) {
+        Look look = Player(1, "tan");
+        look.hair = "bun";
+        look.underwear = {{necklace, necklace == std::string_view("necklace_3") ? "pearl" : "gold"}};
+        row.push_back({look, 0, "idle", NECK});
+    }
+    flush(128);
+    for (int set = 1; set <= 3; ++set) {
+        for (int build = 1; build <= 2; ++build) {
+            Look look = Player(build, TONES[static_cast<std::size_t>(set + build - 1)]);
+            const int two = (set - 1) % 2 + 1;
+            look.underwear = {{fmt::format("tattooarm_{}_body{}", two, build), ""},
+                              {fmt::format("tattoolegs_{}", two), ""},
+                              {fmt::format("tattootorso_{}", two), ""},
+                              {fmt::format("anklet_{}", two), "gold"},
+                              {fmt::format("bracelet_{}_body{}", set, build), "silver"}};
+            row.push_back({look});
+        }
+    }
+    for (int build = 1; build <= 2; ++build) {
+        Look look = Player(build, "deep");
+        look.overlay = Layer{"overlay_wet", ""};
+        row.push_back({look});
+    }
+    flush(FRAME_HEIGHT / 2);
+    for (int shoes = 1; shoes <= SHOES; ++shoes) {
+        for (const char* colour : SHOE_COLOURS) {
+            Look look = Player(1);
+            look.outfits[1] = Wear(4, "navy", fmt::format("shoes_{}", shoes), colour);
+            row.push_back({look, 1, "idle", FEET});
+        }
+        if (shoes % 3 == 0) flush(90);
+    }
+    flush(90);
+    std::size_t colour = 0;
+    for (std::size_t kind = 0; kind < KINDS.size(); ++kind) {
+        for (int build = 1; build <= 2; ++build) {
+            for (int cut = 1; cut <= CUTS; ++cut) {
+                Look look = Player(build, TONES[colour % TONES.size()]);
+                look.outfits[kind] = Wear(cut, CLOTHS[colour++ % CLOTHS.size()]);
+                row.push_back({look, kind});
+            }
+        }
+        flush(FRAME_HEIGHT / 2);
+    }
+    return sheet.Svg();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -376,6 +502,7 @@ int main(int argc, char** argv) {
     try {
         Kit kit(argv[1]);
         std::vector<std::pair<std::string, std::string>> sheets = {{argv[2], CastSheet(kit)}};
+        if (argc == 4) sheets.emplace_back(argv[3], OptionsSheet(kit));
         for (const auto& [out, svg] : sheets) {
             const content::Sprite sheet = content::RenderSvg(fs::path(argv[1]) / "sheet.svg", svg, SCALE);
             if (!base::WriteFileAtomic(out, sheet.image.EncodePng())) {
