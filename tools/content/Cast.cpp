@@ -58,6 +58,7 @@ struct Look {
     std::vector<Layer> underwear;  // jewellery and tattoos on the skin, under the clothes
     std::vector<Layer> face;       // piercings and earrings, under the hair
     std::optional<Layer> mouth;    // a player's chosen mouth instead of the expression's
+    std::string brows;             // a player's chosen brows instead of the expression's
     std::optional<Layer> overlay;
     std::array<Outfit, KINDS.size()> outfits;
 };
@@ -273,7 +274,7 @@ std::vector<Layer> Layers(const Look& look, std::size_t kind, std::string_view e
                                     {fmt::format("nose_{}", look.nose), look.skin},
                                     {fmt::format("eyes_{}", look.eyes), look.skin},
                                     {"iris", look.iris},
-                                    {fmt::format("brows_{}", expression), look.tint},
+                                    {look.brows.empty() ? fmt::format("brows_{}", expression) : look.brows, look.tint},
                                     look.mouth.value_or(Layer{fmt::format("mouth_{}", expression), ""}),
                                 });
     layers.insert(layers.end(), look.face.begin(), look.face.end());
@@ -296,7 +297,7 @@ constexpr Crop WHOLE{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
 constexpr Crop HEAD{60, 6, 240, 240};
 constexpr Crop FACE{110, 90, 140, 140};
 constexpr Crop FEET{100, 840, 160, 100};
-constexpr Crop NECK{120, 170, 120, 140};
+constexpr Crop NECK{120, 200, 120, 120};
 
 struct Cell {
     Look look;
@@ -444,13 +445,19 @@ std::string OptionsSheet(Kit& kit) {
         look.face = face;
         row.push_back({look, 0, "idle", HEAD});
     }
+    flush(200);
     for (const char* necklace : {"necklace_1", "necklace_2", "necklace_3"}) {
         Look look = Player(1, "tan");
         look.hair = "bun";
         look.underwear = {{necklace, necklace == std::string_view("necklace_3") ? "pearl" : "gold"}};
         row.push_back({look, 0, "idle", NECK});
     }
-    flush(128);
+    for (int eyebrow = 1; eyebrow <= 3; ++eyebrow) {
+        Look look = Player(1, "warm");
+        look.brows = fmt::format("eyebrow_{}", eyebrow);
+        row.push_back({look, 0, "idle", FACE});
+    }
+    flush(200);
     for (int set = 1; set <= 3; ++set) {
         for (int build = 1; build <= 2; ++build) {
             Look look = Player(build, TONES[static_cast<std::size_t>(set + build - 1)]);
