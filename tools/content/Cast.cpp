@@ -470,10 +470,12 @@ std::string OptionsSheet(Kit& kit) {
             row.push_back({look});
         }
     }
-    for (int build = 1; build <= 2; ++build) {
-        Look look = Player(build, "deep");
-        look.overlay = Layer{"overlay_wet", ""};
-        row.push_back({look});
+    for (const char* overlay : {"overlay_wet", "overlay_paint"}) {
+        for (int build = 1; build <= 2; ++build) {
+            Look look = Player(build, build == 1 ? "deep" : "light");
+            look.overlay = Layer{overlay, ""};
+            row.push_back({look});
+        }
     }
     flush(FRAME_HEIGHT / 2);
     for (int shoes = 1; shoes <= SHOES; ++shoes) {
