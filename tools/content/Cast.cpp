@@ -59,6 +59,7 @@ struct Look {
     std::vector<Layer> face;       // piercings and earrings, under the hair
     std::optional<Layer> mouth;    // a player's chosen mouth instead of the expression's
     std::string brows;             // a player's chosen brows instead of the expression's
+    bool blinking = false;
     std::optional<Layer> overlay;
     std::array<Outfit, KINDS.size()> outfits;
 };
@@ -277,6 +278,10 @@ std::vector<Layer> Layers(const Look& look, std::size_t kind, std::string_view e
                                     {look.brows.empty() ? fmt::format("brows_{}", expression) : look.brows, look.tint},
                                     look.mouth.value_or(Layer{fmt::format("mouth_{}", expression), ""}),
                                 });
+    if (look.blinking) {
+        // over the iris, under the brows and mouth
+        layers.insert(layers.end() - 2, Layer{fmt::format("eyes_{}_closed", look.eyes), look.skin});
+    }
     layers.insert(layers.end(), look.face.begin(), look.face.end());
     if (look.overlay) layers.push_back(*look.overlay);
     layers.push_back({hair + "_front", look.tint});
@@ -417,6 +422,12 @@ std::string OptionsSheet(Kit& kit) {
             look.iris = iris;
             row.push_back({look, 0, "idle", FACE});
         }
+    }
+    for (int eyes = 1; eyes <= 3; ++eyes) {
+        Look look = Player(1, TONES[static_cast<std::size_t>(eyes)]);
+        look.eyes = eyes;
+        look.blinking = true;
+        row.push_back({look, 0, "idle", FACE});
     }
     flush(128);
     for (int nose = 1; nose <= 3; ++nose) {
