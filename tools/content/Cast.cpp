@@ -198,14 +198,14 @@ std::vector<Look> Cast() {
     add({.name = "ines",
          .build = 1,
          .skin = "tan",
-         .hair = "bun",
+         .hair = "puffs",
          .tint = "auburn",
          .eyes = 3,
          .iris = "brown",
          .nose = 2,
          .face = {{"earring_2", "gold"}},
-         .outfits = {Wear(4, "tangerine"), Wear(4, "tangerine", "shoes_2", "gold"),
-                     Wear(3, "tangerine", "shoes_5", "red"), Wear(3, "tangerine", "shoes_4", "white")}});
+         .outfits = {Wear(4, "tangerine"), Wear(1, "tangerine", "shoes_2", "gold"),
+                     Wear(4, "tangerine", "shoes_5", "red"), Wear(3, "tangerine", "shoes_4", "white")}});
     return cast;
 }
 
@@ -368,7 +368,7 @@ std::string CastSheet(Kit& kit) {
     for (const Look& member : cast) {
         std::vector<Cell> heads;
         for (const char* expression : EXPRESSIONS) heads.push_back({member, 1, expression, HEAD});
-        sheet.Row(heads, 120);
+        sheet.Row(heads, 108);
     }
     return sheet.Svg();
 }
@@ -382,8 +382,8 @@ Look Player(int build, std::string skin = "light") {
 }
 
 constexpr std::array TONES = {"light", "warm", "tan", "deep", "rich"};
-constexpr std::array HAIRS = {"short", "curls", "quiff", "long", "bob",   "ponytail",
-                              "braid", "pixie", "bun",   "buzz", "waves", "spiky"};
+constexpr std::array HAIRS = {"short", "curls", "quiff", "long",  "bob",   "ponytail", "braid",
+                              "pixie", "bun",   "buzz",  "waves", "spiky", "puffs"};
 constexpr std::array TINTS = {"brown", "black", "auburn", "blonde", "platinum"};
 constexpr std::array IRISES = {"brown", "green", "blue", "hazel", "grey"};
 constexpr std::array LIPSTICKS = {"natural", "rose", "red", "berry"};
