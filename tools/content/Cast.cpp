@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,7 @@ struct Outfit {
 // Everything that makes one person: who they are is fixed, what they wear changes by outfit kind.
 struct Look {
     std::string name;
+    std::string book;
     int build = 1;
     std::string skin = "light";
     std::string hair = "short";
@@ -71,8 +73,12 @@ Outfit Wear(int cut, std::string colour, std::string shoes = "", std::string sho
 // Each member is told apart by build, hair and a colour of their own; what they wear keeps to that colour.
 std::vector<Look> Cast() {
     std::vector<Look> cast;
-    const auto add = [&](Look look) { cast.push_back(std::move(look)); };
-    // The villa summer.
+    std::string book;
+    const auto add = [&](Look look) {
+        look.book = book;
+        cast.push_back(std::move(look));
+    };
+    book = "sunvara_4";  // the villa summer
     add({.name = "aurelio",
          .build = 2,
          .skin = "warm",
@@ -106,7 +112,7 @@ std::vector<Look> Cast() {
          .iris = "green",
          .outfits = {Wear(1, "plum"), Wear(1, "plum", "shoes_2", "tan"), Wear(1, "plum", "shoes_5", "black"),
                      Wear(1, "plum", "shoes_4", "white")}});
-    // The test house.
+    book = "sunvara_5";  // the test house
     add({.name = "corentin",
          .build = 2,
          .skin = "light",
@@ -140,7 +146,7 @@ std::vector<Look> Cast() {
          .face = {{"earring_3", "silver"}},
          .outfits = {Wear(4, "slate"), Wear(3, "slate", "shoes_3", "black"), Wear(4, "slate", "shoes_5", "black"),
                      Wear(4, "slate", "shoes_4", "black")}});
-    // The lighthouse summer.
+    book = "sunvara_6";  // the lighthouse summer
     add({.name = "mireille",
          .build = 1,
          .skin = "light",
@@ -351,19 +357,22 @@ private:
     int width_ = 0;
 };
 
-// Every member in every outfit kind, each with another expression, then every expression on a head.
+// Every member in every outfit kind, two to a row and each book on rows of its own, each figure with another
+// expression; then every expression on a head.
 std::string CastSheet(Kit& kit) {
     Sheet sheet(kit);
     const std::vector<Look> cast = Cast();
     std::size_t shown = 0;
-    for (std::size_t first = 0; first < cast.size(); first += 2) {
-        std::vector<Cell> cells;
-        for (std::size_t member = first; member < std::min(first + 2, cast.size()); ++member) {
-            for (std::size_t kind = 0; kind < KINDS.size(); ++kind) {
-                cells.push_back({cast[member], kind, EXPRESSIONS[shown++ % EXPRESSIONS.size()]});
-            }
+    std::vector<Cell> cells;
+    for (std::size_t member = 0; member < cast.size(); ++member) {
+        for (std::size_t kind = 0; kind < KINDS.size(); ++kind) {
+            cells.push_back({cast[member], kind, EXPRESSIONS[shown++ % EXPRESSIONS.size()]});
         }
-        sheet.Row(cells, FRAME_HEIGHT / 2);
+        const bool last = member + 1 == cast.size() || cast[member + 1].book != cast[member].book;
+        if (last || cells.size() == 2 * KINDS.size()) {
+            sheet.Row(cells, FRAME_HEIGHT / 2);
+            cells.clear();
+        }
     }
     for (const Look& member : cast) {
         std::vector<Cell> heads;
@@ -390,8 +399,41 @@ constexpr std::array LIPSTICKS = {"natural", "rose", "red", "berry"};
 constexpr std::array CLOTHS = {"coral", "navy", "leaf",  "plum", "mustard", "wine",     "olive",
                                "sky",   "teal", "slate", "rose", "lilac",   "tangerine"};
 constexpr std::array SHOE_COLOURS = {"white", "black", "tan", "red", "gold"};
+constexpr std::array METALS = {"gold", "silver", "rose"};
 constexpr int SHOES = 5;
+constexpr std::size_t RANDOM_PLAYERS = 20;
 constexpr int CUTS = 4;
+
+// A player with every choice drawn at random, wearing a random outfit kind, to show that any parts go together.
+Cell RandomPlayer(std::minstd_rand& random) {
+    const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+    const auto number = [&](int count) { return static_cast<int>(pick(static_cast<std::size_t>(count))) + 1; };
+    const int build = number(2);
+    Look look = Player(build, TONES[pick(TONES.size())]);
+    look.hair = HAIRS[pick(HAIRS.size())];
+    look.tint = TINTS[pick(TINTS.size())];
+    look.eyes = number(3);
+    look.iris = IRISES[pick(IRISES.size())];
+    look.nose = number(3);
+    look.brows = fmt::format("eyebrow_{}", number(3));
+    look.mouth = Layer{fmt::format("mouth_{}", number(3)), LIPSTICKS[pick(LIPSTICKS.size())]};
+    const char* metal = METALS[pick(METALS.size())];
+    const auto maybe = [&](std::vector<Layer>& layers, std::string part, std::string variant) {
+        if (pick(2) == 0) layers.push_back({std::move(part), std::move(variant)});
+    };
+    maybe(look.underwear, fmt::format("tattooarm_{}_body{}", number(2), build), "");
+    maybe(look.underwear, fmt::format("tattoolegs_{}", number(2)), "");
+    maybe(look.underwear, fmt::format("tattootorso_{}", number(2)), "");
+    maybe(look.underwear, fmt::format("anklet_{}", number(2)), metal);
+    maybe(look.underwear, fmt::format("bracelet_{}_body{}", number(3), build), metal);
+    maybe(look.underwear, fmt::format("necklace_{}", number(2)), metal);
+    maybe(look.face, fmt::format("earring_{}", number(3)), metal);
+    maybe(look.face, fmt::format("piercing_{}", number(2)), metal);
+    const std::size_t kind = pick(KINDS.size());
+    look.outfits[kind] = Wear(number(CUTS), CLOTHS[pick(CLOTHS.size())], fmt::format("shoes_{}", number(SHOES)),
+                              SHOE_COLOURS[pick(SHOE_COLOURS.size())]);
+    return {look, kind};
+}
 
 // Everything a player can choose: tones on both builds, every hair in every tint, the faces, the jewellery, tattoos
 // and overlay on the skin, the shoes and every cut of every outfit kind on both builds.
@@ -509,6 +551,12 @@ std::string OptionsSheet(Kit& kit) {
         }
         flush(FRAME_HEIGHT / 2);
     }
+    std::minstd_rand random(2024);  // fixed, so that the sheet changes only when the kit does
+    for (std::size_t player = 0; player < RANDOM_PLAYERS; ++player) {
+        row.push_back(RandomPlayer(random));
+        if (row.size() == RANDOM_PLAYERS / 2) flush(FRAME_HEIGHT / 2);
+    }
+    flush(FRAME_HEIGHT / 2);
     return sheet.Svg();
 }
 
