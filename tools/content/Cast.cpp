@@ -78,7 +78,7 @@ std::vector<Look> Cast() {
         look.book = book;
         cast.push_back(std::move(look));
     };
-    book = "sunvara_4";  // the villa summer
+    book = "sunvara_4";  // First Light
     add({.name = "aurelio",
          .build = 2,
          .skin = "warm",
@@ -112,7 +112,7 @@ std::vector<Look> Cast() {
          .iris = "green",
          .outfits = {Wear(1, "plum"), Wear(1, "plum", "shoes_2", "tan"), Wear(1, "plum", "shoes_5", "black"),
                      Wear(1, "plum", "shoes_4", "white")}});
-    book = "sunvara_5";  // the test house
+    book = "sunvara_5";  // Side Streets
     add({.name = "corentin",
          .build = 2,
          .skin = "light",
@@ -146,7 +146,7 @@ std::vector<Look> Cast() {
          .face = {{"earring_3", "silver"}},
          .outfits = {Wear(4, "slate"), Wear(3, "slate", "shoes_3", "black"), Wear(4, "slate", "shoes_5", "black"),
                      Wear(4, "slate", "shoes_4", "black")}});
-    book = "sunvara_6";  // the lighthouse summer
+    book = "sunvara_6";  // Tides
     add({.name = "mireille",
          .build = 1,
          .skin = "light",
