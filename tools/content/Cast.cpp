@@ -118,7 +118,7 @@ std::vector<Look> Cast() {
          .skin = "light",
          .hair = "waves",
          .tint = "auburn",
-         .eyes = 2,
+         .eyes = 1,
          .iris = "grey",
          .nose = 3,
          .beard = "stubble",
