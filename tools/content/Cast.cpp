@@ -63,6 +63,7 @@ struct Look {
     std::string brows;             // a player's chosen brows instead of the expression's
     bool blinking = false;
     std::optional<Layer> overlay;
+    std::vector<Layer> props;  // held or worn on top of everything
     std::array<Outfit, KINDS.size()> outfits;
 };
 
@@ -291,6 +292,7 @@ std::vector<Layer> Layers(const Look& look, std::size_t kind, std::string_view e
     layers.insert(layers.end(), look.face.begin(), look.face.end());
     if (look.overlay) layers.push_back(*look.overlay);
     layers.push_back({hair + "_front", look.tint});
+    layers.insert(layers.end(), look.props.begin(), look.props.end());
     return layers;
 }
 
@@ -400,9 +402,23 @@ constexpr std::array CLOTHS = {"coral", "navy", "leaf",  "plum", "mustard", "win
                                "sky",   "teal", "slate", "rose", "lilac",   "tangerine"};
 constexpr std::array SHOE_COLOURS = {"white", "black", "tan", "red", "gold"};
 constexpr std::array METALS = {"gold", "silver", "rose"};
+constexpr std::array PROP_COLOURS = {"black", "tortoise", "red", "white"};
 constexpr int SHOES = 5;
+constexpr int PROPS = 2;
 constexpr std::size_t RANDOM_PLAYERS = 20;
 constexpr int CUTS = 4;
+
+// A prop of an outfit kind: worn on the face, or held and so drawn for each build's hand.
+Layer PropLayer(std::size_t kind, int prop, int build, std::string colour) {
+    static const std::map<std::string, int> WORN = {{"swimwear", 1}, {"daywear", 2}, {"sleep", 1}};
+    const std::string name = KINDS[kind];
+    const auto worn = WORN.find(name);
+    const bool onFace = worn != WORN.end() && worn->second == prop;
+    // the drinks are drawn in their own colours
+    if ((name == "swimwear" || name == "partywear") && prop == 2) colour.clear();
+    return {onFace ? fmt::format("{}prop_{}", name, prop) : fmt::format("{}prop_{}_body{}", name, prop, build),
+            std::move(colour)};
+}
 
 // A player with every choice drawn at random, wearing a random outfit kind, to show that any parts go together.
 Cell RandomPlayer(std::minstd_rand& random) {
@@ -430,6 +446,7 @@ Cell RandomPlayer(std::minstd_rand& random) {
     maybe(look.face, fmt::format("earring_{}", number(3)), metal);
     maybe(look.face, fmt::format("piercing_{}", number(2)), metal);
     const std::size_t kind = pick(KINDS.size());
+    if (pick(2) == 0) look.props = {PropLayer(kind, number(PROPS), build, PROP_COLOURS[pick(PROP_COLOURS.size())])};
     look.outfits[kind] = Wear(number(CUTS), CLOTHS[pick(CLOTHS.size())], fmt::format("shoes_{}", number(SHOES)),
                               SHOE_COLOURS[pick(SHOE_COLOURS.size())]);
     return {look, kind};
@@ -528,6 +545,16 @@ std::string OptionsSheet(Kit& kit) {
             Look look = Player(build, build == 1 ? "deep" : "light");
             look.overlay = Layer{overlay, ""};
             row.push_back({look});
+        }
+    }
+    flush(FRAME_HEIGHT / 2);
+    for (std::size_t kind = 0; kind < KINDS.size(); ++kind) {
+        for (int prop = 1; prop <= PROPS; ++prop) {
+            const int build = prop;
+            Look look = Player(build, TONES[(kind + 2 * static_cast<std::size_t>(prop)) % TONES.size()]);
+            look.outfits[kind] = Wear(static_cast<int>(kind) + 1, CLOTHS[kind * 3 + static_cast<std::size_t>(prop)]);
+            look.props = {PropLayer(kind, prop, build, "black")};
+            row.push_back({look, kind});
         }
     }
     flush(FRAME_HEIGHT / 2);
