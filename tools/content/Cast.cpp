@@ -42,7 +42,8 @@ struct Layer {
 struct Outfit {
     int cut;
     std::string colour;
-    Layer shoes;  // no part for bare feet
+    Layer shoes;       // no part for bare feet
+    std::string kind;  // another kind than the slot's, for those only a player wears
 };
 
 // Everything that makes one person: who they are is fixed, what they wear changes by outfit kind.
@@ -68,7 +69,7 @@ struct Look {
 };
 
 Outfit Wear(int cut, std::string colour, std::string shoes = "", std::string shoeColour = "") {
-    return {cut, std::move(colour), {std::move(shoes), std::move(shoeColour)}};
+    return {cut, std::move(colour), {std::move(shoes), std::move(shoeColour)}, ""};
 }
 
 // Each member is told apart by build, hair and a colour of their own; what they wear keeps to that colour.
@@ -274,7 +275,8 @@ std::vector<Layer> Layers(const Look& look, std::size_t kind, std::string_view e
     const std::string hair = "hair_" + look.hair;
     std::vector<Layer> layers = {{hair + "_back", look.tint}, {fmt::format("body_{}", look.build), look.skin}};
     layers.insert(layers.end(), look.underwear.begin(), look.underwear.end());
-    layers.push_back({fmt::format("{}{}_body{}", KINDS[kind], outfit.cut, look.build), outfit.colour});
+    const std::string_view name = outfit.kind.empty() ? std::string_view(KINDS[kind]) : outfit.kind;
+    layers.push_back({fmt::format("{}{}_body{}", name, outfit.cut, look.build), outfit.colour});
     if (!outfit.shoes.part.empty()) layers.push_back(outfit.shoes);
     layers.push_back({"head", look.skin});
     if (!look.beard.empty()) layers.push_back({"beard_" + look.beard, look.tint});
@@ -578,6 +580,15 @@ std::string OptionsSheet(Kit& kit) {
         }
         flush(FRAME_HEIGHT / 2);
     }
+    for (int build = 1; build <= 2; ++build) {
+        for (int cut = 1; cut <= CUTS; ++cut) {
+            Look look = Player(build, TONES[colour % TONES.size()]);
+            look.outfits[0] = Wear(cut, CLOTHS[colour++ % CLOTHS.size()], "shoes_3", "black");
+            look.outfits[0].kind = "eveningwear";
+            row.push_back({look, 0});
+        }
+    }
+    flush(FRAME_HEIGHT / 2);
     std::minstd_rand random(2024);  // fixed, so that the sheet changes only when the kit does
     for (std::size_t player = 0; player < RANDOM_PLAYERS; ++player) {
         row.push_back(RandomPlayer(random));
