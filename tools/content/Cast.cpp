@@ -406,21 +406,29 @@ constexpr std::array SHOE_COLOURS = {"white", "black", "tan", "red", "gold"};
 constexpr std::array METALS = {"gold", "silver", "rose"};
 constexpr std::array PROP_COLOURS = {"black", "tortoise", "red", "white"};
 constexpr int SHOES = 5;
-constexpr int PROPS = 2;
 constexpr std::size_t RANDOM_PLAYERS = 20;
 constexpr int CUTS = 4;
 
-// A prop of an outfit kind: worn on the face, or held and so drawn for each build's hand.
-Layer PropLayer(std::size_t kind, int prop, int build, std::string colour) {
-    static const std::map<std::string, int> WORN = {{"swimwear", 1}, {"daywear", 2}, {"sleep", 1}};
-    const std::string name = KINDS[kind];
-    const auto worn = WORN.find(name);
-    const bool onFace = worn != WORN.end() && worn->second == prop;
-    // the drinks are drawn in their own colours
-    if ((name == "swimwear" || name == "partywear") && prop == 2) colour.clear();
-    return {onFace ? fmt::format("{}prop_{}", name, prop) : fmt::format("{}prop_{}_body{}", name, prop, build),
-            std::move(colour)};
-}
+// The props of each outfit kind (two each): worn on the face, or held and so drawn for each build's hand; the
+// drinks keep their own colours.
+struct Prop {
+    std::size_t kind;
+    int number;
+    bool held;
+    bool recoloured;
+
+    Layer For(int build, std::string_view colour) const {
+        const std::string part = fmt::format("{}prop_{}", KINDS[kind], number);
+        return {held ? fmt::format("{}_body{}", part, build) : part, recoloured ? std::string(colour) : ""};
+    }
+};
+constexpr std::array PROP_PARTS = {
+    Prop{0, 1, false, true}, Prop{0, 2, true, false},  // sunglasses, a drink
+    Prop{1, 1, true, true},  Prop{1, 2, false, true},  // a tote bag, glasses
+    Prop{2, 1, true, true},  Prop{2, 2, true, false},  // a clutch, a cocktail
+    Prop{3, 1, false, true}, Prop{3, 2, true, true},   // a sleep mask, a mug
+};
+constexpr std::size_t PROPS_PER_KIND = PROP_PARTS.size() / KINDS.size();
 
 // A player with every choice drawn at random, wearing a random outfit kind, to show that any parts go together.
 Cell RandomPlayer(std::minstd_rand& random) {
@@ -448,7 +456,10 @@ Cell RandomPlayer(std::minstd_rand& random) {
     maybe(look.face, fmt::format("earring_{}", number(3)), metal);
     maybe(look.face, fmt::format("piercing_{}", number(2)), metal);
     const std::size_t kind = pick(KINDS.size());
-    if (pick(2) == 0) look.props = {PropLayer(kind, number(PROPS), build, PROP_COLOURS[pick(PROP_COLOURS.size())])};
+    if (pick(2) == 0) {
+        const Prop& prop = PROP_PARTS[kind * PROPS_PER_KIND + pick(PROPS_PER_KIND)];
+        look.props = {prop.For(build, PROP_COLOURS[pick(PROP_COLOURS.size())])};
+    }
     look.outfits[kind] = Wear(number(CUTS), CLOTHS[pick(CLOTHS.size())], fmt::format("shoes_{}", number(SHOES)),
                               SHOE_COLOURS[pick(SHOE_COLOURS.size())]);
     return {look, kind};
@@ -483,6 +494,7 @@ std::string OptionsSheet(Kit& kit) {
             look.iris = iris;
             row.push_back({look, 0, "idle", FACE});
         }
+        if (eyes == 2) flush(128);
     }
     for (int eyes = 1; eyes <= 3; ++eyes) {
         Look look = Player(1, TONES[static_cast<std::size_t>(eyes)]);
@@ -550,14 +562,13 @@ std::string OptionsSheet(Kit& kit) {
         }
     }
     flush(FRAME_HEIGHT / 2);
-    for (std::size_t kind = 0; kind < KINDS.size(); ++kind) {
-        for (int prop = 1; prop <= PROPS; ++prop) {
-            const int build = prop;
-            Look look = Player(build, TONES[(kind + 2 * static_cast<std::size_t>(prop)) % TONES.size()]);
-            look.outfits[kind] = Wear(static_cast<int>(kind) + 1, CLOTHS[kind * 3 + static_cast<std::size_t>(prop)]);
-            look.props = {PropLayer(kind, prop, build, "black")};
-            row.push_back({look, kind});
-        }
+    for (std::size_t index = 0; index < PROP_PARTS.size(); ++index) {
+        const Prop& prop = PROP_PARTS[index];
+        const int build = prop.number;
+        Look look = Player(build, TONES[index % TONES.size()]);
+        look.outfits[prop.kind] = Wear(static_cast<int>(prop.kind) + 1, CLOTHS[index + 1]);
+        look.props = {prop.For(build, "black")};
+        row.push_back({look, prop.kind});
     }
     flush(FRAME_HEIGHT / 2);
     for (int shoes = 1; shoes <= SHOES; ++shoes) {
