@@ -577,7 +577,7 @@ std::string OptionsSheet(Kit& kit) {
             look.outfits[1] = Wear(4, "navy", fmt::format("shoes_{}", shoes), colour);
             row.push_back({look, 1, "idle", FEET});
         }
-        if (shoes % 3 == 0) flush(90);
+        if (shoes % 2 == 0) flush(90);
     }
     flush(90);
     std::size_t colour = 0;
