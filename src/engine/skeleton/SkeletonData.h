@@ -1,6 +1,7 @@
 // The shared, read-only description of a 2D skeleton: bones in a hierarchy with their setup transforms, slots that
 // hold one picture each in a draw order, named skins of picture attachments cut from atlas pages, and keyframed
-// animations. It is read from a JSON file whose pages lie beside it; many posed skeletons share one.
+// animations. It is read from a JSON file whose pages lie beside it, unless the game serves them from elsewhere
+// by the names of the atlas's materials ("atlas" names the atlas); many posed skeletons share one.
 #pragma once
 
 #include <array>

@@ -4,7 +4,6 @@
 #include "base/Text.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
@@ -109,7 +108,8 @@ void SkeletonGraphic::Pose() {
 
 bool SkeletonGraphic::EnsureLoaded() {
     if (!skeleton && !path.empty()) {
-        Load(path);
+        // Load replaces path, so it must not read the name through a view of it.
+        Load(std::string(path));
     }
     return skeleton.has_value();
 }

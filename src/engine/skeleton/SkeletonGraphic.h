@@ -7,11 +7,10 @@
 // its object's place among its siblings.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Texture.h"
