@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "avatars/skeletal/AvatarMarovan.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "core/app/App.h"
@@ -103,6 +104,15 @@ bool CaptureAvatarScreen::InstantiateAvatar(const std::string& key) {
         engine::Transform& first = avatar.Child(0).GetTransform();
         first.SetAnchoredPosition({0, 0});
         first.SetLocalScale(1);
+    }
+    if (AvatarMarovan* marovan = avatar.GetComponentInChildren<AvatarMarovan>()) {
+        // Copied first: the avatar's own fields are what it is initialised with.
+        const std::string presetBook = marovan->bookKey;
+        const std::string presetKey = marovan->key;
+        marovan->InitWithDress(presetBook, presetKey, AvatarDress::DAYWEAR);
+        marovan->SetExpression(AvatarExpresion::IDLE);
+    } else {
+        base::Log::Warning("CaptureAvatarScreen - the avatar of " + key + " has no AvatarMarovan to dress");
     }
     return true;
 }

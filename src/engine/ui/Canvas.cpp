@@ -36,6 +36,11 @@ void Canvas::SetMatch(float value) {
     GetWorld().NoteTransformChange();
 }
 
+void Canvas::SetScaleWithScreen(bool value) {
+    scaleWithScreen = value;
+    GetWorld().NoteTransformChange();
+}
+
 bool Canvas::IsNested() const {
     const Object* parent = GetObject().Parent();
     return parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr;

@@ -25,6 +25,8 @@ public:
     void SetCamera(Camera* value);
     const Camera* GetCamera() const { return camera.Get(); }
     void SetMatch(float value);
+    // Without scaling, one canvas unit is one pixel of whatever the canvas is drawn into.
+    void SetScaleWithScreen(bool value);
     float Match() const { return match; }
 
     // A canvas inside another canvas's tree.

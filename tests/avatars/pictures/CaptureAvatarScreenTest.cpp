@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "avatars/pictures/CaptureAvatarScreen.h"
+#include "avatars/skeletal/AvatarMarovan.h"
 #include "core/app/App.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -40,6 +41,19 @@ constexpr std::string_view AVATAR = R"(<object name="Avatar" width="200" height=
   <object name="Body" anchor="stretch" x="300" scale="3"><Image color="#FF4F7B"/></object>
 </object>)";
 
+// Dario is a skeletal avatar whose template presets its book and key, as the game's avatars do.
+constexpr std::string_view DARIO = R"(<object name="Avatar_dario">
+  <AvatarMarovan key="dario" bookKey="sunvara_6" multipleTextureSet="false"/>
+  <object name="Skeleton"><SkeletonAnimation skeleton="Books/BooksData/sunvara_6/Avatars/Skeletons/dario/dario"/></object>
+</object>)";
+constexpr std::string_view DARIO_SKELETON = R"({"pages": [{"name": "p", "width": 4, "height": 4}],
+  "bones": [{"name": "root"}], "slots": [{"name": "part", "bone": "root"}],
+  "skins": [{"name": "normal", "attachments": {"part": {"body": {"page": "p", "region": [0, 0, 2, 2]}}}},
+            {"name": "daywear", "attachments": {"part": {"day": {"page": "p", "region": [2, 2, 2, 2]}}}}],
+  "animations": {"idle": {"bones": {"root": {"rotate": [{"time": 0, "value": 0}, {"time": 1, "value": 0}]}}},
+                 "Expresiones/idle_EX": {"bones": {"root": {"rotate": [{"time": 0, "value": 0}]}}},
+                 "Expresiones/happy_EX": {"bones": {"root": {"rotate": [{"time": 0, "value": 0}]}}}}})";
+
 class CaptureAvatarScreenTest : public CoreTest {
 protected:
     static void SetUpTestSuite() {
@@ -51,7 +65,8 @@ protected:
         App::SetBook("sunvara_6");
         AddContent("Books/BooksData/sunvara_6/Prefabs/CaptureAvatarScreens.xml", CAPTURE);
         AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_rosa.xml", AVATAR);
-        AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_dario.xml", AVATAR);
+        AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_dario.xml", DARIO);
+        AddContent("Books/BooksData/sunvara_6/Avatars/Skeletons/dario/dario.json", DARIO_SKELETON);
         ui.SetScreen({{72, 128}, {}});
         ui.SetRenderer(gpu->renderer.get());
         sprites.SetRenderer(gpu->renderer.get());
@@ -109,6 +124,24 @@ TEST_F(CaptureAvatarScreenTest, SavesBothPicturesOfEachCharacterAcrossASceneLoad
         const engine::render::Image picture = Load(name);
         EXPECT_EQ(picture.size, (engine::PixelSize{512, 512})) << name;
     }
+}
+
+TEST_F(CaptureAvatarScreenTest, TheAvatarWearsItsDaywearAndRestingFace) {
+    App::CreateScreenshots("sunvara_6", true, [this] { ++completions; });
+    AvatarMarovan* dario = nullptr;
+    for (int frame = 0; frame < 10 && dario == nullptr; ++frame) {
+        Frames(1);
+        const engine::Object* capture = FindRoot("CaptureAvatarScreens");
+        const engine::Object* found = capture != nullptr ? capture->FindDeep("Avatar_dario") : nullptr;
+        dario = found != nullptr ? found->GetComponent<AvatarMarovan>() : nullptr;
+    }
+    ASSERT_NE(dario, nullptr);
+    EXPECT_EQ(dario->GetDress(), AvatarDress::DAYWEAR);
+    EXPECT_EQ(dario->getPlayingExpression(), AvatarExpresion::IDLE);
+    EXPECT_EQ(dario->key, "dario");
+    EXPECT_EQ(dario->bookKey, "sunvara_6");
+    Frames(20);
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_F(CaptureAvatarScreenTest, OnlyTheMapPictureStandsOnTheBackdrop) {
