@@ -65,20 +65,14 @@ engine::Routine CaptureAvatarScreen::CR_Capture() {
         engine::World::Guard(
             [&] {
                 SetActive(_navigationBackground, false);
-                if (_currentInstantiate && _canvasParent) {
-                    Place(*_canvasParent, _picData);
-                    SavePicture(key + std::string(PORTRAIT_SUFFIX));
-                }
+                TakePicture(_canvasParent, _picData, key + std::string(PORTRAIT_SUFFIX));
             },
             "the portrait of " + key);
         co_await engine::NextFrame();
         engine::World::Guard(
             [&] {
                 SetActive(_navigationBackground, true);
-                if (_currentInstantiate && _navigationParent) {
-                    Place(*_navigationParent, _navData);
-                    SavePicture(key + std::string(NAVIGATION_SUFFIX));
-                }
+                TakePicture(_navigationParent, _navData, key + std::string(NAVIGATION_SUFFIX));
             },
             "the map picture of " + key);
         co_await engine::NextFrame();
@@ -115,6 +109,17 @@ bool CaptureAvatarScreen::InstantiateAvatar(const std::string& key) {
         base::Log::Warning("CaptureAvatarScreen - the avatar of " + key + " has no AvatarMarovan to dress");
     }
     return true;
+}
+
+void CaptureAvatarScreen::TakePicture(const engine::Ref<engine::Object>& parent, const CaptureData& data,
+                                      const std::string& name) {
+    // An avatar whose skeleton cannot be read destroys itself.
+    if (!_currentInstantiate || !parent) {
+        base::Log::Error("CaptureAvatarScreen - nothing to picture as " + name);
+        return;
+    }
+    Place(*parent, data);
+    SavePicture(name);
 }
 
 void CaptureAvatarScreen::Place(engine::Object& parent, const CaptureData& data) {
