@@ -15,10 +15,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine::ui {
-class Camera;
-}
-
 namespace core {
 
 // Where an avatar stands for one of the pictures: its anchored position and its scale.
