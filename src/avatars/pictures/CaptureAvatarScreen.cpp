@@ -62,19 +62,9 @@ engine::Routine CaptureAvatarScreen::CR_Capture() {
             continue;
         }
         co_await engine::NextFrame();
-        engine::World::Guard(
-            [&] {
-                SetActive(_navigationBackground, false);
-                TakePicture(_canvasParent, _picData, key + std::string(PORTRAIT_SUFFIX));
-            },
-            "the portrait of " + key);
+        TakePicture(false, _canvasParent, _picData, key + std::string(PORTRAIT_SUFFIX));
         co_await engine::NextFrame();
-        engine::World::Guard(
-            [&] {
-                SetActive(_navigationBackground, true);
-                TakePicture(_navigationParent, _navData, key + std::string(NAVIGATION_SUFFIX));
-            },
-            "the map picture of " + key);
+        TakePicture(true, _navigationParent, _navData, key + std::string(NAVIGATION_SUFFIX));
         co_await engine::NextFrame();
         if (_currentInstantiate) {
             engine::Destroy(*_currentInstantiate);
@@ -111,15 +101,20 @@ bool CaptureAvatarScreen::InstantiateAvatar(const std::string& key) {
     return true;
 }
 
-void CaptureAvatarScreen::TakePicture(const engine::Ref<engine::Object>& parent, const CaptureData& data,
-                                      const std::string& name) {
-    // An avatar whose skeleton cannot be read destroys itself.
-    if (!_currentInstantiate || !parent) {
-        base::Log::Error("CaptureAvatarScreen - nothing to picture as " + name);
-        return;
-    }
-    Place(*parent, data);
-    SavePicture(name);
+void CaptureAvatarScreen::TakePicture(bool onBackground, const engine::Ref<engine::Object>& parent,
+                                      const CaptureData& data, const std::string& name) {
+    engine::World::Guard(
+        [&] {
+            SetActive(_navigationBackground, onBackground);
+            // An avatar whose skeleton cannot be read destroys itself.
+            if (!_currentInstantiate || !parent) {
+                base::Log::Error("CaptureAvatarScreen - nothing to picture as " + name);
+                return;
+            }
+            Place(*parent, data);
+            SavePicture(name);
+        },
+        "the picture " + name);
 }
 
 void CaptureAvatarScreen::Place(engine::Object& parent, const CaptureData& data) {

@@ -54,8 +54,9 @@ private:
     engine::Routine CR_Capture();
     // Builds the character's avatar under the portrait parent; false when the book has none for it.
     bool InstantiateAvatar(const std::string& key);
-    // Stands the avatar where a picture wants it and saves the picture under that name.
-    void TakePicture(const engine::Ref<engine::Object>& parent, const CaptureData& data, const std::string& name);
+    // Stands the avatar where a picture wants it, on the map's backdrop or not, and saves the picture as name.
+    void TakePicture(bool onBackground, const engine::Ref<engine::Object>& parent, const CaptureData& data,
+                     const std::string& name);
     void Place(engine::Object& parent, const CaptureData& data);
     // Draws the camera's picture and keeps its middle square; nothing, with the reason logged, when it cannot.
     std::optional<engine::render::Image> MakePicture();
