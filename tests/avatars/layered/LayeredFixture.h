@@ -106,11 +106,15 @@ protected:
         WriteAtlas();
     }
 
-    void WriteAtlas() {
-        const std::filesystem::path folder = ContentFolder() / std::string(ATLAS);
-        std::filesystem::create_directories(folder);
+    // An atlas page beside a folder's atlas file.
+    void WritePage(const std::string& folder) {
+        const std::filesystem::path path = ContentFolder() / folder / "atlas-0.png";
+        std::filesystem::create_directories(path.parent_path());
         engine::render::Image page{{64, 64}, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
-        ASSERT_TRUE(engine::render::SavePng(page, folder / "atlas-0.png"));
+        ASSERT_TRUE(engine::render::SavePng(page, path));
+    }
+    void WriteAtlas() {
+        WritePage(std::string(ATLAS));
         std::string sprites;
         for (const std::string& picture : pictures) {
             if (picture == "ghost") continue;
