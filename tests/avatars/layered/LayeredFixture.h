@@ -7,7 +7,7 @@
 //             tone2: body layer "body"
 //   tone-free idle (eyebrow 1), happy (eyebrow 1)
 //   outfits   hair_black (hair 1), hair_blonde (hair 1), hair_red (hair 2), partywear1, daywear1, daywear2,
-//             necklace1 (three pictures, one "hide"), necklace2, shoes1, overlay (wet, sand)
+//             necklace1 (three pictures, one "hide"), necklace2, shoes1, overlay 2 (wet, sand)
 //   config    outfit sets partywear then daywear; daywear.1 pushes necklace.1 behind it, partywear.1 necklace.2
 //
 // The picture "ghost" of necklace 2 is missing from the atlas.
@@ -96,7 +96,8 @@ protected:
             OneLayerOutfit("necklace1", ClosetSection::necklace, 1, {"necklace1_a", "necklace1_b", "necklace1_hide"}),
             OneLayerOutfit("necklace2", ClosetSection::necklace, 2, {"necklace2_pearl", "ghost"}),
             OneLayerOutfit("shoes1", ClosetSection::shoes, 1, {"shoes1_pair"}),
-            OneLayerOutfit("overlay", ClosetSection::overlay, 0, {"overlay_wet_1", "overlay_sand_1"}),
+            // Numbered from 2, so that the wardrobe's default choice "1" of the overlay section shows none.
+            OneLayerOutfit("overlay", ClosetSection::overlay, 2, {"overlay_wet_1", "overlay_sand_1"}),
         };
         auto config = std::make_shared<PhotoshopToCharacterConfig>();
         config->CharacterStructure.OutfitData.Dress = {{"party", ClosetSection::partywear},
@@ -118,9 +119,12 @@ protected:
         std::string sprites;
         for (const std::string& picture : pictures) {
             if (picture == "ghost") continue;
-            sprites += (sprites.empty() ? "" : ",") + ("\"" + picture + "\":{\"page\":0,\"rect\":[0,0,10,20]}");
+            if (!sprites.empty()) sprites.append(",");
+            sprites.append("\"").append(picture).append(R"(":{"page":0,"rect":[0,0,10,20]})");
         }
-        AddContent(std::string(ATLAS) + "/atlas.json", R"({"pages":["atlas-0.png"],"sprites":{)" + sprites + "}}");
+        std::string file(ATLAS);
+        file += "/atlas.json";
+        AddContent(file, R"({"pages":["atlas-0.png"],"sprites":{)" + sprites + "}}");
     }
 
     static void Choose(ClosetSection section, std::string_view value) { Game::Instance()->SetCloset(section, value); }
