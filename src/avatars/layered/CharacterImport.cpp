@@ -5,6 +5,7 @@
 #include "avatars/layered/ArtworkTags.h"
 #include "avatars/layered/Character.h"
 #include "avatars/layered/LayerSorting.h"
+#include "base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 
@@ -73,6 +74,11 @@ void Character::AddImage(std::string_view skinName, std::string_view layerName, 
                          std::string_view imagePath, engine::Vec2 position, std::string_view folder,
                          CharacterConfigPtr config) {
     EnsureModel();
+    if (config == nullptr) {
+        base::Log::Error("Character " + GetObject().Name() + ": the picture " + std::string(imageName) +
+                         " comes without a configuration");
+        return;
+    }
     _config = std::move(config);
     const PhotoshopToCharacterConfig& tags = *_config;
     const auto& structure = tags.CharacterStructure;

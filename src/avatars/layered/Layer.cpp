@@ -50,8 +50,8 @@ std::optional<std::string> LoadFailure(const SpriteData& spriteData, engine::ui:
 
 }  // namespace
 
-const SpriteDataPtr& Layer::SpriteData() const {
-    return _spriteDatas.front();
+SpriteDataPtr Layer::SpriteData() const {
+    return _spriteDatas.empty() ? nullptr : _spriteDatas.front();
 }
 
 ClosetSection Layer::Section() const {
@@ -109,7 +109,7 @@ SpriteList Layer::EnableIndividualLayer(ClosetSection section, int closetIndex, 
         if (sprite->ClosetSection != section) {
             continue;
         }
-        if (sprite->BodyType != -1 && (sprite->BodyType != body || body == -1)) {
+        if (sprite->BodyType != -1 && sprite->BodyType != body) {
             continue;
         }
         if (sprite->ClosetSectionIndex != 0 && sprite->ClosetSectionIndex != closetIndex) {

@@ -50,8 +50,8 @@ public:
     std::string _name;
     SpriteList _spriteDatas;
 
-    // The first record; the import leaves none without one.
-    const SpriteDataPtr& SpriteData() const;
+    // The first record; the import leaves no layer without one, so null only for a model made otherwise.
+    SpriteDataPtr SpriteData() const;
     // The first record's section, or unknown for a layer without records.
     core::ClosetSection Section() const;
     // The first record's item number, or 0 for a layer without records.

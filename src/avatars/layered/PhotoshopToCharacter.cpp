@@ -1,5 +1,6 @@
 #include "avatars/layered/PhotoshopToCharacter.h"
 
+#include "base/Json.h"
 #include "base/JsonFields.h"
 
 namespace core {
@@ -31,7 +32,23 @@ const PhotoshopToCharacter::SkinElement* PhotoshopToCharacter::GetSkinElement(st
 }
 
 std::optional<PhotoshopToCharacter> PhotoshopToCharacter::FromJson(std::string_view text) {
-    return base::ParseJsonAs<PhotoshopToCharacter>(text, "the layered artwork's description");
+    auto json = base::ParseJsonOrLog(text, "the layered artwork's description");
+    if (!json) {
+        return std::nullopt;
+    }
+    if (!json->IsObject()) {
+        base::ReportWrongKind("the layered artwork's description");
+        return std::nullopt;
+    }
+    // The skeleton runtime lists its skins as [{"name": skin, "attachments": {slot: {...}}}]; read that form too.
+    if (const base::Json* listed = json->Find("skins"); listed != nullptr && listed->IsArray()) {
+        base::Json skins = base::Json::Object();
+        for (const base::Json& skin : listed->Items()) {
+            skins.Set(skin.GetString("name"), skin["attachments"]);
+        }
+        json->Set("skins", std::move(skins));
+    }
+    return base::FromJson<PhotoshopToCharacter>(*json);
 }
 
 }  // namespace core

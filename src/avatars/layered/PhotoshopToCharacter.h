@@ -55,7 +55,8 @@ struct PhotoshopToCharacter {
     // The first picture listed under the skin and slot; null when there is none.
     const SkinElement* GetSkinElement(std::string_view skin, std::string_view slot) const;
 
-    // Nothing, with the error logged, when the text is not a JSON object.
+    // Nothing, with the error logged, when the text is not a JSON object. The skins may also come as the skeleton
+    // runtime lists them: an array of {"name", "attachments"}.
     static std::optional<PhotoshopToCharacter> FromJson(std::string_view text);
 };
 

@@ -252,6 +252,17 @@ TEST(LayeredImportOutsideTheGame, RunsInAWorldOfItsOwnAndWritesATemplateElement)
     EXPECT_EQ((*model)["outfits"][1]["layers"][0]["sprites"][0]["image"].AsInt64(), 3);
     EXPECT_EQ((*model)["config"]["CharacterStructure"]["BodyData"]["Skin"][0]["Skin"].AsString(), "tan");
 
+    // The skins as the skeleton runtime lists them read the same.
+    const auto listed = ImportLayeredCharacter(R"({"skeleton": {"images": "hero"}, "skins": [
+        {"name": "hair_black", "attachments": {"hair_12": {"a3": {"name": "Hair/hair_12/a3", "x": 5, "y": 40}}}},
+        {"name": "default", "attachments": {"arm": {"arm": {"name": "tone2/Arm/arm"}}}}]})",
+                                               CONFIG);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->images.size(), 2u);
+    EXPECT_EQ(listed->images[0].name, "a3");
+    EXPECT_EQ(listed->images[0].position, (engine::Vec2{5, 40}));
+    EXPECT_FALSE(ImportLayeredCharacter("[]", CONFIG));
+
     LayeredCharacter quoted{"{}", {{"a\"<b>&", {1.5f, -2}}}};
     EXPECT_EQ(quoted.ObjectXml("m&m"),
               "<object name=\"Character\">\n  <Character model=\"m&amp;m\"/>\n"
