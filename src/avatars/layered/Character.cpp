@@ -136,54 +136,52 @@ void Character::SetIndividualClosetSection(ClosetSection closetSection, std::str
 
 void Character::SetDress(ClosetSection closetSection, std::string_view closetIndex, std::string_view bodyType) {
     EnsureModel();
-    const ClosetSection requested = closetSection;
-    if (_config) {
-        for (const auto& dress : _config->CharacterStructure.OutfitData.Dress) {
-            for (Outfit* outfit : OutfitsOf(dress.ClosetSection)) outfit->DisableOutfit();
-        }
+    for (const ClosetSection set : OutfitSets()) {
+        for (Outfit* outfit : OutfitsOf(set)) outfit->DisableOutfit();
     }
+    std::optional<ClosetSection> section = closetSection;
     std::string item(closetIndex);
-    bool known = true;
     if (const std::vector<std::string> parts = base::Split(closetIndex, '.');
         base::Contains(closetIndex, ".") && parts.size() == 2) {
         // Another section's item, such as "daywear.2". A prefix that names no section finds no outfit.
-        const auto named = base::EnumFromName<ClosetSection>(parts[0]);
-        known = named.has_value();
-        closetSection = named.value_or(closetSection);
+        section = base::EnumFromName<ClosetSection>(parts[0]);
         item = parts[1];
     }
     const auto number = WardrobeChoices::Integer(item);
-    if (known && number) {
-        const std::vector<Outfit*> outfits = OutfitsOf(closetSection);
-        const bool exists = std::any_of(outfits.begin(), outfits.end(),
-                                        [&number](const Outfit* outfit) { return outfit->Index() == *number; });
-        if (exists) {
-            SetIndividualClosetSection(closetSection, item, bodyType);
-            ChangeDress(closetSection);
-            return;
-        }
+    if (section && number && HasOutfit(*section, *number)) {
+        SetIndividualClosetSection(*section, item, bodyType);
+        ChangeDress(*section);
+        return;
     }
+    // The fallback is the first configured outfit set that has artwork, else daywear 0.
     ClosetSection fallback = ClosetSection::daywear;
     int fallbackIndex = 0;
-    if (_config) {
-        for (const auto& dress : _config->CharacterStructure.OutfitData.Dress) {
-            if (const std::vector<Outfit*> outfits = OutfitsOf(dress.ClosetSection); !outfits.empty()) {
-                fallback = dress.ClosetSection;
-                fallbackIndex = outfits.front()->Index();
-                break;
-            }
+    for (const ClosetSection set : OutfitSets()) {
+        if (const std::vector<Outfit*> outfits = OutfitsOf(set); !outfits.empty()) {
+            fallback = set;
+            fallbackIndex = outfits.front()->Index();
+            break;
         }
     }
-    ShowFallbackDress(known ? closetSection : requested, known ? std::string_view(item) : closetIndex, fallback,
-                      fallbackIndex, bodyType);
+    SetIndividualClosetSection(fallback, std::to_string(fallbackIndex), bodyType);
+    const ClosetSection requested = section.value_or(closetSection);
+    ChangeDress(requested);
+    base::Log::Warning("! Not found dress: " + ClosetSectionName(requested) + "." +
+                       (section ? item : std::string(closetIndex)) + "\nCharacter: " + GetObject().Name());
 }
 
-void Character::ShowFallbackDress(ClosetSection requested, std::string_view closetIndex, ClosetSection fallback,
-                                  int fallbackIndex, std::string_view bodyType) {
-    SetIndividualClosetSection(fallback, std::to_string(fallbackIndex), bodyType);
-    ChangeDress(requested);
-    base::Log::Warning("! Not found dress: " + ClosetSectionName(requested) + "." + std::string(closetIndex) +
-                       "\nCharacter: " + GetObject().Name());
+std::vector<ClosetSection> Character::OutfitSets() const {
+    std::vector<ClosetSection> sets;
+    if (_config) {
+        for (const auto& dress : _config->CharacterStructure.OutfitData.Dress) sets.push_back(dress.ClosetSection);
+    }
+    return sets;
+}
+
+bool Character::HasOutfit(ClosetSection closetSection, int closetIndex) {
+    const std::vector<Outfit*> outfits = OutfitsOf(closetSection);
+    return std::any_of(outfits.begin(), outfits.end(),
+                       [closetIndex](const Outfit* outfit) { return outfit->Index() == closetIndex; });
 }
 
 void Character::ChangeDress(ClosetSection newDress) {

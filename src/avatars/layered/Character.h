@@ -107,9 +107,9 @@ private:
     void AddEnableSprite(const SpriteList& spriteDatas);
     void UpdateClosetSections();
     std::vector<Outfit*> OutfitsOf(ClosetSection closetSection);
-    // Shows the fallback outfit set, records the requested one as worn and warns.
-    void ShowFallbackDress(ClosetSection requested, std::string_view closetIndex, ClosetSection fallback,
-                           int fallbackIndex, std::string_view bodyType);
+    // The configured outfit sets, in fallback order.
+    std::vector<ClosetSection> OutfitSets() const;
+    bool HasOutfit(ClosetSection closetSection, int closetIndex);
 
     ModelCopy copy{this};
     bool modelRead = false;

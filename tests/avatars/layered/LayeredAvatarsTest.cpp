@@ -85,6 +85,30 @@ TEST_F(LayeredAvatarTest, AFreshPlayerGetsTheBooksInitialSetupAndWearsIt) {
     EXPECT_EQ(player.getPlayingExpression(), AvatarExpresion::IDLE);
 }
 
+TEST_F(LayeredAvatarTest, WithoutAToneOrAConfigurationThePlayerKeepsItsLook) {
+    auto& player = Add<PhotoshopAvatarPlayer>();
+    player.Init(BOOK, "player");
+    const Names worn = Shown();
+    const struct {
+        std::string_view info;
+        std::string_view error;
+    } cases[] = {
+        {R"({"tag": "sunvara_6", "myAvatar": {"skins": []}})", "has no skin tone"},
+        {R"({"tag": "sunvara_6"})", "No avatar configuration"},
+    };
+    for (const auto& test : cases) {
+        AddContent("Books/BooksData/sunvara_6/sunvara_6.json", test.info);
+        lines->clear();
+        std::shared_ptr<AvatarConfig> config;
+        std::shared_ptr<SkinConfig> tone;
+        player.LoadFromConfig(config, tone, AvatarDress::DAYWEAR);
+        EXPECT_EQ(config, nullptr) << test.info;
+        EXPECT_EQ(tone, nullptr) << test.info;
+        EXPECT_EQ(Shown(), worn) << test.info;
+        EXPECT_TRUE(Logged(test.error)) << test.info << ::testing::PrintToString(Lines());
+    }
+}
+
 TEST_F(LayeredAvatarTest, APremiumOutfitOnTrialDressesThePlayerInItWithAHappyFace) {
     auto& player = Add<PhotoshopAvatarPlayer>();
     SceneSkinManager::SetTryPremiumOutfit(AvatarDress::DAYWEAR, "2");
