@@ -58,6 +58,17 @@ TEST_F(LayeredAvatarTest, ACastMemberKeepsItsOutfitWhenAskedForSwimwearAndShowsT
     EXPECT_FALSE(Shows("overlay_wet_1")) << "without overrides the overlays go";
 }
 
+TEST_F(LayeredAvatarTest, ACutSceneCastMemberDressesItselfOnItsFirstFrame) {
+    auto& avatar = Add<PhotoshopAvatarMarovan>();
+    avatar.IsInCutscene = true;
+    EXPECT_TRUE(Shown().empty());
+    Frames(1);
+    EXPECT_EQ(avatar.getPlayingExpression(), AvatarExpresion::IDLE);
+    EXPECT_TRUE(Shows("hair1_black"));
+    EXPECT_TRUE(Shows("idle_brow1"));
+    EXPECT_TRUE(avatar.PlayAnim("idle", 1, true)) << "no skeleton: nothing to play";
+}
+
 TEST_F(LayeredAvatarTest, AnAvatarWithoutACharacterWarnsOnceAndRefreshesNothing) {
     engine::Object& bare = engine::Object::Create("Bare");
     auto& avatar = bare.AddComponent<PhotoshopAvatarMarovan>();
