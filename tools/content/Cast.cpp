@@ -553,7 +553,8 @@ std::string OptionsSheet(Kit& kit) {
         for (int option = 1; option <= 3; ++option) {
             const auto index = static_cast<std::size_t>(option);
             Look look = Player(1, TONES[mouths ? index + 1 : index - 1]);
-            look.tint = TINTS[index];
+            look.hair = "bun";  // no fringe over the raised brows
+            look.tint = TINTS[index - 1];
             if (mouths) {
                 look.mouth = Layer{fmt::format("mouth_{}", option), LIPSTICKS[index]};
             } else {
