@@ -1,6 +1,5 @@
 #include "avatars/layered/LayeredCharacterImport.h"
 
-#include <map>
 #include <memory>
 
 #include <fmt/format.h>
@@ -65,13 +64,9 @@ LayeredCharacter Build(const PhotoshopToCharacter& description, const PhotoshopT
 
     LayeredCharacter built;
     built.model = character.ModelToJson().Pretty();
-    std::map<std::string, int> seen;
     for (std::size_t i = 0; i < root.ChildCount(); ++i) {
         const engine::Object& image = root.Child(i);
-        // A template tells its children apart by name, so a repeated picture name gets its count.
-        const int count = ++seen[image.Name()];
-        std::string name = count == 1 ? image.Name() : fmt::format("{} ({})", image.Name(), count);
-        built.images.push_back({std::move(name), image.GetTransform().AnchoredPosition()});
+        built.images.push_back({image.Name(), image.GetTransform().AnchoredPosition()});
     }
     engine::Destroy(root);
     return built;

@@ -301,8 +301,8 @@ TEST_F(LayeredAvatarTest, AnImportedPlayerStandsUpFromItsTemplateInThePlayersCho
     EXPECT_EQ(shown,
               (Names{"arm " + root + "player/tone1/figure/arm", "top_b1 " + root + "player/daywear/1/body1/top_b1",
                      "brows_idle " + root + "player/tone1/face/brows1/brows_idle",
-                     "mouth_idle (2) " + root + "player/tone1/face/mouth2/mouth_idle",
-                     "hair_front (2) " + root + "player/hair/1_brown/hair_front"}));
+                     "mouth_idle " + root + "player/tone1/face/mouth2/mouth_idle",
+                     "hair_front " + root + "player/hair/1_brown/hair_front"}));
 }
 
 }  // namespace
