@@ -232,14 +232,16 @@ public:
     // The part's drawing without its root element, recoloured as the named variant of its table (if it has one).
     std::string Part(const Layer& layer) {
         const fs::path file = folder_ / (layer.part + ".svg");
-        const fs::path table = folder_ / (layer.part + ".variants.json");
+        const content::VariantTable table = content::FindVariantTable(folder_, layer.part);
         std::string text = Text(file);
-        if (fs::exists(table)) {
+        if (table.Exists()) {
             const content::Variant* found = nullptr;
             for (const content::Variant& candidate : Variants(table)) {
                 if (candidate.name == layer.variant) found = &candidate;
             }
-            if (!found) throw content::ContentError(table, 0, fmt::format("has no variant \"{}\"", layer.variant));
+            if (!found) {
+                throw content::ContentError(table.file, 0, fmt::format("has no variant \"{}\"", layer.variant));
+            }
             text = content::Recolour(text, *found);
         }
         const std::size_t open = text.find("<svg");
@@ -258,7 +260,7 @@ private:
         return found->second;
     }
 
-    const std::vector<content::Variant>& Variants(const fs::path& table) {
+    const std::vector<content::Variant>& Variants(const content::VariantTable& table) {
         auto found = variants_.find(table);
         if (found == variants_.end()) found = variants_.emplace(table, content::ReadVariants(table)).first;
         return found->second;
@@ -266,7 +268,7 @@ private:
 
     fs::path folder_;
     std::map<fs::path, std::string> texts_;
-    std::map<fs::path, std::vector<content::Variant>> variants_;
+    std::map<content::VariantTable, std::vector<content::Variant>> variants_;
 };
 
 // The parts of one figure, back to front: hair behind the body, jewellery on the skin under the clothes, shoes over
