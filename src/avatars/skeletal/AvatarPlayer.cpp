@@ -272,11 +272,17 @@ void AvatarPlayer::Init(std::string_view newBookKey, std::string_view /*newKey*/
 
 void AvatarPlayer::InitWithDress(std::string_view newBookKey, std::string_view /*newKey*/, AvatarDress dress) {
     bookKey = std::string(newBookKey);
+    const AvatarDress worn = playingDress;
     AvatarMarovan::SetDress(dress);
     key = std::string(KEY);
     std::shared_ptr<AvatarConfig> config;
     std::shared_ptr<SkinConfig> tone;
     LoadFromConfig(config, tone, dress);
+    if (config == nullptr) {
+        // The look stayed as it was, so the outfit it shows stays too: the next refresh must not pair the new
+        // kind's props and hidden parts with the old dress part.
+        AvatarMarovan::SetDress(worn);
+    }
 }
 
 void AvatarPlayer::LoadFromConfig() {
@@ -292,10 +298,15 @@ void AvatarPlayer::LoadFromConfig(std::shared_ptr<AvatarConfig>& config, std::sh
     if (config == nullptr) {
         return;
     }
+    // A configuration without tones is refused before its starting choices reach the profile.
+    if (config->skins.empty()) {
+        base::Log::Error("AvatarPlayer. The avatar configuration of the book " + App::Book() + " has no skin tone");
+        config = nullptr;
+        return;
+    }
     WriteInitialSetup(*config);
     tone = config->GetSkin(Choice(ClosetSection::skin));
     if (tone == nullptr) {
-        base::Log::Error("AvatarPlayer. The avatar configuration of the book " + App::Book() + " has no skin tone");
         config = nullptr;
         return;
     }

@@ -264,6 +264,12 @@ TEST_F(AvatarPlayerTest, WithoutAConfigurationOrAToneTheLookStaysAndNothingIsHan
     EXPECT_EQ(Count("AvatarPlayer. No avatar configuration in the book sunvara_4"), 1);
     EXPECT_EQ(Count("has no skin tone"), 2);
 
+    // A failed load keeps the outfit with the look, so a later refresh pairs no new props with the old dress.
+    player.InitWithDress(BOOK, "Player", AvatarDress::PARTYWEAR);
+    EXPECT_EQ(player.GetDress(), AvatarDress::SWIMWEAR);
+    player.RefreshSkin(false);
+    EXPECT_EQ(Worn(player), look);
+
     SetBookInfo(R"({"skins": [{"skin": "latin"}]})");
     std::shared_ptr<AvatarConfig> config;
     std::shared_ptr<SkinConfig> tone;
@@ -271,6 +277,11 @@ TEST_F(AvatarPlayerTest, WithoutAConfigurationOrAToneTheLookStaysAndNothingIsHan
     ASSERT_NE(tone, nullptr) << "tables a book leaves out count as empty";
     EXPECT_EQ(tone->skin, "latin");
     EXPECT_TRUE(Worn(player).contains("earring/earring2"));
+
+    game.DeleteCloset();
+    SetBookInfo(R"({"initialSetup": {"swimwear": "4"}})");
+    player.Init(BOOK, "Player");
+    EXPECT_FALSE(game.HasCloset()) << "a configuration without tones writes no starting choices";
 }
 
 TEST_F(AvatarPlayerTest, ThePlayersExpressionsMixInOnTheirOwnTrack) {
