@@ -161,6 +161,10 @@ bool AvatarMarovan::EnsureSkeleton() {
     if (skeletonView && skeletonView->Loaded()) {
         return true;
     }
+    // An avatar on its way out neither warns again nor reads its skeleton again.
+    if (destroyQueued) {
+        return false;
+    }
     if (!preparing) {
         base::Log::Warning("Marovan Skeleton not yet loaded. Try instace...");
         PrepareSkeleton();

@@ -162,6 +162,7 @@ TEST_F(AvatarMarovanTest, AnAvatarWhoseSkeletonCannotLoadIsDestroyedOnceWithoutE
     engine::Ref<engine::Object> object = &lost->GetObject();
     lost->RefreshSkin(true);
     EXPECT_EQ(Count("Unable to find Skeleton. Destroy Marovan Instance..."), 1);
+    EXPECT_EQ(Count("Marovan Skeleton not yet loaded. Try instace..."), 1) << "no retry on the way out";
     Frames(1);
     EXPECT_TRUE(object.IsNull());
 }
