@@ -55,11 +55,11 @@ protected:
         AddContent(BookPath("Avatars/Skeletons/Player/Player.json"), SkeletonJson(PLAYER_SKINS, CommonAnimations()));
         SceneSkinManager::Reset();
     }
-    void AddPlayerTemplate(std::string_view name) {
+    void AddPlayerTemplate(std::string_view name, std::string_view fields = "") {
         AddContent(BookPath("Avatars/") + std::string(name) + ".xml",
-                   base::Format(R"(<object name="{0}"><AvatarPlayer/><object name="Skeleton">)"
+                   base::Format(R"(<object name="{0}"><AvatarPlayer {2}/><object name="Skeleton">)"
                                 R"(<SkeletonAnimation skeleton="{1}"/></object></object>)",
-                                name, BookPath("Avatars/Skeletons/Player/Player")));
+                                name, BookPath("Avatars/Skeletons/Player/Player"), fields));
     }
     AvatarPlayer& Player() {
         auto* player = dynamic_cast<AvatarPlayer*>(AvatarMarovan::InstancePrefab(BOOK, "player", stage));
@@ -291,6 +291,7 @@ TEST_F(AvatarPlayerTest, ThePlayersExpressionsMixInOnTheirOwnTrack) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Name(), "Expresiones/happy_EX");
     EXPECT_FLOAT_EQ(entry->mixDuration, AvatarPlayer::EXPRESSION_MIX);
+    EXPECT_EQ(entry->mixBlend, engine::skeleton::MixBlend::First) << "mixes from the setup pose";
     EXPECT_FLOAT_EQ(entry->timeScale, 0.5f);
     EXPECT_FALSE(player.SetExpression(AvatarExpresion::ANGRY));
     EXPECT_TRUE(Logged("! Not found animation:ANGRY\nCharacter: Player"));
@@ -298,7 +299,8 @@ TEST_F(AvatarPlayerTest, ThePlayersExpressionsMixInOnTheirOwnTrack) {
 }
 
 TEST_F(AvatarPlayerTest, ThePlayersTemplateFollowsTheChosenBodyOfTheCurrentBookOnly) {
-    AddPlayerTemplate("Avatar_Player_Body2");
+    // The player's pages load on demand whatever its template says.
+    AddPlayerTemplate("Avatar_Player_Body2", R"(multipleTextureSet="false")");
     const struct {
         std::string_view key;
         std::string_view body;
@@ -315,6 +317,12 @@ TEST_F(AvatarPlayerTest, ThePlayersTemplateFollowsTheChosenBodyOfTheCurrentBookO
         game.SetCloset(ClosetSection::body, test.body);
         AvatarMarovan* avatar = AvatarMarovan::InstancePrefab(test.book, test.key, stage);
         EXPECT_EQ(avatar != nullptr ? avatar->GetObject().Name() : "", test.made) << test.key << test.body;
+        if (test.made == "Avatar_Player_Body2") {
+            Frames(1);
+            const auto* pages = avatar->GetObject().GetComponent<SkeletonTextureOptimizer>();
+            ASSERT_NE(pages, nullptr);
+            EXPECT_EQ(pages->texturePath, "Books/BooksData/sunvara_4/Avatars/Skeletons/Player/SP");
+        }
     }
     EXPECT_TRUE(Logged("Err Loading Player for sunvara_6 but playing sunvara_4"));
     EXPECT_TRUE(Logged("Not found PLAYER to instance >> Books/BooksData/sunvara_6/Avatars/Avatar_Player"));
