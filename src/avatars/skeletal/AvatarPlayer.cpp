@@ -555,12 +555,12 @@ void AvatarPlayer::RefreshSkin(bool resetAnimation) {
     engine::skeleton::AnimationState& state = view->State();
     if (resetAnimation) {
         state.SetAnimation(BODY_TRACK, IDLE_ANIMATION, true);
-        state.SetEmptyAnimation(EXPRESSION_TRACK, 0);
+        state.SetEmptyAnimation(PLAYER_EXPRESSION_TRACK, 0);
         playingAnim = AvatarExpresion::NONE;
     }
     if (IsBare(dress)) {
         try {
-            state.SetAnimation(STEAM_TRACK, STEAM_ANIMATION, true);
+            state.SetAnimation(PLAYER_STEAM_TRACK, STEAM_ANIMATION, true);
         } catch (const std::exception&) {
             // The steam is an effect; the avatar shows without it.
         }
@@ -574,7 +574,7 @@ bool AvatarPlayer::SetExpression(AvatarExpresion expression) {
         return *settled;
     }
     engine::skeleton::TrackEntry* entry =
-        Animations()->SetAnimation(EXPRESSION_TRACK, ExpressionAnimation(expression), true);
+        Animations()->SetAnimation(PLAYER_EXPRESSION_TRACK, ExpressionAnimation(expression), true);
     if (entry == nullptr) {
         base::Log::Warning("! Not found animation:" + base::EnumName(expression) + "\nCharacter: " + key);
         return false;
@@ -584,10 +584,6 @@ bool AvatarPlayer::SetExpression(AvatarExpresion expression) {
     entry->timeScale = expressionsSpeed;
     playingAnim = expression;
     return true;
-}
-
-void AvatarPlayer::Bind(engine::Fields& fields) {
-    AvatarMarovan::Bind(fields);
 }
 
 }  // namespace core

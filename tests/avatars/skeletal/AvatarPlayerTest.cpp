@@ -79,7 +79,7 @@ TEST_F(AvatarPlayerTest, AFreshBookStartsFromTheInitialSetupAndKeepsTheChoicesAf
                                                  "swimwearprop/swimwearprop1"}))
         << "the shoes hide the bracelet";
     EXPECT_EQ(Playing(player, AvatarPlayer::BODY_TRACK), "idle");
-    EXPECT_EQ(Playing(player, AvatarPlayer::EXPRESSION_TRACK), "Expresiones/idle_EX");
+    EXPECT_EQ(Playing(player, AvatarPlayer::PLAYER_EXPRESSION_TRACK), "Expresiones/idle_EX");
     Frames(1);
     const auto* pages = player.GetObject().GetComponent<SkeletonTextureOptimizer>();
     ASSERT_NE(pages, nullptr);
@@ -192,7 +192,7 @@ TEST_F(AvatarPlayerTest, UnderSteamOnlyTheBodyShowsAndAMissingUndressedSkinFalls
     SceneSkinManager::SetSkin("Player", "steam");
     player.RefreshSkin(true);
     EXPECT_EQ(Worn(player), With(FACE_AND_BODY, {"tattoos/tattooarm1", "steam"}));
-    EXPECT_EQ(Playing(player, AvatarPlayer::STEAM_TRACK), "steam");
+    EXPECT_EQ(Playing(player, AvatarPlayer::PLAYER_STEAM_TRACK), "steam");
     EXPECT_EQ(player.GetDress(), AvatarDress::SWIMWEAR) << "the override leaves the stored outfit alone";
 
     SceneSkinManager::SetSkin("Player", "nude");
@@ -287,7 +287,7 @@ TEST_F(AvatarPlayerTest, WithoutAConfigurationOrAToneTheLookStaysAndNothingIsHan
 TEST_F(AvatarPlayerTest, ThePlayersExpressionsMixInOnTheirOwnTrack) {
     AvatarPlayer& player = Player();
     ASSERT_TRUE(player.SetExpression("happy"));
-    const auto* entry = player.skeletonView->State().Current(AvatarPlayer::EXPRESSION_TRACK);
+    const auto* entry = player.skeletonView->State().Current(AvatarPlayer::PLAYER_EXPRESSION_TRACK);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Name(), "Expresiones/happy_EX");
     EXPECT_FLOAT_EQ(entry->mixDuration, AvatarPlayer::EXPRESSION_MIX);
