@@ -1,7 +1,8 @@
 // sunvara-cast: composes the paper-doll parts of art/characters into whole figures, so that the kit can be judged
 // as a whole. The cast sheet shows every member of the three books in every outfit kind, each with another
-// expression, and below them every expression on a head; the options sheet shows what a player can choose. The
-// parts share one frame, so a figure is the parts stacked in draw order.
+// expression, and below them every expression on a head; the options sheet shows what a player can choose, with
+// each chosen brow and mouth in every expression. The parts share one frame, so a figure is the parts stacked in
+// draw order.
 #include <array>
 #include <filesystem>
 #include <map>
@@ -60,8 +61,8 @@ struct Look {
     std::string beard;             // empty for none
     std::vector<Layer> underwear;  // jewellery and tattoos on the skin, under the clothes
     std::vector<Layer> face;       // piercings and earrings, under the hair
-    std::optional<Layer> mouth;    // a player's chosen mouth instead of the expression's
-    std::string brows;             // a player's chosen brows instead of the expression's
+    std::optional<Layer> mouth;    // a player's chosen mouth ("mouth_<n>"), drawn in each expression of its own
+    std::string brows;             // a player's chosen brows ("eyebrow_<n>"), likewise
     bool blinking = false;
     std::optional<Layer> overlay;
     std::vector<Layer> props;  // held or worn on top of everything
@@ -231,14 +232,16 @@ public:
     // The part's drawing without its root element, recoloured as the named variant of its table (if it has one).
     std::string Part(const Layer& layer) {
         const fs::path file = folder_ / (layer.part + ".svg");
-        const fs::path table = folder_ / (layer.part + ".variants.json");
+        const content::VariantTable table = content::FindVariantTable(folder_, layer.part);
         std::string text = Text(file);
-        if (fs::exists(table)) {
+        if (table.Exists()) {
             const content::Variant* found = nullptr;
             for (const content::Variant& candidate : Variants(table)) {
                 if (candidate.name == layer.variant) found = &candidate;
             }
-            if (!found) throw content::ContentError(table, 0, fmt::format("has no variant \"{}\"", layer.variant));
+            if (!found) {
+                throw content::ContentError(table.file, 0, fmt::format("has no variant \"{}\"", layer.variant));
+            }
             text = content::Recolour(text, *found);
         }
         const std::size_t open = text.find("<svg");
@@ -257,7 +260,7 @@ private:
         return found->second;
     }
 
-    const std::vector<content::Variant>& Variants(const fs::path& table) {
+    const std::vector<content::Variant>& Variants(const content::VariantTable& table) {
         auto found = variants_.find(table);
         if (found == variants_.end()) found = variants_.emplace(table, content::ReadVariants(table)).first;
         return found->second;
@@ -265,7 +268,7 @@ private:
 
     fs::path folder_;
     std::map<fs::path, std::string> texts_;
-    std::map<fs::path, std::vector<content::Variant>> variants_;
+    std::map<content::VariantTable, std::vector<content::Variant>> variants_;
 };
 
 // The parts of one figure, back to front: hair behind the body, jewellery on the skin under the clothes, shoes over
@@ -280,12 +283,16 @@ std::vector<Layer> Layers(const Look& look, std::size_t kind, std::string_view e
     if (!outfit.shoes.part.empty()) layers.push_back(outfit.shoes);
     layers.push_back({"head", look.skin});
     if (!look.beard.empty()) layers.push_back({"beard_" + look.beard, look.tint});
+    // a player's chosen brows and mouth have every expression of their own; the cast share one set
+    const std::string brows = look.brows.empty() ? "brows" : look.brows;
+    Layer mouth = look.mouth.value_or(Layer{"mouth", ""});
+    mouth.part = fmt::format("{}_{}", mouth.part, expression);
     layers.insert(layers.end(), {
                                     {fmt::format("nose_{}", look.nose), look.skin},
                                     {fmt::format("eyes_{}", look.eyes), look.skin},
                                     {"iris", look.iris},
-                                    {look.brows.empty() ? fmt::format("brows_{}", expression) : look.brows, look.tint},
-                                    look.mouth.value_or(Layer{fmt::format("mouth_{}", expression), ""}),
+                                    {fmt::format("{}_{}", brows, expression), look.tint},
+                                    mouth,
                                 });
     if (look.blinking) {
         // over the iris, under the brows and mouth
@@ -389,6 +396,7 @@ std::string CastSheet(Kit& kit) {
 // The player's look before choices: a default to change one option of at a time.
 Look Player(int build, std::string skin = "light") {
     Look look{.name = "player", .build = build, .skin = std::move(skin), .hair = build == 1 ? "long" : "short"};
+    look.brows = "eyebrow_1";
     look.mouth = Layer{"mouth_1", "natural"};
     for (std::size_t kind = 0; kind < KINDS.size(); ++kind) look.outfits[kind] = Wear(1, "coral");
     return look;
@@ -542,6 +550,22 @@ std::string OptionsSheet(Kit& kit) {
         row.push_back({look, 0, "idle", FACE});
     }
     flush(200);
+    // each brow and each mouth through every expression, so that the choice shows whatever the face does
+    for (const bool mouths : {false, true}) {
+        for (int option = 1; option <= 3; ++option) {
+            const auto index = static_cast<std::size_t>(option);
+            Look look = Player(1, TONES[mouths ? index + 1 : index - 1]);
+            look.hair = "bun";  // no fringe over the raised brows
+            look.tint = TINTS[index - 1];
+            if (mouths) {
+                look.mouth = Layer{fmt::format("mouth_{}", option), LIPSTICKS[index]};
+            } else {
+                look.brows = fmt::format("eyebrow_{}", option);
+            }
+            for (const char* expression : EXPRESSIONS) row.push_back({look, 0, expression, FACE});
+            flush(128);
+        }
+    }
     for (int set = 1; set <= 3; ++set) {
         for (int build = 1; build <= 2; ++build) {
             Look look = Player(build, TONES[static_cast<std::size_t>(set + build - 1)]);
