@@ -12,6 +12,7 @@
 
 #include "base/Files.h"
 #include "tools/content/builder/ArtBuild.h"
+#include "tools/content/builder/AvatarBuild.h"
 #include "tools/content/builder/ComponentCheck.h"
 #include "tools/content/builder/ContentIndex.h"
 #include "tools/content/builder/Hash.h"
@@ -86,8 +87,11 @@ std::string CompileScript(const ScriptSource& script) {
     }
 }
 
-std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out) {
+std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out, const fs::path& shared) {
     std::vector<Step> steps;
+    for (AvatarStep& step : PlanAvatarSteps(sources.root, shared.empty() ? sources.root : shared, out)) {
+        steps.push_back({std::move(step.id), std::move(step.inputs), std::move(step.run)});
+    }
     for (const CopySource& file : sources.builtin) {
         steps.push_back({"copy:" + file.relative, {file.file}, [file, out] {
                              WriteOutput(out, file.relative, ReadOrThrow(file.file));
@@ -208,7 +212,13 @@ BuildReport Build(const fs::path& source, const fs::path& out, const BuildOption
         return report;
     }
 
-    const std::vector<Step> steps = PlanSteps(sources, out);
+    std::vector<Step> steps;
+    try {
+        steps = PlanSteps(sources, out, options.shared);
+    } catch (const ContentError& error) {
+        report.problems.push_back(error.GetProblem());
+        return report;
+    }
     const Manifest last = Manifest::Load(out);
     Manifest next;
     std::mutex lock;

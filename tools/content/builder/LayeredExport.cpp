@@ -1,0 +1,298 @@
+#include "tools/content/builder/LayeredExport.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "base/Json.h"
+#include "tools/content/builder/ArtBuild.h"
+#include "tools/content/builder/Output.h"
+#include "tools/content/builder/Rig.h"
+
+namespace content {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* PLAYER = "player";
+constexpr int FIRST_PLAYER_OVERLAY = 2;  // the wardrobe's default choice "1" must show no overlay
+
+// One picture of the export: the skin and layer it is listed under, its image's name and its path.
+struct LayeredPicture {
+    std::string skin;
+    std::string layer;
+    std::string image;
+    std::string path;
+    PictureRef picture;
+};
+
+struct Export {
+    std::string key;
+    std::vector<LayeredPicture> pictures;
+    std::vector<std::string> tones;
+
+    void Add(LayeredPicture picture) {
+        for (const LayeredPicture& known : pictures) {
+            if (known.path == picture.path) return;
+        }
+        pictures.push_back(std::move(picture));
+    }
+};
+
+bool IsHair(const std::string& slot) {
+    return slot.starts_with("hair");
+}
+
+Export CastExport(const Kit& kit, const Cast& cast, const CastMember& member) {
+    Export result{.key = member.key};
+    for (const SkinPlan& skin : CastSkins(kit, cast, member)) {
+        for (const WornPicture& worn : skin.pictures) {
+            const KitSlot& slot = *kit.FindSlot(worn.slot);
+            if (kit.SetupAttachment(slot).empty()) continue;  // effects have no layered form
+            std::string folder = skin.name;
+            if (skin.name == "normal") folder = slot.expression ? "face" : IsHair(slot.name) ? "hair" : "figure";
+            if (skin.name.starts_with("overlay/")) folder = "overlay";
+            const std::string skinName = folder == "hair" ? "hair" : folder == "overlay" ? skin.name.substr(8) : "";
+            result.Add({skinName.empty() ? skin.name : skinName, worn.slot, worn.attachment,
+                        member.key + "/" + folder + "/" + worn.attachment, worn.picture});
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// The number that ends an option's name: "swimwear/swimwear3" gives "3".
+std::string Trailing(const std::string& name) {
+    std::size_t at = name.size();
+    while (at > 0 && std::isdigit(static_cast<unsigned char>(name[at - 1])) != 0) --at;
+    return name.substr(at);
+}
+
+// Sorts the player's part skins, for each body, into the layered paths; parts that the layered model has no room
+// for (brow tints other than the first, eye shapes and noses, which draw nothing of their own) are left out.
+Export PlayerExport(const Kit& kit, const Catalogue& catalogue) {
+    Export result{.key = PLAYER};
+    std::map<std::string, std::vector<PlayerSkin>> byBody;
+    for (const std::string& body : catalogue.bodies) byBody[body] = PlayerSkins(kit, catalogue, body);
+    const std::vector<PlayerSkin>& first = byBody[catalogue.bodies.front()];
+    std::set<std::string> browsTaken;
+    for (const PlayerSkin& skin : first) {
+        if (skin.skin.name.starts_with("skin/")) result.tones.push_back(skin.skin.name.substr(5));
+    }
+    for (const std::string& body : catalogue.bodies) {
+        const std::vector<PlayerSkin>& skins = byBody[body];
+        for (std::size_t index = 0; index < skins.size(); ++index) {
+            const SkinPlan& skin = skins[index].skin;
+            const std::string part = skin.name.substr(0, skin.name.find('/'));
+            const std::vector<std::string> words = Words(skin.name.substr(skin.name.find('/') + 1));
+            for (std::size_t at = 0; at < skin.pictures.size(); ++at) {
+                const WornPicture& worn = skin.pictures[at];
+                if (kit.SetupAttachment(*kit.FindSlot(worn.slot)).empty()) continue;
+                const bool typed = std::ranges::any_of(byBody, [&](const auto& other) {
+                    const SkinPlan& same = other.second[index].skin;
+                    return at < same.pictures.size() && same.pictures[at].picture != worn.picture;
+                });
+                const std::string bodyFolder = typed ? "/body" + body : "";
+                const std::string image = typed ? worn.attachment + "_b" + body : worn.attachment;
+                if (part == "skin") {
+                    const std::string& tone = words[0];
+                    result.Add({tone, worn.slot, image,
+                                fmt::format("{}/{}/figure{}/{}", PLAYER, tone, bodyFolder, image), worn.picture});
+                } else if (part == "hair" && words.size() == 3) {
+                    result.Add({fmt::format("hair{}_{}", words[1], words[2]), "hair" + words[1], worn.attachment,
+                                fmt::format("{}/hair/{}_{}/{}", PLAYER, words[1], words[2], worn.attachment),
+                                worn.picture});
+                } else if (part == "eyebrow" && words.size() == 3 && !browsTaken.contains(words[1] + worn.attachment)) {
+                    browsTaken.insert(words[1] + worn.attachment);
+                    for (const std::string& tone : result.tones) {
+                        result.Add({tone, "brows" + words[1], worn.attachment,
+                                    fmt::format("{}/{}/face/brows{}/{}", PLAYER, tone, words[1], worn.attachment),
+                                    worn.picture});
+                    }
+                } else if (part == "mouth" && words.size() == 3) {
+                    const std::string shape = words[2].substr(0, words[2].find('_'));
+                    result.Add({words[1], "mouth" + shape, worn.attachment,
+                                fmt::format("{}/{}/face/mouth{}/{}", PLAYER, words[1], shape, worn.attachment),
+                                worn.picture});
+                } else if (part == "iris" && words.size() == 2) {
+                    result.Add({"iris" + words[1], "iris" + words[1], worn.attachment,
+                                fmt::format("{}/iris/{}/{}", PLAYER, words[1], worn.attachment), worn.picture});
+                } else if (std::ranges::find(kit.outfits, part) != kit.outfits.end()) {
+                    const std::string id = Trailing(skin.name);
+                    result.Add({part + id, worn.slot + id, worn.attachment + "_b" + body,
+                                fmt::format("{}/{}/{}/body{}/{}", PLAYER, part, id, body, worn.attachment),
+                                worn.picture});
+                } else if (part == "overlay") {
+                    const auto overlay = kit.overlays.find(skin.name.substr(8));
+                    const int number =
+                        FIRST_PLAYER_OVERLAY + static_cast<int>(std::distance(kit.overlays.begin(), overlay));
+                    result.Add({skin.name.substr(8), fmt::format("overlay{}", number), image,
+                                fmt::format("{}/overlay/{}{}/{}", PLAYER, number, bodyFolder, image), worn.picture});
+                }
+            }
+        }
+    }
+    return result;
+}
+
+base::Json Tag(const std::string& tag, const std::string& section) {
+    return base::Json::Object().Set("Tag", tag).Set("ClosetSection", section);
+}
+
+base::Json Pair(const std::string& label, const std::string& key, const std::string& value) {
+    return base::Json::Object().Set("Label", label).Set(key, value);
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The tags that sort the export's paths, matching the folders above.
+base::Json Config(const Kit& kit, const Export& exported, const std::string& book,
+                  const std::vector<std::string>& bodies) {
+    base::Json ranks = base::Json::Array();
+    for (std::size_t i = 0; i < kit.slots.size(); ++i) {
+        ranks.Push(base::Json::Object().Set("Tag", kit.slots[i].name).Set("Order", static_cast<int>(i) * 10));
+    }
+    base::Json dress = base::Json::Array();
+    // In fallback order: a day outfit first.
+    dress.Push(Tag("/daywear/", "daywear"));
+    for (const std::string& kind : kit.outfits) {
+        if (kind != "daywear") dress.Push(Tag("/" + kind + "/", kind));
+    }
+    base::Json expressions = base::Json::Array();
+    // A longer label first, so that "_cts_flirty" is not taken for "_flirty".
+    std::vector<std::string> names = kit.expressions;
+    std::ranges::stable_sort(names, [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const std::string& name : names) expressions.Push(Pair("_" + name, "AvatarExpresion", Upper(name)));
+    base::Json tones = base::Json::Array();
+    for (const std::string& tone : exported.tones) tones.Push(Pair("/" + tone + "/", "Skin", tone));
+    base::Json types = base::Json::Array();
+    for (const std::string& body : bodies) types.Push(Pair("/body" + body + "/", "Skin", body));
+    return base::Json::Object()
+        .Set("CharacterPath", exported.key)
+        .Set("AvatarPath", "Avatars/Photoshop/" + exported.key)
+        .Set("BookName", book)
+        .Set("PlayerName", exported.key)
+        .Set("CharacterDefaultScale", base::Json::Object().Set("x", 1).Set("y", 1))
+        .Set("DefautLayerConfig", base::Json::Object().Set("Tag", "").Set("Order", 0))
+        .Set("LayerConfigs", std::move(ranks))
+        .Set("HideLayers", base::Json::Array())
+        .Set("CharacterStructure",
+             base::Json::Object()
+                 .Set("OutfitData", base::Json::Object()
+                                        .Set("Props", base::Json::Array()
+                                                          .Push(Tag("/hair/", "hair"))
+                                                          .Push(Tag("/iris/", "iris"))
+                                                          .Push(Tag("/overlay/", "overlay")))
+                                        .Set("Dress", std::move(dress)))
+                 .Set("ExpressionData",
+                      base::Json::Object()
+                          .Set("Label", "/face/")
+                          .Set("ExpressionProps",
+                               base::Json::Array().Push(Tag("/brows", "eyebrow")).Push(Tag("/mouth", "mouth")))
+                          .Set("ExpressionPropsWithoutSkintone", base::Json::Array())
+                          .Set("Expressions", std::move(expressions)))
+                 .Set("BodyData", base::Json::Object()
+                                      .Set("Props", base::Json::Array().Push(Tag("/figure/", "skin")))
+                                      .Set("Skin", std::move(tones))
+                                      .Set("BodyType", std::move(types))));
+}
+
+std::vector<std::string> WriteExport(const Kit& kit, const Export& exported, const std::string& book,
+                                     const std::vector<std::string>& bodies, const std::string& folder,
+                                     const fs::path& out) {
+    const double rootX = kit.bones.front().x;
+    const double rootY = kit.bones.front().y;
+    std::map<std::string, std::vector<NamedSprite>> atlases;  // by the folder of their paths
+    base::Json slots = base::Json::Array();
+    std::set<std::string> layers;
+    base::Json skins = base::Json::Object();
+    std::map<PictureRef, CutPicture> cuts;  // a picture may stand at several paths (the face of every tone)
+    for (const LayeredPicture& picture : exported.pictures) {
+        auto found = cuts.find(picture.picture);
+        if (found == cuts.end()) found = cuts.emplace(picture.picture, CutOut(kit, picture.picture)).first;
+        const CutPicture& cut = found->second;
+        if (layers.insert(picture.layer).second) {
+            slots.Push(
+                base::Json::Object().Set("name", picture.layer).Set("bone", "root").Set("attachment", picture.image));
+        }
+        if (!skins.Contains(picture.skin)) skins.Set(picture.skin, base::Json::Object());
+        base::Json& skin = skins[picture.skin];
+        if (!skin.Contains(picture.layer)) skin.Set(picture.layer, base::Json::Object());
+        skin[picture.layer].Set(picture.image, base::Json::Object()
+                                                   .Set("name", picture.path)
+                                                   .Set("x", cut.centreX - rootX)
+                                                   .Set("y", rootY - cut.centreY)
+                                                   .Set("width", cut.image.Width() / kit.scale)
+                                                   .Set("height", cut.image.Height() / kit.scale));
+        const std::size_t slash = picture.path.rfind('/');
+        SpriteMetadata metadata{.pixelsPerUnit = kit.scale};
+        atlases[picture.path.substr(0, slash)].push_back({picture.path.substr(slash + 1), {cut.image, metadata}});
+    }
+    std::vector<std::string> written;
+    for (auto& [atlas, sprites] : atlases) {
+        const std::vector<std::string> files =
+            WriteAtlas(std::move(sprites), AtlasOptions{.scale = kit.scale}, out, folder + atlas + "/", kit.file);
+        written.insert(written.end(), files.begin(), files.end());
+    }
+    const base::Json description = base::Json::Object()
+                                       .Set("skeleton", base::Json::Object().Set("images", exported.key + "/"))
+                                       .Set("slots", std::move(slots))
+                                       .Set("skins", std::move(skins));
+    const std::string base = folder + exported.key + "/" + exported.key;
+    WriteOutput(out, base + ".json", description.Pretty() + "\n");
+    WriteOutput(out, base + "_Config.json", Config(kit, exported, book, bodies).Pretty() + "\n");
+    written.push_back(base + ".json");
+    written.push_back(base + "_Config.json");
+    return written;
+}
+
+std::string BookOf(const std::string& folder) {
+    const std::string prefix = "Books/BooksData/";
+    return folder.substr(prefix.size(), folder.find('/', prefix.size()) - prefix.size());
+}
+
+}  // namespace
+
+void PlanLayered(const Kit& kit, const Cast& cast, const Catalogue& catalogue, const std::string& folder,
+                 const fs::path& out, std::vector<AvatarStep>& steps) {
+    const auto shared = std::make_shared<const std::tuple<Kit, Cast, Catalogue>>(kit, cast, catalogue);
+    const std::string book = BookOf(folder);
+    for (const CastMember& member : cast.members) {
+        steps.push_back({"layered:" + book + "/" + member.key,
+                         [&] {
+                             std::vector<fs::path> inputs = RigInputs(kit, CastSkins(kit, cast, member));
+                             inputs.push_back(cast.file);
+                             return inputs;
+                         }(),
+                         [shared, member, book, folder, out] {
+                             const auto& [kit, cast, catalogue] = *shared;
+                             return WriteExport(kit, CastExport(kit, cast, member), book, {}, folder, out);
+                         }});
+    }
+    std::vector<fs::path> inputs{catalogue.file};
+    for (const std::string& body : catalogue.bodies) {
+        std::vector<SkinPlan> skins;
+        for (const PlayerSkin& skin : PlayerSkins(kit, catalogue, body)) skins.push_back(skin.skin);
+        const std::vector<fs::path> used = RigInputs(kit, skins);
+        inputs.insert(inputs.end(), used.begin(), used.end());
+    }
+    steps.push_back({"layered:" + book + "/" + PLAYER, inputs, [shared, book, folder, out] {
+                         const auto& [kit, cast, catalogue] = *shared;
+                         return WriteExport(kit, PlayerExport(kit, catalogue), book, catalogue.bodies, folder, out);
+                     }});
+}
+
+}  // namespace content
