@@ -108,7 +108,7 @@ Kit ReadKit(const fs::path& file, const fs::path& parts) {
     kit.width = frame.Get("width").AsNumber(1, 8192);
     kit.height = frame.Get("height").AsNumber(1, 8192);
     kit.scale = root.Number("scale", 1, 0.25, 4);
-    kit.pageSize = static_cast<int>(root.Number("pageSize", 2048, 256, 8192));
+    kit.pageSize = static_cast<int>(root.Number("pageSize", 2048, 64, 8192));
     kit.portrait = ReadSquare(root.Get("portrait"));
     kit.face = ReadSquare(root.Get("face"));
     for (const JsonValue& item : root.Get("bones").Elements()) {

@@ -155,6 +155,22 @@ base::Json Steam() {
              base::Json::Object().Set("effect", base::Json::Object().Set("translate", rise).Set("scale", swell)));
 }
 
+// Keeps only the timelines of bones and slots the kit has, so that a smaller kit still makes a skeleton that reads.
+base::Json KeepKnown(const Kit& kit, base::Json animation) {
+    const auto prune = [&animation](std::string_view member, const auto& known) {
+        base::Json* timelines = animation.Find(member);
+        if (timelines == nullptr) return;
+        std::vector<std::string> unknown;
+        for (const auto& [name, timeline] : timelines->Members()) {
+            if (!known(name)) unknown.push_back(name);
+        }
+        for (const std::string& name : unknown) timelines->Erase(name);
+    };
+    prune("bones", [&kit](const std::string& name) { return kit.FindBone(name) != nullptr; });
+    prune("slots", [&kit](const std::string& name) { return kit.FindSlot(name) != nullptr; });
+    return animation;
+}
+
 }  // namespace
 
 std::string ExpressionAnimation(const std::string& expression) {
@@ -162,15 +178,15 @@ std::string ExpressionAnimation(const std::string& expression) {
 }
 
 base::Json RigAnimations(const Kit& kit) {
-    base::Json animations = base::Json::Object().Set("idle", Idle());
+    base::Json animations = base::Json::Object().Set("idle", KeepKnown(kit, Idle()));
     for (const std::string& expression : kit.expressions) {
-        animations.Set(ExpressionAnimation(expression), Expression(expression));
+        animations.Set(ExpressionAnimation(expression), KeepKnown(kit, Expression(expression)));
     }
     // The story asks for this one by a name of its own.
     if (std::ranges::find(kit.expressions, "cts_flirty") != kit.expressions.end()) {
-        animations.Set("Expresiones/CTS_flirty", Expression("cts_flirty"));
+        animations.Set("Expresiones/CTS_flirty", KeepKnown(kit, Expression("cts_flirty")));
     }
-    return animations.Set("snapshot", Snapshot(kit)).Set("steam", Steam());
+    return animations.Set("snapshot", Snapshot(kit)).Set("steam", KeepKnown(kit, Steam()));
 }
 
 }  // namespace content
