@@ -9,10 +9,12 @@
 #include <cairo.h>
 
 #include "base/Files.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "tools/content/builder/Image.h"
 #include "tools/content/builder/JsonFile.h"
 #include "tools/content/builder/Output.h"
 #include "tools/content/builder/Problem.h"
+#include "tools/content/builder/SkeletonPose.h"
 #include "tools/content/builder/Sources.h"
 
 namespace content {
@@ -81,6 +83,51 @@ std::vector<Entry> AtlasEntries(const fs::path& index, const std::string& folder
     return entries;
 }
 
+constexpr std::array OUTFIT_KINDS = {"swimwear", "daywear", "partywear", "sleep"};
+constexpr std::array SHOWN_EXPRESSIONS = {"idle", "happy", "flirty", "surprised"};
+constexpr float POSED_SECONDS = 1.5f;  // halfway through a breath
+
+bool IsSkeleton(const fs::path& file) {
+    return file.extension() == ".json" && file.parent_path().parent_path().filename() == "Skeletons";
+}
+
+// The looks a skeleton is shown in: a cast member in each outfit kind, the player in the first option of each part
+// and a day outfit.
+std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine::skeleton::SkeletonData& data) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> looks;
+    if (data.FindSkin("normal") != nullptr) {
+        for (const char* kind : OUTFIT_KINDS) {
+            if (data.FindSkin(kind) != nullptr) looks.push_back({kind, {"normal", kind}});
+        }
+        return looks;
+    }
+    std::vector<std::string> parts;
+    std::vector<std::string> skins;
+    for (const engine::skeleton::Skin& skin : data.skins) {
+        const std::string part = skin.name.substr(0, skin.name.find('/'));
+        const bool otherOutfit = std::ranges::find(OUTFIT_KINDS, part) != OUTFIT_KINDS.end() && part != "daywear";
+        if (otherOutfit || part == "overlay" || std::ranges::find(parts, part) != parts.end()) continue;
+        parts.push_back(part);
+        skins.push_back(skin.name);
+    }
+    looks.push_back({"first options", skins});
+    return looks;
+}
+
+std::vector<Entry> PosedEntries(const fs::path& json, const std::string& name) {
+    std::string error;
+    const auto data = engine::skeleton::SkeletonData::Parse(base::ReadFile(json).value_or(""), error);
+    if (!data) throw ContentError(json, 0, "the engine cannot read this skeleton: " + error);
+    std::vector<Entry> entries;
+    std::size_t shown = 0;
+    for (const auto& [look, skins] : Looks(*data)) {
+        const std::string expression = SHOWN_EXPRESSIONS[shown++ % SHOWN_EXPRESSIONS.size()];
+        const PoseRequest request{skins, {"idle", "Expresiones/" + expression + "_EX"}, POSED_SECONDS};
+        entries.push_back({name + " " + look + " " + expression, DrawPosedSkeleton(json, request)});
+    }
+    return entries;
+}
+
 std::vector<Entry> CollectSprites(const fs::path& out) {
     std::vector<Entry> entries;
     std::vector<fs::path> files;
@@ -89,7 +136,12 @@ std::vector<Entry> CollectSprites(const fs::path& out) {
     for (const fs::path& file : files) {
         const std::string relative = RelativeGeneric(file, out);
         const std::string folder = file.parent_path() == out ? "" : RelativeGeneric(file.parent_path(), out) + "/";
-        if (file.filename() == "atlas.json") {
+        if (IsSkeleton(file)) {
+            std::vector<Entry> posed = PosedEntries(file, file.stem().string());
+            std::move(posed.begin(), posed.end(), std::back_inserter(entries));
+        } else if (file.parent_path().filename() == "SP") {
+            continue;  // a skeleton's pages, shown through its posed figure
+        } else if (file.filename() == "atlas.json") {
             std::vector<Entry> atlas = AtlasEntries(file, folder);
             std::move(atlas.begin(), atlas.end(), std::back_inserter(entries));
         } else if (file.extension() == ".png" && !file.filename().string().starts_with("atlas-")) {
