@@ -30,10 +30,11 @@ public:
     enum class SupportedPlatforms { Unsupported = 0, Android = 2, iOS = 4 };
     using UploadQueue = std::map<std::string, std::string>;
 
-    // What the profile hands to its neighbours, set by each of them when it comes up. Without a cloud backend
-    // an upload is refused and its queue kept; without a store a short payment fails at once; without the
-    // wardrobe no item is quest-locked and wardrobe rewards grant nothing.
+    // What the profile hands to its neighbours, set by each of them when it comes up; the wardrobe's are there
+    // from the start. Without a cloud backend an upload is refused and its queue kept; without a store a short
+    // payment fails at once; without the wardrobe no item is quest-locked and wardrobe rewards grant nothing.
     struct Outlets {
+        Outlets();
         std::function<bool(const UploadQueue& paths)> saveCloud;
         std::function<void(std::function<void()> onClose)> showStore;
         std::function<bool(std::string_view dotKey)> isClosetLocked;

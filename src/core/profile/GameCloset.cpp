@@ -1,6 +1,9 @@
 // The wardrobe state of the profile, book by book: the chosen item of each section, the items owned (the gems
 // paid, or 2 for one freed without paying) and the items already worn in the story. Item keys are stored with
 // "@" in place of every "." because the cloud database forbids dots in keys.
+#include <algorithm>
+
+#include "avatars/closet/Closet.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "core/app/App.h"
@@ -32,6 +35,10 @@ std::string_view BookOr(std::string_view season) {
 }
 
 }  // namespace
+
+Game::Outlets::Outlets()
+    : isClosetLocked([](std::string_view dotKey) { return std::ranges::count(Closet::LockedList(), dotKey) > 0; }),
+      unlockClosetItem(Closet::UnlockClosetItem) {}
 
 std::string Game::GetCloset(ClosetSection section) {
     base::Json& closet = Node(GetBookNode(App::Book()), "closet");

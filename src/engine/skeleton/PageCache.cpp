@@ -1,20 +1,55 @@
 #include "engine/skeleton/PageCache.h"
 
+#include <array>
+#include <span>
+
+#include "base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+
 namespace engine::skeleton {
+
+namespace {
+
+// Pages are made for the renderer the interface draws with, also when they load outside a draw.
+render::Renderer* PageRenderer() {
+    const ui::UiSystem* interface = ui::UiSystem::CurrentOrNull();
+    return interface != nullptr ? interface->GetRenderer() : nullptr;
+}
+
+std::shared_ptr<render::Texture> Decode(const Assets::Found& file) {
+    render::Renderer* renderer = PageRenderer();
+    const auto bytes = file.source->Read(file.relative);
+    if (renderer == nullptr || !bytes) {
+        base::Log::Error(renderer == nullptr ? "No renderer to load the skeleton page " + file.relative
+                                             : "The skeleton page " + file.relative + " cannot be read");
+        return nullptr;
+    }
+    std::string error;
+    const auto image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
+    if (!image) {
+        base::Log::Error("The skeleton page " + file.relative + " cannot be read: " + error);
+        return nullptr;
+    }
+    return renderer->CreateTexture(*image);
+}
+
+}  // namespace
 
 PageCache& PageCache::Shared() {
     static PageCache cache;
     return cache;
 }
 
-std::shared_ptr<render::Texture> PageCache::Get(std::string_view logical, const Loader& load) {
-    auto found = pages.find(logical);
+std::shared_ptr<render::Texture> PageCache::Get(std::string_view key, const Loader& load) {
+    auto found = pages.find(key);
     if (found != pages.end()) {
         if (std::shared_ptr<render::Texture> live = found->second.lock()) {
             return live;
         }
     }
-    std::shared_ptr<render::Texture> loaded = load(logical);
+    std::shared_ptr<render::Texture> loaded = load(key);
     ++loads;
     if (loaded == nullptr) {
         return nullptr;
@@ -22,9 +57,38 @@ std::shared_ptr<render::Texture> PageCache::Get(std::string_view logical, const 
     if (found != pages.end()) {
         found->second = loaded;
     } else {
-        pages.emplace(std::string(logical), loaded);
+        pages.emplace(std::string(key), loaded);
     }
     return loaded;
+}
+
+std::shared_ptr<render::Texture> PageCache::Load(const Assets::Found& file) {
+    if (file.source == nullptr) {
+        return nullptr;
+    }
+    return Get(file.source->Name() + ":" + file.relative, [&file](std::string_view) { return Decode(file); });
+}
+
+std::shared_ptr<render::Texture> PageCache::Load(std::string_view logical) {
+    const Assets* assets = Assets::CurrentOrNull();
+    const auto file = assets != nullptr ? assets->Find(logical, {".png"}) : std::nullopt;
+    if (!file) {
+        base::Log::Error("The skeleton page " + std::string(logical) + " is missing");
+        return nullptr;
+    }
+    return Load(*file);
+}
+
+std::shared_ptr<render::Texture> PageCache::Black() {
+    if (std::shared_ptr<render::Texture> live = black.lock()) {
+        return live;
+    }
+    render::Renderer* renderer = PageRenderer();
+    constexpr std::array<std::uint8_t, 4> BLACK{0, 0, 0, 255};
+    std::shared_ptr<render::Texture> made =
+        renderer != nullptr ? renderer->CreateTexture(PixelSize{1, 1}, BLACK) : nullptr;
+    black = made;
+    return made;
 }
 
 int PageCache::LivePages() const {

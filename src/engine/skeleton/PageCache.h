@@ -8,28 +8,39 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/Assets.h"
 #include "engine/render/Texture.h"
 
 namespace engine::skeleton {
 
 class PageCache {
 public:
-    // Makes the texture of a page from its logical path; null when it cannot.
-    using Loader = std::function<std::shared_ptr<render::Texture>(std::string_view logical)>;
+    // Makes the texture of a page from its key; null when it cannot.
+    using Loader = std::function<std::shared_ptr<render::Texture>(std::string_view key)>;
 
     // The one cache the skeletons of the game share.
     static PageCache& Shared();
 
     // The page held by someone already, or a newly loaded one. A page that failed to load is tried again on the
     // next call.
-    std::shared_ptr<render::Texture> Get(std::string_view logical, const Loader& load);
+    std::shared_ptr<render::Texture> Get(std::string_view key, const Loader& load);
 
-    // Pages alive now, and loads made so far.
+    // A picture file of the content, made for the interface's renderer; one texture per file while it is held,
+    // so a package that replaces a page gives a new one. Null, with an error logged, when the file cannot be
+    // read or nothing draws.
+    std::shared_ptr<render::Texture> Load(const Assets::Found& file);
+    // The ".png" picture at a logical path of the mounted content; null, with an error logged, when there is none.
+    std::shared_ptr<render::Texture> Load(std::string_view logical);
+    // One black pixel, shown for a page that cannot be loaded; null when nothing draws.
+    std::shared_ptr<render::Texture> Black();
+
+    // Pages alive now (the black one not counted), and loads made so far.
     int LivePages() const;
     int Loads() const { return loads; }
 
 private:
     std::map<std::string, std::weak_ptr<render::Texture>, std::less<>> pages;
+    std::weak_ptr<render::Texture> black;
     int loads = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonData.h"
 
+#include <stdexcept>
+
 #include <fmt/format.h>
 
 #include "base/Json.h"
@@ -182,6 +184,13 @@ std::map<std::string, PixelSize> ReadPages(const Json& json) {
     return pages;
 }
 
+std::string_view CheckedSkinName(const char* name) {
+    if (name == nullptr) {
+        throw std::invalid_argument("skinName cannot be null.");
+    }
+    return name;
+}
+
 }  // namespace
 
 std::array<Vec2, 4> Attachment::Corners() const {
@@ -212,6 +221,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, s
     }
     auto data = std::make_shared<SkeletonData>();
     try {
+        data->atlas = root->GetString("atlas");
         const std::map<std::string, PixelSize> pages = ReadPages((*root)["pages"]);
         ReadBones((*root)["bones"], *data);
         if (data->bones.empty()) {
@@ -237,6 +247,20 @@ int SkeletonData::FindBone(std::string_view name) const {
 int SkeletonData::FindSlot(std::string_view name) const {
     const auto found = std::ranges::find(slots, name, &SlotData::name);
     return found != slots.end() ? static_cast<int>(found - slots.begin()) : -1;
+}
+
+std::string SkeletonData::AtlasBaseName() const {
+    constexpr std::string_view ATLAS_SUFFIX = "_Atlas";
+    // The "_" stays: the materials are named "hero_" + page.
+    return atlas.ends_with(ATLAS_SUFFIX) ? atlas.substr(0, atlas.size() - (ATLAS_SUFFIX.size() - 1)) : atlas;
+}
+
+const Skin* SkeletonData::FindSkin(const char* name) const {
+    return FindSkin(CheckedSkinName(name));
+}
+
+const Skin* SkeletonData::FindSkinInsensitive(const char* name) const {
+    return FindSkinInsensitive(CheckedSkinName(name));
 }
 
 const Skin* SkeletonData::FindSkin(std::string_view name) const {

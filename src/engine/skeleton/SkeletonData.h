@@ -1,6 +1,7 @@
 // The shared, read-only description of a 2D skeleton: bones in a hierarchy with their setup transforms, slots that
 // hold one picture each in a draw order, named skins of picture attachments cut from atlas pages, and keyframed
-// animations. It is read from a JSON file whose pages lie beside it; many posed skeletons share one.
+// animations. It is read from a JSON file whose pages lie beside it, unless the game serves them from elsewhere
+// by the names of the atlas's materials ("atlas" names the atlas); many posed skeletons share one.
 #pragma once
 
 #include <array>
@@ -86,17 +87,27 @@ public:
     // Reads the JSON text of a skeleton; nothing, with the reason in error, when it is not one.
     static std::shared_ptr<const SkeletonData> Parse(std::string_view json, std::string& error);
 
+    // The name of the atlas the pages belong to ("hero_Atlas"); empty when the file names none.
+    std::string atlas;
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     std::vector<Skin> skins;
     std::vector<Animation> animations;
 
+    // The prefix that names the atlas's materials: the atlas name, less "Atlas" when it ends with "_Atlas", so that
+    // "hero_Atlas" gives "hero_".
+    std::string AtlasBaseName() const;
+
     int FindBone(std::string_view name) const;  // -1 when none
     int FindSlot(std::string_view name) const;
-    // The first skin of that exact name, else the first whose name differs only in letter case.
+    // The first skin of that exact name, else the first whose name differs only in letter case; null when none.
     const Skin* FindSkin(std::string_view name) const;
-    // The first skin whose name matches ignoring letter case.
+    // The first skin whose name matches ignoring letter case (invariant Unicode folding); null when none.
     const Skin* FindSkinInsensitive(std::string_view name) const;
+    // The same for a name handed over as a C string, which may be null: that is an argument error
+    // (std::invalid_argument "skinName cannot be null.").
+    const Skin* FindSkin(const char* name) const;
+    const Skin* FindSkinInsensitive(const char* name) const;
     const Animation* FindAnimation(std::string_view name) const;
 };
 

@@ -4,13 +4,10 @@
 #include "base/Text.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/skeleton/PageCache.h"
 
 namespace engine::skeleton {
 
@@ -27,23 +24,6 @@ std::vector<std::string> SkinNames(std::string_view list) {
         }
     }
     return names;
-}
-
-std::shared_ptr<render::Texture> LoadPage(std::string_view logical, render::Renderer& renderer) {
-    const Assets& assets = Assets::Current();
-    const auto file = assets.Find(logical, {".png"});
-    const auto bytes = file ? assets.Read(*file) : std::nullopt;
-    if (!bytes) {
-        base::Log::Error(fmt::format("The skeleton page {} is missing", logical));
-        return nullptr;
-    }
-    std::string error;
-    const auto image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
-    if (!image) {
-        base::Log::Error(fmt::format("The skeleton page {} cannot be read: {}", logical, error));
-        return nullptr;
-    }
-    return renderer.CreateTexture(*image);
 }
 
 std::string FolderOf(std::string_view logical) {
@@ -63,6 +43,7 @@ bool SkeletonGraphic::Load(std::string_view logical) {
         base::Log::Error(fmt::format("The skeleton {} cannot be read: {}", logical, error));
         skeleton.reset();
         state.reset();
+        meshDirty = true;
         SetDirty();
         return false;
     }
@@ -121,6 +102,7 @@ void SkeletonGraphic::Pose() {
     skeleton->SetToSetupPose();
     state->Apply(*skeleton);
     skeleton->UpdateWorld();
+    meshDirty = true;
     SetDirty();
 }
 
@@ -142,59 +124,116 @@ void SkeletonGraphic::Update() {
     }
 }
 
-std::shared_ptr<render::Texture> SkeletonGraphic::Page(const std::string& name, ui::DrawContext& context,
-                                                       std::map<std::string, std::shared_ptr<render::Texture>>& used) {
-    if (const auto held = used.find(name); held != used.end()) {
-        return held->second;
-    }
-    std::shared_ptr<render::Texture> texture;
-    if (const auto held = pages.find(name); held != pages.end()) {
-        texture = held->second;
-    } else {
-        const std::string logical = pageFolder.empty() ? name : pageFolder + "/" + name;
-        texture = PageCache::Shared().Get(
-            logical, [&context](std::string_view page) { return LoadPage(page, context.renderer); });
-    }
-    used[name] = texture;
-    return texture;
+void SkeletonGraphic::LateUpdate() {
+    UpdateMesh();
 }
 
-void SkeletonGraphic::Fill(render::DrawList& list, ui::DrawContext& context) {
-    if (!skeleton) {
-        pages.clear();
+void SkeletonGraphic::UpdateMesh() {
+    if (!meshDirty) {
         return;
     }
-    const Affine place =
-        GetTransform().LocalToWorld() * (mirrored ? Affine::Scaling({-1, 1}) : Affine::Scaling({1, 1}));
-    const Color tint = DrawColor(context);
-    std::map<std::string, std::shared_ptr<render::Texture>> used;
+    meshDirty = false;
+    BuildMesh();
+    BuildMaterials();
+    onMeshAndMaterialsUpdated.Raise(*this);
+    ChooseTextures();
+}
+
+// The quads in draw order, a new submesh wherever the page changes.
+void SkeletonGraphic::BuildMesh() {
+    quads.clear();
+    submeshPages.clear();
+    canvasRenderers.clear();
+    if (!skeleton) {
+        return;
+    }
     for (const int slot : skeleton->DrawOrder()) {
         const Attachment* attachment = skeleton->AttachmentOf(slot);
         if (attachment == nullptr) {
             continue;
         }
-        std::shared_ptr<render::Texture> texture = Page(attachment->page, context, used);
-        if (chooseTexture) {
-            texture = chooseTexture(*attachment, std::move(texture));
+        if (submeshPages.empty() || submeshPages.back() != attachment->page) {
+            submeshPages.push_back(attachment->page);
+            canvasRenderers.emplace_back().SetMesh(static_cast<int>(quads.size()), 0);
         }
-        if (texture == nullptr) {
-            continue;
-        }
-        const Affine bone = place * skeleton->BoneWorld(skeleton->Data().slots[static_cast<std::size_t>(slot)].bone);
-        std::array<Vec2, 4> corners = attachment->Corners();
-        for (Vec2& corner : corners) {
+        CanvasRenderer& submesh = canvasRenderers.back();
+        submesh.SetMesh(submesh.FirstQuad(), submesh.QuadCount() + 1);
+
+        const Affine& bone = skeleton->BoneWorld(skeleton->Data().slots[static_cast<std::size_t>(slot)].bone);
+        MeshQuad& quad = quads.emplace_back();
+        quad.corners = attachment->Corners();
+        for (Vec2& corner : quad.corners) {
             corner = bone.Apply(corner);
         }
         const PixelRect& region = attachment->region;
         const auto width = static_cast<float>(attachment->pageSize.width);
         const auto height = static_cast<float>(attachment->pageSize.height);
-        const Rect uv{static_cast<float>(region.x) / width, static_cast<float>(region.y) / height,
-                      static_cast<float>(region.width) / width, static_cast<float>(region.height) / height};
-        const Color color = tint * skeleton->Slot(slot).color * attachment->color;
-        list.AddQuad(texture, corners, uv, render::Pack(color));
+        quad.uv = {static_cast<float>(region.x) / width, static_cast<float>(region.y) / height,
+                   static_cast<float>(region.width) / width, static_cast<float>(region.height) / height};
+        quad.color = skeleton->Slot(slot).color * attachment->color;
     }
-    // Pages no picture uses any more are let go, so that the cache can free them.
-    pages = std::move(used);
+}
+
+// One material per page in use, in the order the pages first draw; the others go, and their pages with them.
+void SkeletonGraphic::BuildMaterials() {
+    materials.clear();
+    submeshMaterials.clear();
+    for (const std::string_view page : submeshPages) {
+        Material& material = MaterialFor(std::string(page));
+        if (std::ranges::find(materials, &material) == materials.end()) {
+            materials.push_back(&material);
+        }
+        submeshMaterials.push_back(&material);
+    }
+    std::erase_if(ownedMaterials, [this](const std::unique_ptr<Material>& owned) {
+        return std::ranges::find(materials, owned.get()) == materials.end();
+    });
+}
+
+Material& SkeletonGraphic::MaterialFor(const std::string& page) {
+    const auto kept = std::ranges::find(ownedMaterials, page, [](const auto& owned) { return owned->Page(); });
+    if (kept != ownedMaterials.end()) {
+        return **kept;
+    }
+    const std::string base = skeleton->Data().AtlasBaseName();
+    return *ownedMaterials.emplace_back(std::make_unique<Material>(base + page + " (Instance)", page, pageFolder));
+}
+
+void SkeletonGraphic::ChooseTextures() {
+    ISkeletonTextureCallback* callback = textureCallback.Get();
+    for (std::size_t i = 0; i < canvasRenderers.size(); ++i) {
+        CanvasRenderer& canvasRenderer = canvasRenderers[i];
+        canvasRenderer.materialCount = 1;
+        if (callback != nullptr) {
+            callback->OnTextureUpdate(canvasRenderer, baseMaterial, *submeshMaterials[i]);
+        } else {
+            canvasRenderer.SetMaterial(baseMaterial, submeshMaterials[i]->MainTexture());
+        }
+    }
+}
+
+std::vector<Material*>* SkeletonGraphic::ZD_GetMaterials() {
+    return materials.empty() ? nullptr : &materials;
+}
+
+void SkeletonGraphic::Fill(render::DrawList& list, ui::DrawContext& context) {
+    UpdateMesh();
+    const Affine place =
+        GetTransform().LocalToWorld() * (mirrored ? Affine::Scaling({-1, 1}) : Affine::Scaling({1, 1}));
+    const Color tint = DrawColor(context);
+    for (const CanvasRenderer& canvasRenderer : canvasRenderers) {
+        if (canvasRenderer.Texture() == nullptr) {
+            continue;
+        }
+        const auto first = quads.begin() + canvasRenderer.FirstQuad();
+        for (auto quad = first; quad != first + canvasRenderer.QuadCount(); ++quad) {
+            std::array<Vec2, 4> corners = quad->corners;
+            for (Vec2& corner : corners) {
+                corner = place.Apply(corner);
+            }
+            list.AddQuad(canvasRenderer.Texture(), corners, quad->uv, render::Pack(tint * quad->color));
+        }
+    }
 }
 
 void SkeletonGraphic::Bind(Fields& fields) {
@@ -205,6 +244,7 @@ void SkeletonGraphic::Bind(Fields& fields) {
         .Add("loop", loop)
         .Add("timeScale", timeScale)
         .Add("mirrored", mirrored)
+        .Add("textureCallback", textureCallback)
         .Method("PlayAnim", [this](std::string_view name) { Play(name, true); })
         .Method("PlayAnimNoMix", [this](std::string_view name) { Play(name, false); });
 }

@@ -1,19 +1,25 @@
 // Draws a posed skeleton on the interface: the skeleton's origin sits at the object's pivot, one skeleton unit to
-// one canvas unit through the object's transform. It plays its animations every frame, mirrors on request, and
-// holds the atlas pages its current pictures use, and no others, from the shared page cache. Slots draw in
-// the skeleton's draw order; the skeleton as a whole draws in its object's place among its siblings.
+// one canvas unit through the object's transform. It plays its animations every frame and mirrors on request.
+// After each change of pose it rebuilds its mesh: the pictures in the skeleton's draw order, cut into submeshes
+// where the atlas page changes, with one material per page in use. It holds the pages its current pictures use,
+// and no others, from the shared page cache, unless the game fills the materials' textures itself (listening to
+// onMeshAndMaterialsUpdated) or chooses each submesh's texture (textureCallback). The skeleton as a whole draws in
+// its object's place among its siblings.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Ref.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/ISkeletonTextureCallback.h"
 #include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonMesh.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::skeleton {
@@ -41,25 +47,42 @@ public:
     void SetMirrored(bool value);
     bool Mirrored() const { return mirrored; }
 
-    // Lets the game draw an attachment from another texture than its page; given the page's texture, it answers
-    // the one to use.
-    std::function<std::shared_ptr<render::Texture>(const Attachment&, std::shared_ptr<render::Texture>)> chooseTexture;
-
     // Poses the skeleton from its animations, as it stands now.
     void Pose();
+    // Rebuilds the mesh and the materials now if the pose changed since they were last built; the frame does it
+    // after the animations ran, and a draw before it.
+    void UpdateMesh();
+    // Raised after each rebuild of the mesh and materials, before the submeshes take their textures: a listener
+    // may set the materials' textures.
+    Event<SkeletonGraphic&> onMeshAndMaterialsUpdated;
+    // The materials of the pages the current pictures use, in the order they first draw; null when nothing is
+    // drawn. Each is named "<atlas base name><page> (Instance)".
+    std::vector<Material*>* ZD_GetMaterials();
+    // The material every submesh draws with, under the texture chosen for it.
+    const Material& BaseMaterial() const { return baseMaterial; }
+    // One per submesh, in drawing order, and the quads they draw, as last built.
+    const std::vector<CanvasRenderer>& CanvasRenderers() const { return canvasRenderers; }
+    const std::vector<MeshQuad>& Quads() const { return quads; }
+    // The pages held: one per material in use.
+    std::size_t HeldPages() const { return materials.size(); }
+
+    // Chooses each submesh's texture when set (see ISkeletonTextureCallback); may be empty.
+    Ref<ISkeletonTextureCallback> textureCallback;
+
     void Fill(render::DrawList& list, ui::DrawContext& context) override;
-    // The pages held since the last draw.
-    std::size_t HeldPages() const { return pages.size(); }
 
     void Bind(Fields& fields) override;
 
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
-    std::shared_ptr<render::Texture> Page(const std::string& name, ui::DrawContext& context,
-                                          std::map<std::string, std::shared_ptr<render::Texture>>& used);
+    void BuildMesh();
+    void BuildMaterials();
+    void ChooseTextures();
+    Material& MaterialFor(const std::string& page);
 
     std::string path;
     std::string skins;  // names separated by commas, as templates write them
@@ -71,7 +94,16 @@ private:
     std::string pageFolder;
     std::optional<Skeleton> skeleton;
     std::optional<AnimationState> state;
-    std::map<std::string, std::shared_ptr<render::Texture>> pages;
+
+    bool meshDirty = true;
+    std::vector<MeshQuad> quads;
+    std::vector<std::string_view> submeshPages;  // the page of each submesh, pointing into the skeleton's data
+    std::vector<CanvasRenderer> canvasRenderers;
+    std::vector<Material*> submeshMaterials;
+    // Materials are kept while their page is in use, so that a texture set on one stays.
+    std::vector<std::unique_ptr<Material>> ownedMaterials;
+    std::vector<Material*> materials;
+    Material baseMaterial{"SkeletonGraphic", "", ""};
 };
 
 }  // namespace engine::skeleton

@@ -24,11 +24,15 @@ bool SkeletonLoopAnim::PlayAnim(std::string_view name) {
     if (graphic == nullptr || name == playingNow) {
         return false;
     }
+    // A name the skeleton lacks is only reported: the caller asked for nothing it could act on.
+    if (graphic->GetSkeleton().Data().FindAnimation(name) == nullptr) {
+        base::Log::Warning("!Not found animation " + std::string(name));
+        return true;
+    }
     TrackEntry* entry = graphic->State().SetAnimation(loopTrack, name, true);
     if (entry == nullptr) {
-        base::Log::Warning(fmt::format("!Not found animation {}", name));
         playingNow.clear();
-        return false;
+        return true;
     }
     entry->timeScale = timeScale;
     playingNow = std::string(name);

@@ -13,8 +13,9 @@ namespace engine::skeleton {
 
 class SkeletonLoopAnim : public Component {
 public:
-    // Loops the animation on the track, unless it is the one playing already. False when there is no skeleton,
-    // when the animation plays already, or when the skeleton has no animation of that name.
+    // Loops the animation on the track, unless it is the one playing already. False only when there is no
+    // skeleton or the animation plays already: a name the skeleton lacks is logged and leaves what plays, and a
+    // track that takes no animation leaves nothing marked as playing.
     bool PlayAnim(std::string_view name);
     const std::string& PlayingNow() const { return playingNow; }
 

@@ -61,6 +61,8 @@ public:
 
     // Drawing: without a renderer nothing is drawn. The fonts may be null when no text is drawn.
     void SetRenderer(render::Renderer* value, const render::FontLibrary* fontLibrary = nullptr);
+    // The renderer frames are drawn with; pictures loaded outside a draw are made for it. Null without one.
+    render::Renderer* GetRenderer() const { return renderer; }
     void SetClearColor(Color value) { clearColor = value; }
     // Whether the draw phase draws changed frames by itself (a window on the screen), or only DrawNow draws (the
     // driver, which draws when it is asked for a picture).

@@ -55,12 +55,14 @@ struct BookInfo {
     base::Json myAvatar;
     // The cast; an entry that is null in the file stays null here.
     std::vector<std::shared_ptr<MarovanDefinition>> avatarsInfo;
-    base::OrderedMap<std::string, int> closetPrices;
+    // Null when the file has none: a book without a price table differs, in what it logs, from one with an empty
+    // table, and one without a new-item list has no event items either.
+    std::optional<base::OrderedMap<std::string, int>> closetPrices;
     base::OrderedMap<std::string, std::string> closetQuestLock;
     base::OrderedMap<std::string, std::vector<std::string>> closetGroups;
     base::OrderedMap<std::string, base::OrderedMap<std::string, std::string>> closetProperties;
     base::OrderedMap<std::string, ClosetEvent> closetEvents;
-    std::vector<std::string> closetNewItems;
+    std::optional<std::vector<std::string>> closetNewItems;
     SeasonClosetConfig closetConfig;
 
     // The record of an information file; nothing when the text is no JSON object.

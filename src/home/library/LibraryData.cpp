@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "avatars/cast/Marovans.h"
+#include "avatars/closet/Closet.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/JsonFields.h"
@@ -487,6 +488,7 @@ std::shared_ptr<BookInfo> LibraryData::GetBookInfo(std::string_view bookKey, boo
     if (Marovans* cast = Marovans::Instance()) {
         cast->AddAvatarList(&info->avatarsInfo, info->tag);
     }
+    Closet::SetClosetCache(key, *info);
     (*bookInfoCache)[key] = info;
     return info;
 }
@@ -494,6 +496,7 @@ std::shared_ptr<BookInfo> LibraryData::GetBookInfo(std::string_view bookKey, boo
 void LibraryData::ResetBooksCache() {
     base::Log::Info("-- RESET BOOKS/CLOSET CACHE --");
     bookInfoCache.reset();
+    Closet::ResetCache();
 }
 
 }  // namespace core

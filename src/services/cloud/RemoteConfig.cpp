@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "avatars/closet/ClosetConfig.h"
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
@@ -108,6 +109,7 @@ std::string FetchTimeText(std::int64_t milliseconds) {
 RemoteConfig::Receivers::Receivers()
     : config(Config::UpdateConfigRemote),
       initialValues(InitialValues::LoadJson),
+      closet(ClosetConfig::LoadJson),
       abS5UnlockAllCloset(ABTests::LoadTestS5UnlockAllCloset),
       abNarrative(ABTests::LoadTestNarrative) {}
 

@@ -5,7 +5,6 @@
 #include "core/widgets/Loading.h"
 #include "core/widgets/SafeAreaPadding.h"
 #include "core/widgets/SmallWidgets.h"
-#include "core/widgets/TextureCached.h"
 #include "core/widgets/Theme.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -104,7 +103,7 @@ TEST_F(WidgetsTest, ScreenClassWidgetsActOnlyOnTheirClass) {
     EXPECT_TRUE(Logged("Fix Cover Transform position in Aspect Ratio None to -195"));
 }
 
-TEST_F(WidgetsTest, IconsThemesAndTexturePagesAreFoundByKey) {
+TEST_F(WidgetsTest, IconsAndThemesAreFoundByKey) {
     IconsResources& icons = engine::Object::Create("Icons").AddComponent<IconsResources>();
     icons.icons = {{1, "ui/icon_gem"}, {8, "ui/icon_ticket"}, {1, "ui/icon_star"}};
     EXPECT_EQ(icons.getSprite(3), nullptr);
@@ -124,21 +123,6 @@ TEST_F(WidgetsTest, IconsThemesAndTexturePagesAreFoundByKey) {
     skinner._key = "coin";
     theme.DebugApplyInScene();
     EXPECT_TRUE(Logged("ImageSkinner: No image found for key 'coin' in the provided UITheme."));
-
-    const struct {
-        std::string_view material;
-        std::string_view page;
-    } pages[] = {{"AvatarMaterial", "Avata"},
-                 {"Avatar page2", "page2"},
-                 {"Avatar page3 (Instance)", "page3"},
-                 {"Other", "Other"}};
-    for (const auto& test : pages) {
-        EXPECT_EQ(TextureCached::PageName(test.material, "Avatar"), test.page) << test.material;
-    }
-    TextureCached cached("Avatar page4", "Avatars/Textures", "Avatar");
-    EXPECT_EQ(cached.textureName, "Avatars/Textures/page4");
-    EXPECT_TRUE(cached.referenced);
-    EXPECT_TRUE(Logged(" ! Unable to load Texture from Material [page4] Texture [Avatars/Textures/page4]"));
 }
 
 TEST_F(WidgetsTest, TheLoadingDotsCountAndSelfDestructionWaitsItsLifeTime) {

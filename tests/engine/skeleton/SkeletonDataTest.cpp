@@ -1,3 +1,6 @@
+#include <stdexcept>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/skeleton/Skeleton.h"
@@ -63,6 +66,31 @@ TEST(SkeletonData, FindsSkinsExactlyBeforeIgnoringCase) {
     for (const auto& c : cases) {
         EXPECT_EQ(index(data->FindSkin(c.name)), c.exactFirst) << c.name;
         EXPECT_EQ(index(data->FindSkinInsensitive(c.name)), c.insensitive) << c.name;
+    }
+    const char* none = nullptr;
+    for (const auto& find : {+[](const SkeletonData&d, const char*n) { return d.FindSkin(n); },
+                             +[](const SkeletonData&d, const char*n) { return d.FindSkinInsensitive(n); }}) {
+        try {
+            find(*data, none);
+            ADD_FAILURE() << "a null name must be refused";
+        } catch (const std::invalid_argument& refused) {
+            EXPECT_STREQ(refused.what(), "skinName cannot be null.");
+        }
+    }
+}
+
+TEST(SkeletonData, CutsTheAtlasSuffixButKeepsItsUnderscore) {
+    const struct {
+        const char* atlas;
+        const char* base;
+    } cases[] = {{"hero_Atlas", "hero_"}, {"hero", "hero"}, {"heroAtlas", "heroAtlas"}, {"hero_atlas", "hero_atlas"}};
+    for (const auto& c : cases) {
+        std::string error;
+        const auto data =
+            SkeletonData::Parse(fmt::format(R"({{"atlas": "{}", "bones": [{{"name": "a"}}]}})", c.atlas), error);
+        ASSERT_TRUE(data) << error;
+        EXPECT_EQ(data->atlas, c.atlas);
+        EXPECT_EQ(data->AtlasBaseName(), c.base) << c.atlas;
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(LibraryDataTest, BookInformationIsCachedRegistersItsCastAndIsLookedForAga
     ASSERT_TRUE(info);
     EXPECT_EQ(info->modules, std::vector<std::string>{"m1"});
     EXPECT_EQ(info->avatarsInfo.size(), 1u) << "entries that are not objects are skipped";
-    EXPECT_EQ(*info->closetPrices.Find(std::string_view("hair.2")), 15);
+    EXPECT_EQ(*info->closetPrices->Find(std::string_view("hair.2")), 15);
     EXPECT_EQ(*info->closetConfig.unlocks.Find(std::string_view("partywear")), 2);
     EXPECT_TRUE(cast.GetByNameNoLog("vera"));
     EXPECT_EQ(catalogue.GetBookInfo("sunvara_12"), info);

@@ -1,6 +1,7 @@
-// One texture page of a skeletal animation's material, cached by the skeleton texture loaders: its resource path
-// is the textures folder and the material's name without the atlas prefix or the " (Instance)" suffix. Pages left
-// unreferenced after a mesh update are released by their loader; Reuse loads a released page again.
+// One texture page of a skeleton's material, cached by the skeleton texture loaders. Its resource path is the
+// textures folder and the material's name without the atlas prefix or the " (Instance)" suffix; it loads through
+// ResourcesEx, so a downloaded book package serves its pages. A page the loader no longer needs is released, and
+// Reuse loads it again through the content lookup. Pages of the same file are one texture while held.
 #pragma once
 
 #include <memory>
@@ -15,10 +16,13 @@ namespace core {
 
 class TextureCached {
 public:
+    // Loads the page at once and marks it in use; a page that cannot be loaded is black, with a warning.
     TextureCached(std::string_view materialName, std::string_view texturesPath, std::string_view atlasBaseName);
 
     // Loads the page again when it was released, and marks it in use.
     void Reuse();
+    // Lets the texture go; it is freed once nothing else draws it.
+    void Release();
 
     bool referenced = false;
     std::string textureName;

@@ -1,0 +1,120 @@
+// A character on the story stage, in a cut-scene, on a character page or in a picture: an object made from the
+// book's avatar template, over a skeleton standing in the scene. It wears one outfit kind and shows one expression
+// at a time. Its look is one skin assembled at run time from the skeleton's body and outfit skins and the overlays
+// the scene gives the character; expressions loop on a track of their own, so the body's idle keeps running.
+//
+// Every operation finishes before it returns; a new look shows from the next frame. The player's avatar and the
+// layered avatars derive from this one, and the template decides which a caller gets.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "avatars/looks/AvatarDress.h"
+#include "avatars/looks/AvatarExpresion.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine::skeleton {
+class SkeletonAnimation;
+class AnimationState;
+struct Skin;
+}  // namespace engine::skeleton
+
+namespace core {
+
+class AvatarMarovan : public engine::Component {
+public:
+    static constexpr std::string_view PLAYER_KEY = "player";
+    static constexpr std::string_view AVATARS_FOLDER = "/Avatars/";
+    static constexpr std::string_view TEMPLATE_PREFIX = "Avatar_";
+    // The folder under a book's avatars that holds the skeletons and their texture pages.
+    static constexpr std::string_view SKELETONS_FOLDER = "Skeletons";
+    static constexpr std::string_view FULL_SKIN = "fullSkin";
+    static constexpr int BODY_TRACK = 0;
+    static constexpr int STEAM_TRACK = 1;
+    static constexpr int EXPRESSION_TRACK = 2;
+
+    // The book's avatar of that key, made under the parent; "player" gives the player's own. Null, with a
+    // warning, when the book has no such avatar. Initialised with its book and key when asked.
+    static AvatarMarovan* InstancePrefab(std::string_view bookKey, std::string_view key, engine::Object* parent,
+                                         bool initialize);
+    static AvatarMarovan* InstancePrefab(std::string_view bookKey, std::string_view key, engine::Object& parent);
+    // The folder of the character's texture pages.
+    static std::string GetTexturesPath(std::string_view bookKey, std::string_view key);
+
+    // The outfit kind to show from the next RefreshSkin.
+    virtual void SetDress(AvatarDress dress);
+    // Plays the expression on its track; false, keeping the one playing, when the skeleton has no animation for
+    // it.
+    virtual bool SetExpression(AvatarExpresion expression);
+    virtual void Init(std::string_view bookKey, std::string_view key);
+    virtual void InitWithDress(std::string_view bookKey, std::string_view key, AvatarDress dress);
+    // A body animation on the first track, the expression and steam tracks emptied; false when the skeleton has
+    // no such animation.
+    virtual bool PlayAnim(std::string_view name, float speed, bool loop);
+    // The same with every track cleared first, so nothing cross-fades into it.
+    virtual bool PlayAnimNoMix(std::string_view name, float speed, bool loop);
+    // Assembles and wears the look; with resetAnimation the body starts its idle again.
+    virtual void RefreshSkin(bool resetAnimation);
+    // Ends a try-on; nothing to end on a skeletal cast avatar.
+    virtual void CancelTryOutfit();
+
+    // An expression named by a story ("happy", "shocked", "7"); unknown names show IDLE with a warning.
+    bool SetExpression(std::optional<std::string_view> expression);
+    // The render order of the avatar's skeleton; the template's override wins when set.
+    void SetRenderOrder(int order);
+    // Called for every dialogue line the stage shows; counts down the return to IDLE.
+    void OnLineUpdate(bool isMe, bool isNarrator);
+    // A still pose for a picture: the outfit, the expression frozen, the body in its snapshot pose.
+    void PrepareSnapshot(AvatarDress dress, std::string_view expression);
+    void PrepareSnapshot(AvatarDress dress, std::string_view expression, std::string_view overlay);
+
+    void SetAutoIdleExpressionDelay(int delay) { autoIdleExpressionDelay = delay; }
+    AvatarDress GetDress() const { return playingDress; }
+    AvatarExpresion getPlayingExpression() const { return playingAnim; }
+
+    void Bind(engine::Fields& fields) override;
+
+    std::string key;
+    std::string bookKey;
+    engine::Ref<engine::skeleton::SkeletonAnimation> skeletonView;
+    float expressionsSpeed = 0.5f;
+    engine::Ref<engine::Object> steamRoot;
+    bool multipleTextureSet = true;
+    std::string textureExtraPath;
+    bool IsInCutscene = false;
+    bool autoIdleExpression = false;
+    int autoIdleExpressionLines = 3;
+    int overrideRenderOrder = 0;
+    AvatarExpresion playingAnim = AvatarExpresion::NONE;
+    AvatarDress playingDress = AvatarDress::SWIMWEAR;
+    int autoIdleExpressionDelay = 0;
+
+protected:
+    void Wake() override;
+    void Start() override;
+
+    // The skeleton, or null when there is none or it is not loaded.
+    engine::skeleton::SkeletonAnimation* LoadedSkeleton() const;
+    engine::skeleton::AnimationState* Animations() const;
+    // The expression's animation name ("Expresiones/happy_EX").
+    static std::string ExpressionAnimation(AvatarExpresion expression);
+    // Hands the skeleton's pages to a loader that holds only those in use, unless one is there already.
+    void AttachTextureOptimizer();
+    // Wears an assembled skin and shows it from the setup pose.
+    static void Wear(engine::skeleton::SkeletonAnimation& view, engine::skeleton::Skin skin);
+
+private:
+    // The start step: the skeleton read, its pages served, the first expression shown.
+    void PrepareSkeleton();
+    // True when the skeleton is there; otherwise tries the start step once and, failing that, destroys the
+    // avatar (once).
+    bool EnsureSkeleton();
+
+    bool preparing = false;
+    bool destroyQueued = false;
+};
+
+}  // namespace core

@@ -1,0 +1,47 @@
+// Loads the texture pages of a world skeleton from the content only when one of its materials needs them, and
+// lets go of the pages no material uses any more, so that the skeleton holds only the pages its current skins
+// draw. It fills the materials after each rebuild of the skeleton's mesh, from the avatar's textures folder
+// through ResourcesEx, so a downloaded book package serves its pages. The avatars add one when they start.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "core/resources/TextureCached.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Ref.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace core {
+
+class SkeletonTextureOptimizer : public engine::Component {
+public:
+    // Serves the skeleton's materials from the pages in the folder, from its next mesh rebuild on.
+    void Init(engine::skeleton::SkeletonAnimation& skeleton, std::string path);
+
+    engine::Ref<engine::skeleton::SkeletonAnimation> sAnim;
+    std::string texturePath;
+    // The prefix of the skeleton's material names, cut to find a page's file (see TextureCached).
+    std::string atlasBaseName;
+    // One page per material name.
+    std::map<std::string, TextureCached, std::less<>> loadedTextures;
+
+    void Bind(engine::Fields& fields) override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OptimizeTextures(engine::skeleton::SkeletonGraphic& skeleton);
+    void Unsubscribe();
+
+    engine::Subscription subscription;
+};
+
+// The atlas base name of a skeleton, or "" while it has none loaded.
+std::string AtlasBaseNameOf(engine::skeleton::SkeletonGraphic& skeleton);
+// Lets go of a page's texture, saying so when the log is verbose.
+void ReleasePage(TextureCached& page);
+
+}  // namespace core

@@ -1,0 +1,143 @@
+#include "avatars/textures/SkeletonTextureOptimizer.h"
+#include "avatars/textures/SkeletonTextureOptimizerMG.h"
+#include "base/Files.h"
+#include "engine/render/Texture.h"
+#include "engine/skeleton/PageCache.h"
+#include "engine/ui/Canvas.h"
+#include "tests/core/resources/PagesFixture.h"
+
+namespace core::testing {
+namespace {
+
+using engine::skeleton::Material;
+using engine::skeleton::PageCache;
+using engine::skeleton::SkeletonAnimation;
+using engine::skeleton::SkeletonGraphic;
+
+constexpr const char* TEXTURES = "Avatars/Skeletons/hero/SP";
+
+// A one-slot avatar whose "alt" skin moves its picture from the red page to the blue one; the pages lie in the
+// avatar's textures folder, not beside its skeleton.
+class OptimizerTest : public PagesTest {
+protected:
+    // Runs before the avatar below is made.
+    bool WriteContent() {
+        AddContent("Avatars/Skeletons/hero/hero.json", R"({"atlas": "hero_Atlas",
+            "pages": [{"name": "red", "width": 4, "height": 4}, {"name": "blue", "width": 4, "height": 4}],
+            "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "pic"}],
+            "skins": [{"name": "default", "attachments": {"s": {"pic": {"page": "red", "region": [0, 0, 4, 4]}}}},
+                      {"name": "alt", "attachments": {"s": {"pic": {"page": "blue", "region": [0, 0, 4, 4]}}}}]})");
+        AddPage("Avatars/Skeletons/hero/SP/red.png", 4, 255, 0);
+        AddPage("Avatars/Skeletons/hero/SP/blue.png", 4, 0, 255);
+        return true;
+    }
+
+    template <class T>
+    T& Skeleton(engine::Object& object) {
+        T& skeleton = object.AddComponent<T>();
+        EXPECT_TRUE(skeleton.Load("Avatars/Skeletons/hero/hero"));
+        return skeleton;
+    }
+    static std::shared_ptr<engine::render::Texture> MaterialTexture(SkeletonGraphic& skeleton, std::size_t index) {
+        std::vector<Material*>* materials = skeleton.ZD_GetMaterials();
+        return materials != nullptr && index < materials->size() ? (*materials)[index]->MainTexture() : nullptr;
+    }
+
+    bool written = WriteContent();
+    engine::Object& avatar = engine::Object::Create("Hero");
+    SkeletonAnimation& skeleton = Skeleton<SkeletonAnimation>(avatar);
+    SkeletonTextureOptimizer& optimizer = avatar.AddComponent<SkeletonTextureOptimizer>();
+};
+
+TEST_F(OptimizerTest, TheAtlasBaseNameKeepsTheUnderscoreOfItsSuffix) {
+    optimizer.Init(skeleton, TEXTURES);
+    EXPECT_EQ(optimizer.atlasBaseName, "hero_");
+
+    AddContent("Avatars/Skeletons/plain/plain.json", R"({"atlas": "plainAtlas", "bones": [{"name": "root"}]})");
+    SkeletonAnimation& plain = engine::Object::Create("Plain").AddComponent<SkeletonAnimation>();
+    ASSERT_TRUE(plain.Load("Avatars/Skeletons/plain/plain"));
+    optimizer.Init(plain, TEXTURES);
+    EXPECT_EQ(optimizer.atlasBaseName, "plainAtlas");
+}
+
+TEST_F(OptimizerTest, APageNoMaterialUsesIsReleasedAtTheNextUpdateAndReloadedWhenUsedAgain) {
+    optimizer.Init(skeleton, TEXTURES);
+    skeleton.UpdateMesh();
+    ASSERT_EQ(optimizer.loadedTextures.size(), 1u);
+    TextureCached& red = optimizer.loadedTextures.at("hero_red (Instance)");
+    EXPECT_EQ(red.textureName, "Avatars/Skeletons/hero/SP/red");
+    ASSERT_TRUE(red.textureData);
+    EXPECT_EQ(MaterialTexture(skeleton, 0), red.textureData) << "the material draws the optimizer's page";
+    const std::weak_ptr<engine::render::Texture> redTexture = red.textureData;
+
+    skeleton.SetSkins({"alt"});
+    skeleton.UpdateMesh();
+    EXPECT_FALSE(red.textureData);
+    EXPECT_TRUE(redTexture.expired()) << "nothing holds the red page any more";
+    ASSERT_TRUE(optimizer.loadedTextures.at("hero_blue (Instance)").textureData);
+
+    const int loads = PageCache::Shared().Loads();
+    skeleton.SetSkins({});
+    skeleton.UpdateMesh();
+    EXPECT_TRUE(red.referenced);
+    EXPECT_TRUE(red.textureData);
+    EXPECT_EQ(PageCache::Shared().Loads(), loads + 1) << "read again from the content";
+    EXPECT_FALSE(optimizer.loadedTextures.at("hero_blue (Instance)").textureData);
+}
+
+TEST_F(OptimizerTest, NothingDrawnIsWarnedAboutAndKeepsThePages) {
+    optimizer.Init(skeleton, TEXTURES);
+    skeleton.UpdateMesh();
+    EXPECT_FALSE(skeleton.Load("Avatars/Skeletons/nobody/nobody"));
+    skeleton.UpdateMesh();
+    EXPECT_TRUE(Logged("Optimizing textures: the materials of Hero are invalid"));
+    EXPECT_TRUE(optimizer.loadedTextures.at("hero_red (Instance)").textureData);
+}
+
+TEST_F(OptimizerTest, DestroyingTheAvatarFreesEveryPage) {
+    optimizer.Init(skeleton, TEXTURES);
+    skeleton.UpdateMesh();
+    const std::weak_ptr<engine::render::Texture> red = optimizer.loadedTextures.at("hero_red (Instance)").textureData;
+    ASSERT_FALSE(red.expired());
+    engine::Destroy(avatar);
+    Frames(2);  // the last frame drawn with the avatar holds its pictures until the next one is drawn
+    EXPECT_TRUE(red.expired());
+}
+
+TEST_F(OptimizerTest, AnInterfaceSkeletonLoadsEachSubmeshPageOnceAndKeepsItUntilItGoes) {
+    engine::Object& card = engine::Object::Create("Card");
+    SkeletonGraphic& graphic = Skeleton<SkeletonGraphic>(card);
+    SkeletonTextureOptimizerMG& pages = card.AddComponent<SkeletonTextureOptimizerMG>();
+    pages.texturePath = TEXTURES;
+    graphic.textureCallback = pages;
+    graphic.UpdateMesh();
+    ASSERT_TRUE(pages.loadedTextures);
+    EXPECT_EQ(pages.atlasBaseName, "hero_");
+    const TextureCached& red = pages.loadedTextures->at("hero_red (Instance)");
+    ASSERT_TRUE(red.textureData);
+    EXPECT_EQ(graphic.CanvasRenderers().at(0).Texture(), red.textureData);
+    EXPECT_EQ(graphic.CanvasRenderers().at(0).GetMaterial(), &graphic.BaseMaterial());
+
+    graphic.SetSkins({"alt"});
+    graphic.UpdateMesh();
+    EXPECT_TRUE(red.textureData) << "pages stay while the component lives";
+    const std::weak_ptr<engine::render::Texture> blue = pages.loadedTextures->at("hero_blue (Instance)").textureData;
+    EXPECT_EQ(graphic.CanvasRenderers().at(0).Texture(), blue.lock());
+
+    engine::Destroy(card);
+    Frames(1);
+    EXPECT_TRUE(blue.expired());
+}
+
+TEST_F(OptimizerTest, AnInterfaceSkeletonDrawsAMissingPageBlack) {
+    engine::Object& card = engine::Object::Create("Card");
+    SkeletonGraphic& graphic = Skeleton<SkeletonGraphic>(card);
+    SkeletonTextureOptimizerMG& pages = card.AddComponent<SkeletonTextureOptimizerMG>();
+    pages.texturePath = "Avatars/Skeletons/nobody/SP";
+    graphic.textureCallback = pages;
+    graphic.UpdateMesh();
+    EXPECT_EQ(graphic.CanvasRenderers().at(0).Texture(), PageCache::Shared().Black());
+}
+
+}  // namespace
+}  // namespace core::testing

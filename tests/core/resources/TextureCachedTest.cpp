@@ -1,0 +1,70 @@
+#include "core/resources/ResourcesEx.h"
+#include "core/resources/TextureCached.h"
+#include "engine/render/Texture.h"
+#include "engine/skeleton/PageCache.h"
+#include "tests/core/resources/PagesFixture.h"
+
+namespace core::testing {
+namespace {
+
+using engine::skeleton::PageCache;
+
+TEST(TextureCachedName, CutsTheAtlasPrefixAndTheInstanceSuffix) {
+    const struct {
+        std::string_view material;
+        std::string_view atlas;
+        std::string_view page;
+    } cases[] = {{"hero_page2 (Instance)", "hero_", "page2"},
+                 {"hero_ page3", "hero_", "page3"},
+                 {"heroMaterial", "hero", "her"},  // an atlas's own material keeps all but the atlas's last letter
+                 {"Other (Instance)", "hero_", "Other"},
+                 {" page4 (Instance)", "", "page4"},
+                 {"Material", "", "Material"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextureCached::PageName(c.material, c.atlas), c.page) << c.material;
+    }
+}
+
+TEST_F(PagesTest, APageLoadsThroughTheContentAndADownloadedPackageWins) {
+    AddPage("Avatars/SP/page1.png", 4);
+    TextureCached builtIn("hero_page1 (Instance)", "Avatars/SP", "hero_");
+    EXPECT_EQ(builtIn.textureName, "Avatars/SP/page1");
+    EXPECT_TRUE(builtIn.referenced);
+    ASSERT_TRUE(builtIn.textureData);
+    EXPECT_EQ(builtIn.textureData->Size(), (engine::PixelSize{4, 4}));
+    TextureCached again("hero_page1 (Instance)", "Avatars/SP", "hero_");
+    EXPECT_EQ(again.textureData, builtIn.textureData) << "one texture per file while held";
+
+    WritePage(host.Root() / "book" / "Avatars/SP/page1.png", 8, 0, 255);
+    ASSERT_TRUE(ResourcesEx::Register("book", std::make_shared<engine::FolderSource>("book", host.Root() / "book")));
+    TextureCached downloaded("hero_page1 (Instance)", "Avatars/SP", "hero_");
+    ASSERT_TRUE(downloaded.textureData);
+    EXPECT_EQ(downloaded.textureData->Size(), (engine::PixelSize{8, 8}));
+}
+
+TEST_F(PagesTest, AMissingPageIsBlackAndAReleasedOneLoadsAgainOnReuse) {
+    TextureCached missing("hero_page9 (Instance)", "Avatars/SP", "hero_");
+    EXPECT_TRUE(
+        Logged(" ! Unable to load Texture from Material [page9] Texture [Avatars/SP/page9] Path [Avatars/SP/page9]"));
+    ASSERT_TRUE(missing.textureData);
+    EXPECT_EQ(missing.textureData, PageCache::Shared().Black());
+
+    AddPage("Avatars/SP/page1.png");
+    TextureCached page("hero_page1 (Instance)", "Avatars/SP", "hero_");
+    const std::weak_ptr<engine::render::Texture> first = page.textureData;
+    const int loads = PageCache::Shared().Loads();
+    page.referenced = false;
+    page.Reuse();
+    EXPECT_TRUE(page.referenced);
+    EXPECT_EQ(PageCache::Shared().Loads(), loads) << "a page still held is not read again";
+
+    page.Release();
+    EXPECT_EQ(page.textureData, nullptr);
+    EXPECT_TRUE(first.expired()) << "released, the texture is freed";
+    page.Reuse();
+    ASSERT_TRUE(page.textureData);
+    EXPECT_EQ(PageCache::Shared().Loads(), loads + 1);
+}
+
+}  // namespace
+}  // namespace core::testing
