@@ -101,8 +101,8 @@ TEST_F(AvatarBuildTest, CutsEachPartToItsBoundsAndHangsItOnItsBone) {
         EXPECT_EQ(attachment["region"][2].AsInt64(), static_cast<std::int64_t>(expected.width));
     }
     // The body's pictures share a page; the outfit, which no longer fits there, has one of its own.
-    EXPECT_EQ((*skins["normal"])["attachments"]["mouth"]["mouth_happy"].GetString("page"), "SP/1");
-    EXPECT_EQ((*skins["daywear"])["attachments"]["outfit"]["outfit"].GetString("page"), "SP/2");
+    EXPECT_EQ((*skins["normal"])["attachments"]["mouth"]["mouth_happy"].GetString("page"), "1");
+    EXPECT_EQ((*skins["daywear"])["attachments"]["outfit"]["outfit"].GetString("page"), "2");
     ASSERT_EQ(json["pages"].Size(), 2u);
     const Image page = Image::DecodePng(Read("Avatars/Skeletons/ana/SP/1.png"));
     EXPECT_EQ(page.Width(), json["pages"][0].GetInt("width"));

@@ -125,8 +125,10 @@ int RoundUp(int value) {
     return (value + 3) / 4 * 4;
 }
 
+// Pages are named by number; the avatars load them from the skeleton's page folder by the names of their
+// materials, "<atlas base name><page> (Instance)".
 std::string PageName(int page) {
-    return fmt::format("{}/{}", PAGE_FOLDER, page + 1);
+    return fmt::format("{}", page + 1);
 }
 
 // The kit's frame has y downwards from its top-left; the skeleton has y upwards from its root bone.
@@ -245,7 +247,7 @@ std::vector<RigFile> MakeRig(const Kit& kit, const std::string& atlas, const std
                           .Set("name", name)
                           .Set("width", pages[page].Width())
                           .Set("height", pages[page].Height()));
-        files.push_back({name + ".png", pages[page].EncodePng()});
+        files.push_back({std::string(PAGE_FOLDER) + "/" + name + ".png", pages[page].EncodePng()});
     }
     const Frame frame{kit.bones.front().x, kit.bones.front().y};
     for (const SkeletonPlan& skeleton : skeletons) {

@@ -13,7 +13,7 @@
 
 namespace content {
 
-// The folder of a skeleton's pages, beside its JSON.
+// The folder of a skeleton's pages, beside its JSON; the JSON names each page by its file's name without ".png".
 inline constexpr const char* PAGE_FOLDER = "SP";
 
 struct SkeletonPlan {
@@ -36,7 +36,8 @@ struct CutPicture {
 // The picture rendered at the kit's scale and cropped; a picture that draws nothing is a fault.
 CutPicture CutOut(const Kit& kit, const PictureRef& picture);
 
-// The skeletons' JSON files and their shared pages "SP/<n>.png" (from 1). The atlas is named in each JSON.
+// The skeletons' JSON files and their shared pages "SP/<n>.png" (from 1), which each JSON names "<n>". The atlas
+// is named in each JSON.
 std::vector<RigFile> MakeRig(const Kit& kit, const std::string& atlas, const std::vector<SkeletonPlan>& skeletons);
 
 // Every file the skins' pictures are made from, the kit's description first.

@@ -12,6 +12,7 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "tools/content/builder/Problem.h"
+#include "tools/content/builder/Rig.h"
 
 namespace content {
 
@@ -98,7 +99,7 @@ Image DrawPosedSkeleton(const fs::path& json, const PoseRequest& request) {
     for (const Placed& item : placed) {
         auto page = pages.find(item.attachment->page);
         if (page == pages.end()) {
-            const fs::path file = json.parent_path() / (item.attachment->page + ".png");
+            const fs::path file = json.parent_path() / PAGE_FOLDER / (item.attachment->page + ".png");
             const std::optional<std::string> bytes = base::ReadFile(file);
             if (!bytes) throw ContentError(file, 0, "cannot be read");
             page = pages.emplace(item.attachment->page, Image::DecodePng(*bytes)).first;

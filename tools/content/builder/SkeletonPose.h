@@ -19,7 +19,8 @@ struct PoseRequest {
     double pixelsPerUnit = 0.5;
 };
 
-// Throws a ContentError when the skeleton or a page cannot be read.
+// The pages are read from the skeleton's page folder beside it, where the avatars' texture path points. Throws a
+// ContentError when the skeleton or a page cannot be read.
 Image DrawPosedSkeleton(const std::filesystem::path& json, const PoseRequest& request);
 
 }  // namespace content
