@@ -159,7 +159,7 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
     const base::Json exported = base::Json::Parse(Read("Avatars/Photoshop/ana/ana.json"));
     const base::Json& body = exported["skins"]["normal"]["body"]["body"];
-    EXPECT_EQ(body.GetString("name"), "ana/figure/body");
+    EXPECT_EQ(exported["skeleton"].GetString("images") + body.GetString("name"), "ana/figure/body");
     EXPECT_DOUBLE_EQ(body.GetDouble("width"), 40);
     EXPECT_TRUE(exported["skins"]["normal"]["mouth"].Contains("mouth_happy"));
     const base::Json atlas = base::Json::Parse(Read("Avatars/Photoshop/ana/figure/atlas.json"));

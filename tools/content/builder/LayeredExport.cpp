@@ -21,7 +21,8 @@ namespace {
 constexpr const char* PLAYER = "player";
 constexpr int FIRST_PLAYER_OVERLAY = 2;  // the wardrobe's default choice "1" must show no overlay
 
-// One picture of the export: the skin and layer it is listed under, its image's name and its path.
+// One picture of the export: the skin and layer it is listed under, its image's name and its path, which begins
+// with the character's folder; the export names it below that folder.
 struct LayeredPicture {
     std::string skin;
     std::string layer;
@@ -232,7 +233,7 @@ std::vector<std::string> WriteExport(const Kit& kit, const Export& exported, con
         base::Json& skin = skins[picture.skin];
         if (!skin.Contains(picture.layer)) skin.Set(picture.layer, base::Json::Object());
         skin[picture.layer].Set(picture.image, base::Json::Object()
-                                                   .Set("name", picture.path)
+                                                   .Set("name", picture.path.substr(exported.key.size() + 1))
                                                    .Set("x", cut.centreX - rootX)
                                                    .Set("y", rootY - cut.centreY)
                                                    .Set("width", cut.image.Width() / kit.scale)

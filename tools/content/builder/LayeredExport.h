@@ -1,8 +1,8 @@
 // The layered book's characters as an artist's layered export would give them: for each character a description
-// (<key>/<key>.json: "skeleton.images", "slots", and "skins" of pictures with their path, centre and size), the
-// character configuration whose tags sort those pictures into skin tones, expressions, outfits, sections, item
-// numbers and body types (<key>/<key>_Config.json), and the pictures packed into one sprite atlas per folder of
-// their paths. The paths, lower case below the book's Avatars/Photoshop/ folder:
+// (<key>/<key>.json: "skeleton.images", the character's folder, "slots", and "skins" of pictures with their path
+// below that folder, centre and size), the character configuration whose tags sort those pictures into skin tones,
+// expressions, outfits, sections, item numbers and body types (<key>/<key>_Config.json), and the pictures packed
+// into one sprite atlas per folder of their paths. The paths, lower case below the book's Avatars/Photoshop/ folder:
 //   <key>/figure/<slot>, <key>/face/<slot>_<expression>, <key>/hair/<slot>, <key>/<outfit kind>/<slot>
 // for a cast member, and for the player
 //   player/<tone>/figure/[body<n>/]<slot>, player/<tone>/face/brows<n>/brows_<expression>,
