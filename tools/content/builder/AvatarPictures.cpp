@@ -54,8 +54,9 @@ std::vector<NamedSprite> WardrobeIcons(const Kit& kit, const Catalogue& catalogu
     std::vector<NamedSprite> icons;
     std::set<std::string> drawn;
     for (const PlayerSkin& skin : skins) {
-        if (skin.icon.empty() || skin.skin.pictures.empty() || !drawn.insert(skin.icon).second) continue;
-        const std::vector<PictureRef> stack = Stack(kit, {&skin.skin}, kit.expressions.front());
+        if (skin.icon.empty() || skin.iconPictures.empty() || !drawn.insert(skin.icon).second) continue;
+        const SkinPlan shown{skin.skin.name, skin.iconPictures};
+        const std::vector<PictureRef> stack = Stack(kit, {&shown}, kit.expressions.front());
         if (stack.empty()) continue;
         // Where the option draws, found on a rough rendering, then drawn sharp in a square around it.
         const std::string pictures = StackedSvg(kit, stack);

@@ -195,10 +195,11 @@ Catalogue ReadCatalogue(const fs::path& file, const Kit& kit) {
         return result;
     };
     for (const JsonValue& item : root.Get("options").Elements()) {
-        item.ExpectOnly({"skin", "icon", "for", "wear"});
+        item.ExpectOnly({"skin", "icon", "iconWear", "for", "wear"});
         PlayerOption option{.skin = item.Get("skin").AsString(),
                             .icon = item.String("icon", ""),
                             .wear = ReadWear(item.Get("wear"), kit)};
+        if (const auto iconWear = item.Find("iconWear")) option.iconWear = ReadWear(*iconWear, kit);
         if (const auto words = item.Find("for")) {
             for (const auto& [word, list] : words->Members()) option.words.emplace_back(word, values(list));
         }
@@ -271,6 +272,8 @@ std::vector<PlayerSkin> PlayerSkins(const Kit& kit, const Catalogue& catalogue, 
             PlayerSkin skin{
                 {FillPattern(option.skin, inName, catalogue.file), Dress(kit, option.wear, inPictures, catalogue.file)},
                 option.icon.empty() ? std::string() : FillPattern(option.icon, inName, catalogue.file)};
+            skin.iconPictures =
+                option.iconWear.empty() ? skin.skin.pictures : Dress(kit, option.iconWear, inPictures, catalogue.file);
             if (!names.insert(skin.skin.name).second) {
                 throw ContentError(catalogue.file, 0, fmt::format("the option \"{}\" is made twice", skin.skin.name));
             }
@@ -286,7 +289,7 @@ std::vector<PlayerSkin> PlayerSkins(const Kit& kit, const Catalogue& catalogue, 
         }
     }
     for (const auto& [name, wear] : kit.overlays) {
-        skins.push_back({{"overlay/" + name, Dress(kit, wear, {{std::string(BODY_WORD), body}}, kit.file)}, ""});
+        skins.push_back({{"overlay/" + name, Dress(kit, wear, {{std::string(BODY_WORD), body}}, kit.file)}, "", {}});
     }
     return skins;
 }

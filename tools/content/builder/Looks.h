@@ -101,6 +101,7 @@ struct Cast {
 struct PlayerOption {
     std::string skin;  // the skin's name pattern
     std::string icon;  // the pattern of its wardrobe icon's name ("hair.{hair}"); empty for none
+    Wear iconWear;     // what its icon shows, when the option itself draws nothing (an eye shape)
     // Each word's values: key (in the skin's name) and value (in the pictures).
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> words;
     Wear wear;
@@ -118,6 +119,7 @@ struct Catalogue {
 struct PlayerSkin {
     SkinPlan skin;
     std::string icon;
+    std::vector<WornPicture> iconPictures;  // the skin's own pictures unless the option says otherwise
 };
 
 // Each throws a ContentError at the line of the first fault.
