@@ -35,6 +35,8 @@ public:
     static constexpr int BODY_TRACK = 0;
     static constexpr int STEAM_TRACK = 1;
     static constexpr int EXPRESSION_TRACK = 2;
+    static constexpr std::string_view IDLE_ANIMATION = "idle";
+    static constexpr std::string_view STEAM_ANIMATION = "steam";
 
     // The book's avatar of that key, made under the parent; "player" gives the player's own. Null, with a
     // warning, when the book has no such avatar. Initialised with its book and key when asked.
@@ -96,13 +98,21 @@ protected:
     void Wake() override;
     void Start() override;
 
+    // Fills an empty skeleton reference from the children and reads the skeleton at once, as the stage may dress
+    // the avatar before the skeleton's own first frame. Null when there is none.
+    engine::skeleton::SkeletonAnimation* FindSkeleton();
     // The skeleton, or null when there is none or it is not loaded.
     engine::skeleton::SkeletonAnimation* LoadedSkeleton() const;
+    // The steps every expression change shares: the return to IDLE re-armed, and the answer when there is nothing
+    // to play (false without a skeleton, true when the expression plays already).
+    std::optional<bool> ExpressionSettled(AvatarExpresion expression);
     engine::skeleton::AnimationState* Animations() const;
     // The expression's animation name ("Expresiones/happy_EX").
     static std::string ExpressionAnimation(AvatarExpresion expression);
-    // Hands the skeleton's pages to a loader that holds only those in use, unless one is there already.
+    // Hands the skeleton's pages to a loader that holds only those in use, unless one is there already; the
+    // pages lie in the folder of the key given, or of this avatar's key.
     void AttachTextureOptimizer();
+    void AttachTextureOptimizer(std::string_view textureKey);
     // Wears an assembled skin and shows it from the setup pose.
     static void Wear(engine::skeleton::SkeletonAnimation& view, engine::skeleton::Skin skin);
 

@@ -21,6 +21,7 @@ class AvatarPlayer : public AvatarMarovan {
 public:
     static constexpr std::string_view KEY = "Player";
     static constexpr std::string_view BODY_TEMPLATE_SUFFIX = "_Body";
+    // The player's expressions and steam use each other's track of a cast avatar.
     static constexpr int EXPRESSION_TRACK = 1;
     static constexpr int STEAM_TRACK = 2;
     static constexpr float EXPRESSION_MIX = 0.25f;

@@ -1,5 +1,7 @@
 #include "engine/skeleton/AnimationState.h"
 
+#include <numeric>
+
 #include "base/Log.h"
 
 namespace engine::skeleton {
@@ -237,6 +239,30 @@ void AnimationState::Update(float seconds) {
 
 // A track mixing from one entry to another poses the skeleton twice over what lies below, once for each, and
 // blends the two: what only the old entry moved returns to the pose below as the new one comes in.
+namespace {
+
+// Returns what the animation keys to the setup pose, leaving the rest as the tracks below posed it.
+void ResetKeyedToSetup(const Animation* animation, Skeleton& skeleton) {
+    if (animation == nullptr) {
+        return;
+    }
+    const SkeletonData& data = skeleton.Data();
+    for (const BoneTimeline& timeline : animation->bones) {
+        const BoneData& setup = data.bones[static_cast<std::size_t>(timeline.bone)];
+        skeleton.Bone(timeline.bone) = {setup.position, setup.rotation, setup.scale};
+    }
+    for (const SlotTimeline& timeline : animation->slots) {
+        const SlotData& setup = data.slots[static_cast<std::size_t>(timeline.slot)];
+        skeleton.Slot(timeline.slot) = {setup.attachment, setup.color};
+    }
+    if (!animation->drawOrder.empty()) {
+        std::vector<int>& order = skeleton.DrawOrder();
+        std::iota(order.begin(), order.end(), 0);
+    }
+}
+
+}  // namespace
+
 void AnimationState::Apply(Skeleton& skeleton) const {
     for (const Track& track : tracks) {
         const TrackEntry* current = track.current.get();
@@ -249,6 +275,10 @@ void AnimationState::Apply(Skeleton& skeleton) const {
                 ApplyAnimation(*current->animation, skeleton, current->AnimationTime(), 1);
             }
             continue;
+        }
+        if (current->mixBlend == MixBlend::First) {
+            ResetKeyedToSetup(from->animation, skeleton);
+            ResetKeyedToSetup(current->animation, skeleton);
         }
         skeleton.SavePose(below);
         if (!from->Empty()) {

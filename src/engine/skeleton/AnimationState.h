@@ -16,12 +16,17 @@
 
 namespace engine::skeleton {
 
+// What a track mixes in from: the pose the tracks below it made, or, for what its animations key, the setup pose,
+// so that the track's own change reads the same whatever plays underneath.
+enum class MixBlend { Replace, First };
+
 struct TrackEntry {
     const Animation* animation = nullptr;  // null for an empty entry
     bool loop = false;
     float timeScale = 1;
     float time = 0;  // seconds since it started, on its own clock
     float mixDuration = 0;
+    MixBlend mixBlend = MixBlend::Replace;
     float mixTime = 0;
     // For a queued entry: how long after the previous entry started this one starts; zero or less counts from
     // the end of the previous one's (current) cycle.

@@ -108,7 +108,8 @@ void SkeletonGraphic::Pose() {
 
 bool SkeletonGraphic::EnsureLoaded() {
     if (!skeleton && !path.empty()) {
-        Load(path);
+        // Load replaces path, so it must not read the name through a view of it.
+        Load(std::string(path));
     }
     return skeleton.has_value();
 }

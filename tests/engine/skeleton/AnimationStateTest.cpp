@@ -52,6 +52,20 @@ TEST_F(AnimationStateTest, MixesFromTheAnimationItReplaces) {
     EXPECT_NEAR(Lift(), 2.5f, 1e-3);
 }
 
+TEST_F(AnimationStateTest, AFirstBlendMixesWhatItKeysFromTheSetupPoseNotFromTheTracksBelow) {
+    for (const auto& [blend, halfway] : {std::pair{MixBlend::Replace, 25.0f}, std::pair{MixBlend::First, 5.0f}}) {
+        state.ClearTracks();
+        state.SetAnimation(0, "turn", false);
+        Step(1.5f);  // held at 40 below
+        state.SetAnimation(1, "swap", false);
+        TrackEntry* entry = state.SetAnimation(1, "turn", false);
+        entry->mixDuration = 0.5f;
+        entry->mixBlend = blend;
+        Step(0.25f);  // the upper turn at 10, half mixed in
+        EXPECT_NEAR(Turn(), halfway, 1e-3);
+    }
+}
+
 TEST_F(AnimationStateTest, MixesAnglesTheShortWayRound) {
     skeleton.Bone(ARM).rotation = 350 + SETUP_TURN;
     ApplyAnimation(*data->FindAnimation("turn"), skeleton, 0.5f, 0.5f);  // towards +20
