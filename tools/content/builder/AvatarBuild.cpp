@@ -7,6 +7,7 @@
 
 #include "tools/content/builder/ArtBuild.h"
 #include "tools/content/builder/AvatarPictures.h"
+#include "tools/content/builder/ComponentCheck.h"
 #include "tools/content/builder/JsonFile.h"
 #include "tools/content/builder/LayeredExport.h"
 #include "tools/content/builder/Looks.h"
@@ -98,6 +99,14 @@ std::vector<fs::path> Inputs(std::vector<fs::path> inputs, std::initializer_list
     return inputs;
 }
 
+// The templates name the game's components and their fields; a mistake there is the build's, found here.
+void CheckWritten(const fs::path& out, const std::vector<std::string>& written) {
+    std::vector<fs::path> files;
+    for (const std::string& file : written) files.push_back(out / file);
+    const std::vector<Problem> problems = CheckComponents(out, files);
+    if (!problems.empty()) throw ContentError(problems.front());
+}
+
 void PlanSkeletal(const Looks& looks, const fs::path& out, std::vector<AvatarStep>& steps) {
     const std::string prefix = "skeleton:" + looks->book + "/";
     for (const CastMember& member : looks->cast.members) {
@@ -138,6 +147,7 @@ void PlanSkeletal(const Looks& looks, const fs::path& out, std::vector<AvatarSte
              for (const std::string& body : looks->catalogue.bodies) {
                  write(PlayerSkeleton(looks->catalogue, body), PlayerTemplate(*looks, body));
              }
+             CheckWritten(out, written);
              return written;
          }});
 }
