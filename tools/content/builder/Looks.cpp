@@ -94,7 +94,7 @@ const KitBone* Kit::FindBone(const std::string& name) const {
 }
 
 std::string Kit::SetupAttachment(const KitSlot& slot) const {
-    if (slot.name == "steam") return {};
+    if (slot.hidden) return {};
     return slot.expression ? slot.name + "_" + expressions.front() : slot.name;
 }
 
@@ -122,7 +122,8 @@ Kit ReadKit(const fs::path& file, const fs::path& parts) {
         kit.bones.push_back(std::move(bone));
     }
     for (const JsonValue& item : root.Get("slots").Elements()) {
-        KitSlot slot{item.Get("name").AsString(), item.Get("bone").AsString(), item.Bool("expression", false)};
+        KitSlot slot{item.Get("name").AsString(), item.Get("bone").AsString(), item.Bool("expression", false),
+                     item.Bool("hidden", false)};
         if (kit.FindBone(slot.bone) == nullptr || kit.FindSlot(slot.name) != nullptr) {
             item.Fail("needs a name of its own and one of the kit's bones");
         }

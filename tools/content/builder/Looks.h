@@ -49,6 +49,7 @@ struct KitSlot {
     std::string name;
     std::string bone;
     bool expression = false;
+    bool hidden = false;  // empty in the setup pose: only an animation shows it
 };
 
 // Slot name to picture pattern, in the order written.
@@ -75,8 +76,8 @@ struct Kit {
 
     const KitSlot* FindSlot(const std::string& name) const;
     const KitBone* FindBone(const std::string& name) const;
-    // The attachment a slot shows in the setup pose: its own name, or its idle expression's; empty for the
-    // effect slot, which only an animation shows.
+    // The attachment a slot shows in the setup pose: its own name, or its idle expression's; empty for a hidden
+    // slot.
     std::string SetupAttachment(const KitSlot& slot) const;
 };
 

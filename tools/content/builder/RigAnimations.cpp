@@ -14,9 +14,7 @@ constexpr double IDLE_LENGTH = 6;          // two breaths
 constexpr double BREATH_RISE = 1.6;        // units the shoulders and head lift
 constexpr double KEY_STEP = 0.25;          // seconds between the keys of a smooth curve
 constexpr std::array BLINKS = {2.6, 5.1};  // seconds into the idle loop
-constexpr double BLINK_CLOSE = 0.07;
-constexpr double BLINK_OPEN = 0.12;
-constexpr double BLINK_SHUT = 0.08;  // the lids' height when closed, as a scale
+constexpr double BLINK_LENGTH = 0.14;      // seconds the lids stay closed
 constexpr double EXPRESSION_LENGTH = 2.4;
 constexpr double STEAM_LENGTH = 3;
 constexpr double STEAM_RISE = 36;
@@ -75,20 +73,20 @@ base::Json Breath() {
     return keys;
 }
 
+// The closed lids shown for a moment at each blink.
 base::Json Blinks() {
-    base::Json keys = base::Json::Array().Push(Vec(0, 1, 1));
+    base::Json keys = base::Json::Array();
     for (const double at : BLINKS) {
-        keys.Push(Vec(at, 1, 1))
-            .Push(Vec(at + BLINK_CLOSE, 1, BLINK_SHUT))
-            .Push(Vec(at + BLINK_CLOSE + BLINK_OPEN, 1, 1));
+        keys.Push(base::Json::Object().Set("time", at).Set("name", "lids"))
+            .Push(base::Json::Object().Set("time", at + BLINK_LENGTH).Set("name", ""));
     }
-    return keys.Push(Vec(IDLE_LENGTH, 1, 1));
+    return base::Json::Object().Set("attachment", std::move(keys));
 }
 
 base::Json Idle() {
-    return base::Json::Object().Set("bones", base::Json::Object()
-                                                 .Set("torso", base::Json::Object().Set("translate", Breath()))
-                                                 .Set("blink", base::Json::Object().Set("scale", Blinks())));
+    return base::Json::Object()
+        .Set("bones", base::Json::Object().Set("torso", base::Json::Object().Set("translate", Breath())))
+        .Set("slots", base::Json::Object().Set("lids", Blinks()));
 }
 
 base::Json Attachment(const std::string& name) {
