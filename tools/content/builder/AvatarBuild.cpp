@@ -1,5 +1,6 @@
 #include "tools/content/builder/AvatarBuild.h"
 
+#include <array>
 #include <memory>
 #include <set>
 
@@ -68,15 +69,15 @@ std::string CastTemplate(const BookLooks& looks, const std::string& key) {
                        key, looks.book, looks.Skeletons());
 }
 
-// An uninitialised player shows the first option of each part and the first day outfit.
-std::string FirstLook(const Kit& kit, const std::vector<PlayerSkin>& skins) {
-    std::set<std::string> parts;
+// The parts an uninitialised player shows, in their first option, dressed for the day.
+constexpr std::array FIRST_LOOK = {"skin", "hair", "eyebrow", "eyes", "iris", "nose", "mouth", "daywear", "shoes"};
+
+std::string FirstLook(const std::vector<PlayerSkin>& skins) {
     std::string list;
-    for (const PlayerSkin& skin : skins) {
-        const std::string part = skin.skin.name.substr(0, skin.skin.name.find('/'));
-        const bool otherOutfit = std::ranges::find(kit.outfits, part) != kit.outfits.end() && part != "daywear";
-        if (otherOutfit || part == "overlay" || !parts.insert(part).second) continue;
-        list += (list.empty() ? "" : ", ") + skin.skin.name;
+    for (const char* part : FIRST_LOOK) {
+        const auto first = std::ranges::find_if(
+            skins, [part](const PlayerSkin& skin) { return skin.skin.name.starts_with(std::string(part) + "/"); });
+        if (first != skins.end()) list += (list.empty() ? "" : ", ") + first->skin.name;
     }
     return list;
 }
@@ -91,7 +92,7 @@ std::string PlayerTemplate(const BookLooks& looks, const std::string& body) {
 </object>
 )",
                        skeleton, PLAYER, looks.book, looks.Skeletons(),
-                       FirstLook(looks.kit, PlayerSkins(looks.kit, looks.catalogue, body)));
+                       FirstLook(PlayerSkins(looks.kit, looks.catalogue, body)));
 }
 
 std::vector<fs::path> Inputs(std::vector<fs::path> inputs, std::initializer_list<fs::path> more) {

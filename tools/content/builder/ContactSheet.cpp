@@ -91,9 +91,26 @@ bool IsSkeleton(const fs::path& file) {
     return file.extension() == ".json" && file.parent_path().parent_path().filename() == "Skeletons";
 }
 
-// The looks a skeleton is shown in: a cast member in each outfit kind, the player in the first option of each part
-// and a day outfit.
-std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine::skeleton::SkeletonData& data) {
+// The skins a template sets on its skeleton: skeleton="<path>" skins="a, b".
+std::vector<std::string> TemplateSkins(const fs::path& file) {
+    const std::string text = base::ReadFile(file).value_or("");
+    const std::size_t at = text.find("skins=\"");
+    std::vector<std::string> skins;
+    if (at == std::string::npos) return skins;
+    const std::string list = text.substr(at + 7, text.find('"', at + 7) - at - 7);
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string name = list.substr(start, comma - start);
+        name.erase(0, name.find_first_not_of(' '));
+        if (!name.empty()) skins.push_back(name);
+        start = comma + 1;
+    }
+    return skins;
+}
+
+// The looks a skeleton is shown in: a cast member in each outfit kind, the player as its template first shows it.
+std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine::skeleton::SkeletonData& data,
+                                                                    const fs::path& json) {
     std::vector<std::pair<std::string, std::vector<std::string>>> looks;
     if (data.FindSkin("normal") != nullptr) {
         for (const char* kind : OUTFIT_KINDS) {
@@ -101,16 +118,9 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine
         }
         return looks;
     }
-    std::vector<std::string> parts;
-    std::vector<std::string> skins;
-    for (const engine::skeleton::Skin& skin : data.skins) {
-        const std::string part = skin.name.substr(0, skin.name.find('/'));
-        const bool otherOutfit = std::ranges::find(OUTFIT_KINDS, part) != OUTFIT_KINDS.end() && part != "daywear";
-        if (otherOutfit || part == "overlay" || std::ranges::find(parts, part) != parts.end()) continue;
-        parts.push_back(part);
-        skins.push_back(skin.name);
-    }
-    looks.push_back({"first options", skins});
+    const fs::path avatars = json.parent_path().parent_path().parent_path();
+    const std::vector<std::string> skins = TemplateSkins(avatars / ("Avatar_" + json.stem().string() + ".xml"));
+    if (!skins.empty()) looks.push_back({"as its template shows it", skins});
     return looks;
 }
 
@@ -120,7 +130,7 @@ std::vector<Entry> PosedEntries(const fs::path& json, const std::string& name) {
     if (!data) throw ContentError(json, 0, "the engine cannot read this skeleton: " + error);
     std::vector<Entry> entries;
     std::size_t shown = 0;
-    for (const auto& [look, skins] : Looks(*data)) {
+    for (const auto& [look, skins] : Looks(*data, json)) {
         const std::string expression = SHOWN_EXPRESSIONS[shown++ % SHOWN_EXPRESSIONS.size()];
         const PoseRequest request{skins, {"idle", "Expresiones/" + expression + "_EX"}, POSED_SECONDS};
         entries.push_back({name + " " + look + " " + expression, DrawPosedSkeleton(json, request)});
