@@ -1,5 +1,6 @@
 #include "tools/content/builder/LayeredExport.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr const char* PLAYER = "player";
 constexpr int FIRST_PLAYER_OVERLAY = 2;  // the wardrobe's default choice "1" must show no overlay
+// The wardrobe sections that are outfit sets, which a character shows one of at a time.
+constexpr std::array<std::string_view, 7> DRESS_KINDS = {"swimwear", "partywear",   "daywear", "sleep",
+                                                         "finale",   "eveningwear", "promwear"};
 
 // One picture of the export: the skin and layer it is listed under, its image's name and its path, which begins
 // with the character's folder; the export names it below that folder.
@@ -79,70 +83,116 @@ std::string Trailing(const std::string& name) {
     return name.substr(at);
 }
 
-// Sorts the player's part skins, for each body, into the layered paths; parts that the layered model has no room
-// for (brow tints other than the first, eye shapes and noses, which draw nothing of their own) are left out.
-Export PlayerExport(const Kit& kit, const Catalogue& catalogue) {
+// The wardrobe section of a part skin that is one item of it: "earring/earring2" is of earrings, "shoes/footwear1"
+// of shoes, "tattoos/tattooarm1" of tattooarm.
+std::string ItemSection(const std::string& name) {
+    std::string section = name.substr(name.find('/') + 1);
+    section.resize(section.size() - Trailing(section).size());
+    if (section == "footwear") return "shoes";
+    if (section == "earring") return "earrings";
+    return section;
+}
+
+// The face is drawn in every expression of every tone, so that showing an expression shows the chosen parts.
+struct Face {
+    std::string layer;  // "eyes2": its section's name and the option's number
+    std::string file;   // the picture's name before "_<expression>": "eyes2", "lipstick3_mouth1"
+    std::string image;  // the image's, which a layer holds once: "eyes", "mouth1"
+};
+
+class PlayerSorter {
+public:
+    PlayerSorter(const Kit& kit, Export& result) : kit(kit), result(result) {}
+
+    void Sort(const SkinPlan& skin, const std::string& body, bool typed, std::size_t at) {
+        const WornPicture& worn = skin.pictures[at];
+        const std::string part = skin.name.substr(0, skin.name.find('/'));
+        const std::vector<std::string> words = Words(skin.name.substr(skin.name.find('/') + 1));
+        const std::string bodyFolder = typed ? "/body" + body : "";
+        const std::string image = typed ? worn.attachment + "_b" + body : worn.attachment;
+        if (part == "skin") {
+            Add(words[0], worn.slot, image, fmt::format("{}/figure{}/{}", words[0], bodyFolder, image), worn);
+        } else if (part == "hair" && words.size() == 3) {
+            Add(fmt::format("hair{}_{}", words[1], words[2]), "hair" + words[1], worn.attachment,
+                fmt::format("hair/{}_{}/{}", words[1], words[2], worn.attachment), worn);
+        } else if (part == "eyebrow" && words.size() == 3) {
+            // Brows have no tint of their own here: the first tint stands for all.
+            if (tintOfBrows.empty()) tintOfBrows = words[2];
+            if (words[2] == tintOfBrows) FaceOfEveryTone({"brows" + words[1], "brows" + words[1], "brows"}, worn);
+        } else if ((part == "eyes" || part == "nose") && words.size() == 3) {
+            if (worn.slot == part) FaceOfTone(words[2], {part + words[1], part + words[1], part}, worn);
+        } else if (part == "mouth" && words.size() == 3) {
+            // A lipstick's layer holds a picture of every mouth shape, which the mouth choice picks by its name.
+            const std::size_t cut = words[2].find('_');
+            const std::string shape = words[2].substr(0, cut);
+            const std::string lipstick = words[2].substr(cut + 1);
+            FaceOfTone(words[1], {"lipstick" + lipstick, "lipstick" + lipstick + "_mouth" + shape, "mouth" + shape},
+                       worn);
+        } else if (part == "iris" && words.size() == 2) {
+            Add("iris" + words[1], "iris" + words[1], worn.attachment,
+                fmt::format("iris/{}/{}", words[1], worn.attachment), worn);
+        } else if (part == "overlay") {
+            const auto overlay = kit.overlays.find(skin.name.substr(8));
+            const int number = FIRST_PLAYER_OVERLAY + static_cast<int>(std::distance(kit.overlays.begin(), overlay));
+            Add(skin.name.substr(8), fmt::format("overlay{}", number), image,
+                fmt::format("overlay/{}{}/{}", number, bodyFolder, image), worn);
+        } else if (const std::string id = Trailing(skin.name); !id.empty()) {
+            const std::string section = ItemSection(skin.name);
+            sections.insert(section);
+            Add(section + id, worn.slot + id, image, fmt::format("{}/{}{}/{}", section, id, bodyFolder, image), worn);
+        }
+    }
+
+    // The sections of the items the player wears as outfits (shoes, earrings, props, outfit kinds, ...).
+    std::set<std::string> sections;
+
+private:
+    void Add(const std::string& skin, const std::string& layer, const std::string& image, const std::string& path,
+             const WornPicture& worn) {
+        result.Add({skin, layer, image, std::string(PLAYER) + "/" + path, worn.picture});
+    }
+
+    void FaceOfTone(const std::string& tone, const Face& face, const WornPicture& worn) {
+        for (const std::string& expression : kit.expressions) {
+            Add(tone, face.layer, face.image + "_" + expression,
+                fmt::format("{}/face/{}_{}", tone, face.file, expression), worn);
+        }
+    }
+
+    void FaceOfEveryTone(const Face& face, const WornPicture& worn) {
+        for (const std::string& tone : result.tones) FaceOfTone(tone, face, worn);
+    }
+
+    const Kit& kit;
+    Export& result;
+    std::string tintOfBrows;
+};
+
+// Sorts the player's part skins, for each body, into the layered paths; a picture drawn differently for each body
+// is kept once per body, under its body's folder.
+Export PlayerExport(const Kit& kit, const Catalogue& catalogue, std::set<std::string>& sections) {
     Export result{.key = PLAYER};
     std::map<std::string, std::vector<PlayerSkin>> byBody;
     for (const std::string& body : catalogue.bodies) byBody[body] = PlayerSkins(kit, catalogue, body);
-    const std::vector<PlayerSkin>& first = byBody[catalogue.bodies.front()];
-    std::set<std::string> browsTaken;
-    for (const PlayerSkin& skin : first) {
+    for (const PlayerSkin& skin : byBody[catalogue.bodies.front()]) {
         if (skin.skin.name.starts_with("skin/")) result.tones.push_back(skin.skin.name.substr(5));
     }
+    PlayerSorter sorter(kit, result);
     for (const std::string& body : catalogue.bodies) {
         const std::vector<PlayerSkin>& skins = byBody[body];
         for (std::size_t index = 0; index < skins.size(); ++index) {
             const SkinPlan& skin = skins[index].skin;
-            const std::string part = skin.name.substr(0, skin.name.find('/'));
-            const std::vector<std::string> words = Words(skin.name.substr(skin.name.find('/') + 1));
             for (std::size_t at = 0; at < skin.pictures.size(); ++at) {
-                const WornPicture& worn = skin.pictures[at];
-                if (kit.SetupAttachment(*kit.FindSlot(worn.slot)).empty()) continue;
+                if (kit.SetupAttachment(*kit.FindSlot(skin.pictures[at].slot)).empty()) continue;
                 const bool typed = std::ranges::any_of(byBody, [&](const auto& other) {
                     const SkinPlan& same = other.second[index].skin;
-                    return at < same.pictures.size() && same.pictures[at].picture != worn.picture;
+                    return at < same.pictures.size() && same.pictures[at].picture != skin.pictures[at].picture;
                 });
-                const std::string bodyFolder = typed ? "/body" + body : "";
-                const std::string image = typed ? worn.attachment + "_b" + body : worn.attachment;
-                if (part == "skin") {
-                    const std::string& tone = words[0];
-                    result.Add({tone, worn.slot, image,
-                                fmt::format("{}/{}/figure{}/{}", PLAYER, tone, bodyFolder, image), worn.picture});
-                } else if (part == "hair" && words.size() == 3) {
-                    result.Add({fmt::format("hair{}_{}", words[1], words[2]), "hair" + words[1], worn.attachment,
-                                fmt::format("{}/hair/{}_{}/{}", PLAYER, words[1], words[2], worn.attachment),
-                                worn.picture});
-                } else if (part == "eyebrow" && words.size() == 3 && !browsTaken.contains(words[1] + worn.attachment)) {
-                    browsTaken.insert(words[1] + worn.attachment);
-                    for (const std::string& tone : result.tones) {
-                        result.Add({tone, "brows" + words[1], worn.attachment,
-                                    fmt::format("{}/{}/face/brows{}/{}", PLAYER, tone, words[1], worn.attachment),
-                                    worn.picture});
-                    }
-                } else if (part == "mouth" && words.size() == 3) {
-                    const std::string shape = words[2].substr(0, words[2].find('_'));
-                    result.Add({words[1], "mouth" + shape, worn.attachment,
-                                fmt::format("{}/{}/face/mouth{}/{}", PLAYER, words[1], shape, worn.attachment),
-                                worn.picture});
-                } else if (part == "iris" && words.size() == 2) {
-                    result.Add({"iris" + words[1], "iris" + words[1], worn.attachment,
-                                fmt::format("{}/iris/{}/{}", PLAYER, words[1], worn.attachment), worn.picture});
-                } else if (std::ranges::find(kit.outfits, part) != kit.outfits.end()) {
-                    const std::string id = Trailing(skin.name);
-                    result.Add({part + id, worn.slot + id, worn.attachment + "_b" + body,
-                                fmt::format("{}/{}/{}/body{}/{}", PLAYER, part, id, body, worn.attachment),
-                                worn.picture});
-                } else if (part == "overlay") {
-                    const auto overlay = kit.overlays.find(skin.name.substr(8));
-                    const int number =
-                        FIRST_PLAYER_OVERLAY + static_cast<int>(std::distance(kit.overlays.begin(), overlay));
-                    result.Add({skin.name.substr(8), fmt::format("overlay{}", number), image,
-                                fmt::format("{}/overlay/{}{}/{}", PLAYER, number, bodyFolder, image), worn.picture});
-                }
+                sorter.Sort(skin, body, typed, at);
             }
         }
     }
+    sections = sorter.sections;
     return result;
 }
 
@@ -161,7 +211,7 @@ std::string Upper(std::string text) {
 
 // The tags that sort the export's paths, matching the folders above.
 base::Json Config(const Kit& kit, const Export& exported, const std::string& book,
-                  const std::vector<std::string>& bodies) {
+                  const std::vector<std::string>& bodies, const std::set<std::string>& itemSections) {
     base::Json ranks = base::Json::Array();
     for (std::size_t i = 0; i < kit.slots.size(); ++i) {
         ranks.Push(base::Json::Object().Set("Tag", kit.slots[i].name).Set("Order", static_cast<int>(i) * 10));
@@ -169,7 +219,17 @@ base::Json Config(const Kit& kit, const Export& exported, const std::string& boo
     base::Json dress = base::Json::Array();
     // In fallback order: a day outfit first.
     dress.Push(Tag("/daywear/", "daywear"));
-    for (const std::string& kind : kit.outfits) {
+    std::set<std::string> kinds(kit.outfits.begin(), kit.outfits.end());
+    base::Json props =
+        base::Json::Array().Push(Tag("/hair/", "hair")).Push(Tag("/iris/", "iris")).Push(Tag("/overlay/", "overlay"));
+    for (const std::string& section : itemSections) {
+        if (std::ranges::find(DRESS_KINDS, section) != DRESS_KINDS.end()) {
+            kinds.insert(section);
+        } else {
+            props.Push(Tag("/" + section + "/", section));
+        }
+    }
+    for (const std::string& kind : kinds) {
         if (kind != "daywear") dress.Push(Tag("/" + kind + "/", kind));
     }
     base::Json expressions = base::Json::Array();
@@ -192,19 +252,17 @@ base::Json Config(const Kit& kit, const Export& exported, const std::string& boo
         .Set("HideLayers", base::Json::Array())
         .Set("CharacterStructure",
              base::Json::Object()
-                 .Set("OutfitData", base::Json::Object()
-                                        .Set("Props", base::Json::Array()
-                                                          .Push(Tag("/hair/", "hair"))
-                                                          .Push(Tag("/iris/", "iris"))
-                                                          .Push(Tag("/overlay/", "overlay")))
-                                        .Set("Dress", std::move(dress)))
-                 .Set("ExpressionData",
-                      base::Json::Object()
-                          .Set("Label", "/face/")
-                          .Set("ExpressionProps",
-                               base::Json::Array().Push(Tag("/brows", "eyebrow")).Push(Tag("/mouth", "mouth")))
-                          .Set("ExpressionPropsWithoutSkintone", base::Json::Array())
-                          .Set("Expressions", std::move(expressions)))
+                 .Set("OutfitData", base::Json::Object().Set("Props", std::move(props)).Set("Dress", std::move(dress)))
+                 .Set("ExpressionData", base::Json::Object()
+                                            .Set("Label", "/face/")
+                                            .Set("ExpressionProps", base::Json::Array()
+                                                                        .Push(Tag("/brows", "eyebrow"))
+                                                                        .Push(Tag("/mouth", "mouth"))
+                                                                        .Push(Tag("/eyes", "eyes"))
+                                                                        .Push(Tag("/nose", "nose"))
+                                                                        .Push(Tag("/lipstick", "lipstick")))
+                                            .Set("ExpressionPropsWithoutSkintone", base::Json::Array())
+                                            .Set("Expressions", std::move(expressions)))
                  .Set("BodyData", base::Json::Object()
                                       .Set("Props", base::Json::Array().Push(Tag("/figure/", "skin")))
                                       .Set("Skin", std::move(tones))
@@ -212,8 +270,8 @@ base::Json Config(const Kit& kit, const Export& exported, const std::string& boo
 }
 
 std::vector<std::string> WriteExport(const Kit& kit, const Export& exported, const std::string& book,
-                                     const std::vector<std::string>& bodies, const std::string& folder,
-                                     const fs::path& out) {
+                                     const std::vector<std::string>& bodies, const std::set<std::string>& itemSections,
+                                     const std::string& folder, const fs::path& out) {
     const double rootX = kit.bones.front().x;
     const double rootY = kit.bones.front().y;
     std::map<std::string, std::vector<NamedSprite>> atlases;  // by the folder of their paths
@@ -254,7 +312,7 @@ std::vector<std::string> WriteExport(const Kit& kit, const Export& exported, con
                                        .Set("skins", std::move(skins));
     const std::string base = folder + exported.key + "/" + exported.key;
     WriteOutput(out, base + ".json", description.Pretty() + "\n");
-    WriteOutput(out, base + "_Config.json", Config(kit, exported, book, bodies).Pretty() + "\n");
+    WriteOutput(out, base + "_Config.json", Config(kit, exported, book, bodies, itemSections).Pretty() + "\n");
     written.push_back(base + ".json");
     written.push_back(base + "_Config.json");
     return written;
@@ -280,7 +338,7 @@ void PlanLayered(const Kit& kit, const Cast& cast, const Catalogue& catalogue, c
                          }(),
                          [shared, member, book, folder, out] {
                              const auto& [kit, cast, catalogue] = *shared;
-                             return WriteExport(kit, CastExport(kit, cast, member), book, {}, folder, out);
+                             return WriteExport(kit, CastExport(kit, cast, member), book, {}, {}, folder, out);
                          }});
     }
     std::vector<fs::path> inputs{catalogue.file};
@@ -292,7 +350,9 @@ void PlanLayered(const Kit& kit, const Cast& cast, const Catalogue& catalogue, c
     }
     steps.push_back({"layered:" + book + "/" + PLAYER, inputs, [shared, book, folder, out] {
                          const auto& [kit, cast, catalogue] = *shared;
-                         return WriteExport(kit, PlayerExport(kit, catalogue), book, catalogue.bodies, folder, out);
+                         std::set<std::string> sections;
+                         const Export exported = PlayerExport(kit, catalogue, sections);
+                         return WriteExport(kit, exported, book, catalogue.bodies, sections, folder, out);
                      }});
 }
 
