@@ -16,6 +16,7 @@
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
+#include "core/config/Constants.h"
 #include "core/profile/ABTests.h"
 #include "core/profile/Game.h"
 #include "core/profile/GameItem.h"
@@ -43,8 +44,6 @@ const std::vector<Closet::LockBySection>& CurrentUnlocked() {
 namespace {
 
 using closet::State;
-
-constexpr std::string_view UNLOCK_ALL_BOOK = "sunvara_5";
 
 // The section each wardrobe reward frees an item of.
 constexpr auto REWARD_SECTIONS = std::to_array<std::pair<GameItemType, ClosetSection>>({
@@ -313,7 +312,7 @@ int Closet::GetPrice(std::string_view dotKey, std::string_view bookKey, const Pr
 }
 
 bool Closet::OffersEveryEpisodeItem(std::string_view bookKey) {
-    return bookKey == UNLOCK_ALL_BOOK && ABTests::AB_S5UnlockAllCloset();
+    return bookKey == Constants::SEASON_5 && ABTests::AB_S5UnlockAllCloset();
 }
 
 // --- The whole state.

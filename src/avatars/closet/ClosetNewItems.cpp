@@ -23,7 +23,6 @@ using closet::State;
 
 constexpr std::string_view SEEN_PREFIX = "ClosetSeen-";
 // The first book kept its seen marks without its key, and players' devices still hold them so.
-constexpr std::string_view KEYLESS_SEEN_BOOK = "sunvara_4";
 // Before this many launches the player is new, and nothing that came with the game counts as new to them.
 constexpr int GAMES_TO_SEE_NEW_ITEMS = 2;
 
@@ -34,7 +33,7 @@ void Verbose(const std::string& line) {
 }
 
 std::string SeenKey(std::string_view bookKey, std::string_view itemKey) {
-    if (base::EqualsIgnoreCase(bookKey, KEYLESS_SEEN_BOOK)) {
+    if (base::EqualsIgnoreCase(bookKey, Constants::SEASON_4)) {
         return std::string(SEEN_PREFIX) + std::string(itemKey);
     }
     return std::string(SEEN_PREFIX) + std::string(bookKey) + "-" + std::string(itemKey);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <exception>
 
+#include "avatars/closet/Closet.h"
 #include "base/JsonFields.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -13,7 +14,6 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view BOOK_UNLOCKING_ALL = "sunvara_5";
 constexpr int FIRST_EPISODE_UNSET = 0;
 constexpr int LAST_EPISODE_UNSET = 999;
 
@@ -54,11 +54,6 @@ int CurrentEpisode(std::string_view bookKey) {
     // profile's episode of the book answers.
     Game* game = Game::Instance();
     return game != nullptr ? game->PlayingEpisodeGet(bookKey) : 1;
-}
-
-bool UnlocksEveryExtra(std::string_view bookKey) {
-    Game* game = Game::Instance();
-    return bookKey == BOOK_UNLOCKING_ALL && game != nullptr && game->ABS5UnlockAllCloset();
 }
 
 // Adds one extra ("7/3/5": item 7 from episode 3 to 5) when the episode is in its range; at the front in its
@@ -126,7 +121,7 @@ std::optional<std::vector<std::string>> SkinConfig::GetWithExtras(ClosetSection 
             return list;
         }
         const int episode = CurrentEpisode(bookKey);
-        const bool unlockAll = UnlocksEveryExtra(bookKey);
+        const bool unlockAll = Closet::OffersEveryEpisodeItem(bookKey);
         for (const std::string& extra : *extras) {
             AddExtra(*list, ClosetSectionName(section), extra, episode, unlockAll);
         }

@@ -18,7 +18,19 @@ std::string AtlasBaseNameOf(engine::skeleton::SkeletonGraphic& skeleton) {
     return skeleton.EnsureLoaded() ? skeleton.GetSkeleton().Data().AtlasBaseName() : std::string();
 }
 
+TextureCached& UsePage(TexturePages& pages, const std::string& materialName, std::string_view texturesPath,
+                       std::string_view atlasBaseName) {
+    if (const auto page = pages.find(materialName); page != pages.end()) {
+        page->second.Reuse();
+        return page->second;
+    }
+    return pages.try_emplace(materialName, materialName, texturesPath, atlasBaseName).first->second;
+}
+
 void ReleasePage(TextureCached& page) {
+    if (!page.textureData) {
+        return;
+    }
     page.Release();
     if (Constants::VERBOSE()) {
         base::Log::Info(" - Unload Texture <" + page.textureName + ">");
@@ -51,16 +63,10 @@ void SkeletonTextureOptimizer::OptimizeTextures(engine::skeleton::SkeletonGraphi
             if (material == nullptr) {
                 continue;
             }
-            auto page = loadedTextures.find(material->Name());
-            if (page != loadedTextures.end()) {
-                page->second.Reuse();
-            } else {
-                page = loadedTextures.try_emplace(material->Name(), material->Name(), texturePath, atlasBaseName).first;
-            }
-            material->SetMainTexture(page->second.textureData);
+            material->SetMainTexture(UsePage(loadedTextures, material->Name(), texturePath, atlasBaseName).textureData);
         }
         for (auto& [name, page] : loadedTextures) {
-            if (!page.referenced && page.textureData) {
+            if (!page.referenced) {
                 ReleasePage(page);
             }
         }

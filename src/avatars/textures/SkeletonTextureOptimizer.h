@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "core/resources/TextureCached.h"
 #include "engine/scene/Component.h"
@@ -14,6 +15,9 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
 namespace core {
+
+// The pages of one skeleton, by material name.
+using TexturePages = std::map<std::string, TextureCached, std::less<>>;
 
 class SkeletonTextureOptimizer : public engine::Component {
 public:
@@ -25,7 +29,7 @@ public:
     // The prefix of the skeleton's material names, cut to find a page's file (see TextureCached).
     std::string atlasBaseName;
     // One page per material name.
-    std::map<std::string, TextureCached, std::less<>> loadedTextures;
+    TexturePages loadedTextures;
 
     void Bind(engine::Fields& fields) override;
 
@@ -41,7 +45,11 @@ private:
 
 // The atlas base name of a skeleton, or "" while it has none loaded.
 std::string AtlasBaseNameOf(engine::skeleton::SkeletonGraphic& skeleton);
-// Lets go of a page's texture, saying so when the log is verbose.
+// The page of a material: the cached one, loaded again if it was released, or a new one read from the folder.
+// Either way it is marked in use.
+TextureCached& UsePage(TexturePages& pages, const std::string& materialName, std::string_view texturesPath,
+                       std::string_view atlasBaseName);
+// Lets go of a page's texture if it holds one, saying so when the log is verbose.
 void ReleasePage(TextureCached& page);
 
 }  // namespace core

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "avatars/textures/SkeletonTextureOptimizer.h"
 #include "base/Log.h"
 #include "core/config/Constants.h"
 #include "engine/scene/Fields.h"
@@ -34,15 +33,9 @@ void SkeletonTextureOptimizerMG::OnTextureUpdate(engine::skeleton::CanvasRendere
     if (!loadedTextures) {
         Init();
     }
-    auto page = loadedTextures->find(submeshMaterial.Name());
-    if (page != loadedTextures->end()) {
-        page->second.Reuse();
-    } else {
-        page = loadedTextures->try_emplace(submeshMaterial.Name(), submeshMaterial.Name(), texturePath, atlasBaseName)
-                   .first;
-    }
-    if (page->second.textureData) {
-        canvasRenderer.SetMaterial(material, page->second.textureData);
+    const TextureCached& page = UsePage(*loadedTextures, submeshMaterial.Name(), texturePath, atlasBaseName);
+    if (page.textureData) {
+        canvasRenderer.SetMaterial(material, page.textureData);
     }
 }
 

@@ -3,11 +3,10 @@
 // stay loaded until the component goes. Templates set it as their interface skeleton's texture callback.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
-#include "core/resources/TextureCached.h"
+#include "avatars/textures/SkeletonTextureOptimizer.h"
 #include "engine/scene/Ref.h"
 #include "engine/skeleton/ISkeletonTextureCallback.h"
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -26,7 +25,7 @@ public:
     std::string texturePath;
     std::string atlasBaseName;
     // One page per material name; empty until the first update.
-    std::optional<std::map<std::string, TextureCached, std::less<>>> loadedTextures;
+    std::optional<TexturePages> loadedTextures;
 
     void Bind(engine::Fields& fields) override;
 

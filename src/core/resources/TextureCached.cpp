@@ -9,7 +9,6 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view MATERIAL_SUFFIX = "Material";
 constexpr std::string_view INSTANCE_SUFFIX = " (Instance)";
 
 std::shared_ptr<engine::render::Texture> LoadPage(const std::string& logical) {
@@ -20,25 +19,20 @@ std::shared_ptr<engine::render::Texture> LoadPage(const std::string& logical) {
 }  // namespace
 
 std::string TextureCached::PageName(std::string_view materialName, std::string_view atlasBaseName) {
-    std::string name(materialName);
-    // An atlas's own material ("heroMaterial") keeps all but the last letter of the atlas name. Without an atlas
-    // name there is nothing to keep.
-    if (!atlasBaseName.empty() && name.starts_with(std::string(atlasBaseName) + std::string(MATERIAL_SUFFIX))) {
-        name = name.substr(0, atlasBaseName.size() - 1);
-    }
+    std::string_view name = materialName;
     if (name.starts_with(atlasBaseName)) {
-        name = std::string(base::Trim(std::string_view(name).substr(atlasBaseName.size())));
+        name = base::Trim(name.substr(atlasBaseName.size()));
     }
     if (name.ends_with(INSTANCE_SUFFIX)) {
-        name = std::string(base::Trim(std::string_view(name).substr(0, name.size() - INSTANCE_SUFFIX.size())));
+        name = base::Trim(name.substr(0, name.size() - INSTANCE_SUFFIX.size()));
     }
-    return name;
+    return std::string(name);
 }
 
 TextureCached::TextureCached(std::string_view materialName, std::string_view texturesPath,
                              std::string_view atlasBaseName)
-    : textureName(std::string(texturesPath) + "/" + PageName(materialName, atlasBaseName)),
-      pageName(PageName(materialName, atlasBaseName)) {
+    : materialName(materialName), texturesPath(texturesPath) {
+    textureName = this->texturesPath + "/" + PageName(materialName, atlasBaseName);
     referenced = true;
     Load();
 }
@@ -46,8 +40,8 @@ TextureCached::TextureCached(std::string_view materialName, std::string_view tex
 void TextureCached::Load() {
     textureData = LoadPage(textureName);
     if (!textureData) {
-        base::Log::Warning(" ! Unable to load Texture from Material [" + pageName + "] Texture [" + textureName +
-                           "] Path [" + textureName + "]");
+        base::Log::Warning(" ! Unable to load Texture from Material [" + materialName + "] Texture [" + textureName +
+                           "] Path [" + texturesPath + "]");
         textureData = engine::skeleton::PageCache::Shared().Black();
     }
 }

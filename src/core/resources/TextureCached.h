@@ -34,7 +34,9 @@ public:
 private:
     void Load();
 
-    std::string pageName;
+    // Kept to name what failed when the page cannot be loaded.
+    std::string materialName;
+    std::string texturesPath;
 };
 
 }  // namespace core

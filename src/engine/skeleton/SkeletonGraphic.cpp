@@ -53,6 +53,10 @@ bool SkeletonGraphic::Load(std::string_view logical) {
 
 void SkeletonGraphic::SetData(std::shared_ptr<const SkeletonData> data, std::string folder) {
     pageFolder = std::move(folder);
+    // Skeletons name their pages alike: a material kept from the one shown before would draw its page.
+    materials.clear();
+    submeshMaterials.clear();
+    ownedMaterials.clear();
     skeleton.emplace(data);
     state.emplace(data);
     state->timeScale = timeScale;

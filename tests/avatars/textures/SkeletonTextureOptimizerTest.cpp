@@ -1,6 +1,8 @@
 #include "avatars/textures/SkeletonTextureOptimizer.h"
 #include "avatars/textures/SkeletonTextureOptimizerMG.h"
 #include "base/Files.h"
+#include "core/config/Deployment.h"
+#include "core/config/DeploymentAccessor.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/PageCache.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +17,23 @@ using engine::skeleton::SkeletonAnimation;
 using engine::skeleton::SkeletonGraphic;
 
 constexpr const char* TEXTURES = "Avatars/Skeletons/hero/SP";
+
+// Verbose logging while it lives, as a deployment whose log level is "VERBOSE" asks for.
+class VerboseLog {
+public:
+    VerboseLog() : saved(DeploymentAccessor::Current().environment) {
+        DeploymentConfigAsset config;
+        EXPECT_TRUE(config.LoadFromJson(
+            R"({"Version": "1.0", "Deployments": {"test": {"Environment": {"LOG_LEVEL": "VERBOSE"}}}})"));
+        EXPECT_TRUE(config.TryGetEnvironment("test", DeploymentAccessor::Current().environment));
+    }
+    ~VerboseLog() { DeploymentAccessor::Current().environment = saved; }
+    VerboseLog(const VerboseLog&) = delete;
+    VerboseLog& operator=(const VerboseLog&) = delete;
+
+private:
+    DeploymentEnvironment saved;
+};
 
 // A one-slot avatar whose "alt" skin moves its picture from the red page to the blue one; the pages lie in the
 // avatar's textures folder, not beside its skeleton.
@@ -70,10 +89,15 @@ TEST_F(OptimizerTest, APageNoMaterialUsesIsReleasedAtTheNextUpdateAndReloadedWhe
     EXPECT_EQ(MaterialTexture(skeleton, 0), red.textureData) << "the material draws the optimizer's page";
     const std::weak_ptr<engine::render::Texture> redTexture = red.textureData;
 
+    const VerboseLog verbose;
+    const auto unloads = [this](std::string_view page) {
+        return std::ranges::count(Lines(), " - Unload Texture <Avatars/Skeletons/hero/SP/" + std::string(page) + ">");
+    };
     skeleton.SetSkins({"alt"});
     skeleton.UpdateMesh();
     EXPECT_FALSE(red.textureData);
     EXPECT_TRUE(redTexture.expired()) << "nothing holds the red page any more";
+    EXPECT_EQ(unloads("red"), 1);
     ASSERT_TRUE(optimizer.loadedTextures.at("hero_blue (Instance)").textureData);
 
     const int loads = PageCache::Shared().Loads();
@@ -83,6 +107,12 @@ TEST_F(OptimizerTest, APageNoMaterialUsesIsReleasedAtTheNextUpdateAndReloadedWhe
     EXPECT_TRUE(red.textureData);
     EXPECT_EQ(PageCache::Shared().Loads(), loads + 1) << "read again from the content";
     EXPECT_FALSE(optimizer.loadedTextures.at("hero_blue (Instance)").textureData);
+    EXPECT_EQ(unloads("blue"), 1);
+
+    engine::Destroy(avatar);
+    Frames(1);
+    EXPECT_EQ(unloads("red"), 2) << "the page it held";
+    EXPECT_EQ(unloads("blue"), 1) << "a page already let go is not unloaded again";
 }
 
 TEST_F(OptimizerTest, NothingDrawnIsWarnedAboutAndKeepsThePages) {

@@ -16,7 +16,7 @@ TEST(TextureCachedName, CutsTheAtlasPrefixAndTheInstanceSuffix) {
         std::string_view page;
     } cases[] = {{"hero_page2 (Instance)", "hero_", "page2"},
                  {"hero_ page3", "hero_", "page3"},
-                 {"heroMaterial", "hero", "her"},  // an atlas's own material keeps all but the atlas's last letter
+                 {"hero_Material (Instance)", "hero_", "Material"},
                  {"Other (Instance)", "hero_", "Other"},
                  {" page4 (Instance)", "", "page4"},
                  {"Material", "", "Material"}};
@@ -45,7 +45,8 @@ TEST_F(PagesTest, APageLoadsThroughTheContentAndADownloadedPackageWins) {
 TEST_F(PagesTest, AMissingPageIsBlackAndAReleasedOneLoadsAgainOnReuse) {
     TextureCached missing("hero_page9 (Instance)", "Avatars/SP", "hero_");
     EXPECT_TRUE(
-        Logged(" ! Unable to load Texture from Material [page9] Texture [Avatars/SP/page9] Path [Avatars/SP/page9]"));
+        Logged(" ! Unable to load Texture from Material [hero_page9 (Instance)] Texture [Avatars/SP/page9] Path "
+               "[Avatars/SP]"));
     ASSERT_TRUE(missing.textureData);
     EXPECT_EQ(missing.textureData, PageCache::Shared().Black());
 

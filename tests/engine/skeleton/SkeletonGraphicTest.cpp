@@ -206,6 +206,28 @@ TEST_F(SkeletonPagesTest, OneMaterialPerPageInUseAndASubmeshWherePagesChange) {
     EXPECT_EQ(hero.HeldPages(), 0u);
 }
 
+TEST_F(SkeletonPagesTest, AnotherSkeletonLoadedInPlaceDrawsItsOwnPagesUnderItsOwnNames) {
+    // Every skeleton names its pages alike: a "red" page of another atlas, in another folder, drawn green.
+    const std::filesystem::path folder = host.Root() / "more" / "cast";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "villain.json") << R"({"atlas": "villain_Atlas",
+        "pages": [{"name": "red", "width": 4, "height": 4}],
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "s", "bone": "root", "attachment": "pic"}],
+        "skins": [{"name": "default", "attachments": {"s": {"pic": {"page": "red", "region": [0, 0, 4, 4]}}}}]})";
+    std::vector<std::uint8_t> green;
+    for (int i = 0; i < 16; ++i) green.insert(green.end(), {0, 255, 0, 255});
+    ASSERT_TRUE(render::SavePng(render::Image{{4, 4}, green}, folder / "red.png"));
+    assets.Mount(std::make_shared<FolderSource>("more", host.Root() / "more"));
+
+    SkeletonGraphic& hero = *avatars[0];
+    EXPECT_EQ(GpuUiTest::At(Draw(), 360, 640), (Rgba{255, 0, 0, 255}));
+    ASSERT_TRUE(hero.Load("cast/villain"));
+    const render::Image frame = Draw();
+    EXPECT_EQ(Names(hero.ZD_GetMaterials()), std::vector<std::string>{"villain_red (Instance)"});
+    EXPECT_EQ(GpuUiTest::At(frame, 360, 640), (Rgba{0, 255, 0, 255}));
+}
+
 TEST_F(SkeletonPagesTest, ATextureSetOnAMaterialIsDrawnInsteadOfItsPage) {
     SkeletonGraphic& hero = *avatars[0];
     const int loads = PageCache::Shared().Loads();

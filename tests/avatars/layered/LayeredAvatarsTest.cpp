@@ -1,0 +1,226 @@
+#include "avatars/layered/PhotoshopAvatarMarovan.h"
+#include "avatars/layered/PhotoshopAvatarPlayerClone.h"
+#include "avatars/scene/SceneSkinManager.h"
+#include "home/library/LibraryData.h"
+#include "tests/avatars/layered/LayeredFixture.h"
+
+namespace core::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr std::string_view CATALOGUE = R"({"info": {"version": "1"}, "groups": {"top": {"order": 1,
+    "books": {"sunvara_6": {"episodes": 9, "episodesTotal": 9, "order": 1}}}}})";
+
+// The book's avatar configuration: one tone, a start in black hair and necklace 1, a key that is no section.
+constexpr std::string_view BOOK_INFO = R"({"tag": "sunvara_6", "myAvatar": {
+    "initialSetup": {"skin": "tone1", "hair": "1", "tint": "black", "necklace": "1", "bogus": "3"},
+    "skins": [{"skin": "tone1"}],
+    "propsHiddenParts": {"daywear.2": ["necklace", "earring"]}}})";
+
+class LayeredAvatarTest : public LayeredTest {
+protected:
+    LayeredAvatarTest() {
+        SceneSkinManager::Reset();
+        catalogue.Load(CATALOGUE);
+        AddContent("Books/BooksData/sunvara_6/sunvara_6.json", BOOK_INFO);
+        BuildHero();
+    }
+
+    template <class Avatar>
+    Avatar& Add() {
+        return heroObject.AddComponent<Avatar>();
+    }
+
+    LibraryData& catalogue = engine::Object::Create("CoreInstance").AddComponent<LibraryData>();
+};
+
+TEST_F(LayeredAvatarTest, ACastMemberKeepsItsOutfitWhenAskedForSwimwearAndShowsTheScenesOverlays) {
+    // The cast member's artwork for daywear is item 0, its only one.
+    OutfitNamed("daywear1")._layers[0]._spriteDatas[0]->ClosetSectionIndex = 0;
+    SceneSkinManager::SetOverlay("hero", "OVERLAY", "OVERLAY/WET");
+    SceneSkinManager::SetOverlay("hero", "SAND", "SAND");
+    auto& avatar = Add<PhotoshopAvatarMarovan>();
+    avatar.InitWithDress(BOOK, "hero", AvatarDress::DAYWEAR);
+    // Nothing is chosen for the body section, so only the skin's own pieces of the body show.
+    EXPECT_EQ(Shown(), (Names{"arms", "idle_brow1", "hair1_black", "hair1_blonde", "daywear1_top", "overlay_wet_1"}));
+
+    avatar.SetDress(AvatarDress::SWIMWEAR);
+    EXPECT_EQ(avatar.GetDress(), AvatarDress::DAYWEAR);
+    EXPECT_TRUE(Shows("daywear1_top"));
+
+    EXPECT_TRUE(avatar.SetExpression(AvatarExpresion::HAPPY));
+    EXPECT_EQ(avatar.autoIdleExpressionDelay, avatar.autoIdleExpressionLines);
+    EXPECT_TRUE(Shows("happy_brow1"));
+
+    SceneSkinManager::Reset();
+    avatar.RefreshSkin(true);
+    EXPECT_FALSE(Shows("overlay_wet_1")) << "without overrides the overlays go";
+}
+
+TEST_F(LayeredAvatarTest, ACutSceneCastMemberDressesItselfOnItsFirstFrame) {
+    auto& avatar = Add<PhotoshopAvatarMarovan>();
+    avatar.IsInCutscene = true;
+    EXPECT_TRUE(Shown().empty());
+    Frames(1);
+    EXPECT_EQ(avatar.getPlayingExpression(), AvatarExpresion::IDLE);
+    EXPECT_TRUE(Shows("hair1_black"));
+    EXPECT_TRUE(Shows("idle_brow1"));
+    EXPECT_TRUE(avatar.PlayAnim("idle", 1, true)) << "no skeleton: nothing to play";
+}
+
+TEST_F(LayeredAvatarTest, AnAvatarWithoutACharacterWarnsOnceAndRefreshesNothing) {
+    engine::Object& bare = engine::Object::Create("Bare");
+    auto& avatar = bare.AddComponent<PhotoshopAvatarMarovan>();
+    avatar.Init(BOOK, "bare");
+    EXPECT_FALSE(avatar.SetExpression(AvatarExpresion::HAPPY));
+    auto& player = engine::Object::Create("BarePlayer").AddComponent<PhotoshopAvatarPlayerClone>();
+    player.key = "double";
+    player.RefreshSkin(true);
+    EXPECT_TRUE(Logged("Not found 'Character' in Avatar: "));
+}
+
+TEST_F(LayeredAvatarTest, AFreshPlayerGetsTheBooksInitialSetupAndWearsIt) {
+    auto& player = Add<PhotoshopAvatarPlayer>();
+    EXPECT_FALSE(player.SetExpression(AvatarExpresion::HAPPY));
+    EXPECT_TRUE(Logged("Error SetExpression: the book's avatar configuration is not known yet"));
+
+    player.Init(BOOK, "player");
+    EXPECT_EQ(player.key, "Player");
+    EXPECT_EQ(Game::Instance()->GetCloset(ClosetSection::necklace), "1");
+    EXPECT_EQ(Game::Instance()->GetCloset(ClosetSection::tint), "black");
+    EXPECT_TRUE(Logged("No Saved Closet Found"));
+    // No swimwear artwork: the first outfit set stands in.
+    EXPECT_EQ(Shown(), (Names{"arms", "idle_eyes1", "lips1_mouth1", "lips1_mouth10", "idle_brow1", "hair1_black",
+                              "partywear1_dress", "necklace1_a", "necklace1_b", "necklace1_hide", "shoes1_pair"}));
+    EXPECT_EQ(player.getPlayingExpression(), AvatarExpresion::IDLE);
+}
+
+TEST_F(LayeredAvatarTest, WithoutAToneOrAConfigurationThePlayerKeepsItsLook) {
+    auto& player = Add<PhotoshopAvatarPlayer>();
+    player.Init(BOOK, "player");
+    const Names worn = Shown();
+    const struct {
+        std::string_view info;
+        std::string_view error;
+    } cases[] = {
+        {R"({"tag": "sunvara_6", "myAvatar": {"skins": []}})", "has no skin tone"},
+        {R"({"tag": "sunvara_6"})", "No avatar configuration"},
+    };
+    for (const auto& test : cases) {
+        AddContent("Books/BooksData/sunvara_6/sunvara_6.json", test.info);
+        lines->clear();
+        std::shared_ptr<AvatarConfig> config;
+        std::shared_ptr<SkinConfig> tone;
+        player.LoadFromConfig(config, tone, AvatarDress::DAYWEAR);
+        EXPECT_EQ(config, nullptr) << test.info;
+        EXPECT_EQ(tone, nullptr) << test.info;
+        EXPECT_EQ(Shown(), worn) << test.info;
+        EXPECT_TRUE(Logged(test.error)) << test.info << ::testing::PrintToString(Lines());
+    }
+}
+
+TEST_F(LayeredAvatarTest, APremiumOutfitOnTrialDressesThePlayerInItWithAHappyFace) {
+    auto& player = Add<PhotoshopAvatarPlayer>();
+    SceneSkinManager::SetTryPremiumOutfit(AvatarDress::DAYWEAR, "2");
+    player.Init(BOOK, "player");
+    EXPECT_TRUE(Shows("daywear2_top"));
+    EXPECT_EQ(player.GetDress(), AvatarDress::DAYWEAR);
+    EXPECT_EQ(player.getPlayingExpression(), AvatarExpresion::HAPPY);
+    EXPECT_TRUE(Shows("happy_eyes1"));
+    // What daywear 2 hides in the book goes; the part name that is no section is passed over.
+    EXPECT_FALSE(Shows("necklace1_a"));
+
+    player.CancelTryOutfit();
+    EXPECT_EQ(player.getPlayingExpression(), AvatarExpresion::IDLE);
+
+    // An item whose section dresses no outfit kind takes the fallback set.
+    lines->clear();
+    SceneSkinManager::SetTryPremiumOutfit(AvatarDress::DAYWEAR, "hotdog.3");
+    player.LoadFromConfig();
+    EXPECT_TRUE(Shows("partywear1_dress"));
+    EXPECT_TRUE(Logged("! Not found dress: "));
+    EXPECT_EQ(player.getPlayingExpression(), AvatarExpresion::HAPPY);
+}
+
+TEST_F(LayeredAvatarTest, ThePlayersOverlaysNeedASlashAndOnlyAddUp) {
+    auto& player = Add<PhotoshopAvatarPlayer>();
+    player.Init(BOOK, "player");
+    SceneSkinManager::SetOverlay("Player", "OVERLAY", "OVERLAY/WET");
+    SceneSkinManager::SetOverlay("Player", "SAND", "SAND");
+    player.SetOverlay();
+    EXPECT_TRUE(Shows("overlay_wet_1"));
+    EXPECT_FALSE(Shows("overlay_sand_1"));
+
+    SceneSkinManager::SetOverlay("Player", "OVERLAY", "OVERLAY/SAND");
+    player.SetOverlay();
+    EXPECT_TRUE(Shows("overlay_wet_1")) << "overlays already on stay on";
+    EXPECT_TRUE(Shows("overlay_sand_1"));
+}
+
+TEST_F(LayeredAvatarTest, ACloneTakesItsOverlaysFromItsTemplateKeyAndStartsThemFromNone) {
+    auto& clone = heroObject.AddComponent<PhotoshopAvatarPlayerClone>();
+    EXPECT_EQ(clone.cloneKey, "");
+    clone.key = "double";
+    clone.cloneKey = "double";
+    SceneSkinManager::SetOverlay("double", "OVERLAY", "OVERLAY/WET");
+    SceneSkinManager::SetOverlay("Player", "SAND", "OVERLAY/SAND");
+    clone.Init(BOOK, "player");
+    EXPECT_EQ(clone.key, "Player");
+    EXPECT_TRUE(Shows("overlay_wet_1"));
+    EXPECT_FALSE(Shows("overlay_sand_1"));
+
+    SceneSkinManager::SetOverlay("double", "OVERLAY", "OVERLAY/SAND");
+    clone.SetOverlay();
+    EXPECT_FALSE(Shows("overlay_wet_1"));
+    EXPECT_TRUE(Shows("overlay_sand_1"));
+
+    // The clone wears each outfit set in its own artwork and syncs nothing else.
+    OutfitNamed("daywear2")._layers[0]._spriteDatas[0]->ClosetSectionIndex = 0;
+    Choose(ClosetSection::necklace, "2");
+    clone.SetDress(ClosetSection::daywear, "1");
+    clone.RefreshSkin(true);
+    EXPECT_TRUE(Shows("daywear2_top"));
+    EXPECT_TRUE(Shows("necklace1_a"));
+}
+
+TEST_F(LayeredAvatarTest, ACloneCreatedFromItsTemplateKeepsTheTemplatesKey) {
+    AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_Double.xml",
+               R"(<object name="Double"><PhotoshopAvatarPlayerClone key="double"/>
+                    <object name="Character"><Character/></object></object>)");
+    AvatarMarovan* avatar = AvatarMarovan::InstancePrefab(BOOK, "Double", nullptr, true);
+    ASSERT_NE(avatar, nullptr);
+    auto* clone = dynamic_cast<PhotoshopAvatarPlayerClone*>(avatar);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->cloneKey, "double");
+    EXPECT_EQ(clone->key, "Player");
+    EXPECT_NE(clone->_characterSkin.Get(), nullptr);
+}
+
+TEST_F(LayeredAvatarTest, SyncingASectionResyncsEveryOtherAndOnlyAnOutfitSetChangesTheDress) {
+    auto& player = Add<PhotoshopAvatarPlayer>();
+    player.Init(BOOK, "player");
+    std::shared_ptr<AvatarConfig> config;
+    std::shared_ptr<SkinConfig> tone;
+    player.LoadFromConfig(config, tone, AvatarDress::SWIMWEAR);
+    ASSERT_TRUE(tone);
+
+    Choose(ClosetSection::shoes, "1");
+    Choose(ClosetSection::daywear, "2");
+    player.SyncCloset(*tone, ClosetSection::shoes);
+    EXPECT_TRUE(Shows("shoes1_pair"));
+    EXPECT_TRUE(Shows("partywear1_dress")) << "the outfit set is not changed";
+
+    player.SyncCloset(*tone, ClosetSection::daywear);
+    EXPECT_TRUE(Shows("daywear2_top"));
+    EXPECT_FALSE(Shows("partywear1_dress"));
+    EXPECT_EQ(player.GetDress(), AvatarDress::DAYWEAR);
+
+    Choose(ClosetSection::eyes, "2");
+    player.SyncEyes(*tone);
+    EXPECT_TRUE(Shows("idle_eyes2"));
+    EXPECT_FALSE(Shows("idle_eyes1"));
+}
+
+}  // namespace
+}  // namespace core::testing
