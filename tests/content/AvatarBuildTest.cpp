@@ -167,7 +167,12 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     EXPECT_FALSE(Read("Avatars/Photoshop/player/player.json").empty());
     EXPECT_FALSE(Read("SnapshotsHD/_ana_PIC.png").empty()) << "captured pictures replace these";
     EXPECT_FALSE(Read("Navigation/_ana.png").empty());
-    EXPECT_TRUE(Read("Avatars/Avatar_ana.xml").empty()) << "no skeleton to name";
+    // The layered import makes the character: its model beside the export, its images in the template.
+    EXPECT_NE(Read("Avatars/Avatar_ana.xml").find(R"(<PhotoshopAvatarMarovan key="ana" bookKey="book"/>)"),
+              std::string::npos);
+    EXPECT_NE(Read("Avatars/Avatar_ana.xml").find("Avatars/Photoshop/ana/ana_Character"), std::string::npos);
+    EXPECT_FALSE(Read("Avatars/Photoshop/ana/ana_Character.json").empty());
+    EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("<PhotoshopAvatarPlayer"), std::string::npos);
 }
 
 TEST_F(AvatarBuildTest, ADescriptionFaultStopsTheBuildAtItsPlace) {

@@ -3,13 +3,17 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 
 #include <fmt/format.h>
 
+#include "avatars/layered/LayeredCharacterImport.h"
 #include "base/Json.h"
+#include "base/Log.h"
 #include "tools/content/builder/ArtBuild.h"
+#include "tools/content/builder/ComponentCheck.h"
 #include "tools/content/builder/Output.h"
 #include "tools/content/builder/Rig.h"
 
@@ -269,6 +273,35 @@ base::Json Config(const Kit& kit, const Export& exported, const std::string& boo
                                       .Set("BodyType", std::move(types))));
 }
 
+std::string Indent(const std::string& xml);
+
+// The avatar's template: the avatar component and, below it, the character the layered import makes of the
+// export, whose model it keeps beside the export.
+std::vector<std::string> WriteAvatar(const std::string& key, const std::string& book, const std::string& description,
+                                     const std::string& config, const std::string& base, const fs::path& out) {
+    // The import builds the character in a world, of which there is one at a time.
+    static std::mutex importing;
+    const std::scoped_lock lock(importing);
+    // The import tells of every picture it ranks; the build keeps to what went wrong.
+    const base::Log::Level level = base::Log::MinimumLevel();
+    base::Log::SetMinimumLevel(base::Log::Level::Warning);
+    const std::optional<core::LayeredCharacter> character = core::ImportLayeredCharacter(description, config);
+    base::Log::SetMinimumLevel(level);
+    if (!character) throw ContentError(out / (base + ".json"), 0, "the layered import cannot read this export");
+    const std::string model = base + "_Character";
+    const bool player = key == PLAYER;
+    const std::string name = player ? "Player" : key;
+    const std::string avatar = fmt::format("Books/BooksData/{}/Avatars/Avatar_{}.xml", book, name);
+    WriteOutput(out, model + ".json", character->model + "\n");
+    WriteOutput(out, avatar,
+                fmt::format("<object name=\"Avatar_{0}\">\n  <{1} key=\"{0}\" bookKey=\"{2}\"/>\n{3}</object>\n", name,
+                            player ? "PhotoshopAvatarPlayer" : "PhotoshopAvatarMarovan", book,
+                            Indent(character->ObjectXml(model))));
+    const std::vector<Problem> problems = CheckComponents(out, {out / avatar});
+    if (!problems.empty()) throw ContentError(problems.front());
+    return {model + ".json", avatar};
+}
+
 std::vector<std::string> WriteExport(const Kit& kit, const Export& exported, const std::string& book,
                                      const std::vector<std::string>& bodies, const std::set<std::string>& itemSections,
                                      const std::string& folder, const fs::path& out) {
@@ -311,11 +344,25 @@ std::vector<std::string> WriteExport(const Kit& kit, const Export& exported, con
                                        .Set("slots", std::move(slots))
                                        .Set("skins", std::move(skins));
     const std::string base = folder + exported.key + "/" + exported.key;
-    WriteOutput(out, base + ".json", description.Pretty() + "\n");
-    WriteOutput(out, base + "_Config.json", Config(kit, exported, book, bodies, itemSections).Pretty() + "\n");
+    const std::string descriptionText = description.Pretty() + "\n";
+    const std::string configText = Config(kit, exported, book, bodies, itemSections).Pretty() + "\n";
+    WriteOutput(out, base + ".json", descriptionText);
+    WriteOutput(out, base + "_Config.json", configText);
     written.push_back(base + ".json");
     written.push_back(base + "_Config.json");
+    const std::vector<std::string> imported = WriteAvatar(exported.key, book, descriptionText, configText, base, out);
+    written.insert(written.end(), imported.begin(), imported.end());
     return written;
+}
+
+std::string Indent(const std::string& xml) {
+    std::string indented;
+    for (std::size_t start = 0; start < xml.size();) {
+        const std::size_t end = std::min(xml.find('\n', start), xml.size());
+        indented += "  " + xml.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return indented;
 }
 
 std::string BookOf(const std::string& folder) {
