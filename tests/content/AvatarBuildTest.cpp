@@ -1,5 +1,6 @@
 #include <array>
 #include <map>
+#include <set>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -158,10 +159,10 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     const BuildReport report = BuildBook();
     ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
     const base::Json exported = base::Json::Parse(Read("Avatars/Photoshop/ana/ana.json"));
-    const base::Json& body = exported["skins"]["normal"]["body"]["body"];
+    const base::Json& body = exported["skins"]["normal"]["body"]["figure_body"];
     EXPECT_EQ(exported["skeleton"].GetString("images") + body.GetString("name"), "ana/figure/body");
     EXPECT_DOUBLE_EQ(body.GetDouble("width"), 40);
-    EXPECT_TRUE(exported["skins"]["normal"]["mouth"].Contains("mouth_happy"));
+    EXPECT_TRUE(exported["skins"]["normal"]["mouth"].Contains("face_mouth_happy"));
     const base::Json atlas = base::Json::Parse(Read("Avatars/Photoshop/ana/figure/atlas.json"));
     EXPECT_TRUE(atlas["sprites"].Contains("body"));
     EXPECT_FALSE(Read("Avatars/Photoshop/player/player.json").empty());
@@ -173,6 +174,21 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     EXPECT_NE(Read("Avatars/Avatar_ana.xml").find("Avatars/Photoshop/ana/ana_Character"), std::string::npos);
     EXPECT_FALSE(Read("Avatars/Photoshop/ana/ana_Character.json").empty());
     EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("<PhotoshopAvatarPlayer"), std::string::npos);
+    // The import sorts the player's pictures into one skin per tone, and the character finds each image by its
+    // place among objects whose names must differ.
+    const base::Json model = base::Json::Parse(Read("Avatars/Photoshop/player/player_Character.json"));
+    std::set<std::string> tones;
+    for (const base::Json& skin : model["skins"].Items()) tones.insert(skin.GetString("name"));
+    EXPECT_EQ(tones, (std::set<std::string>{"dark", "plain"}));
+    for (const char* avatar : {"Avatars/Avatar_ana.xml", "Avatars/Avatar_Player.xml"}) {
+        const std::string xml = Read(avatar);
+        std::set<std::string> names;
+        for (std::size_t at = xml.find("<object name=\""); at != std::string::npos;
+             at = xml.find("<object name=\"", at + 1)) {
+            const std::size_t start = at + 14;
+            EXPECT_TRUE(names.insert(xml.substr(start, xml.find('"', start) - start)).second) << avatar;
+        }
+    }
 }
 
 TEST_F(AvatarBuildTest, ADescriptionFaultStopsTheBuildAtItsPlace) {

@@ -44,11 +44,29 @@ struct Export {
     std::vector<LayeredPicture> pictures;
     std::vector<std::string> tones;
 
+    // The image takes a name of its own, made from its path: the character's objects must not share names, and the
+    // name must still hold its slot (which ranks it), its mouth shape and its overlay's key.
     void Add(LayeredPicture picture) {
         for (const LayeredPicture& known : pictures) {
             if (known.path == picture.path) return;
         }
+        picture.image = ImageName(picture.path);
         pictures.push_back(std::move(picture));
+    }
+
+private:
+    // "player/daywear/2/body1/outfit_b1" gives "daywear_2_outfit_b1": the body's folder goes, since "body" would rank
+    // an outfit as the body.
+    static std::string ImageName(const std::string& path) {
+        std::string name;
+        std::istringstream parts(path.substr(path.find('/') + 1));
+        for (std::string part; std::getline(parts, part, '/');) {
+            const bool bodyFolder =
+                part.starts_with("body") && part.size() > 4 &&
+                std::all_of(part.begin() + 4, part.end(), [](unsigned char c) { return std::isdigit(c); });
+            if (!bodyFolder) name += (name.empty() ? "" : "_") + part;
+        }
+        return name;
     }
 };
 
@@ -66,8 +84,9 @@ Export CastExport(const Kit& kit, const Cast& cast, const CastMember& member) {
             if (skin.name == "normal") folder = slot.expression ? "face" : IsHair(slot.name) ? "hair" : "figure";
             if (skin.name.starts_with("overlay/")) folder = "overlay";
             const std::string skinName = folder == "hair" ? "hair" : folder == "overlay" ? skin.name.substr(8) : "";
+            const std::string file = folder == "overlay" ? skinName : worn.attachment;  // the overlay's key in its name
             result.Add({skinName.empty() ? skin.name : skinName, worn.slot, worn.attachment,
-                        member.key + "/" + folder + "/" + worn.attachment, worn.picture});
+                        member.key + "/" + folder + "/" + file, worn.picture});
         }
     }
     return result;
@@ -139,7 +158,7 @@ public:
             const auto overlay = kit.overlays.find(skin.name.substr(8));
             const int number = FIRST_PLAYER_OVERLAY + static_cast<int>(std::distance(kit.overlays.begin(), overlay));
             Add(skin.name.substr(8), fmt::format("overlay{}", number), image,
-                fmt::format("overlay/{}{}/{}", number, bodyFolder, image), worn);
+                fmt::format("overlay/{}{}/{}", number, bodyFolder, skin.name.substr(8)), worn);
         } else if (const std::string id = Trailing(skin.name); !id.empty()) {
             const std::string section = ItemSection(skin.name);
             sections.insert(section);
@@ -242,7 +261,8 @@ base::Json Config(const Kit& kit, const Export& exported, const std::string& boo
     std::ranges::stable_sort(names, [](const auto& a, const auto& b) { return a.size() > b.size(); });
     for (const std::string& name : names) expressions.Push(Pair("_" + name, "AvatarExpresion", Upper(name)));
     base::Json tones = base::Json::Array();
-    for (const std::string& tone : exported.tones) tones.Push(Pair("/" + tone + "/", "Skin", tone));
+    for (const std::string& tone : exported.tones)
+        tones.Push(Pair(tone, "Skin", tone));  // the import looks for "/<label>/"
     base::Json types = base::Json::Array();
     for (const std::string& body : bodies) types.Push(Pair("/body" + body + "/", "Skin", body));
     return base::Json::Object()
