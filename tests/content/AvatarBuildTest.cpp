@@ -191,6 +191,14 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     }
 }
 
+TEST_F(AvatarBuildTest, TheKitsPartsAreDrawnIntoAvatarsNotBuiltAsSprites) {
+    shared.Write("art/icons/star.svg", Rect(0, 0, 10, 10));
+    const BuildReport report = Build(shared.Path(), out.Path(), {1, "stamp", {}});
+    ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
+    EXPECT_TRUE(fs::exists(out.Path() / "icons/star.png"));
+    EXPECT_FALSE(fs::exists(out.Path() / "characters/body_plain.png"));
+}
+
 TEST_F(AvatarBuildTest, ADescriptionFaultStopsTheBuildAtItsPlace) {
     const testing::FaultCase cases[] = {
         {"UnknownSlot", R"({"avatars": "skeletal", "members": {"ana": {"wear": {"hat": "x"}}}})", 1, "no slot"},

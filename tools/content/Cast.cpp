@@ -514,9 +514,9 @@ int main(int argc, char** argv) {
     }
     try {
         const fs::path content = argv[1];
-        const fs::path parts = content / "art" / "characters";
+        const fs::path parts = content / content::KIT_PARTS;
         Kit kit(parts);
-        const content::Kit looks = content::ReadKit(content / "looks" / "kit.json", parts);
+        const content::Kit looks = content::ReadKit(content / content::KIT_FILE, parts);
         std::vector<std::pair<std::string, std::string>> sheets = {
             {argv[2], CastSheet(kit, looks, ReadBooksCast(content, looks))}};
         if (argc == 4) sheets.emplace_back(argv[3], OptionsSheet(kit));

@@ -195,9 +195,9 @@ std::vector<AvatarStep> PlanAvatarSteps(const fs::path& source, const fs::path& 
     auto looks = std::make_shared<BookLooks>();
     looks->book = source.filename().string();
     looks->bookInfo = source / "builtin" / looks->Folder() / (looks->book + ".json");
-    looks->kit = ReadKit(shared / "looks" / "kit.json", shared / "art" / "characters");
+    looks->kit = ReadKit(shared / KIT_FILE, shared / KIT_PARTS);
     looks->cast = ReadCast(castFile, looks->kit);
-    looks->catalogue = ReadCatalogue(shared / "looks" / "player.json", looks->kit);
+    looks->catalogue = ReadCatalogue(shared / CATALOGUE_FILE, looks->kit);
 
     std::vector<AvatarStep> steps;
     if (looks->cast.layered) {

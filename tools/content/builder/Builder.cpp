@@ -17,6 +17,7 @@
 #include "tools/content/builder/ContentIndex.h"
 #include "tools/content/builder/Hash.h"
 #include "tools/content/builder/JsonFile.h"
+#include "tools/content/builder/Looks.h"
 #include "tools/content/builder/Manifest.h"
 #include "tools/content/builder/Output.h"
 #include "tools/content/builder/Sources.h"
@@ -105,7 +106,9 @@ std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out, const f
                              return std::vector<std::string>{file};
                          }});
     }
+    const bool hasKit = fs::exists(sources.root / KIT_FILE);
     for (const ArtFolder& folder : sources.art) {
+        if (hasKit && folder.folder == sources.root / KIT_PARTS) continue;  // drawn into the avatars instead
         if (folder.IsAtlas()) {
             std::vector<fs::path> inputs{folder.atlasOptions};
             for (const SpriteSource& sprite : folder.sprites) {

@@ -15,6 +15,12 @@
 
 namespace content {
 
+// Where, in a content folder, the kit's description and its parts lie. The parts are only drawn into avatars, never
+// built as sprites of their own.
+inline constexpr const char* KIT_FILE = "looks/kit.json";
+inline constexpr const char* KIT_PARTS = "art/characters";
+inline constexpr const char* CATALOGUE_FILE = "looks/player.json";
+
 // One picture of the kit: a part, recoloured as one of its variants (empty for a part without a table).
 struct PictureRef {
     std::string part;
