@@ -58,15 +58,29 @@ std::vector<SkinPlan> SkinsOf(const std::vector<PlayerSkin>& skins) {
     return plans;
 }
 
-std::string CastTemplate(const BookLooks& looks, const std::string& key) {
-    return fmt::format(R"(<object name="Avatar_{0}">
-  <AvatarMarovan key="{0}" bookKey="{1}"/>
+// An avatar's template: its component on the root, and a child whose skeleton wears the skins until the avatar
+// dresses it.
+struct AvatarTemplate {
+    std::string name;       // "aurelio", "Player_Body2"
+    std::string component;  // "AvatarMarovan", "AvatarPlayer"
+    std::string key;
+    std::string skeleton;  // its logical path
+    std::string skins;
+
+    std::string Xml(const std::string& book) const {
+        return fmt::format(R"(<object name="Avatar_{0}">
+  <{1} key="{2}" bookKey="{3}"/>
   <object name="Skeleton">
-    <SkeletonAnimation skeleton="{2}{0}/{0}" skins="normal, daywear" animation="idle" loop="true"/>
+    <SkeletonAnimation skeleton="{4}" skins="{5}" animation="idle" loop="true"/>
   </object>
 </object>
 )",
-                       key, looks.book, looks.Skeletons());
+                           name, component, key, book, skeleton, skins);
+    }
+};
+
+AvatarTemplate CastTemplate(const BookLooks& looks, const std::string& key) {
+    return {key, "AvatarMarovan", key, looks.Skeletons() + key + "/" + key, "normal, daywear"};
 }
 
 // The parts an uninitialised player shows, in their first option, dressed for the day.
@@ -82,17 +96,10 @@ std::string FirstLook(const std::vector<PlayerSkin>& skins) {
     return list;
 }
 
-std::string PlayerTemplate(const BookLooks& looks, const std::string& body) {
+AvatarTemplate PlayerTemplate(const BookLooks& looks, const std::string& body) {
     const std::string skeleton = PlayerSkeleton(looks.catalogue, body);
-    return fmt::format(R"(<object name="Avatar_{0}">
-  <AvatarPlayer key="{1}" bookKey="{2}"/>
-  <object name="Skeleton">
-    <SkeletonAnimation skeleton="{3}{1}/{0}" skins="{4}" animation="idle" loop="true"/>
-  </object>
-</object>
-)",
-                       skeleton, PLAYER, looks.book, looks.Skeletons(),
-                       FirstLook(PlayerSkins(looks.kit, looks.catalogue, body)));
+    return {skeleton, "AvatarPlayer", PLAYER, looks.Skeletons() + PLAYER + "/" + skeleton,
+            FirstLook(PlayerSkins(looks.kit, looks.catalogue, body))};
 }
 
 std::vector<fs::path> Inputs(std::vector<fs::path> inputs, std::initializer_list<fs::path> more) {
@@ -137,17 +144,13 @@ void PlanSkeletal(const Looks& looks, const fs::path& out, std::vector<AvatarSte
     steps.push_back(
         {"templates:" + looks->book, {looks->cast.file, looks->catalogue.file, looks->kit.file}, [looks, out] {
              std::vector<std::string> written;
-             const auto write = [&](const std::string& name, const std::string& text) {
-                 const std::string file = looks->Folder() + "Avatars/Avatar_" + name + ".xml";
-                 WriteOutput(out, file, text);
+             const auto write = [&](const AvatarTemplate& avatar) {
+                 const std::string file = looks->Folder() + "Avatars/Avatar_" + avatar.name + ".xml";
+                 WriteOutput(out, file, avatar.Xml(looks->book));
                  written.push_back(file);
              };
-             for (const CastMember& member : looks->cast.members) {
-                 write(member.key, CastTemplate(*looks, member.key));
-             }
-             for (const std::string& body : looks->catalogue.bodies) {
-                 write(PlayerSkeleton(looks->catalogue, body), PlayerTemplate(*looks, body));
-             }
+             for (const CastMember& member : looks->cast.members) write(CastTemplate(*looks, member.key));
+             for (const std::string& body : looks->catalogue.bodies) write(PlayerTemplate(*looks, body));
              CheckWritten(out, written);
              return written;
          }});
