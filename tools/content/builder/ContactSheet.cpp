@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,9 @@ std::vector<Entry> AtlasEntries(const fs::path& index, const std::string& folder
 constexpr std::array OUTFIT_KINDS = {"swimwear", "daywear", "partywear", "sleep"};
 constexpr std::array SHOWN_EXPRESSIONS = {"idle", "happy", "flirty", "surprised"};
 constexpr float POSED_SECONDS = 1.5f;  // halfway through a breath
+constexpr std::array PLAYER_OUTFITS = {"swimwear", "daywear", "partywear", "sleep", "eveningwear"};
+constexpr int RANDOM_PLAYERS = 6;
+constexpr unsigned RANDOM_SEED = 2026;
 
 bool IsSkeleton(const fs::path& file) {
     return file.extension() == ".json" && file.parent_path().parent_path().filename() == "Skeletons";
@@ -108,7 +113,36 @@ std::vector<std::string> TemplateSkins(const fs::path& file) {
     return skins;
 }
 
-// The looks a skeleton is shown in: a cast member in each outfit kind, the player as its template first shows it.
+// Players with every part drawn at random, in a random outfit kind with or without its accessories, to show
+// that any parts go together.
+std::vector<std::pair<std::string, std::vector<std::string>>> RandomPlayers(
+    const engine::skeleton::SkeletonData& data) {
+    std::map<std::string, std::vector<std::string>> byPart;
+    for (const engine::skeleton::Skin& skin : data.skins) {
+        byPart[skin.name.substr(0, skin.name.find('/'))].push_back(skin.name);
+    }
+    std::minstd_rand random(RANDOM_SEED);  // fixed, so that the sheet changes only when the avatars do
+    const auto pick = [&](const std::string& part, std::vector<std::string>& look) {
+        const auto found = byPart.find(part);
+        if (found != byPart.end()) look.push_back(found->second[random() % found->second.size()]);
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> looks;
+    for (int player = 1; player <= RANDOM_PLAYERS; ++player) {
+        std::vector<std::string> look;
+        for (const char* part : {"skin", "hair", "eyebrow", "eyes", "iris", "nose", "mouth"}) pick(part, look);
+        const std::string kind = PLAYER_OUTFITS[random() % PLAYER_OUTFITS.size()];
+        pick(kind, look);
+        for (const std::string& part : std::vector<std::string>{"tattoos", "anklet", "bracelet", "necklace", "shoes",
+                                                                "earring", "piercing", kind + "prop"}) {
+            if (random() % 2 == 0) pick(part, look);
+        }
+        looks.push_back({"random " + std::to_string(player), look});
+    }
+    return looks;
+}
+
+// The looks a skeleton is shown in: a cast member in each outfit kind, the player as its template first shows it
+// and in random looks.
 std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine::skeleton::SkeletonData& data,
                                                                     const fs::path& json) {
     std::vector<std::pair<std::string, std::vector<std::string>>> looks;
@@ -121,6 +155,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine
     const fs::path avatars = json.parent_path().parent_path().parent_path();
     const std::vector<std::string> skins = TemplateSkins(avatars / ("Avatar_" + json.stem().string() + ".xml"));
     if (!skins.empty()) looks.push_back({"as its template shows it", skins});
+    const auto random = RandomPlayers(data);
+    looks.insert(looks.end(), random.begin(), random.end());
     return looks;
 }
 
