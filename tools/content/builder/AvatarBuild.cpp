@@ -83,23 +83,16 @@ AvatarTemplate CastTemplate(const BookLooks& looks, const std::string& key) {
     return {key, "AvatarMarovan", key, looks.Skeletons() + key + "/" + key, "normal, daywear"};
 }
 
-// The parts an uninitialised player shows, in their first option, dressed for the day.
-constexpr std::array FIRST_LOOK = {"skin", "hair", "eyebrow", "eyes", "iris", "nose", "mouth", "daywear", "shoes"};
-
-std::string FirstLook(const std::vector<PlayerSkin>& skins) {
+std::string FirstLookSkins(const std::vector<PlayerSkin>& skins) {
     std::string list;
-    for (const char* part : FIRST_LOOK) {
-        const auto first = std::ranges::find_if(
-            skins, [part](const PlayerSkin& skin) { return skin.skin.name.starts_with(std::string(part) + "/"); });
-        if (first != skins.end()) list += (list.empty() ? "" : ", ") + first->skin.name;
-    }
+    for (const PlayerSkin* skin : FirstLook(skins)) list += (list.empty() ? "" : ", ") + skin->skin.name;
     return list;
 }
 
 AvatarTemplate PlayerTemplate(const BookLooks& looks, const std::string& body) {
     const std::string skeleton = PlayerSkeleton(looks.catalogue, body);
     return {skeleton, "AvatarPlayer", PLAYER, looks.Skeletons() + PLAYER + "/" + skeleton,
-            FirstLook(PlayerSkins(looks.kit, looks.catalogue, body))};
+            FirstLookSkins(PlayerSkins(looks.kit, looks.catalogue, body))};
 }
 
 std::vector<fs::path> Inputs(std::vector<fs::path> inputs, std::initializer_list<fs::path> more) {

@@ -1,6 +1,7 @@
 #include "tools/content/builder/Looks.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include <fmt/format.h>
@@ -19,6 +20,7 @@ namespace {
 constexpr std::string_view EXPRESSION_WORD = "expression";
 constexpr std::string_view BODY_WORD = "body";
 constexpr std::string_view OUTFIT_WORD = "outfit";
+constexpr std::array FIRST_LOOK = {"skin", "hair", "eyebrow", "eyes", "iris", "nose", "mouth", "daywear", "shoes"};
 
 Wear ReadWear(const JsonValue& value, const Kit& kit) {
     Wear wear;
@@ -293,6 +295,16 @@ std::vector<PlayerSkin> PlayerSkins(const Kit& kit, const Catalogue& catalogue, 
         skins.push_back({{"overlay/" + name, Dress(kit, wear, {{std::string(BODY_WORD), body}}, kit.file)}, "", {}});
     }
     return skins;
+}
+
+std::vector<const PlayerSkin*> FirstLook(const std::vector<PlayerSkin>& skins) {
+    std::vector<const PlayerSkin*> look;
+    for (const char* part : FIRST_LOOK) {
+        const auto first = std::ranges::find_if(
+            skins, [part](const PlayerSkin& skin) { return skin.skin.name.starts_with(std::string(part) + "/"); });
+        if (first != skins.end()) look.push_back(&*first);
+    }
+    return look;
 }
 
 std::vector<fs::path> PictureInputs(const Kit& kit, const PictureRef& picture) {

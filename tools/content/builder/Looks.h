@@ -142,6 +142,10 @@ std::vector<SkinPlan> CastSkins(const Kit& kit, const Cast& cast, const CastMemb
 // The part skins of the player's skeleton of one body.
 std::vector<PlayerSkin> PlayerSkins(const Kit& kit, const Catalogue& catalogue, const std::string& body);
 
+// The look of a player who has chosen nothing yet: the first option of each part of the body and face, dressed for
+// the day.
+std::vector<const PlayerSkin*> FirstLook(const std::vector<PlayerSkin>& skins);
+
 // The SVG of a picture, recoloured; throws a ContentError when the part or its variant is missing.
 std::string PictureSvg(const Kit& kit, const PictureRef& picture);
 // The pictures' drawings without their root elements, back to front, for composing them in one SVG of the
