@@ -141,7 +141,7 @@ public:
         } else if (part == "eyebrow" && words.size() == 3) {
             // Brows have no tint of their own here: the first tint stands for all.
             if (tintOfBrows.empty()) tintOfBrows = words[2];
-            if (words[2] == tintOfBrows) FaceOfEveryTone({"brows" + words[1], "brows" + words[1], "brows"}, worn);
+            if (words[2] == tintOfBrows) FaceOfTone("", {"brows" + words[1], "brows" + words[1], "brows"}, worn);
         } else if ((part == "eyes" || part == "nose") && words.size() == 3) {
             if (worn.slot == part) FaceOfTone(words[2], {part + words[1], part + words[1], part}, worn);
         } else if (part == "mouth" && words.size() == 3) {
@@ -149,8 +149,7 @@ public:
             const std::size_t cut = words[2].find('_');
             const std::string shape = words[2].substr(0, cut);
             const std::string lipstick = words[2].substr(cut + 1);
-            FaceOfTone(words[1], {"lipstick" + lipstick, "lipstick" + lipstick + "_mouth" + shape, "mouth" + shape},
-                       worn);
+            FaceOfTone("", {"lipstick" + lipstick, "lipstick" + lipstick + "_mouth" + shape, "mouth" + shape}, worn);
         } else if (part == "iris" && words.size() == 2) {
             Add("iris" + words[1], "iris" + words[1], worn.attachment,
                 fmt::format("iris/{}/{}", words[1], worn.attachment), worn);
@@ -175,15 +174,14 @@ private:
         result.Add({skin, layer, image, std::string(PLAYER) + "/" + path, worn.picture});
     }
 
+    // Eyes and noses take the tone's colours: they are drawn in each tone's skin. An empty tone puts the face part
+    // in the expressions that every tone shares (brows, lips).
     void FaceOfTone(const std::string& tone, const Face& face, const WornPicture& worn) {
+        const std::string folder = tone.empty() ? "face" : tone + "/face";
         for (const std::string& expression : kit.expressions) {
-            Add(tone, face.layer, face.image + "_" + expression,
-                fmt::format("{}/face/{}_{}", tone, face.file, expression), worn);
+            Add(tone.empty() ? "face" : tone, face.layer, face.image + "_" + expression,
+                fmt::format("{}/{}_{}", folder, face.file, expression), worn);
         }
-    }
-
-    void FaceOfEveryTone(const Face& face, const WornPicture& worn) {
-        for (const std::string& tone : result.tones) FaceOfTone(tone, face, worn);
     }
 
     const Kit& kit;
@@ -285,7 +283,10 @@ base::Json Config(const Kit& kit, const Export& exported, const std::string& boo
                                                                         .Push(Tag("/eyes", "eyes"))
                                                                         .Push(Tag("/nose", "nose"))
                                                                         .Push(Tag("/lipstick", "lipstick")))
-                                            .Set("ExpressionPropsWithoutSkintone", base::Json::Array())
+                                            .Set("ExpressionPropsWithoutSkintone",
+                                                 base::Json::Array()
+                                                     .Push(Tag(std::string(PLAYER) + "/face/brows", "eyebrow"))
+                                                     .Push(Tag(std::string(PLAYER) + "/face/lipstick", "lipstick")))
                                             .Set("Expressions", std::move(expressions)))
                  .Set("BodyData", base::Json::Object()
                                       .Set("Props", base::Json::Array().Push(Tag("/figure/", "skin")))

@@ -5,9 +5,9 @@
 // into one sprite atlas per folder of their paths. The paths, lower case below the book's Avatars/Photoshop/ folder:
 //   <key>/figure/<slot>, <key>/face/<slot>_<expression>, <key>/hair/<slot>, <key>/<outfit kind>/<slot>
 // for a cast member, and for the player
-//   player/<tone>/figure/[body<n>/]<slot>, player/<tone>/face/brows<n>/brows_<expression>,
-//   player/<tone>/face/mouth<n>/mouth_<expression>, player/hair/<n>_<tint>/<slot>, player/iris/<n>/eyes,
-//   player/<outfit kind>/<n>/body<b>/outfit
+//   player/<tone>/figure/[body<n>/]<slot>, player/<tone>/face/{eyes,nose}<n>_<expression>,
+//   player/face/brows<n>_<expression>, player/face/lipstick<l>_mouth<m>_<expression> (shared by every tone),
+//   player/hair/<n>_<tint>/<slot>, player/iris/<n>/iris, player/<section>/<n>/[body<b>/]<slot>
 #pragma once
 
 #include <filesystem>
