@@ -58,7 +58,11 @@ bool HasTag(std::string_view path, Props props) {
 std::string SkinOfPath(std::string_view path, const PhotoshopToCharacterConfig& config) {
     const std::string lowerPath = base::ToLower(path);
     for (const auto& pair : config.CharacterStructure.BodyData.Skin) {
-        if (base::Contains(lowerPath, "/" + base::ToLower(pair.Label) + "/")) {
+        // A label written with its slashes ("/tone2/") stands for the same folder.
+        std::string_view label = pair.Label;
+        while (label.starts_with('/')) label.remove_prefix(1);
+        while (label.ends_with('/')) label.remove_suffix(1);
+        if (base::Contains(lowerPath, "/" + base::ToLower(label) + "/")) {
             return pair.Skin;
         }
     }

@@ -13,7 +13,8 @@ namespace core::ArtworkTags {
 
 // The path holds the tag of one of the entries (case counts).
 bool HasTag(std::string_view path, std::span<const PhotoshopToCharacterConfig::PropData> props);
-// The skin tone whose label stands between two "/" of the path, ignoring case; "" when none does.
+// The skin tone whose label stands between two "/" of the path, ignoring case; "" when none does. A label may be
+// written with or without the slashes around it.
 std::string SkinOfPath(std::string_view path, const PhotoshopToCharacterConfig& config);
 // The lower-case name of the expression whose label the path holds (case counts); "" when none.
 std::string ExpressionOfPath(std::string_view path, const PhotoshopToCharacterConfig& config);

@@ -12,6 +12,7 @@
 #include "avatars/layered/Character.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/resources/ResourcesEx.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
@@ -117,8 +118,21 @@ private:
         }
         if (image == nullptr) {
             base::Log::Warning("Character " + character.Name() + ": the picture " + name + " has no image");
+        } else if (!NamesPicture(image->GetObject().Name(), name)) {
+            // The template's children no longer follow the model: a picture would show in another's place.
+            base::Log::Error("Character " + character.Name() + ": the picture " + name + " finds the image " +
+                             image->GetObject().Name());
         }
         return image;
+    }
+
+    // The import names an image after its picture, a repeated name with its count: "arm (2)".
+    static bool NamesPicture(std::string_view objectName, std::string_view picture) {
+        if (const std::size_t count = objectName.rfind(" (");
+            count != std::string_view::npos && objectName.ends_with(')')) {
+            if (base::EqualsIgnoreCase(objectName.substr(0, count), picture)) return true;
+        }
+        return base::EqualsIgnoreCase(objectName, picture);
     }
 
     const engine::Object& character;

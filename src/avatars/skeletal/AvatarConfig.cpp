@@ -50,8 +50,9 @@ std::optional<int> ToInt(std::string_view text) {
 }
 
 int CurrentEpisode(std::string_view bookKey) {
-    // The story player's own episode wins while one plays this book; it is not part of the game yet, so the
-    // profile's episode of the book answers.
+    // Once the story player exists, the running story's episode parameters come first: when
+    // NarrativeCanvas.GetInstance() gives a player whose NarrativeCanvas sharedParams name this book (in any case),
+    // their episode id answers. Until then the profile's episode of the book does.
     Game* game = Game::Instance();
     return game != nullptr ? game->PlayingEpisodeGet(bookKey) : 1;
 }

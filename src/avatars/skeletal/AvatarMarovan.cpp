@@ -161,6 +161,10 @@ bool AvatarMarovan::EnsureSkeleton() {
     if (skeletonView && skeletonView->Loaded()) {
         return true;
     }
+    // An avatar on its way out neither warns again nor reads its skeleton again.
+    if (destroyQueued) {
+        return false;
+    }
     if (!preparing) {
         base::Log::Warning("Marovan Skeleton not yet loaded. Try instace...");
         PrepareSkeleton();
@@ -252,7 +256,7 @@ void AvatarMarovan::RefreshSkin(bool resetAnimation) {
             state.SetAnimation(BODY_TRACK, IDLE_ANIMATION, true);
         }
         if (playingDress == AvatarDress::STEAM || playingDress == AvatarDress::NUDE) {
-            state.SetAnimation(STEAM_TRACK, STEAM_ANIMATION, true);
+            state.SetAnimation(CAST_STEAM_TRACK, STEAM_ANIMATION, true);
         }
         SetExpression(playingAnim);
         view.Pose();
@@ -279,7 +283,7 @@ bool AvatarMarovan::SetExpression(AvatarExpresion expression) {
         return *settled;
     }
     const std::string animation = ExpressionAnimation(expression);
-    engine::skeleton::TrackEntry* entry = Animations()->SetAnimation(EXPRESSION_TRACK, animation, true);
+    engine::skeleton::TrackEntry* entry = Animations()->SetAnimation(CAST_EXPRESSION_TRACK, animation, true);
     if (entry == nullptr) {
         base::Log::Warning("! Not found animation:" + animation + " Character: " + key);
         return false;
@@ -313,8 +317,9 @@ bool AvatarMarovan::PlayAnim(std::string_view name, float speed, bool loop) {
     engine::skeleton::AnimationState* state = Animations();
     engine::skeleton::TrackEntry* entry = nullptr;
     if (state != nullptr) {
-        state->SetEmptyAnimation(EXPRESSION_TRACK, 0);
-        state->SetEmptyAnimation(STEAM_TRACK, 0);
+        // Both tracks above the body, whichever of them a player's avatar uses for what.
+        state->SetEmptyAnimation(CAST_EXPRESSION_TRACK, 0);
+        state->SetEmptyAnimation(CAST_STEAM_TRACK, 0);
         entry = state->SetAnimation(BODY_TRACK, name, loop);
     }
     if (entry == nullptr) {
@@ -376,8 +381,10 @@ void AvatarMarovan::PrepareSnapshot(AvatarDress dress, std::string_view expressi
     engine::skeleton::AnimationState& state = view->State();
     state.ClearTrack(BODY_TRACK);
     PlayAnim(SNAPSHOT_ANIMATION, 1, false);
-    // The expression is held on its first frame, so the picture shows it at its fullest.
-    if (engine::skeleton::TrackEntry* entry = state.SetAnimation(EXPRESSION_TRACK, ExpressionAnimation(pose), false)) {
+    // The expression is held on its first frame, so the picture shows it at its fullest. It goes on the cast's
+    // expression track for a player too: PlayAnim has just emptied both tracks above the body.
+    if (engine::skeleton::TrackEntry* entry =
+            state.SetAnimation(CAST_EXPRESSION_TRACK, ExpressionAnimation(pose), false)) {
         entry->timeScale = 0;
     }
     view->GetSkeleton().SetSlotsToSetupPose();

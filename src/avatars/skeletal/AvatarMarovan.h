@@ -28,13 +28,13 @@ class AvatarMarovan : public engine::Component {
 public:
     static constexpr std::string_view PLAYER_KEY = "player";
     static constexpr std::string_view AVATARS_FOLDER = "/Avatars/";
-    static constexpr std::string_view TEMPLATE_PREFIX = "Avatar_";
     // The folder under a book's avatars that holds the skeletons and their texture pages.
     static constexpr std::string_view SKELETONS_FOLDER = "Skeletons";
     static constexpr std::string_view FULL_SKIN = "fullSkin";
     static constexpr int BODY_TRACK = 0;
-    static constexpr int STEAM_TRACK = 1;
-    static constexpr int EXPRESSION_TRACK = 2;
+    // A cast avatar's tracks above the body; the player's avatar swaps the two, under names of its own.
+    static constexpr int CAST_STEAM_TRACK = 1;
+    static constexpr int CAST_EXPRESSION_TRACK = 2;
     static constexpr std::string_view IDLE_ANIMATION = "idle";
     static constexpr std::string_view STEAM_ANIMATION = "steam";
 

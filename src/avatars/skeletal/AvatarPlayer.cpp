@@ -272,11 +272,17 @@ void AvatarPlayer::Init(std::string_view newBookKey, std::string_view /*newKey*/
 
 void AvatarPlayer::InitWithDress(std::string_view newBookKey, std::string_view /*newKey*/, AvatarDress dress) {
     bookKey = std::string(newBookKey);
+    const AvatarDress worn = playingDress;
     AvatarMarovan::SetDress(dress);
     key = std::string(KEY);
     std::shared_ptr<AvatarConfig> config;
     std::shared_ptr<SkinConfig> tone;
     LoadFromConfig(config, tone, dress);
+    if (config == nullptr) {
+        // The look stayed as it was, so the outfit it shows stays too: the next refresh must not pair the new
+        // kind's props and hidden parts with the old dress part.
+        AvatarMarovan::SetDress(worn);
+    }
 }
 
 void AvatarPlayer::LoadFromConfig() {
@@ -292,10 +298,15 @@ void AvatarPlayer::LoadFromConfig(std::shared_ptr<AvatarConfig>& config, std::sh
     if (config == nullptr) {
         return;
     }
+    // A configuration without tones is refused before its starting choices reach the profile.
+    if (config->skins.empty()) {
+        base::Log::Error("AvatarPlayer. The avatar configuration of the book " + App::Book() + " has no skin tone");
+        config = nullptr;
+        return;
+    }
     WriteInitialSetup(*config);
     tone = config->GetSkin(Choice(ClosetSection::skin));
     if (tone == nullptr) {
-        base::Log::Error("AvatarPlayer. The avatar configuration of the book " + App::Book() + " has no skin tone");
         config = nullptr;
         return;
     }
@@ -544,12 +555,12 @@ void AvatarPlayer::RefreshSkin(bool resetAnimation) {
     engine::skeleton::AnimationState& state = view->State();
     if (resetAnimation) {
         state.SetAnimation(BODY_TRACK, IDLE_ANIMATION, true);
-        state.SetEmptyAnimation(EXPRESSION_TRACK, 0);
+        state.SetEmptyAnimation(PLAYER_EXPRESSION_TRACK, 0);
         playingAnim = AvatarExpresion::NONE;
     }
     if (IsBare(dress)) {
         try {
-            state.SetAnimation(STEAM_TRACK, STEAM_ANIMATION, true);
+            state.SetAnimation(PLAYER_STEAM_TRACK, STEAM_ANIMATION, true);
         } catch (const std::exception&) {
             // The steam is an effect; the avatar shows without it.
         }
@@ -563,7 +574,7 @@ bool AvatarPlayer::SetExpression(AvatarExpresion expression) {
         return *settled;
     }
     engine::skeleton::TrackEntry* entry =
-        Animations()->SetAnimation(EXPRESSION_TRACK, ExpressionAnimation(expression), true);
+        Animations()->SetAnimation(PLAYER_EXPRESSION_TRACK, ExpressionAnimation(expression), true);
     if (entry == nullptr) {
         base::Log::Warning("! Not found animation:" + base::EnumName(expression) + "\nCharacter: " + key);
         return false;
@@ -573,10 +584,6 @@ bool AvatarPlayer::SetExpression(AvatarExpresion expression) {
     entry->timeScale = expressionsSpeed;
     playingAnim = expression;
     return true;
-}
-
-void AvatarPlayer::Bind(engine::Fields& fields) {
-    AvatarMarovan::Bind(fields);
 }
 
 }  // namespace core

@@ -20,10 +20,9 @@ namespace core {
 class AvatarPlayer : public AvatarMarovan {
 public:
     static constexpr std::string_view KEY = "Player";
-    static constexpr std::string_view BODY_TEMPLATE_SUFFIX = "_Body";
     // The player's expressions and steam use each other's track of a cast avatar.
-    static constexpr int EXPRESSION_TRACK = 1;
-    static constexpr int STEAM_TRACK = 2;
+    static constexpr int PLAYER_EXPRESSION_TRACK = 1;
+    static constexpr int PLAYER_STEAM_TRACK = 2;
     static constexpr float EXPRESSION_MIX = 0.25f;
 
     // The player's avatar for the book, in the body the player chose; null, with an error, when the book has
@@ -63,8 +62,6 @@ public:
     static std::optional<std::string> GetSafePartName(SkinPartID part);
     // The key under which the book lists what the worn outfit hides ("partywear.3").
     std::string GetDressCodeJSON(AvatarDress dress) const;
-
-    void Bind(engine::Fields& fields) override;
 
     SkinParts skinPartsNames;
     std::shared_ptr<AvatarConfig> refAvatarConfigs;

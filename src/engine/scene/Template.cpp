@@ -123,7 +123,16 @@ private:
             Error(line, "no template " + logical + " to use");
             return {};
         }
-        return used->Roots().front();
+        ObjectSpec root = used->Roots().front();
+        MarkInherited(root.children);
+        return root;
+    }
+
+    static void MarkInherited(std::vector<ObjectSpec>& children) {
+        for (ObjectSpec& child : children) {
+            child.inherited = true;
+            MarkInherited(child.children);
+        }
     }
 
     static void AddComponent(ObjectSpec& element, ComponentSpec component) {
@@ -141,7 +150,7 @@ private:
     static void AddChild(ObjectSpec& element, ObjectSpec child, bool mayChange) {
         if (mayChange) {
             for (auto& existing : element.children) {
-                if (!child.name.empty() && existing.name == child.name) {
+                if (existing.inherited && !child.name.empty() && existing.name == child.name) {
                     Merge(existing, std::move(child));
                     return;
                 }

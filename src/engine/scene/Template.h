@@ -44,6 +44,9 @@ struct ObjectSpec {
     int line = 0;
     // Built from another template: references made inside it look for their objects there first.
     bool scope = false;
+    // Came from a used template, so that a child named like it changes it; siblings written side by side in one
+    // template stay apart even when they share a name.
+    bool inherited = false;
 };
 
 class Template {

@@ -122,7 +122,7 @@ TEST_F(CharacterImportTest, SectionsOfPaths) {
     }
 }
 
-TEST_F(CharacterImportTest, ItemNumbersRanksAndBodyTypes) {
+TEST_F(CharacterImportTest, ItemNumbersRanksTonesAndBodyTypes) {
     const struct {
         std::string_view layer;
         std::string_view name;
@@ -146,6 +146,11 @@ TEST_F(CharacterImportTest, ItemNumbersRanksAndBodyTypes) {
     EXPECT_EQ(ArtworkTags::DrawRank("shoe", *config), 0);
     EXPECT_EQ(config->GetLayerConfig("earring2_left").Order, 7) << "the last matching tag wins here";
     EXPECT_EQ(config->GetLayerConfig("shoe").Order, 9);
+
+    PhotoshopToCharacterConfig slashed = *config;
+    slashed.CharacterStructure.BodyData.Skin = {{"/Tone3/", "deep"}};
+    EXPECT_EQ(ArtworkTags::SkinOfPath("hero/tone3/figure/arm", slashed), "deep");
+    EXPECT_EQ(ArtworkTags::SkinOfPath("hero/xtone3/figure/arm", slashed), "");
 
     EXPECT_EQ(ArtworkTags::BodyTypeOfPath("hero/Body2/leg", *config), 2);
     EXPECT_EQ(ArtworkTags::BodyTypeOfPath("hero/body2/leg", *config), -1);
@@ -228,12 +233,22 @@ TEST_F(CharacterImportTest, TheImportedTemplateDressesItsCharacterFromTheModelFi
     EXPECT_EQ(copied._outfits.size(), character->_outfits.size());
 }
 
-TEST_F(CharacterImportTest, AModelThatCannotBeReadLeavesAnEmptyCharacter) {
+TEST_F(CharacterImportTest, AModelThatCannotBeReadOrDoesNotFitItsImagesIsReported) {
     hero.model = "books/booksdata/sunvara_6/avatars/photoshop/none";
     hero.SetBody("tan");
     EXPECT_TRUE(Logged("Character Hero: no readable model at books/booksdata/sunvara_6/avatars/photoshop/none"));
     EXPECT_TRUE(Logged("Character Hero has no skin to show"));
     EXPECT_FALSE(hero.ReadModel(base::Json::Array()));
+
+    // A template whose images no longer follow the model says so.
+    Add("hair_black", "hair1", "a1", "hero/Hair/a1");
+    Add("hair_black", "hair2", "a2", "hero/Hair/a2");
+    const base::Json model = hero.ModelToJson();
+    ASSERT_TRUE(hero.ReadModel(model));
+    EXPECT_FALSE(Logged("finds the image"));
+    heroObject.Child(1).SetSiblingIndex(0);
+    ASSERT_TRUE(hero.ReadModel(model));
+    EXPECT_TRUE(Logged("Character Hero: the picture a1 finds the image a2"));
 }
 
 }  // namespace

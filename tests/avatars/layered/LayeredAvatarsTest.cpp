@@ -1,3 +1,4 @@
+#include "avatars/layered/LayeredCharacterImport.h"
 #include "avatars/layered/PhotoshopAvatarMarovan.h"
 #include "avatars/layered/PhotoshopAvatarPlayerClone.h"
 #include "avatars/scene/SceneSkinManager.h"
@@ -220,6 +221,88 @@ TEST_F(LayeredAvatarTest, SyncingASectionResyncsEveryOtherAndOnlyAnOutfitSetChan
     player.SyncEyes(*tone);
     EXPECT_TRUE(Shows("idle_eyes2"));
     EXPECT_FALSE(Shows("idle_eyes1"));
+}
+
+}  // namespace
+}  // namespace core::testing
+
+namespace core::testing {
+namespace {
+
+// A player exported as the content build exports one: folders below the character's, tags with their slashes.
+constexpr std::string_view PLAYER_EXPORT = R"({"skeleton": {"images": "player/"}, "skins": {
+    "tone1": {"arm": {"arm": {"name": "tone1/figure/arm", "x": -30, "y": 10}},
+              "brows1": {"brows_idle": {"name": "tone1/face/brows1/brows_idle"}},
+              "mouth1": {"mouth_idle": {"name": "tone1/face/mouth1/mouth_idle"}},
+              "mouth2": {"mouth_idle": {"name": "tone1/face/mouth2/mouth_idle"}}},
+    "tone2": {"arm": {"arm": {"name": "tone2/figure/arm"}}},
+    "hair1_brown": {"hair1": {"hair_front": {"name": "hair/1_brown/hair_front"}}},
+    "hair1_black": {"hair1": {"hair_front": {"name": "hair/1_black/hair_front"}}},
+    "daywear1": {"top1": {"top_b1": {"name": "daywear/1/body1/top_b1"}, "top_b2": {"name": "daywear/1/body2/top_b2"}}}}})";
+
+constexpr std::string_view PLAYER_CONFIG = R"({
+  "LayerConfigs": [{"Tag": "arm", "Order": 0}, {"Tag": "top", "Order": 10}, {"Tag": "brows", "Order": 20},
+                   {"Tag": "mouth", "Order": 20}, {"Tag": "hair", "Order": 30}],
+  "CharacterStructure": {
+    "OutfitData": {"Props": [{"Tag": "/hair/", "ClosetSection": "hair"}],
+                   "Dress": [{"Tag": "/daywear/", "ClosetSection": "daywear"}]},
+    "ExpressionData": {"Label": "/face/",
+                       "ExpressionProps": [{"Tag": "/brows", "ClosetSection": "eyebrow"},
+                                           {"Tag": "/mouth", "ClosetSection": "mouth"}],
+                       "Expressions": [{"Label": "_idle", "AvatarExpresion": "IDLE"}]},
+    "BodyData": {"Props": [{"Tag": "/figure/", "ClosetSection": "skin"}],
+                 "Skin": [{"Label": "/tone1/", "Skin": "tone1"}, {"Label": "/tone2/", "Skin": "tone2"}],
+                 "BodyType": [{"Label": "/body1/", "Skin": "1"}, {"Label": "/body2/", "Skin": "2"}]}}})";
+
+TEST_F(LayeredAvatarTest, AnImportedPlayerStandsUpFromItsTemplateInThePlayersChoices) {
+    const auto built = ImportLayeredCharacter(PLAYER_EXPORT, PLAYER_CONFIG);
+    ASSERT_TRUE(built);
+    const std::string root = "books/booksdata/sunvara_6/avatars/photoshop/";
+    AddContent(root + "player/player_character.json", built->model);
+    const std::map<std::string, std::vector<std::string>> atlases = {
+        {"player/tone1/figure", {"arm"}},
+        {"player/tone2/figure", {"arm"}},
+        {"player/tone1/face/brows1", {"brows_idle"}},
+        {"player/tone1/face/mouth1", {"mouth_idle"}},
+        {"player/tone1/face/mouth2", {"mouth_idle"}},
+        {"player/hair/1_brown", {"hair_front"}},
+        {"player/hair/1_black", {"hair_front"}},
+        {"player/daywear/1/body1", {"top_b1"}},
+        {"player/daywear/1/body2", {"top_b2"}},
+    };
+    for (const auto& [folder, names] : atlases) {
+        WritePage(root + folder);
+        std::string sprites;
+        for (const std::string& name : names) {
+            sprites.append(sprites.empty() ? "" : ",").append("\"").append(name).append(R"(":{"rect":[0,0,8,8]})");
+        }
+        AddContent(root + folder + "/atlas.json", R"({"pages":["atlas-0.png"],"sprites":{)" + sprites + "}}");
+    }
+    AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_Player.xml",
+               "<object name=\"Player\"><PhotoshopAvatarPlayer/>" + built->ObjectXml(root + "player/player_character") +
+                   "</object>");
+    AddContent("Books/BooksData/sunvara_6/sunvara_6.json", R"({"tag": "sunvara_6", "myAvatar": {
+        "initialSetup": {"skin": "tone1", "hair": "1", "tint": "brown", "eyebrow": "1", "mouth": "2",
+                         "body": "1", "daywear": "1"},
+        "skins": [{"skin": "tone1"}, {"skin": "tone2"}]}})");
+
+    AvatarMarovan* avatar = AvatarMarovan::InstancePrefab(BOOK, "player", nullptr, false);
+    ASSERT_NE(dynamic_cast<PhotoshopAvatarPlayer*>(avatar), nullptr);
+    avatar->InitWithDress(BOOK, "player", AvatarDress::DAYWEAR);
+    const engine::Object& character = *avatar->GetObject().Find("Character");
+    Names shown;
+    for (std::size_t i = 0; i < character.ChildCount(); ++i) {
+        const auto* image = character.Child(i).GetComponent<engine::ui::Image>();
+        if (image->Enabled() && image->GetSprite()) {
+            shown.push_back(character.Child(i).Name() + " " + image->GetSprite()->path);
+        }
+    }
+    // Each image shows its own picture: the template's children keep the model's order.
+    EXPECT_EQ(shown,
+              (Names{"arm " + root + "player/tone1/figure/arm", "top_b1 " + root + "player/daywear/1/body1/top_b1",
+                     "brows_idle " + root + "player/tone1/face/brows1/brows_idle",
+                     "mouth_idle " + root + "player/tone1/face/mouth2/mouth_idle",
+                     "hair_front " + root + "player/hair/1_brown/hair_front"}));
 }
 
 }  // namespace

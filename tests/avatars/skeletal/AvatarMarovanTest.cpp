@@ -77,9 +77,9 @@ TEST_F(AvatarMarovanTest, TheScenesOverlaysAreWornAndASkeletonWithoutABodyIsRepo
 
 TEST_F(AvatarMarovanTest, SteamAndUndressedOutfitsLoopTheSteamOnItsOwnTrack) {
     AvatarMarovan& rosa = Rosa();
-    EXPECT_EQ(Playing(rosa, AvatarMarovan::STEAM_TRACK), "");
+    EXPECT_EQ(Playing(rosa, AvatarMarovan::CAST_STEAM_TRACK), "");
     rosa.InitWithDress(BOOK, "rosa", AvatarDress::STEAM);
-    EXPECT_EQ(Playing(rosa, AvatarMarovan::STEAM_TRACK), "steam");
+    EXPECT_EQ(Playing(rosa, AvatarMarovan::CAST_STEAM_TRACK), "steam");
     EXPECT_EQ(Playing(rosa, AvatarMarovan::BODY_TRACK), "idle");
 }
 
@@ -103,11 +103,11 @@ TEST_F(AvatarMarovanTest, ExpressionsAreNamedInAnyCaseWithTheirAliases) {
     for (const auto& test : cases) {
         EXPECT_EQ(rosa.SetExpression(test.text), test.played) << test.text.value_or("null");
         EXPECT_EQ(rosa.getPlayingExpression(), test.expression) << test.text.value_or("null");
-        EXPECT_EQ(Playing(rosa, AvatarMarovan::EXPRESSION_TRACK), test.animation) << test.text.value_or("null");
+        EXPECT_EQ(Playing(rosa, AvatarMarovan::CAST_EXPRESSION_TRACK), test.animation) << test.text.value_or("null");
     }
     EXPECT_TRUE(Logged("Unknown Avatar Expression:grinning"));
     EXPECT_TRUE(Logged("! Not found animation:Expresiones/angry_EX Character: rosa"));
-    EXPECT_FLOAT_EQ(rosa.skeletonView->State().Current(AvatarMarovan::EXPRESSION_TRACK)->timeScale, 0.5f);
+    EXPECT_FLOAT_EQ(rosa.skeletonView->State().Current(AvatarMarovan::CAST_EXPRESSION_TRACK)->timeScale, 0.5f);
 }
 
 TEST_F(AvatarMarovanTest, AnExpressionLastsThreeLinesOfDialogueThatAreNotTheNarrators) {
@@ -118,7 +118,7 @@ TEST_F(AvatarMarovanTest, AnExpressionLastsThreeLinesOfDialogueThatAreNotTheNarr
     rosa.OnLineUpdate(false, false);
     EXPECT_EQ(rosa.getPlayingExpression(), AvatarExpresion::HAPPY);
     rosa.RefreshSkin(false);
-    EXPECT_EQ(Playing(rosa, AvatarMarovan::EXPRESSION_TRACK), "Expresiones/happy_EX")
+    EXPECT_EQ(Playing(rosa, AvatarMarovan::CAST_EXPRESSION_TRACK), "Expresiones/happy_EX")
         << "a refresh keeps the expression, and counts its lines again";
     for (int line = 0; line < 2; ++line) {
         rosa.OnLineUpdate(false, false);
@@ -142,8 +142,8 @@ TEST_F(AvatarMarovanTest, BodyAnimationsEmptyTheOtherTracksAndUnknownOnesAreRefu
     auto& state = rosa.skeletonView->State();
     EXPECT_EQ(Playing(rosa, AvatarMarovan::BODY_TRACK), "snapshot");
     EXPECT_FLOAT_EQ(state.Current(AvatarMarovan::BODY_TRACK)->timeScale, 2);
-    EXPECT_EQ(Playing(rosa, AvatarMarovan::EXPRESSION_TRACK), "");
-    EXPECT_EQ(Playing(rosa, AvatarMarovan::STEAM_TRACK), "");
+    EXPECT_EQ(Playing(rosa, AvatarMarovan::CAST_EXPRESSION_TRACK), "");
+    EXPECT_EQ(Playing(rosa, AvatarMarovan::CAST_STEAM_TRACK), "");
 
     EXPECT_FALSE(rosa.PlayAnim("dance", 1, true));
     EXPECT_TRUE(Logged("CAN'T PLAY ANIM:dance"));
@@ -162,6 +162,7 @@ TEST_F(AvatarMarovanTest, AnAvatarWhoseSkeletonCannotLoadIsDestroyedOnceWithoutE
     engine::Ref<engine::Object> object = &lost->GetObject();
     lost->RefreshSkin(true);
     EXPECT_EQ(Count("Unable to find Skeleton. Destroy Marovan Instance..."), 1);
+    EXPECT_EQ(Count("Marovan Skeleton not yet loaded. Try instace..."), 1) << "no retry on the way out";
     Frames(1);
     EXPECT_TRUE(object.IsNull());
 }
@@ -175,12 +176,12 @@ TEST_F(AvatarMarovanTest, ASnapshotFreezesTheExpressionAndShowsOnlyItsOwnOverlay
     auto& state = rosa.skeletonView->State();
     EXPECT_EQ(Playing(rosa, AvatarMarovan::BODY_TRACK), "snapshot");
     EXPECT_FALSE(state.Current(AvatarMarovan::BODY_TRACK)->loop);
-    EXPECT_EQ(Playing(rosa, AvatarMarovan::EXPRESSION_TRACK), "Expresiones/happy_EX");
-    EXPECT_EQ(state.Current(AvatarMarovan::EXPRESSION_TRACK)->timeScale, 0);
+    EXPECT_EQ(Playing(rosa, AvatarMarovan::CAST_EXPRESSION_TRACK), "Expresiones/happy_EX");
+    EXPECT_EQ(state.Current(AvatarMarovan::CAST_EXPRESSION_TRACK)->timeScale, 0);
 
     rosa.PrepareSnapshot(AvatarDress::SWIMWEAR, "happy");
     EXPECT_TRUE(Logged("Unknown Avatar Expression: happy")) << "snapshots take the name as written";
-    EXPECT_EQ(Playing(rosa, AvatarMarovan::EXPRESSION_TRACK), "Expresiones/idle_EX");
+    EXPECT_EQ(Playing(rosa, AvatarMarovan::CAST_EXPRESSION_TRACK), "Expresiones/idle_EX");
 }
 
 TEST_F(AvatarMarovanTest, ItsTexturePagesAreServedFromTheCharactersFolderWhenTheTemplateAsks) {

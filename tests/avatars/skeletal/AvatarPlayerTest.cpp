@@ -55,11 +55,11 @@ protected:
         AddContent(BookPath("Avatars/Skeletons/Player/Player.json"), SkeletonJson(PLAYER_SKINS, CommonAnimations()));
         SceneSkinManager::Reset();
     }
-    void AddPlayerTemplate(std::string_view name) {
+    void AddPlayerTemplate(std::string_view name, std::string_view fields = "") {
         AddContent(BookPath("Avatars/") + std::string(name) + ".xml",
-                   base::Format(R"(<object name="{0}"><AvatarPlayer/><object name="Skeleton">)"
+                   base::Format(R"(<object name="{0}"><AvatarPlayer {2}/><object name="Skeleton">)"
                                 R"(<SkeletonAnimation skeleton="{1}"/></object></object>)",
-                                name, BookPath("Avatars/Skeletons/Player/Player")));
+                                name, BookPath("Avatars/Skeletons/Player/Player"), fields));
     }
     AvatarPlayer& Player() {
         auto* player = dynamic_cast<AvatarPlayer*>(AvatarMarovan::InstancePrefab(BOOK, "player", stage));
@@ -79,7 +79,7 @@ TEST_F(AvatarPlayerTest, AFreshBookStartsFromTheInitialSetupAndKeepsTheChoicesAf
                                                  "swimwearprop/swimwearprop1"}))
         << "the shoes hide the bracelet";
     EXPECT_EQ(Playing(player, AvatarPlayer::BODY_TRACK), "idle");
-    EXPECT_EQ(Playing(player, AvatarPlayer::EXPRESSION_TRACK), "Expresiones/idle_EX");
+    EXPECT_EQ(Playing(player, AvatarPlayer::PLAYER_EXPRESSION_TRACK), "Expresiones/idle_EX");
     Frames(1);
     const auto* pages = player.GetObject().GetComponent<SkeletonTextureOptimizer>();
     ASSERT_NE(pages, nullptr);
@@ -192,7 +192,7 @@ TEST_F(AvatarPlayerTest, UnderSteamOnlyTheBodyShowsAndAMissingUndressedSkinFalls
     SceneSkinManager::SetSkin("Player", "steam");
     player.RefreshSkin(true);
     EXPECT_EQ(Worn(player), With(FACE_AND_BODY, {"tattoos/tattooarm1", "steam"}));
-    EXPECT_EQ(Playing(player, AvatarPlayer::STEAM_TRACK), "steam");
+    EXPECT_EQ(Playing(player, AvatarPlayer::PLAYER_STEAM_TRACK), "steam");
     EXPECT_EQ(player.GetDress(), AvatarDress::SWIMWEAR) << "the override leaves the stored outfit alone";
 
     SceneSkinManager::SetSkin("Player", "nude");
@@ -264,6 +264,12 @@ TEST_F(AvatarPlayerTest, WithoutAConfigurationOrAToneTheLookStaysAndNothingIsHan
     EXPECT_EQ(Count("AvatarPlayer. No avatar configuration in the book sunvara_4"), 1);
     EXPECT_EQ(Count("has no skin tone"), 2);
 
+    // A failed load keeps the outfit with the look, so a later refresh pairs no new props with the old dress.
+    player.InitWithDress(BOOK, "Player", AvatarDress::PARTYWEAR);
+    EXPECT_EQ(player.GetDress(), AvatarDress::SWIMWEAR);
+    player.RefreshSkin(false);
+    EXPECT_EQ(Worn(player), look);
+
     SetBookInfo(R"({"skins": [{"skin": "latin"}]})");
     std::shared_ptr<AvatarConfig> config;
     std::shared_ptr<SkinConfig> tone;
@@ -271,15 +277,21 @@ TEST_F(AvatarPlayerTest, WithoutAConfigurationOrAToneTheLookStaysAndNothingIsHan
     ASSERT_NE(tone, nullptr) << "tables a book leaves out count as empty";
     EXPECT_EQ(tone->skin, "latin");
     EXPECT_TRUE(Worn(player).contains("earring/earring2"));
+
+    game.DeleteCloset();
+    SetBookInfo(R"({"initialSetup": {"swimwear": "4"}})");
+    player.Init(BOOK, "Player");
+    EXPECT_FALSE(game.HasCloset()) << "a configuration without tones writes no starting choices";
 }
 
 TEST_F(AvatarPlayerTest, ThePlayersExpressionsMixInOnTheirOwnTrack) {
     AvatarPlayer& player = Player();
     ASSERT_TRUE(player.SetExpression("happy"));
-    const auto* entry = player.skeletonView->State().Current(AvatarPlayer::EXPRESSION_TRACK);
+    const auto* entry = player.skeletonView->State().Current(AvatarPlayer::PLAYER_EXPRESSION_TRACK);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Name(), "Expresiones/happy_EX");
     EXPECT_FLOAT_EQ(entry->mixDuration, AvatarPlayer::EXPRESSION_MIX);
+    EXPECT_EQ(entry->mixBlend, engine::skeleton::MixBlend::First) << "mixes from the setup pose";
     EXPECT_FLOAT_EQ(entry->timeScale, 0.5f);
     EXPECT_FALSE(player.SetExpression(AvatarExpresion::ANGRY));
     EXPECT_TRUE(Logged("! Not found animation:ANGRY\nCharacter: Player"));
@@ -287,7 +299,8 @@ TEST_F(AvatarPlayerTest, ThePlayersExpressionsMixInOnTheirOwnTrack) {
 }
 
 TEST_F(AvatarPlayerTest, ThePlayersTemplateFollowsTheChosenBodyOfTheCurrentBookOnly) {
-    AddPlayerTemplate("Avatar_Player_Body2");
+    // The player's pages load on demand whatever its template says.
+    AddPlayerTemplate("Avatar_Player_Body2", R"(multipleTextureSet="false")");
     const struct {
         std::string_view key;
         std::string_view body;
@@ -304,6 +317,12 @@ TEST_F(AvatarPlayerTest, ThePlayersTemplateFollowsTheChosenBodyOfTheCurrentBookO
         game.SetCloset(ClosetSection::body, test.body);
         AvatarMarovan* avatar = AvatarMarovan::InstancePrefab(test.book, test.key, stage);
         EXPECT_EQ(avatar != nullptr ? avatar->GetObject().Name() : "", test.made) << test.key << test.body;
+        if (test.made == "Avatar_Player_Body2") {
+            Frames(1);
+            const auto* pages = avatar->GetObject().GetComponent<SkeletonTextureOptimizer>();
+            ASSERT_NE(pages, nullptr);
+            EXPECT_EQ(pages->texturePath, "Books/BooksData/sunvara_4/Avatars/Skeletons/Player/SP");
+        }
     }
     EXPECT_TRUE(Logged("Err Loading Player for sunvara_6 but playing sunvara_4"));
     EXPECT_TRUE(Logged("Not found PLAYER to instance >> Books/BooksData/sunvara_6/Avatars/Avatar_Player"));

@@ -113,6 +113,7 @@ TEST_F(TemplateTest, UseBuildsFromAnotherTemplateAndChangesIt) {
 </object>)");
     auto parsed = Parse(R"(<object name="Screen">
   <object name="Label"/>
+  <object name="Label"/>
   <object name="Buy" use="ui/Button" y="48">
     <TestProbe count="2"/>
     <object name="Label"><TestProbe title="Buy now"/></object>
@@ -121,6 +122,7 @@ TEST_F(TemplateTest, UseBuildsFromAnotherTemplateAndChangesIt) {
 </object>)");
     ASSERT_TRUE(errors.empty()) << errors.front();
     Object& screen = parsed->Instantiate();
+    EXPECT_EQ(screen.ChildCount(), 3u) << "siblings written side by side stay apart though they share a name";
     Object& buy = *screen.Find("Buy");
     EXPECT_EQ(buy.GetComponents<Probe>().size(), 1u);
     EXPECT_EQ(buy.GetComponent<Probe>()->title, "Button");

@@ -88,6 +88,15 @@ std::string CompileScript(const ScriptSource& script) {
     }
 }
 
+// A picture's source and its colour table; a table that the folder shares is one input however many take it.
+void AddSpriteInputs(std::vector<fs::path>& inputs, const SpriteSource& sprite) {
+    inputs.push_back(sprite.svg);
+    const fs::path& table = sprite.variants.file;
+    if (sprite.variants.Exists() && std::find(inputs.begin(), inputs.end(), table) == inputs.end()) {
+        inputs.push_back(table);
+    }
+}
+
 std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out, const fs::path& shared) {
     std::vector<Step> steps;
     for (AvatarStep& step : PlanAvatarSteps(sources.root, shared.empty() ? sources.root : shared, out)) {
@@ -111,16 +120,13 @@ std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out, const f
         if (hasKit && folder.folder == sources.root / KIT_PARTS) continue;  // drawn into the avatars instead
         if (folder.IsAtlas()) {
             std::vector<fs::path> inputs{folder.atlasOptions};
-            for (const SpriteSource& sprite : folder.sprites) {
-                inputs.push_back(sprite.svg);
-                if (!sprite.variants.empty()) inputs.push_back(sprite.variants);
-            }
+            for (const SpriteSource& sprite : folder.sprites) AddSpriteInputs(inputs, sprite);
             steps.push_back({"atlas:" + folder.logical, inputs, [&folder, out] { return BuildAtlas(folder, out); }});
             continue;
         }
         for (const SpriteSource& sprite : folder.sprites) {
-            std::vector<fs::path> inputs{sprite.svg};
-            if (!sprite.variants.empty()) inputs.push_back(sprite.variants);
+            std::vector<fs::path> inputs;
+            AddSpriteInputs(inputs, sprite);
             steps.push_back({"sprite:" + folder.LogicalPath(sprite.name), inputs,
                              [&folder, &sprite, out] { return BuildStandaloneSprite(folder, sprite, out); }});
         }

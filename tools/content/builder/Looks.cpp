@@ -309,8 +309,8 @@ std::vector<const PlayerSkin*> FirstLook(const std::vector<PlayerSkin>& skins) {
 
 std::vector<fs::path> PictureInputs(const Kit& kit, const PictureRef& picture) {
     std::vector<fs::path> files{kit.parts / (picture.part + ".svg")};
-    if (const fs::path table = kit.parts / (picture.part + ".variants.json"); fs::exists(table)) {
-        files.push_back(table);
+    if (const VariantTable table = FindVariantTable(kit.parts, picture.part); table.Exists()) {
+        files.push_back(table.file);
     }
     return files;
 }
@@ -319,8 +319,8 @@ std::string PictureSvg(const Kit& kit, const PictureRef& picture) {
     const fs::path file = kit.parts / (picture.part + ".svg");
     const std::optional<std::string> text = base::ReadFile(file);
     if (!text) throw ContentError(kit.file, 0, fmt::format("names the part \"{}\", which the kit lacks", picture.part));
-    const fs::path table = kit.parts / (picture.part + ".variants.json");
-    if (!fs::exists(table)) {
+    const VariantTable table = FindVariantTable(kit.parts, picture.part);
+    if (!table.Exists()) {
         if (!picture.variant.empty()) {
             throw ContentError(file, 0, fmt::format("has no colour table for the variant \"{}\"", picture.variant));
         }
@@ -329,7 +329,7 @@ std::string PictureSvg(const Kit& kit, const PictureRef& picture) {
     for (const Variant& variant : ReadVariants(table)) {
         if (variant.name == picture.variant) return Recolour(*text, variant);
     }
-    throw ContentError(table, 0, fmt::format("has no variant \"{}\"", picture.variant));
+    throw ContentError(table.file, 0, fmt::format("has no variant \"{}\" for {}", picture.variant, picture.part));
 }
 
 std::string StackedSvg(const Kit& kit, const std::vector<PictureRef>& pictures) {

@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view VARIANTS_SUFFIX = ".variants.json";
+constexpr std::string_view SHARED_VARIANTS = "variants.json";
 constexpr std::string_view ATLAS_OPTIONS = "atlas.json";
 constexpr std::string_view SCRIPT_EXTENSION = ".story";
 
@@ -44,15 +45,17 @@ std::vector<ArtFolder> ScanArt(const fs::path& art) {
         if (file.filename() == ATLAS_OPTIONS) {
             entry.atlasOptions = file;
         } else if (file.extension() == ".svg") {
-            const fs::path variants = folder / (file.stem().string() + std::string(VARIANTS_SUFFIX));
-            entry.sprites.push_back({file, fs::exists(variants) ? variants : fs::path(), file.stem().string()});
-        } else if (!EndsWith(file.filename().string(), VARIANTS_SUFFIX)) {
+            entry.sprites.push_back({file, {}, file.stem().string()});
+        } else if (file.filename() != SHARED_VARIANTS && !EndsWith(file.filename().string(), VARIANTS_SUFFIX)) {
             throw ContentError(file, 0,
-                               "is not a picture source (art/ holds .svg files, their .variants.json and atlas.json)");
+                               "is not a picture source (art/ holds .svg files, their .variants.json, a shared "
+                               "variants.json and atlas.json)");
         }
     }
     std::vector<ArtFolder> result;
     for (auto& [path, folder] : folders) {
+        const FolderVariants tables(path);
+        for (SpriteSource& sprite : folder.sprites) sprite.variants = tables.Find(sprite.name);
         result.push_back(std::move(folder));
     }
     return result;

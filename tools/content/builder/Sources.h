@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/builder/Variants.h"
+
 namespace content {
 
 struct CopySource {
@@ -16,8 +18,8 @@ struct CopySource {
 
 struct SpriteSource {
     std::filesystem::path svg;
-    std::filesystem::path variants;  // the colour table beside it (name.variants.json), or empty
-    std::string name;                // the file's stem
+    VariantTable variants;  // its colour table, beside it or shared by its folder; none without variants
+    std::string name;       // the file's stem
 };
 
 struct ArtFolder {

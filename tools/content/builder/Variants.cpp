@@ -9,6 +9,9 @@ namespace content {
 
 namespace {
 
+constexpr std::string_view TABLE_SUFFIX = ".variants.json";
+constexpr std::string_view SHARED_FILE = "variants.json";
+
 bool IsHexDigit(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -42,15 +45,15 @@ bool IsReference(std::string_view svg, std::size_t hash) {
     return before.ends_with('(') || before.ends_with("href=\"") || before.ends_with("href='");
 }
 
-}  // namespace
+bool IsPattern(std::string_view pattern) {
+    return !pattern.empty() && std::all_of(pattern.begin(), pattern.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_' || c == '-' || c == '*' || c == '?';
+    });
+}
 
-std::vector<Variant> ReadVariants(const std::filesystem::path& table) {
-    if (table.empty()) {
-        return {Variant{}};
-    }
-    const JsonFile file = JsonFile::Read(table);
+std::vector<Variant> ParseTable(const JsonValue& table) {
     std::vector<Variant> variants;
-    for (const auto& [name, swaps] : file.Root().Members()) {
+    for (const auto& [name, swaps] : table.Members()) {
         if (!IsVariantName(name)) {
             swaps.Fail("is not a variant name (letters, digits, '_' and '-')");
         }
@@ -66,9 +69,79 @@ std::vector<Variant> ReadVariants(const std::filesystem::path& table) {
         variants.push_back(std::move(variant));
     }
     if (variants.empty()) {
-        file.Root().Fail("names no variant");
+        table.Fail("names no variant");
     }
     return variants;
+}
+
+}  // namespace
+
+FolderVariants::FolderVariants(const std::filesystem::path& folder) : folder(folder) {
+    const std::filesystem::path file = folder / SHARED_FILE;
+    if (!std::filesystem::exists(file)) {
+        return;
+    }
+    shared = file;
+    const JsonFile json = JsonFile::Read(file);
+    const JsonValue root = json.Root();
+    root.ExpectOnly({"tables", "pictures"});
+    const JsonValue tables = root.Get("tables");
+    for (const auto& [pattern, table] : root.Get("pictures").Members()) {
+        if (!IsPattern(pattern)) {
+            table.Fail("is not a name pattern (letters, digits, '_', '-', '*' and '?')");
+        }
+        const std::string name = table.AsString();
+        if (!tables.Find(name)) {
+            table.Fail("names no table of \"tables\"");
+        }
+        patterns.emplace_back(pattern, name);
+    }
+}
+
+VariantTable FolderVariants::Find(const std::string& picture) const {
+    const std::filesystem::path beside = folder / (picture + std::string(TABLE_SUFFIX));
+    if (std::filesystem::exists(beside)) {
+        return {beside, ""};
+    }
+    const auto match = std::find_if(patterns.begin(), patterns.end(),
+                                    [&](const auto& entry) { return MatchesPattern(entry.first, picture); });
+    return match == patterns.end() ? VariantTable{} : VariantTable{shared, match->second};
+}
+
+VariantTable FindVariantTable(const std::filesystem::path& folder, const std::string& picture) {
+    return FolderVariants(folder).Find(picture);
+}
+
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+    // Greedy with one step back: on a mismatch, the last '*' takes one more character.
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t star = std::string_view::npos;
+    std::size_t resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<Variant> ReadVariants(const VariantTable& table) {
+    if (!table.Exists()) {
+        return {Variant{}};
+    }
+    const JsonFile file = JsonFile::Read(table.file);
+    return ParseTable(table.name.empty() ? file.Root() : file.Root().Get("tables").Get(table.name));
 }
 
 std::string VariantName(const std::string& picture, const Variant& variant) {
