@@ -22,6 +22,8 @@ namespace {
 
 constexpr int PADDING = 2;
 constexpr int BLEED = 1;
+// Seconds between one animation and the next, so that a change of expression or pose eases in.
+constexpr double DEFAULT_MIX = 0.2;
 
 struct Bounds {
     int left = 0;
@@ -253,6 +255,7 @@ std::vector<RigFile> MakeRig(const Kit& kit, const std::string& atlas, const std
     for (const SkeletonPlan& skeleton : skeletons) {
         const base::Json json = base::Json::Object()
                                     .Set("atlas", atlas)
+                                    .Set("defaultMix", DEFAULT_MIX)
                                     .Set("pages", pageList)
                                     .Set("bones", Bones(kit, frame))
                                     .Set("slots", Slots(kit))
