@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
     build->add_option("OUT", out, "The folder the game reads its built-in resources from")->required();
     build->add_option("--jobs,-j", jobs, "Threads to build on (default: one a core)")->check(CLI::Range(1, 1024));
     build->add_option("--sheet", sheet, "Also write a contact sheet of every sprite to this PNG");
+    std::string shared;
+    build
+        ->add_option("--shared", shared,
+                     "The content folder whose looks/ and kit a book's avatars are made from (default: SOURCE)")
+        ->check(CLI::ExistingDirectory);
 
     CLI::App* check = app.add_subcommand("check", "Check the templates of SOURCE without building");
     check->add_option("SOURCE", source, "The content folder")->required()->check(CLI::ExistingDirectory);
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
             base::Log::Info(fmt::format("content: {} packages in the set {}", report.packages, report.set));
             return 0;
         }
-        const content::BuildReport report = content::Build(source, out, {jobs, BuilderStamp()});
+        const content::BuildReport report = content::Build(source, out, {jobs, BuilderStamp(), shared});
         if (!report.Ok()) {
             return Report(report.problems);
         }

@@ -1,7 +1,6 @@
 #include "avatars/layered/ArtworkTags.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "avatars/layered/WardrobeChoices.h"
 #include "base/Log.h"
@@ -37,18 +36,6 @@ const PhotoshopToCharacterConfig::PropData* FirstIgnoringCase(std::string_view p
     return nullptr;
 }
 
-// The section names in ascending order of their values.
-const std::vector<std::pair<ClosetSection, std::string_view>>& SectionsByValue() {
-    static const auto sorted = [] {
-        std::vector<std::pair<ClosetSection, std::string_view>> sections;
-        for (const auto& entry : EnumNames(ClosetSection{})) sections.emplace_back(entry.value, entry.name);
-        std::stable_sort(sections.begin(), sections.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        return sections;
-    }();
-    return sorted;
-}
-
 }  // namespace
 
 bool HasTag(std::string_view path, Props props) {
@@ -58,11 +45,7 @@ bool HasTag(std::string_view path, Props props) {
 std::string SkinOfPath(std::string_view path, const PhotoshopToCharacterConfig& config) {
     const std::string lowerPath = base::ToLower(path);
     for (const auto& pair : config.CharacterStructure.BodyData.Skin) {
-        // A label written with its slashes ("/tone2/") stands for the same folder.
-        std::string_view label = pair.Label;
-        while (label.starts_with('/')) label.remove_prefix(1);
-        while (label.ends_with('/')) label.remove_suffix(1);
-        if (base::Contains(lowerPath, "/" + base::ToLower(label) + "/")) {
+        if (base::Contains(lowerPath, "/" + base::ToLower(pair.Label) + "/")) {
             return pair.Skin;
         }
     }
@@ -95,9 +78,10 @@ ClosetSection SectionOfPath(std::string_view path, const PhotoshopToCharacterCon
     if (section != ClosetSection::unknown) {
         return section;
     }
-    for (const auto& [value, name] : SectionsByValue()) {
-        if (base::Contains(path, name, base::Case::Ignore)) {
-            return value;
+    // The names table lists the sections in ascending order of their values.
+    for (const auto& entry : EnumNames(ClosetSection{})) {
+        if (base::Contains(path, entry.name, base::Case::Ignore)) {
+            return entry.value;
         }
     }
     return ClosetSection::unknown;

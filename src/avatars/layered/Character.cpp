@@ -136,8 +136,10 @@ void Character::SetIndividualClosetSection(ClosetSection closetSection, std::str
 
 void Character::SetDress(ClosetSection closetSection, std::string_view closetIndex, std::string_view bodyType) {
     EnsureModel();
+    // The sets taken off lose their records too, so that the hide rules see only the set being put on.
     for (const ClosetSection set : OutfitSets()) {
         for (Outfit* outfit : OutfitsOf(set)) outfit->DisableOutfit();
+        std::erase_if(_enableSpriteData, [set](const SpriteDataPtr& sprite) { return sprite->ClosetSection == set; });
     }
     std::optional<ClosetSection> section = closetSection;
     std::string item(closetIndex);
@@ -148,9 +150,11 @@ void Character::SetDress(ClosetSection closetSection, std::string_view closetInd
         item = parts[1];
     }
     const auto number = WardrobeChoices::Integer(item);
+    // The set is recorded as worn before it is shown: recording drops the records of the set worn so far, which
+    // would otherwise take those just loaded when the same set is put on again.
     if (section && number && HasOutfit(*section, *number)) {
-        SetIndividualClosetSection(*section, item, bodyType);
         ChangeDress(*section);
+        SetIndividualClosetSection(*section, item, bodyType);
         return;
     }
     // The fallback is the first configured outfit set that has artwork, else daywear 0.
@@ -163,9 +167,9 @@ void Character::SetDress(ClosetSection closetSection, std::string_view closetInd
             break;
         }
     }
-    SetIndividualClosetSection(fallback, std::to_string(fallbackIndex), bodyType);
     const ClosetSection requested = section.value_or(closetSection);
     ChangeDress(requested);
+    SetIndividualClosetSection(fallback, std::to_string(fallbackIndex), bodyType);
     base::Log::Warning("! Not found dress: " + ClosetSectionName(requested) + "." +
                        (section ? item : std::string(closetIndex)) + "\nCharacter: " + GetObject().Name());
 }

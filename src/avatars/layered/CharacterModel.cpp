@@ -7,7 +7,7 @@
 //
 // where a LAYER is {"name": "hair1", "sprites": [{"name", "path", "image", "section", "index", "order",
 // "bodyType"}]} and "image" is the place of the picture's image among the character's children.
-#include <functional>
+#include <map>
 
 #include "avatars/layered/Character.h"
 #include "base/Json.h"
@@ -118,21 +118,12 @@ private:
         }
         if (image == nullptr) {
             base::Log::Warning("Character " + character.Name() + ": the picture " + name + " has no image");
-        } else if (!NamesPicture(image->GetObject().Name(), name)) {
+        } else if (!base::EqualsIgnoreCase(image->GetObject().Name(), name)) {
             // The template's children no longer follow the model: a picture would show in another's place.
             base::Log::Error("Character " + character.Name() + ": the picture " + name + " finds the image " +
                              image->GetObject().Name());
         }
         return image;
-    }
-
-    // The import names an image after its picture, a repeated name with its count: "arm (2)".
-    static bool NamesPicture(std::string_view objectName, std::string_view picture) {
-        if (const std::size_t count = objectName.rfind(" (");
-            count != std::string_view::npos && objectName.ends_with(')')) {
-            if (base::EqualsIgnoreCase(objectName.substr(0, count), picture)) return true;
-        }
-        return base::EqualsIgnoreCase(objectName, picture);
     }
 
     const engine::Object& character;

@@ -32,10 +32,8 @@ SpriteDataPtr CharacterUtils::AddToLayers(std::vector<Layer>& layers, std::strin
         layers.push_back(Layer{base::ToLower(layerName), {}});
         layer = std::prev(layers.end());
     }
-    for (const SpriteDataPtr& sprite : layer->_spriteDatas) {
-        if (sprite->Name == imageName) {
-            return sprite;
-        }
+    if (SpriteDataPtr held = layer->FindImage(imageName)) {
+        return held;
     }
     engine::Object& object = CreateRectTransform(imageName, position, parent);
     engine::ui::Image& image = CreateImage(folder, imageName, object);

@@ -5,6 +5,7 @@
 #include "avatars/layered/CharacterUtils.h"
 #include "avatars/layered/LayerSorting.h"
 #include "avatars/layered/WardrobeChoices.h"
+#include "avatars/skeletal/AvatarPlayer.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 
@@ -32,7 +33,7 @@ std::vector<std::vector<Layer*>> GroupsBySection(std::vector<Layer>& layers) {
 
 void ShowChosenItem(const std::vector<Layer*>& group) {
     const ClosetSection section = group.front()->Section();
-    const auto chosen = WardrobeChoices::Integer(WardrobeChoices::Of(section));
+    const auto chosen = WardrobeChoices::Integer(AvatarPlayer::Choice(section));
     if (!chosen) {
         return;
     }
@@ -61,14 +62,14 @@ void Expression::EnableExpression() {
             lips.push_back(&layer);
         }
     }
-    const auto lipstick = WardrobeChoices::Integer(WardrobeChoices::Of(ClosetSection::lipstick));
+    const auto lipstick = WardrobeChoices::Integer(AvatarPlayer::Choice(ClosetSection::lipstick));
     if (!lipstick || lips.empty()) {
         return;
     }
     const auto chosen =
         std::find_if(lips.begin(), lips.end(), [&lipstick](const Layer* layer) { return layer->Index() == *lipstick; });
     if (chosen != lips.end()) {
-        (*chosen)->EnableMouth(WardrobeChoices::Of(ClosetSection::mouth));
+        (*chosen)->EnableMouth(AvatarPlayer::Choice(ClosetSection::mouth));
     } else {
         lips.front()->EnableMouth(FIRST_MOUTH);
     }

@@ -1,10 +1,12 @@
 #include "avatars/layered/Layer.h"
 
+#include <algorithm>
 #include <array>
 #include <regex>
 
 #include "avatars/layered/ArtworkTags.h"
 #include "avatars/layered/WardrobeChoices.h"
+#include "avatars/skeletal/AvatarPlayer.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
@@ -85,7 +87,7 @@ void Layer::Clear(const core::SpriteData& spriteData) {
 void Layer::EnableLayer() {
     const int body = WardrobeChoices::BodyNumber();
     for (const SpriteDataPtr& sprite : _spriteDatas) {
-        const std::string choice = WardrobeChoices::Of(sprite->ClosetSection);
+        const std::string choice = AvatarPlayer::Choice(sprite->ClosetSection);
         if (choice == WardrobeChoices::NOTHING || (sprite->BodyType != -1 && sprite->BodyType != body)) {
             // The rest of the layer keeps its state too.
             return;
@@ -176,9 +178,10 @@ void Layer::AddImage(std::string_view name, std::string_view layerName, std::str
     _spriteDatas.push_back(std::move(record));
 }
 
-bool Layer::ContainsImage(std::string_view imageName) const {
-    return std::any_of(_spriteDatas.begin(), _spriteDatas.end(),
-                       [imageName](const SpriteDataPtr& sprite) { return sprite->Name == imageName; });
+SpriteDataPtr Layer::FindImage(std::string_view imageName) const {
+    const auto found = std::find_if(_spriteDatas.begin(), _spriteDatas.end(),
+                                    [imageName](const SpriteDataPtr& sprite) { return sprite->Name == imageName; });
+    return found != _spriteDatas.end() ? *found : nullptr;
 }
 
 void Layer::Update(const PhotoshopToCharacterConfig& config) {

@@ -75,8 +75,9 @@ public:
     // its names and path.
     void AddImage(std::string_view name, std::string_view layerName, std::string_view path, engine::ui::Image& image,
                   const PhotoshopToCharacterConfig& config);
-    // True when a record has exactly that name.
-    bool ContainsImage(std::string_view imageName) const;
+    // The record of exactly that name; null when there is none.
+    SpriteDataPtr FindImage(std::string_view imageName) const;
+    bool ContainsImage(std::string_view imageName) const { return FindImage(imageName) != nullptr; }
     void SetSpriteDatas(SpriteList spriteDatas) { _spriteDatas = std::move(spriteDatas); }
     // Import: folds a doubled word out of the name ("top2top" is "top2") and ranks every record anew.
     void Update(const PhotoshopToCharacterConfig& config);

@@ -25,8 +25,7 @@
 namespace core {
 
 struct LayeredImage {
-    // The object's name: the picture's name in the artwork. Pictures of different tones or layers may share a
-    // name, and a template's children must not, so the second of a name is "arm (2)", and so on.
+    // The object's name: the picture's name in the artwork; several images may share one.
     std::string name;
     // Its x and y in the character, whose anchors and pivot are centred.
     engine::Vec2 position;

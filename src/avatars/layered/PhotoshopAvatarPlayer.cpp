@@ -7,7 +7,6 @@
 #include "avatars/scene/SceneSkinManager.h"
 #include "base/Log.h"
 #include "base/Text.h"
-#include "core/app/App.h"
 #include "core/resources/ResourcesEx.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
@@ -96,6 +95,15 @@ std::optional<std::string> PhotoshopAvatarPlayer::SkinTone(std::string& failure)
     return tone->skin;
 }
 
+bool PhotoshopAvatarPlayer::HasSkinTone() const {
+    std::string failure;
+    if (!SkinTone(failure)) {
+        base::Log::Error("PhotoshopAvatarPlayer. The look stays as it is: " + failure);
+        return false;
+    }
+    return true;
+}
+
 void PhotoshopAvatarPlayer::SyncAllSections(Character& character) {
     const std::string body = Choice(ClosetSection::body);
     // The names table lists the sections in ascending order of their values.
@@ -150,7 +158,7 @@ bool PhotoshopAvatarPlayer::SetExpression(AvatarExpresion expression) {
 
 void PhotoshopAvatarPlayer::RefreshSkin(bool /*resetAnimation*/) {
     Character* character = CharacterSkin();
-    if (character == nullptr) {
+    if (character == nullptr || !HasSkinTone()) {
         return;
     }
     const AvatarDress dress = SceneSkinManager::GetSkinAsAvatarDress(key, playingDress);
@@ -168,20 +176,9 @@ void PhotoshopAvatarPlayer::CancelTryOutfit() {
 
 void PhotoshopAvatarPlayer::LoadFromConfig(std::shared_ptr<AvatarConfig>& config, std::shared_ptr<SkinConfig>& tone,
                                            AvatarDress dress) {
-    config = ReadBookConfig();
-    tone = nullptr;
-    if (config == nullptr) {
+    if (!ReadConfigAndTone(config, tone)) {
         return;
     }
-    WriteInitialSetup(*config);
-    tone = config->GetSkin(Choice(ClosetSection::skin));
-    if (tone == nullptr) {
-        base::Log::Error("PhotoshopAvatarPlayer. The avatar configuration of the book " + App::Book() +
-                         " has no skin tone");
-        config = nullptr;
-        return;
-    }
-    refAvatarConfigs = config;
     Character* character = CharacterSkin();
     if (character == nullptr) {
         return;
@@ -203,9 +200,12 @@ void PhotoshopAvatarPlayer::TryOn(std::string_view dataPath) {
         parts.size() == 2 ? base::EnumFromName<AvatarDress>(base::ToUpper(parts[0])) : std::optional<AvatarDress>();
     if (kind) {
         SetDress(*kind, parts[1]);
+    } else if (parts.size() == 2) {
+        // A prefix that names no outfit kind: the item in the kind worn, or the character's fallback.
+        SetDress(playingDress, parts[1]);
     } else if (Character* character = CharacterSkin()) {
-        // A section that dresses no outfit kind: the character finds no outfit set for the text and wears its
-        // fallback, with a warning.
+        // No "kind.item" path: the character finds no outfit set for the text and wears its fallback, with a
+        // warning.
         character->SetDress(ClosetExtMethods::ToClosetSection(playingDress), dataPath, Choice(ClosetSection::body));
     }
     SetExpression(AvatarExpresion::HAPPY);

@@ -59,6 +59,8 @@ protected:
 
     // The chosen tone's name; nothing, with the reason, while the configuration or the tone is unknown.
     std::optional<std::string> SkinTone(std::string& failure) const;
+    // Whether the tone is known; when it is not, an error says the look stays as it is.
+    bool HasSkinTone() const;
     // Every section but hair, skin, tint and the outfit sets, in the player's choices.
     void SyncAllSections(Character& character);
     // The tone's body and the playing expression in it.

@@ -20,7 +20,7 @@ void PhotoshopAvatarPlayerClone::Wake() {
 
 void PhotoshopAvatarPlayerClone::RefreshSkin(bool /*resetAnimation*/) {
     Character* character = CharacterSkin();
-    if (character == nullptr) {
+    if (character == nullptr || !HasSkinTone()) {
         return;
     }
     ShowBody(*character);

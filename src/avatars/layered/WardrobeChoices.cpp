@@ -2,14 +2,13 @@
 
 #include <charconv>
 
+#include "avatars/skeletal/AvatarPlayer.h"
 #include "base/Text.h"
-#include "core/profile/Game.h"
 
 namespace core::WardrobeChoices {
 
-std::string Of(ClosetSection section) {
-    Game* profile = Game::Instance();
-    return profile != nullptr ? profile->GetCloset(section) : std::string();
+int BodyNumber() {
+    return NumberOf(AvatarPlayer::Choice(ClosetSection::body));
 }
 
 std::optional<int> Integer(std::string_view text) {

@@ -243,6 +243,28 @@ std::string AvatarPlayer::Choice(ClosetSection section) {
     return game != nullptr ? game->GetCloset(section) : std::string();
 }
 
+bool AvatarPlayer::ReadConfigAndTone(std::shared_ptr<AvatarConfig>& config, std::shared_ptr<SkinConfig>& tone) {
+    config = ReadBookConfig();
+    tone = nullptr;
+    if (config == nullptr) {
+        return false;
+    }
+    // A configuration without tones is refused before its starting choices reach the profile.
+    if (config->skins.empty()) {
+        base::Log::Error("AvatarPlayer. The avatar configuration of the book " + App::Book() + " has no skin tone");
+        config = nullptr;
+        return false;
+    }
+    WriteInitialSetup(*config);
+    tone = config->GetSkin(Choice(ClosetSection::skin));
+    if (tone == nullptr) {
+        config = nullptr;
+        return false;
+    }
+    refAvatarConfigs = config;
+    return true;
+}
+
 void AvatarPlayer::Wake() {
     playingAnim = AvatarExpresion::NONE;
     if (FindSkeleton() == nullptr) {
@@ -293,25 +315,9 @@ void AvatarPlayer::LoadFromConfig() {
 
 void AvatarPlayer::LoadFromConfig(std::shared_ptr<AvatarConfig>& config, std::shared_ptr<SkinConfig>& tone,
                                   AvatarDress dress) {
-    config = ReadBookConfig();
-    tone = nullptr;
-    if (config == nullptr) {
+    if (!ReadConfigAndTone(config, tone)) {
         return;
     }
-    // A configuration without tones is refused before its starting choices reach the profile.
-    if (config->skins.empty()) {
-        base::Log::Error("AvatarPlayer. The avatar configuration of the book " + App::Book() + " has no skin tone");
-        config = nullptr;
-        return;
-    }
-    WriteInitialSetup(*config);
-    tone = config->GetSkin(Choice(ClosetSection::skin));
-    if (tone == nullptr) {
-        config = nullptr;
-        return;
-    }
-    refAvatarConfigs = config;
-
     SyncSingle(SkinPartID::skin, tone->skin);
     SyncHair();
     SyncMouth(*tone);

@@ -58,6 +58,8 @@ public:
     virtual void SetDress(ClosetSection section, std::string_view item);
 
     void LoadFromConfig();
+    // The player's choice of a section in the current book; "" when there is no profile.
+    static std::string Choice(ClosetSection section);
     // What a part shows when its own skin is missing; nothing for most parts.
     static std::optional<std::string> GetSafePartName(SkinPartID part);
     // The key under which the book lists what the worn outfit hides ("partywear.3").
@@ -74,8 +76,10 @@ protected:
     static std::shared_ptr<AvatarConfig> ReadBookConfig();
     // Writes the configuration's starting choices when the book has no wardrobe choices yet.
     static void WriteInitialSetup(const AvatarConfig& config);
-    // The player's choice of a section in the current book; "" when there is no profile.
-    static std::string Choice(ClosetSection section);
+    // Reads the book's configuration, writes its starting choices when the book has none yet, takes the chosen
+    // tone and keeps the configuration. Without a configuration or a tone, both come back null, with an error,
+    // and nothing is written.
+    bool ReadConfigAndTone(std::shared_ptr<AvatarConfig>& config, std::shared_ptr<SkinConfig>& tone);
 };
 
 }  // namespace core

@@ -222,6 +222,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, s
     auto data = std::make_shared<SkeletonData>();
     try {
         data->atlas = root->GetString("atlas");
+        data->defaultMix = static_cast<float>(root->GetDouble("defaultMix"));
         const std::map<std::string, PixelSize> pages = ReadPages((*root)["pages"]);
         ReadBones((*root)["bones"], *data);
         if (data->bones.empty()) {

@@ -89,6 +89,8 @@ public:
 
     // The name of the atlas the pages belong to ("hero_Atlas"); empty when the file names none.
     std::string atlas;
+    // Seconds an animation state mixes between two animations when nothing else says ("defaultMix").
+    float defaultMix = 0;
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     std::vector<Skin> skins;

@@ -59,6 +59,7 @@ void SkeletonGraphic::SetData(std::shared_ptr<const SkeletonData> data, std::str
     ownedMaterials.clear();
     skeleton.emplace(data);
     state.emplace(data);
+    state->SetDefaultMix(data->defaultMix);
     state->timeScale = timeScale;
     if (!skins.empty()) {
         SetSkins(SkinNames(skins));

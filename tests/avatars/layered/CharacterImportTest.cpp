@@ -147,10 +147,11 @@ TEST_F(CharacterImportTest, ItemNumbersRanksTonesAndBodyTypes) {
     EXPECT_EQ(config->GetLayerConfig("earring2_left").Order, 7) << "the last matching tag wins here";
     EXPECT_EQ(config->GetLayerConfig("shoe").Order, 9);
 
-    PhotoshopToCharacterConfig slashed = *config;
-    slashed.CharacterStructure.BodyData.Skin = {{"/Tone3/", "deep"}};
-    EXPECT_EQ(ArtworkTags::SkinOfPath("hero/tone3/figure/arm", slashed), "deep");
-    EXPECT_EQ(ArtworkTags::SkinOfPath("hero/xtone3/figure/arm", slashed), "");
+    // A tone's label is a whole folder of the path, in any case.
+    PhotoshopToCharacterConfig toned = *config;
+    toned.CharacterStructure.BodyData.Skin = {{"Tone3", "deep"}};
+    EXPECT_EQ(ArtworkTags::SkinOfPath("hero/tone3/figure/arm", toned), "deep");
+    EXPECT_EQ(ArtworkTags::SkinOfPath("hero/xtone3/figure/arm", toned), "");
 
     EXPECT_EQ(ArtworkTags::BodyTypeOfPath("hero/Body2/leg", *config), 2);
     EXPECT_EQ(ArtworkTags::BodyTypeOfPath("hero/body2/leg", *config), -1);

@@ -28,6 +28,18 @@ TEST_F(CharacterTest, APassOverALayerStopsAtTheFirstPictureForAnotherBodyOrWithN
     Choose(ClosetSection::necklace, "_");
     OutfitNamed("necklace1").EnableOutfit();
     EXPECT_FALSE(Shows("necklace1_a"));
+
+    // Another item's picture goes off but keeps its picture; a skin's pictures show whatever their number.
+    hero.SetIndividualClosetSection(ClosetSection::daywear, "2", "-1");
+    Choose(ClosetSection::daywear, "1");
+    OutfitNamed("daywear2").EnableOutfit();
+    EXPECT_FALSE(ImageNamed("daywear2_top")->Enabled());
+    EXPECT_TRUE(ImageNamed("daywear2_top")->GetSprite());
+    Choose(ClosetSection::skin, "1");
+    Layer& arms = hero._skins[0]._body[1];
+    arms._spriteDatas[0]->ClosetSectionIndex = 3;
+    arms.EnableLayer();
+    EXPECT_TRUE(Shows("arms"));
 }
 
 TEST_F(CharacterTest, OneItemOfASectionAndTheChoiceOfNothing) {
@@ -168,18 +180,51 @@ TEST_F(CharacterTest, AHideRulePushesThePiecesBehindTheTriggerOnceAndRestoringPu
     ASSERT_EQ(hero._modifiedSpriteDatas.size(), 3u);
     EXPECT_EQ(hero._modifiedSpriteDatas[0]->OriginalSibling, 19);
 
-    // Every pass over a section puts the pieces back and applies the rules again; once another set is worn the
-    // trigger is gone, and a piece whose picture went in the meantime is put back but stays off.
+    // Wearing another set puts the pieces back, and a piece whose picture went in the meantime is put back but
+    // stays off.
     engine::ui::Image& cleared = *OutfitNamed("necklace1")._layers[0]._spriteDatas[0]->Image;
     cleared.SetSprite(engine::ui::SpritePtr());
     cleared.SetEnabled(false);
     hero.SetDress(ClosetSection::partywear, "1", "-1");
-    EXPECT_EQ(Place("necklace1_hide"), 14);
-    hero.SetIndividualClosetSection(ClosetSection::shoes, "_", "-1");
     EXPECT_EQ(DrawOrder(), before);
     EXPECT_TRUE(ImageNamed("necklace1_hide")->Enabled());
     EXPECT_FALSE(ImageNamed("necklace1_a")->Enabled());
     EXPECT_TRUE(hero._modifiedSpriteDatas.empty());
+}
+
+TEST_F(CharacterTest, OnlyTheWornSetsHideRuleHoldsWhenASetIsPutOnAgainOrChanged) {
+    using Dress = std::pair<ClosetSection, std::string_view>;
+    const Dress day1{ClosetSection::daywear, "1"};
+    const Dress party1{ClosetSection::partywear, "1"};
+    const struct {
+        std::vector<Dress> dresses;
+        bool necklaceBehind;
+    } cases[] = {
+        // The player's refreshes put the worn set on again.
+        {{day1, day1}, true},
+        {{day1, party1}, false},
+        {{party1, day1}, true},
+        // No daywear 7: partywear 1 is shown while daywear is recorded as worn.
+        {{day1, {ClosetSection::daywear, "7"}}, false},
+    };
+    hero.SetIndividualClosetSection(ClosetSection::necklace, "1", "-1");
+    const Names before = DrawOrder();
+    for (const auto& test : cases) {
+        std::string steps;
+        for (const auto& [section, item] : test.dresses) {
+            hero.SetDress(section, item, "-1");
+            steps += ClosetSectionName(section) + "." + std::string(item) + " ";
+        }
+        // Any later pass, such as a pick of shoes, applies the rules again and must find the same.
+        for (const std::string_view pass : {"after the sets", "after a pass over the shoes"}) {
+            EXPECT_EQ(Place("necklace1_hide") == 14, test.necklaceBehind) << steps << pass;
+            EXPECT_EQ(ImageNamed("necklace1_hide")->Enabled(), !test.necklaceBehind) << steps << pass;
+            if (!test.necklaceBehind) {
+                EXPECT_EQ(DrawOrder(), before) << steps << pass;
+            }
+            hero.SetIndividualClosetSection(ClosetSection::shoes, "1", "-1");
+        }
+    }
 }
 
 TEST_F(CharacterTest, AHideRuleNeverPlacesAPieceBeforeTheFirstImage) {

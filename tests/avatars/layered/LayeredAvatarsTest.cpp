@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "avatars/layered/LayeredCharacterImport.h"
 #include "avatars/layered/PhotoshopAvatarMarovan.h"
 #include "avatars/layered/PhotoshopAvatarPlayerClone.h"
@@ -31,6 +33,12 @@ protected:
     template <class Avatar>
     Avatar& Add() {
         return heroObject.AddComponent<Avatar>();
+    }
+
+    int Count(std::string_view part) const {
+        return static_cast<int>(std::count_if(Lines().begin(), Lines().end(), [part](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        }));
     }
 
     LibraryData& catalogue = engine::Object::Create("CoreInstance").AddComponent<LibraryData>();
@@ -71,14 +79,22 @@ TEST_F(LayeredAvatarTest, ACutSceneCastMemberDressesItselfOnItsFirstFrame) {
 }
 
 TEST_F(LayeredAvatarTest, AnAvatarWithoutACharacterWarnsOnceAndRefreshesNothing) {
-    engine::Object& bare = engine::Object::Create("Bare");
-    auto& avatar = bare.AddComponent<PhotoshopAvatarMarovan>();
-    avatar.Init(BOOK, "bare");
-    EXPECT_FALSE(avatar.SetExpression(AvatarExpresion::HAPPY));
-    auto& player = engine::Object::Create("BarePlayer").AddComponent<PhotoshopAvatarPlayerClone>();
-    player.key = "double";
-    player.RefreshSkin(true);
-    EXPECT_TRUE(Logged("Not found 'Character' in Avatar: "));
+    AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_Bare.xml",
+               R"(<object name="Bare"><PhotoshopAvatarMarovan key="bare"/></object>)");
+    AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_Double.xml",
+               R"(<object name="Double"><PhotoshopAvatarPlayerClone key="double"/></object>)");
+    AvatarMarovan* avatar = AvatarMarovan::InstancePrefab(BOOK, "Bare", nullptr, true);
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_FALSE(avatar->SetExpression(AvatarExpresion::HAPPY));
+    avatar->RefreshSkin(true);
+    // The clone is named by its template's key, which its creation keeps while its key becomes the player's.
+    AvatarMarovan* clone = AvatarMarovan::InstancePrefab(BOOK, "Double", nullptr, true);
+    ASSERT_NE(clone, nullptr);
+    clone->RefreshSkin(true);
+    EXPECT_EQ(clone->key, "Player");
+    EXPECT_EQ(Count("Not found 'Character' in Avatar: "), 2) << ::testing::PrintToString(Lines());
+    EXPECT_EQ(Count("Not found 'Character' in Avatar: bare"), 1);
+    EXPECT_EQ(Count("Not found 'Character' in Avatar: double"), 1);
 }
 
 TEST_F(LayeredAvatarTest, AFreshPlayerGetsTheBooksInitialSetupAndWearsIt) {
@@ -99,6 +115,14 @@ TEST_F(LayeredAvatarTest, AFreshPlayerGetsTheBooksInitialSetupAndWearsIt) {
 
 TEST_F(LayeredAvatarTest, WithoutAToneOrAConfigurationThePlayerKeepsItsLook) {
     auto& player = Add<PhotoshopAvatarPlayer>();
+    // A configuration without tones writes none of its starting choices.
+    AddContent("Books/BooksData/sunvara_6/sunvara_6.json",
+               R"({"tag": "sunvara_6", "myAvatar": {"initialSetup": {"necklace": "1"}, "skins": []}})");
+    player.LoadFromConfig();
+    EXPECT_FALSE(Game::Instance()->HasCloset());
+    EXPECT_TRUE(Shown().empty());
+
+    AddContent("Books/BooksData/sunvara_6/sunvara_6.json", BOOK_INFO);
     player.Init(BOOK, "player");
     const Names worn = Shown();
     const struct {
@@ -119,6 +143,33 @@ TEST_F(LayeredAvatarTest, WithoutAToneOrAConfigurationThePlayerKeepsItsLook) {
         EXPECT_EQ(Shown(), worn) << test.info;
         EXPECT_TRUE(Logged(test.error)) << test.info << ::testing::PrintToString(Lines());
     }
+
+    // A refresh while the configuration is unknown changes nothing, with one error.
+    player.refAvatarConfigs = nullptr;
+    Choose(ClosetSection::shoes, "_");
+    lines->clear();
+    player.RefreshSkin(true);
+    EXPECT_EQ(Shown(), worn);
+    EXPECT_EQ(Count("PhotoshopAvatarPlayer. The look stays as it is: the book's avatar configuration is not known yet"),
+              1);
+    EXPECT_EQ(Lines().size(), 1u) << ::testing::PrintToString(Lines());
+}
+
+TEST_F(LayeredAvatarTest, RefreshingThePlayerShowsItsChoicesInTheOutfitTheSceneGivesIt) {
+    auto& player = Add<PhotoshopAvatarPlayer>();
+    player.InitWithDress(BOOK, "player", AvatarDress::DAYWEAR);
+    Choose(ClosetSection::daywear, "2");
+    Choose(ClosetSection::shoes, "_");
+    player.RefreshSkin(true);
+    EXPECT_TRUE(Shows("daywear2_top"));
+    EXPECT_FALSE(Shows("shoes1_pair"));
+    EXPECT_FALSE(Shows("necklace1_a")) << "what daywear 2 hides in the book goes";
+
+    SceneSkinManager::SetSkin("player", "PARTYWEAR");
+    player.RefreshSkin(true);
+    EXPECT_EQ(player.GetDress(), AvatarDress::PARTYWEAR);
+    EXPECT_EQ(Shown(), (Names{"arms", "idle_eyes1", "lips1_mouth1", "lips1_mouth10", "idle_brow1", "hair1_black",
+                              "partywear1_dress", "necklace1_a", "necklace1_b", "necklace1_hide"}));
 }
 
 TEST_F(LayeredAvatarTest, APremiumOutfitOnTrialDressesThePlayerInItWithAHappyFace) {
@@ -229,7 +280,8 @@ TEST_F(LayeredAvatarTest, SyncingASectionResyncsEveryOtherAndOnlyAnOutfitSetChan
 namespace core::testing {
 namespace {
 
-// A player exported as the content build exports one: folders below the character's, tags with their slashes.
+// A player exported as the content build exports one: folders below the character's, tags with their slashes
+// and tones as bare labels.
 constexpr std::string_view PLAYER_EXPORT = R"({"skeleton": {"images": "player/"}, "skins": {
     "tone1": {"arm": {"arm": {"name": "tone1/figure/arm", "x": -30, "y": 10}},
               "brows1": {"brows_idle": {"name": "tone1/face/brows1/brows_idle"}},
@@ -251,7 +303,7 @@ constexpr std::string_view PLAYER_CONFIG = R"({
                                            {"Tag": "/mouth", "ClosetSection": "mouth"}],
                        "Expressions": [{"Label": "_idle", "AvatarExpresion": "IDLE"}]},
     "BodyData": {"Props": [{"Tag": "/figure/", "ClosetSection": "skin"}],
-                 "Skin": [{"Label": "/tone1/", "Skin": "tone1"}, {"Label": "/tone2/", "Skin": "tone2"}],
+                 "Skin": [{"Label": "tone1", "Skin": "tone1"}, {"Label": "tone2", "Skin": "tone2"}],
                  "BodyType": [{"Label": "/body1/", "Skin": "1"}, {"Label": "/body2/", "Skin": "2"}]}}})";
 
 TEST_F(LayeredAvatarTest, AnImportedPlayerStandsUpFromItsTemplateInThePlayersChoices) {

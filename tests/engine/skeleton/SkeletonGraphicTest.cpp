@@ -78,6 +78,16 @@ TEST_F(SkeletonGraphicTest, PlaysItsAnimationEveryFrame) {
     EXPECT_EQ(graphic->State().Current(0)->Name(), "turn");
 }
 
+TEST_F(SkeletonGraphicTest, MixesAsItsSkeletonSaysWhenNothingElseDoes) {
+    std::string text = FIXTURE_SKELETON;
+    text.insert(text.find('{') + 1, R"("defaultMix": 0.25,)");
+    std::string error;
+    graphic->SetData(SkeletonData::Parse(text, error), "avatars");
+    ASSERT_TRUE(graphic->Loaded()) << error;
+    graphic->Play("turn");
+    EXPECT_FLOAT_EQ(graphic->Play("lift")->mixDuration, 0.25f);
+}
+
 TEST_F(SkeletonGraphicTest, ALoopAnimationPlaysOnItsTrackOnceAndAgainWhenShown) {
     SkeletonLoopAnim& loop = graphic->GetObject().AddComponent<SkeletonLoopAnim>();
     loop.loopAnimation = "turn";

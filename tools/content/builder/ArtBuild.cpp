@@ -17,11 +17,6 @@ namespace content {
 
 namespace {
 
-struct NamedSprite {
-    std::string name;  // within its folder
-    Sprite sprite;
-};
-
 std::string ReadSource(const std::filesystem::path& file) {
     std::optional<std::string> text = base::ReadFile(file);
     if (!text) {
@@ -105,6 +100,12 @@ std::vector<std::string> BuildAtlas(const ArtFolder& folder, const std::filesyst
     for (const SpriteSource& source : folder.sprites) {
         for (NamedSprite& named : RenderVariants(source, options.scale)) sprites.push_back(std::move(named));
     }
+    return WriteAtlas(std::move(sprites), options, out, Prefix(folder), folder.atlasOptions);
+}
+
+std::vector<std::string> WriteAtlas(std::vector<NamedSprite> sprites, const AtlasOptions& options,
+                                    const std::filesystem::path& out, const std::string& prefix,
+                                    const std::filesystem::path& blame) {
     std::sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
 
     // Each cell holds the sprite, its bleed on every side, and the padding to its right and below; the page keeps
@@ -119,7 +120,7 @@ std::vector<std::string> BuildAtlas(const ArtFolder& folder, const std::filesyst
     try {
         places = PackRectangles(cells, options.maxSize - options.padding);
     } catch (const std::invalid_argument& error) {
-        throw ContentError(folder.atlasOptions, 0, std::string("a sprite is too large for the atlas: ") + error.what());
+        throw ContentError(blame, 0, std::string("a sprite is too large for the atlas: ") + error.what());
     }
 
     int pageCount = 0;
@@ -145,7 +146,6 @@ std::vector<std::string> BuildAtlas(const ArtFolder& folder, const std::filesyst
         entries.push_back(AtlasEntry(sprites[i].name, place.page, x, y, sprites[i].sprite));
     }
 
-    const std::string prefix = Prefix(folder);
     std::vector<std::string> written;
     std::vector<std::string> pageNames;
     for (std::size_t page = 0; page < pages.size(); ++page) {

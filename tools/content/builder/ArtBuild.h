@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/content/builder/Sources.h"
+#include "tools/content/builder/SvgSprite.h"
 
 namespace content {
 
@@ -24,6 +25,17 @@ AtlasOptions ReadAtlasOptions(const std::filesystem::path& file);
 std::vector<std::string> BuildStandaloneSprite(const ArtFolder& folder, const SpriteSource& sprite,
                                                const std::filesystem::path& out);
 std::vector<std::string> BuildAtlas(const ArtFolder& folder, const std::filesystem::path& out);
+
+struct NamedSprite {
+    std::string name;  // within its atlas
+    Sprite sprite;
+};
+
+// Packs sprites into the pages "atlas-<n>.png" and the index "atlas.json" below the prefix ("ui/", or empty);
+// faults are told at the blamed file.
+std::vector<std::string> WriteAtlas(std::vector<NamedSprite> sprites, const AtlasOptions& options,
+                                    const std::filesystem::path& out, const std::string& prefix,
+                                    const std::filesystem::path& blame);
 
 // The logical names that a picture yields: one, or one for each of its variants.
 std::vector<std::string> SpriteNames(const ArtFolder& folder, const SpriteSource& sprite);

@@ -12,10 +12,12 @@
 
 #include "base/Files.h"
 #include "tools/content/builder/ArtBuild.h"
+#include "tools/content/builder/AvatarBuild.h"
 #include "tools/content/builder/ComponentCheck.h"
 #include "tools/content/builder/ContentIndex.h"
 #include "tools/content/builder/Hash.h"
 #include "tools/content/builder/JsonFile.h"
+#include "tools/content/builder/Looks.h"
 #include "tools/content/builder/Manifest.h"
 #include "tools/content/builder/Output.h"
 #include "tools/content/builder/Sources.h"
@@ -95,8 +97,11 @@ void AddSpriteInputs(std::vector<fs::path>& inputs, const SpriteSource& sprite) 
     }
 }
 
-std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out) {
+std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out, const fs::path& shared) {
     std::vector<Step> steps;
+    for (AvatarStep& step : PlanAvatarSteps(sources.root, shared.empty() ? sources.root : shared, out)) {
+        steps.push_back({std::move(step.id), std::move(step.inputs), std::move(step.run)});
+    }
     for (const CopySource& file : sources.builtin) {
         steps.push_back({"copy:" + file.relative, {file.file}, [file, out] {
                              WriteOutput(out, file.relative, ReadOrThrow(file.file));
@@ -110,7 +115,9 @@ std::vector<Step> PlanSteps(const Sources& sources, const fs::path& out) {
                              return std::vector<std::string>{file};
                          }});
     }
+    const bool hasKit = fs::exists(sources.root / KIT_FILE);
     for (const ArtFolder& folder : sources.art) {
+        if (hasKit && folder.folder == sources.root / KIT_PARTS) continue;  // drawn into the avatars instead
         if (folder.IsAtlas()) {
             std::vector<fs::path> inputs{folder.atlasOptions};
             for (const SpriteSource& sprite : folder.sprites) AddSpriteInputs(inputs, sprite);
@@ -214,7 +221,13 @@ BuildReport Build(const fs::path& source, const fs::path& out, const BuildOption
         return report;
     }
 
-    const std::vector<Step> steps = PlanSteps(sources, out);
+    std::vector<Step> steps;
+    try {
+        steps = PlanSteps(sources, out, options.shared);
+    } catch (const ContentError& error) {
+        report.problems.push_back(error.GetProblem());
+        return report;
+    }
     const Manifest last = Manifest::Load(out);
     Manifest next;
     std::mutex lock;

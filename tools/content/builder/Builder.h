@@ -14,6 +14,9 @@ namespace content {
 struct BuildOptions {
     int jobs = 0;              // threads; 0 for one a core
     std::string builderStamp;  // changes when the builder does, which makes every step out of date
+    // The content folder whose looks/ and art/characters/ a book's avatars are made from; the source itself when
+    // empty (a book's package is built apart from the kit it shares with the others).
+    std::filesystem::path shared;
 };
 
 struct BuildReport {

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <cairo.h>
 
 #include "base/Files.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "tools/content/builder/Image.h"
 #include "tools/content/builder/JsonFile.h"
 #include "tools/content/builder/Output.h"
 #include "tools/content/builder/Problem.h"
+#include "tools/content/builder/SkeletonPose.h"
 #include "tools/content/builder/Sources.h"
 
 namespace content {
@@ -81,6 +85,95 @@ std::vector<Entry> AtlasEntries(const fs::path& index, const std::string& folder
     return entries;
 }
 
+constexpr std::array OUTFIT_KINDS = {"swimwear", "daywear", "partywear", "sleep"};
+constexpr std::array SHOWN_EXPRESSIONS = {"idle", "happy", "flirty", "surprised"};
+constexpr float POSED_SECONDS = 1.5f;  // halfway through a breath
+constexpr std::array PLAYER_OUTFITS = {"swimwear", "daywear", "partywear", "sleep", "eveningwear"};
+constexpr int RANDOM_PLAYERS = 6;
+constexpr unsigned RANDOM_SEED = 2026;
+
+bool IsSkeleton(const fs::path& file) {
+    return file.extension() == ".json" && file.parent_path().parent_path().filename() == "Skeletons";
+}
+
+// The skins a template sets on its skeleton: skeleton="<path>" skins="a, b".
+std::vector<std::string> TemplateSkins(const fs::path& file) {
+    const std::string text = base::ReadFile(file).value_or("");
+    const std::size_t at = text.find("skins=\"");
+    std::vector<std::string> skins;
+    if (at == std::string::npos) return skins;
+    const std::string list = text.substr(at + 7, text.find('"', at + 7) - at - 7);
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string name = list.substr(start, comma - start);
+        name.erase(0, name.find_first_not_of(' '));
+        if (!name.empty()) skins.push_back(name);
+        start = comma + 1;
+    }
+    return skins;
+}
+
+// Players with every part drawn at random, in a random outfit kind with or without its accessories, to show
+// that any parts go together.
+std::vector<std::pair<std::string, std::vector<std::string>>> RandomPlayers(
+    const engine::skeleton::SkeletonData& data) {
+    std::map<std::string, std::vector<std::string>> byPart;
+    for (const engine::skeleton::Skin& skin : data.skins) {
+        byPart[skin.name.substr(0, skin.name.find('/'))].push_back(skin.name);
+    }
+    std::minstd_rand random(RANDOM_SEED);  // fixed, so that the sheet changes only when the avatars do
+    const auto pick = [&](const std::string& part, std::vector<std::string>& look) {
+        const auto found = byPart.find(part);
+        if (found != byPart.end()) look.push_back(found->second[random() % found->second.size()]);
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> looks;
+    for (int player = 1; player <= RANDOM_PLAYERS; ++player) {
+        std::vector<std::string> look;
+        for (const char* part : {"skin", "hair", "eyebrow", "eyes", "iris", "nose", "mouth"}) pick(part, look);
+        const std::string kind = PLAYER_OUTFITS[random() % PLAYER_OUTFITS.size()];
+        pick(kind, look);
+        for (const std::string& part : std::vector<std::string>{"tattoos", "anklet", "bracelet", "necklace", "shoes",
+                                                                "earring", "piercing", kind + "prop"}) {
+            if (random() % 2 == 0) pick(part, look);
+        }
+        looks.push_back({"random " + std::to_string(player), look});
+    }
+    return looks;
+}
+
+// The looks a skeleton is shown in: a cast member in each outfit kind, the player as its template first shows it
+// and in random looks.
+std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine::skeleton::SkeletonData& data,
+                                                                    const fs::path& json) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> looks;
+    if (data.FindSkin("normal") != nullptr) {
+        for (const char* kind : OUTFIT_KINDS) {
+            if (data.FindSkin(kind) != nullptr) looks.push_back({kind, {"normal", kind}});
+        }
+        return looks;
+    }
+    const fs::path avatars = json.parent_path().parent_path().parent_path();
+    const std::vector<std::string> skins = TemplateSkins(avatars / ("Avatar_" + json.stem().string() + ".xml"));
+    if (!skins.empty()) looks.push_back({"as its template shows it", skins});
+    const auto random = RandomPlayers(data);
+    looks.insert(looks.end(), random.begin(), random.end());
+    return looks;
+}
+
+std::vector<Entry> PosedEntries(const fs::path& json, const std::string& name) {
+    std::string error;
+    const auto data = engine::skeleton::SkeletonData::Parse(base::ReadFile(json).value_or(""), error);
+    if (!data) throw ContentError(json, 0, "the engine cannot read this skeleton: " + error);
+    std::vector<Entry> entries;
+    std::size_t shown = 0;
+    for (const auto& [look, skins] : Looks(*data, json)) {
+        const std::string expression = SHOWN_EXPRESSIONS[shown++ % SHOWN_EXPRESSIONS.size()];
+        const PoseRequest request{skins, {"idle", "Expresiones/" + expression + "_EX"}, POSED_SECONDS};
+        entries.push_back({name + " " + look + " " + expression, DrawPosedSkeleton(json, request)});
+    }
+    return entries;
+}
+
 std::vector<Entry> CollectSprites(const fs::path& out) {
     std::vector<Entry> entries;
     std::vector<fs::path> files;
@@ -89,7 +182,12 @@ std::vector<Entry> CollectSprites(const fs::path& out) {
     for (const fs::path& file : files) {
         const std::string relative = RelativeGeneric(file, out);
         const std::string folder = file.parent_path() == out ? "" : RelativeGeneric(file.parent_path(), out) + "/";
-        if (file.filename() == "atlas.json") {
+        if (IsSkeleton(file)) {
+            std::vector<Entry> posed = PosedEntries(file, file.stem().string());
+            std::move(posed.begin(), posed.end(), std::back_inserter(entries));
+        } else if (file.parent_path().filename() == "SP") {
+            continue;  // a skeleton's pages, shown through its posed figure
+        } else if (file.filename() == "atlas.json") {
             std::vector<Entry> atlas = AtlasEntries(file, folder);
             std::move(atlas.begin(), atlas.end(), std::back_inserter(entries));
         } else if (file.extension() == ".png" && !file.filename().string().starts_with("atlas-")) {

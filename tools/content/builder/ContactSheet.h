@@ -1,5 +1,5 @@
 // A contact sheet of every sprite in a built content folder, each on a tile with its name, for judging the art
-// as a whole. Atlas sprites are cut from their pages.
+// as a whole. Atlas sprites are cut from their pages, and each avatar's skeleton is shown posed by the runtime.
 #pragma once
 
 #include <filesystem>

@@ -206,9 +206,11 @@ PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const 
     std::vector<BuiltPackage> built;
     try {
         fs::remove_all(incoming);
+        BuildOptions packageOptions = options;
+        packageOptions.shared = source;
         for (const PackageSource& package : ScanPackages(source / "packages")) {
             const fs::path staged = staging / package.name;
-            BuildReport step = Build(package.folder, staged, options);
+            BuildReport step = Build(package.folder, staged, packageOptions);
             if (!step.Ok()) {
                 report.problems.insert(report.problems.end(), step.problems.begin(), step.problems.end());
                 continue;

@@ -1,0 +1,282 @@
+#include <array>
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "tests/content/FaultCase.h"
+#include "tests/content/TemporaryFolder.h"
+#include "tools/content/builder/Builder.h"
+#include "tools/content/builder/Image.h"
+#include "tools/content/builder/WardrobeCheck.h"
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::skeleton::SkeletonData;
+
+// A kit of two parts and an outfit: a body on the root and a mouth on the head that changes with the expression.
+// One unit is one pixel, and the pages are small enough that the outfit cannot join the body's page.
+constexpr const char* KIT = R"({
+  "frame": {"width": 100, "height": 200}, "scale": 1, "pageSize": 128,
+  "portrait": [20, 20, 60], "face": [30, 40, 40],
+  "bones": [{"name": "root", "at": [50, 200]}, {"name": "head", "parent": "root", "at": [50, 60]}],
+  "slots": [{"name": "body", "bone": "root"}, {"name": "outfit", "bone": "root"},
+            {"name": "mouth", "bone": "head", "expression": true}],
+  "expressions": ["idle", "happy"],
+  "outfits": ["daywear"],
+  "cast": {"normal": {"body": "body@{tone}", "mouth": "mouth_{expression}"}, "outfit": {"outfit": "{outfit}"}}
+})";
+
+constexpr const char* PLAYER = R"({"bodies": ["1"], "options": [
+  {"skin": "skin/{tone}", "icon": "skin.{tone}", "for": {"tone": ["plain", "dark"]}, "wear": {"body": "body@{tone}"}}
+]})";
+
+std::string Rect(double x, double y, double width, double height) {
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="200">)"
+                       R"(<rect x="{}" y="{}" width="{}" height="{}" fill="#FF0000"/></svg>)",
+                       x, y, width, height);
+}
+
+class AvatarBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shared.Write("looks/kit.json", KIT);
+        shared.Write("looks/player.json", PLAYER);
+        shared.Write("art/characters/body.svg", Rect(30, 100, 40, 100));
+        shared.Write("art/characters/body.variants.json", R"({"plain": {}, "dark": {"#FF0000": "#330000"}})");
+        shared.Write("art/characters/mouth_idle.svg", Rect(44, 66, 12, 4));
+        shared.Write("art/characters/mouth_happy.svg", Rect(42, 64, 16, 6));
+        shared.Write("art/characters/daywear.svg", Rect(5, 100, 90, 60));
+        book = shared.Path() / "packages" / "book";
+        shared.Write("packages/book/looks/cast.json",
+                     R"({"avatars": "skeletal", "members": {"ana": {"tone": "dark"}}})");
+    }
+
+    BuildReport BuildBook() { return Build(book, out.Path(), {1, "stamp", shared.Path()}); }
+
+    std::string Read(const std::string& relative) const {
+        return base::ReadFile(out.Path() / "Books/BooksData/book" / relative).value_or("");
+    }
+
+    testing::TemporaryFolder shared;
+    testing::TemporaryFolder out;
+    fs::path book;
+};
+
+TEST_F(AvatarBuildTest, CutsEachPartToItsBoundsAndHangsItOnItsBone) {
+    const BuildReport report = BuildBook();
+    ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
+    const base::Json json = base::Json::Parse(Read("Avatars/Skeletons/ana/ana.json"));
+    EXPECT_EQ(json.GetString("atlas"), "ana_Atlas");
+
+    struct Expected {
+        const char* skin;
+        const char* slot;
+        const char* attachment;
+        double x, y, width, height;  // offset from the bone, y up, and size in units
+    };
+    const Expected cases[] = {
+        {"normal", "body", "body", 0, 50, 40, 100},
+        {"normal", "mouth", "mouth_idle", 0, -8, 12, 4},
+        {"normal", "mouth", "mouth_happy", 0, -7, 16, 6},
+        {"daywear", "outfit", "outfit", 0, 70, 90, 60},
+    };
+    std::map<std::string, const base::Json*> skins;
+    for (const base::Json& skin : json["skins"].Items()) skins[skin.GetString("name")] = &skin;
+    ASSERT_EQ(skins.size(), 2u);
+    for (const Expected& expected : cases) {
+        SCOPED_TRACE(expected.attachment);
+        ASSERT_TRUE(skins.contains(expected.skin));
+        const base::Json& attachment = (*skins[expected.skin])["attachments"][expected.slot][expected.attachment];
+        EXPECT_DOUBLE_EQ(attachment.GetDouble("x"), expected.x);
+        EXPECT_DOUBLE_EQ(attachment.GetDouble("y"), expected.y);
+        EXPECT_DOUBLE_EQ(attachment.GetDouble("width"), expected.width);
+        EXPECT_DOUBLE_EQ(attachment.GetDouble("height"), expected.height);
+        EXPECT_EQ(attachment["region"][2].AsInt64(), static_cast<std::int64_t>(expected.width));
+    }
+    // The body's pictures share a page; the outfit, which no longer fits there, has one of its own.
+    EXPECT_EQ((*skins["normal"])["attachments"]["mouth"]["mouth_happy"].GetString("page"), "1");
+    EXPECT_EQ((*skins["daywear"])["attachments"]["outfit"]["outfit"].GetString("page"), "2");
+    ASSERT_EQ(json["pages"].Size(), 2u);
+    const Image page = Image::DecodePng(Read("Avatars/Skeletons/ana/SP/1.png"));
+    EXPECT_EQ(page.Width(), json["pages"][0].GetInt("width"));
+    const base::Json& region = (*skins["normal"])["attachments"]["body"]["body"]["region"];
+    EXPECT_EQ(page.Straight(static_cast<int>(region[0].AsInt64()) + 1, static_cast<int>(region[1].AsInt64()) + 1),
+              (std::array<std::uint8_t, 4>{0x33, 0, 0, 0xFF}))
+        << "the member's tone";
+}
+
+TEST_F(AvatarBuildTest, TheRuntimeStandsTheFigureWhereTheKitDrewIt) {
+    ASSERT_TRUE(BuildBook().Ok());
+    std::string error;
+    const auto data = SkeletonData::Parse(Read("Avatars/Skeletons/ana/ana.json"), error);
+    ASSERT_TRUE(data) << error;
+    for (const char* animation : {"idle", "Expresiones/idle_EX", "Expresiones/happy_EX", "snapshot", "steam"}) {
+        EXPECT_NE(data->FindAnimation(animation), nullptr) << animation;
+    }
+    engine::skeleton::Skeleton skeleton(data);
+    ASSERT_TRUE(skeleton.SetSkins({"normal", "daywear"}));
+    skeleton.SetToSetupPose();
+    skeleton.UpdateWorld();
+    // Skeleton space has its origin at the feet, y up: the body stood from frame y 100 to 200, x 30 to 70.
+    const int body = data->FindSlot("body");
+    const auto* attachment = skeleton.AttachmentOf(body);
+    ASSERT_NE(attachment, nullptr);
+    const auto corners = attachment->Corners();
+    const engine::Vec2 topLeft = skeleton.BoneWorld(data->slots[static_cast<std::size_t>(body)].bone).Apply(corners[0]);
+    EXPECT_FLOAT_EQ(topLeft.x, -20);
+    EXPECT_FLOAT_EQ(topLeft.y, 100);
+    EXPECT_EQ(skeleton.AttachmentOf(data->FindSlot("mouth"))->name, "mouth_idle");
+}
+
+TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChanged) {
+    const BuildReport first = BuildBook();
+    ASSERT_TRUE(first.Ok()) << first.problems.front().ToString();
+    EXPECT_NE(Read("Avatars/Avatar_ana.xml").find(R"(<AvatarMarovan key="ana" bookKey="book"/>)"), std::string::npos);
+    EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("Skeletons/Player/Player\""), std::string::npos);
+    EXPECT_EQ(Image::DecodePng(Read("SnapshotsHD/ana_PIC.png")).Width(), 512);
+    EXPECT_EQ(Image::DecodePng(Read("Navigation/ana.png")).Height(), 512);
+    const base::Json icons = base::Json::Parse(Read("Closet/atlas.json"));
+    EXPECT_TRUE(icons["sprites"].Contains("skin.plain"));
+    EXPECT_TRUE(icons["sprites"].Contains("skin.dark"));
+
+    EXPECT_EQ(BuildBook().built, 0);
+    shared.Write("art/characters/daywear.svg", Rect(10, 100, 80, 60));
+    const BuildReport changed = BuildBook();
+    ASSERT_TRUE(changed.Ok());
+    EXPECT_EQ(changed.built, 2) << "the member's skeleton and pictures, not the player's or the templates";
+}
+
+TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
+    shared.Write("packages/book/looks/cast.json", R"({"avatars": "layered", "members": {"ana": {"tone": "dark"}}})");
+    const BuildReport report = BuildBook();
+    ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
+    const base::Json exported = base::Json::Parse(Read("Avatars/Photoshop/ana/ana.json"));
+    const base::Json& body = exported["skins"]["normal"]["body"]["figure_body"];
+    EXPECT_EQ(exported["skeleton"].GetString("images") + body.GetString("name"), "ana/figure/body");
+    EXPECT_DOUBLE_EQ(body.GetDouble("width"), 40);
+    EXPECT_TRUE(exported["skins"]["normal"]["mouth"].Contains("face_mouth_happy"));
+    const base::Json atlas = base::Json::Parse(Read("Avatars/Photoshop/ana/figure/atlas.json"));
+    EXPECT_TRUE(atlas["sprites"].Contains("body"));
+    EXPECT_FALSE(Read("Avatars/Photoshop/player/player.json").empty());
+    EXPECT_FALSE(Read("SnapshotsHD/_ana_PIC.png").empty()) << "captured pictures replace these";
+    EXPECT_FALSE(Read("Navigation/_ana.png").empty());
+    // The layered import makes the character: its model beside the export, its images in the template.
+    EXPECT_NE(Read("Avatars/Avatar_ana.xml").find(R"(<PhotoshopAvatarMarovan key="ana" bookKey="book"/>)"),
+              std::string::npos);
+    EXPECT_NE(Read("Avatars/Avatar_ana.xml").find("Avatars/Photoshop/ana/ana_Character"), std::string::npos);
+    EXPECT_FALSE(Read("Avatars/Photoshop/ana/ana_Character.json").empty());
+    EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("<PhotoshopAvatarPlayer"), std::string::npos);
+    // The import sorts the player's pictures into one skin per tone, and the character finds each image by its
+    // place among objects whose names must differ.
+    const base::Json model = base::Json::Parse(Read("Avatars/Photoshop/player/player_Character.json"));
+    std::set<std::string> tones;
+    for (const base::Json& skin : model["skins"].Items()) tones.insert(skin.GetString("name"));
+    EXPECT_EQ(tones, (std::set<std::string>{"dark", "plain"}));
+    for (const char* avatar : {"Avatars/Avatar_ana.xml", "Avatars/Avatar_Player.xml"}) {
+        const std::string xml = Read(avatar);
+        std::set<std::string> names;
+        for (std::size_t at = xml.find("<object name=\""); at != std::string::npos;
+             at = xml.find("<object name=\"", at + 1)) {
+            const std::size_t start = at + 14;
+            EXPECT_TRUE(names.insert(xml.substr(start, xml.find('"', start) - start)).second) << avatar;
+        }
+    }
+}
+
+TEST_F(AvatarBuildTest, TheKitsPartsAreDrawnIntoAvatarsNotBuiltAsSprites) {
+    shared.Write("art/icons/star.svg", Rect(0, 0, 10, 10));
+    const BuildReport report = Build(shared.Path(), out.Path(), {1, "stamp", {}});
+    ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
+    EXPECT_TRUE(fs::exists(out.Path() / "icons/star.png"));
+    EXPECT_FALSE(fs::exists(out.Path() / "characters/body_plain.png"));
+}
+
+TEST_F(AvatarBuildTest, ADescriptionFaultStopsTheBuildAtItsPlace) {
+    const testing::FaultCase cases[] = {
+        {"UnknownSlot", R"({"avatars": "skeletal", "members": {"ana": {"wear": {"hat": "x"}}}})", 1, "no slot"},
+        {"MissingWord", R"({"avatars": "skeletal", "members": {"ana": {}}})", 0, "\"tone\""},
+        {"UnknownKind", R"({"avatars": "painted", "members": {}})", 1, "skeletal"},
+    };
+    for (const testing::FaultCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        shared.Write("packages/book/looks/cast.json", test.text);
+        const BuildReport report = BuildBook();
+        ASSERT_FALSE(report.Ok());
+        EXPECT_EQ(report.problems.front().line, test.line);
+        EXPECT_NE(report.problems.front().message.find(test.mentioning), std::string::npos)
+            << report.problems.front().ToString();
+    }
+}
+
+TEST(WardrobeCheckTest, EveryListedOptionNeedsASkin) {
+    const std::vector<SkinPlan> skins = {{"skin/plain", {}},
+                                         {"hair/hair 1 brown", {}},
+                                         {"swimwear/swimwear1", {}},
+                                         {"earring/earring2", {}},
+                                         {"daywear/daywear2", {}}};
+    struct Case {
+        const char* avatar;
+        bool passes;
+    };
+    const Case cases[] = {
+        {R"({"skins": [{"skin": "plain", "hair": ["1"], "tint": ["brown"]}]})", true},
+        {R"({"skins": [{"skin": "plain", "hair": ["1", "2"], "tint": ["brown"]}]})", false},
+        {R"({"skins": [{"skin": "dark"}]})", false},
+        {R"({"props": {"swimwear": ["1"], "earrings": ["_", "2"], "finale": ["daywear.2"]}})", true},
+        {R"({"props": {"swimwear": ["2"]}})", false},
+        {R"({"props": {"earrings": ["1"]}})", false},
+    };
+    testing::TemporaryFolder folder;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.avatar);
+        const fs::path file = folder.Write("book.json", fmt::format(R"({{"myAvatar": {}}})", test.avatar));
+        if (test.passes) {
+            EXPECT_NO_THROW(CheckWardrobe(file, skins));
+        } else {
+            EXPECT_THROW(CheckWardrobe(file, skins), ContentError);
+        }
+    }
+}
+
+// The books' own descriptions and kit make every avatar, with the skins and animations the avatars look up.
+TEST(RealAvatarsTest, EveryBookBuilds) {
+    const fs::path source = SUNVARA_SOURCE_DIR "/content";
+    for (const char* name : {"sunvara_4", "sunvara_5", "sunvara_6"}) {
+        SCOPED_TRACE(name);
+        testing::TemporaryFolder out;
+        const BuildReport report = Build(source / "packages/game" / name, out.Path(), {3, "real", source});
+        ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
+        const fs::path avatars = out.Path() / "Books/BooksData" / name / "Avatars";
+        if (std::string(name) == "sunvara_6") {
+            EXPECT_TRUE(fs::exists(avatars / "Photoshop/player/player.json"));
+            continue;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(avatars / "Skeletons")) {
+            if (entry.path().extension() != ".json") continue;
+            SCOPED_TRACE(entry.path().filename().string());
+            std::string error;
+            const auto data = SkeletonData::Parse(base::ReadFile(entry.path()).value_or(""), error);
+            ASSERT_TRUE(data) << error;
+            EXPECT_NE(data->FindAnimation("Expresiones/CTS_flirty"), nullptr);
+            EXPECT_NE(data->FindAnimation("Expresiones/surprised_EX"), nullptr);
+            const bool player = entry.path().filename().string().starts_with("Player");
+            const std::vector<const char*> skins =
+                player ? std::vector{"swimwear/swimwear1", "daywear/daywear1"}
+                       : std::vector{"normal", "swimwear", "daywear", "partywear", "sleep"};
+            for (const char* skin : skins) {
+                EXPECT_NE(data->FindSkin(skin), nullptr) << skin;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,23 @@
+// Pictures of the characters drawn from the kit at build time: portraits and villa-map faces (512x512, transparent
+// around the figure) and the wardrobe's option icons.
+#pragma once
+
+#include <vector>
+
+#include "tools/content/builder/ArtBuild.h"
+#include "tools/content/builder/Image.h"
+#include "tools/content/builder/Looks.h"
+
+namespace content {
+
+// Head and shoulders of the figure.
+Image Portrait(const Kit& kit, const std::vector<PictureRef>& figure);
+// The face in a round frame, as a pin on the villa map shows it.
+Image MapFace(const Kit& kit, const std::vector<PictureRef>& figure);
+
+// One icon for each icon name the options give, drawn from the first option that names it, and the swatches;
+// each named as the wardrobe looks it up ("hair.2", "tint.brown").
+std::vector<NamedSprite> WardrobeIcons(const Kit& kit, const Catalogue& catalogue,
+                                       const std::vector<PlayerSkin>& skins);
+
+}  // namespace content
