@@ -5,6 +5,7 @@
 #include <random>
 
 #include "avatars/cast/Marovans.h"
+#include "avatars/pictures/CaptureAvatarScreen.h"
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarConfig.h"
 #include "avatars/skeletal/AvatarMarovan.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -397,6 +399,41 @@ protected:
     Marovans& directory = root.AddComponent<Marovans>();
     LibraryData& catalogue = root.AddComponent<LibraryData>();
 };
+
+// The villa book's own capture makes both pictures of each of its cast: the portrait on nothing, the map face on
+// its round backdrop. The pictures go on a sheet of their own.
+TEST_F(ContactSheetTest, TheVillaBooksCaptureMakesItsCastsPictures) {
+    App::SetBook(std::string(App::CAPTURED_PICTURES_BOOK));
+    int completions = 0;
+    App::CreateScreenshots(App::CAPTURED_PICTURES_BOOK, true, [&] { ++completions; });
+    Frames(40);
+    EXPECT_EQ(completions, 1);
+
+    const std::vector<std::string> cast = Cast(App::Book());
+    const std::vector<std::string> kinds{std::string(CaptureAvatarScreen::PORTRAIT_SUFFIX),
+                                         std::string(CaptureAvatarScreen::NAVIGATION_SUFFIX)};
+    ContactSheet sheet(App::Book() + ": the pictures captured of the cast", kinds, cast, {256, 256});
+    const auto folder = host.DataFolder() / ("Books/BooksData/" + App::Book() + "/SnapshotsHD");
+    for (std::size_t column = 0; column < cast.size(); ++column) {
+        for (std::size_t row = 0; row < kinds.size(); ++row) {
+            std::string error;
+            const auto picture = engine::render::LoadImage(folder / (cast[column] + kinds[row] + ".png"), error);
+            ASSERT_TRUE(picture) << error;
+            ASSERT_EQ(picture->size, (engine::PixelSize{512, 512}));
+            // Beside the face lies nothing in the portrait and the backdrop's ring on the map.
+            EXPECT_EQ(picture->At(30, 256)[3] == 0, row == 0) << cast[column] << kinds[row];
+            EXPECT_EQ(picture->At(256, 200)[3], 255) << cast[column] << kinds[row];
+            auto sprite = std::make_shared<engine::ui::Sprite>();
+            sprite->texture = gpu->renderer->CreateTexture(*picture);
+            sprite->size = {512, 512};
+            Object& shown = Object::Create("Picture", &sheet.Cell(row, column));
+            shown.GetTransform().SetAnchors({0, 0}, {1, 1});
+            shown.GetTransform().SetSizeDelta({0, 0});
+            shown.AddComponent<engine::ui::Image>().SetSprite(sprite);
+        }
+    }
+    Finish(sheet, App::Book() + "-captured");
+}
 
 TEST_F(ContactSheetTest, SkeletalCasts) {
     for (const std::string book : {"sunvara_4", "sunvara_5"}) {
