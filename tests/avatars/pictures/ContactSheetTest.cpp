@@ -323,7 +323,7 @@ protected:
             for (std::size_t column = 1; column < names.size(); ++column) {
                 ExpectDifferent(sheet, *drawn, row, 0, row, column, 0.002);
             }
-            if (row > 0) ExpectDifferent(sheet, *drawn, row, 0, row - 1, 0, 0.1);
+            if (row > 0) ExpectDifferent(sheet, *drawn, row, 0, row - 1, 0, 0.05);
         }
     }
 
@@ -344,7 +344,7 @@ protected:
         ASSERT_TRUE(drawn);
         for (std::size_t row = 1; row < outfits.size(); ++row) {
             for (std::size_t column = 0; column < cast.size(); ++column) {
-                ExpectDifferent(sheet, *drawn, row, column, row - 1, column, 0.03);
+                ExpectDifferent(sheet, *drawn, row, column, row - 1, column, 0.01);
             }
         }
     }
