@@ -7,18 +7,15 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "core/app/App.h"
-#include "core/resources/ResourcesEx.h"
 #include "core/util/Extensions.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/UiSystem.h"
-#include "home/library/LibraryData.h"
 
 namespace core {
 
@@ -27,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const bool registered = engine::RegisterComponent<CaptureAvatarScreen>("CaptureAvatarScreen");
-
-constexpr std::string_view PICTURE_EXTENSION = ".png";
 
 void SetActive(const engine::Ref<engine::Object>& object, bool on) {
     if (object) {
@@ -56,15 +51,17 @@ void CaptureAvatarScreen::Init(std::function<void()> callback) {
 engine::Routine CaptureAvatarScreen::CR_Capture() {
     const std::vector<std::string> keys = _avatarNames;
     for (const std::string& key : keys) {
+        const std::size_t childrenBefore = _canvasParent ? _canvasParent->ChildCount() : 0;
         bool made = false;
         engine::World::Guard([&] { made = InstantiateAvatar(key); }, "the avatar of " + key);
         if (!made) {
+            DropAvatar(childrenBefore);
             continue;
         }
         co_await engine::NextFrame();
-        TakePicture(false, _canvasParent, _picData, key + std::string(PORTRAIT_SUFFIX));
+        TakePicture(false, _canvasParent, _picData, key + std::string(App::PORTRAIT_SUFFIX));
         co_await engine::NextFrame();
-        TakePicture(true, _navigationParent, _navData, key + std::string(NAVIGATION_SUFFIX));
+        TakePicture(true, _navigationParent, _navData, key + std::string(App::NAVIGATION_SUFFIX));
         co_await engine::NextFrame();
         if (_currentInstantiate) {
             engine::Destroy(*_currentInstantiate);
@@ -75,30 +72,42 @@ engine::Routine CaptureAvatarScreen::CR_Capture() {
 }
 
 bool CaptureAvatarScreen::InstantiateAvatar(const std::string& key) {
-    const std::string path =
-        std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + App::Book() + std::string(AVATAR_TEMPLATE) + key;
-    const auto avatarTemplate = ResourcesEx::LoadTemplate(path);
-    if (!avatarTemplate || !_canvasParent) {
-        base::Log::Error("CaptureAvatarScreen - no avatar to capture for " + key + " at " + path);
+    if (!_canvasParent) {
+        base::Log::Error("CaptureAvatarScreen - nowhere to stand the avatar of " + key);
         return false;
     }
-    engine::Object& avatar = avatarTemplate->Instantiate(_canvasParent.Get());
+    // "player" gives the player's own avatar, in the body the player chose.
+    AvatarMarovan* marovan = AvatarMarovan::InstancePrefab(App::Book(), key, _canvasParent.Get(), false);
+    if (marovan == nullptr) {
+        base::Log::Error("CaptureAvatarScreen - no avatar to capture for " + key + " in the book " + App::Book());
+        return false;
+    }
+    engine::Object& avatar = marovan->GetObject();
     _currentInstantiate = engine::Ref<engine::Object>(avatar);
     if (avatar.ChildCount() > 0) {
         engine::Transform& first = avatar.Child(0).GetTransform();
         first.SetAnchoredPosition({0, 0});
         first.SetLocalScale(1);
     }
-    if (AvatarMarovan* marovan = avatar.GetComponentInChildren<AvatarMarovan>()) {
-        // Copied first: the avatar's own fields are what it is initialised with.
-        const std::string presetBook = marovan->bookKey;
-        const std::string presetKey = marovan->key;
-        marovan->InitWithDress(presetBook, presetKey, AvatarDress::DAYWEAR);
-        marovan->SetExpression(AvatarExpresion::IDLE);
-    } else {
-        base::Log::Warning("CaptureAvatarScreen - the avatar of " + key + " has no AvatarMarovan to dress");
-    }
+    // Copied first: the avatar's own fields are what it is initialised with.
+    const std::string presetBook = marovan->bookKey;
+    const std::string presetKey = marovan->key;
+    marovan->InitWithDress(presetBook, presetKey, AvatarDress::DAYWEAR);
+    marovan->SetExpression(AvatarExpresion::IDLE);
     return true;
+}
+
+void CaptureAvatarScreen::DropAvatar(std::size_t fromChild) {
+    _currentInstantiate.Reset();
+    if (!_canvasParent) {
+        return;
+    }
+    // Switched off as well, since the next picture may be drawn before the end of the frame that destroys them.
+    for (std::size_t child = fromChild; child < _canvasParent->ChildCount(); ++child) {
+        engine::Object& left = _canvasParent->Child(child);
+        left.SetActive(false);
+        engine::Destroy(left);
+    }
 }
 
 void CaptureAvatarScreen::TakePicture(bool onBackground, const engine::Ref<engine::Object>& parent,
@@ -150,7 +159,7 @@ std::optional<engine::render::Image> CaptureAvatarScreen::MakePicture() {
 }
 
 void CaptureAvatarScreen::SavePicture(const std::string& name) {
-    const std::string fileName = name + std::string(PICTURE_EXTENSION);
+    const std::string fileName = name + std::string(App::PICTURE_EXTENSION);
     const std::optional<std::string> folder = App::PlayerScreenshotsPath(App::Book());
     // The names come from the book's content, which may be downloaded: a picture never lands outside its folder.
     if (!folder || !base::StaysInsideRoot(fileName)) {
@@ -160,7 +169,8 @@ void CaptureAvatarScreen::SavePicture(const std::string& name) {
     std::error_code error;
     fs::create_directories(*folder, error);
     if (error) {
-        base::Log::Error("CaptureAvatarScreen - cannot make the folder " + *folder + ": " + error.message());
+        base::Log::Error("CaptureAvatarScreen - cannot save " + fileName + ": cannot make the folder " + *folder +
+                         ": " + error.message());
         return;
     }
     const std::optional<engine::render::Image> picture = MakePicture();

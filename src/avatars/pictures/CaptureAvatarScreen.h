@@ -25,12 +25,11 @@ struct CaptureData {
 
 class CaptureAvatarScreen : public engine::Component {
 public:
-    // The picture the camera draws, and the square of it that is kept.
+    // The picture the camera draws, and the square of it that is kept, in its middle.
     static constexpr engine::PixelSize TARGET_SIZE{2560, 1440};
-    static constexpr engine::PixelRect PICTURE_SQUARE{(2560 - 512) / 2, (1440 - 512) / 2, 512, 512};
-    static constexpr std::string_view PORTRAIT_SUFFIX = "_PIC";
-    static constexpr std::string_view NAVIGATION_SUFFIX = "_Nav";
-    static constexpr std::string_view AVATAR_TEMPLATE = "/Avatars/Avatar_";
+    static constexpr int PICTURE_SIDE = 512;
+    static constexpr engine::PixelRect PICTURE_SQUARE{
+        (TARGET_SIZE.width - PICTURE_SIDE) / 2, (TARGET_SIZE.height - PICTURE_SIDE) / 2, PICTURE_SIDE, PICTURE_SIDE};
 
     // Starts the capture and returns at once; onComplete (which may be empty) runs once every listed character's
     // pictures are saved, a character without an avatar being skipped, and the capture object then goes.
@@ -52,8 +51,11 @@ protected:
 
 private:
     engine::Routine CR_Capture();
-    // Builds the character's avatar under the portrait parent; false when the book has none for it.
+    // Builds and dresses the character's avatar under the portrait parent; false when the book has none for it.
     bool InstantiateAvatar(const std::string& key);
+    // Takes away whatever a failed set-up left under the portrait parent from the child at index on, so that a
+    // skipped character shows in no later picture.
+    void DropAvatar(std::size_t fromChild);
     // Stands the avatar where a picture wants it, on the map's backdrop or not, and saves the picture as name.
     void TakePicture(bool onBackground, const engine::Ref<engine::Object>& parent, const CaptureData& data,
                      const std::string& name);

@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view VERSION_SUFFIX = " ab 701";
 constexpr std::string_view BUILD_LABEL = "app_build";
 constexpr std::string_view CAPTURE_TEMPLATE = "/Prefabs/CaptureAvatarScreens";
-constexpr std::string_view PICTURE_EXTENSION = ".png";
 
 struct Bound {
     double ratio;
@@ -91,7 +90,7 @@ bool HoldsPicture(const fs::path& folder) {
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         if (entry.is_regular_file(error) &&
-            base::EqualsIgnoreCase(entry.path().extension().string(), PICTURE_EXTENSION)) {
+            base::EqualsIgnoreCase(entry.path().extension().string(), App::PICTURE_EXTENSION)) {
             return true;
         }
     }

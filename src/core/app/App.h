@@ -109,6 +109,11 @@ public:
     static std::optional<std::string> PlayerScreenshotsPath(std::string_view bookKey);
     // The folder of character pictures below a book's folder, in the data folder and in the content alike.
     static constexpr std::string_view PLAYER_PICTURES_FOLDER = "/SnapshotsHD/";
+    // A character's pictures in that folder: key + suffix + extension, the portrait and the villa-map face. The
+    // capture writes them and the lookups read them under these names.
+    static constexpr std::string_view PORTRAIT_SUFFIX = "_PIC";
+    static constexpr std::string_view NAVIGATION_SUFFIX = "_Nav";
+    static constexpr std::string_view PICTURE_EXTENSION = ".png";
     // The one book whose character pictures are captured on the device.
     static constexpr std::string_view CAPTURED_PICTURES_BOOK = "sunvara_6";
     // Captures the book's character pictures when it is the book that has them made on the device and they are

@@ -71,8 +71,6 @@ constexpr DressSection DRESS_SECTIONS[] = {
     {AvatarDress::EVENT5, ClosetSection::event5},
 };
 
-constexpr std::string_view PORTRAIT_SUFFIX = "_PIC";
-constexpr std::string_view PICTURE_EXTENSION = ".png";
 // The fallback pictures a book ships begin with "_", so that a picture captured on the device wins over them.
 constexpr std::string_view FALLBACK_PREFIX = "_";
 
@@ -208,11 +206,11 @@ AvatarDress DressTypeBySection(ClosetSection section) {
 }
 
 engine::ui::SpritePtr LoadMarovanPIC(std::string_view bookKey, std::string_view marovanName) {
-    const std::string portrait = std::string(marovanName) + std::string(PORTRAIT_SUFFIX);
+    const std::string portrait = std::string(marovanName) + std::string(App::PORTRAIT_SUFFIX);
     if (auto shipped = ResourcesEx::LoadSprite(BookPicturesPath(bookKey) + portrait)) {
         return shipped;
     }
-    if (auto captured = LoadMarovanPhotoFromPersistentData(bookKey, portrait + std::string(PICTURE_EXTENSION))) {
+    if (auto captured = LoadMarovanPhotoFromPersistentData(bookKey, portrait + std::string(App::PICTURE_EXTENSION))) {
         return captured;
     }
     const std::string fallback = BookPicturesPath(bookKey) + std::string(FALLBACK_PREFIX) + portrait;

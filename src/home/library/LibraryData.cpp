@@ -163,7 +163,8 @@ engine::ui::SpritePtr LibraryData::Book::GetCharacterNavigation(std::string_view
     if (auto icon = FindSprite(folder + std::string(character))) {
         return icon;
     }
-    if (auto captured = Util::LoadMarovanPhotoFromPersistentData(App::Book(), std::string(character) + ".png")) {
+    if (auto captured = Util::LoadMarovanPhotoFromPersistentData(
+            App::Book(), std::string(character) + std::string(App::PICTURE_EXTENSION))) {
         return captured;
     }
     const std::string fallback = folder + "_" + std::string(character);

@@ -96,6 +96,9 @@ public:
         std::string GetPathCutsceneFolder() const;
         engine::ui::SpritePtr GetCharacterSnapshot(std::string_view character, std::string_view expression,
                                                    std::string_view clothes) const;
+        // A character's villa-map face, asked for by key + "_Nav" as the map names it: the book's own picture, then
+        // the one captured on the device for the current book (whatever the letter case of the key), then the
+        // book's fallback "_" + name; null, with a warning, when there is none.
         engine::ui::SpritePtr GetCharacterNavigation(std::string_view character) const;
         // The episode by its book-wide number from 1; null outside 1..count.
         std::shared_ptr<BookEpisode> GetEpisodeInfo(int episode);

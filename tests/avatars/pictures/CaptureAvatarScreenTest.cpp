@@ -1,11 +1,14 @@
 #include <fstream>
+#include <stdexcept>
 
 #include "avatars/pictures/CaptureAvatarScreen.h"
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "core/app/App.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
@@ -26,7 +29,7 @@ constexpr Rgba LAGOON{18, 181, 201, 255};
 constexpr std::string_view CAPTURE = R"(<object name="CaptureAvatarScreens">
   <Camera enabled="false"/>
   <CaptureAvatarScreen _canvasParent="#Portrait" _navigationParent="#Map" _navigationBackground="#Backdrop"
-                       _avatarNames="rosa ghost dario" _picData.position="0 0" _picData.scale="1 1"
+                       _avatarNames="broken rosa ghost dario" _picData.position="0 0" _picData.scale="1 1"
                        _navData.position="0 0" _navData.scale="0.5 0.5"/>
   <object name="Pictures">
     <Canvas camera="#CaptureAvatarScreens" scaleWithScreen="false"/>
@@ -36,9 +39,36 @@ constexpr std::string_view CAPTURE = R"(<object name="CaptureAvatarScreens">
   </object>
 </object>)";
 
-// An avatar whose first child is moved off its place, as the capture must put it back.
+// An avatar drawn by a plain picture in place of a skeleton; it fails to dress when told to.
+class PlainAvatar : public AvatarMarovan {
+public:
+    using AvatarMarovan::SetExpression;
+    void InitWithDress(std::string_view, std::string_view, AvatarDress) override {
+        if (fails) throw std::runtime_error("the avatar cannot dress");
+    }
+    bool SetExpression(AvatarExpresion) override { return true; }
+    void Bind(engine::Fields& fields) override {
+        AvatarMarovan::Bind(fields);
+        fields.Add("fails", fails);
+    }
+
+protected:
+    void Start() override {}
+
+private:
+    bool fails = false;
+};
+const bool registered = engine::RegisterComponent<PlainAvatar>("TestPlainAvatar");
+
+// An avatar whose first child is moved off its place, as the capture must put it back. The broken one is a
+// lagoon block that fails to dress.
 constexpr std::string_view AVATAR = R"(<object name="Avatar" width="200" height="400">
+  <TestPlainAvatar/>
   <object name="Body" anchor="stretch" x="300" scale="3"><Image color="#FF4F7B"/></object>
+</object>)";
+constexpr std::string_view BROKEN = R"(<object name="Broken" width="512" height="512">
+  <TestPlainAvatar fails="true"/>
+  <object name="Body" anchor="stretch"><Image color="#12B5C9"/></object>
 </object>)";
 
 // Dario is a skeletal avatar whose template presets its book and key, as the game's avatars do.
@@ -65,6 +95,7 @@ protected:
         App::SetBook("sunvara_6");
         AddContent("Books/BooksData/sunvara_6/Prefabs/CaptureAvatarScreens.xml", CAPTURE);
         AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_rosa.xml", AVATAR);
+        AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_broken.xml", BROKEN);
         AddContent("Books/BooksData/sunvara_6/Avatars/Avatar_dario.xml", DARIO);
         AddContent("Books/BooksData/sunvara_6/Avatars/Skeletons/dario/dario.json", DARIO_SKELETON);
         ui.SetScreen({{72, 128}, {}});
@@ -119,7 +150,10 @@ TEST_F(CaptureAvatarScreenTest, SavesBothPicturesOfEachCharacterAcrossASceneLoad
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(FindRoot("CaptureAvatarScreens")) << "the capture goes once it is done";
     EXPECT_TRUE(Logged("no avatar to capture for ghost"));
-    EXPECT_FALSE(std::filesystem::exists(Picture("ghost_PIC")));
+    EXPECT_TRUE(Logged("the avatar cannot dress"));
+    for (const char* name : {"ghost_PIC", "broken_PIC", "broken_Nav"}) {
+        EXPECT_FALSE(std::filesystem::exists(Picture(name))) << name;
+    }
     for (const char* name : {"rosa_PIC", "rosa_Nav", "dario_PIC", "dario_Nav"}) {
         const engine::render::Image picture = Load(name);
         EXPECT_EQ(picture.size, (engine::PixelSize{512, 512})) << name;
@@ -150,7 +184,8 @@ TEST_F(CaptureAvatarScreenTest, OnlyTheMapPictureStandsOnTheBackdrop) {
     const engine::render::Image map = Load("rosa_Nav");
     ASSERT_EQ(portrait.size.width, 512);
     ASSERT_EQ(map.size.width, 512);
-    // The character whole in the portrait, put back in its place; at half size on the map.
+    // The character whole in the portrait, put back in its place; at half size on the map. The avatar that failed
+    // to dress before it shows in neither.
     const struct {
         const engine::render::Image& picture;
         int x, y;
@@ -191,6 +226,18 @@ TEST_F(CaptureAvatarScreenTest, WhoeverWaitsHearsOnceHoweverTheCaptureEnds) {
     Frames(20);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(std::filesystem::exists(Picture("rosa_Nav")));
+
+    // Pictures that cannot be saved are each reported, and the capture still goes through every character.
+    completions = 0;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder.parent_path());
+    std::ofstream(folder) << "a file where the folder should be";
+    Capture();
+    EXPECT_EQ(completions, 1);
+    for (const char* name : {"cannot save rosa_PIC.png", "cannot save rosa_Nav.png", "cannot save dario_Nav.png"}) {
+        EXPECT_TRUE(Logged(name)) << name;
+    }
+    std::filesystem::remove(folder);
 
     // A template that cannot capture answers at once and leaves nothing behind.
     completions = 0;

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "avatars/cast/Marovans.h"
-#include "avatars/pictures/CaptureAvatarScreen.h"
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarConfig.h"
 #include "avatars/skeletal/AvatarMarovan.h"
@@ -400,8 +399,8 @@ protected:
     LibraryData& catalogue = root.AddComponent<LibraryData>();
 };
 
-// The villa book's own capture makes both pictures of each of its cast: the portrait on nothing, the map face on
-// its round backdrop. The pictures go on a sheet of their own.
+// The villa book's own capture makes both pictures of each of its cast and of the player: the portrait on nothing,
+// the map face on its round backdrop. The pictures go on a sheet of their own.
 TEST_F(ContactSheetTest, TheVillaBooksCaptureMakesItsCastsPictures) {
     App::SetBook(std::string(App::CAPTURED_PICTURES_BOOK));
     int completions = 0;
@@ -409,9 +408,9 @@ TEST_F(ContactSheetTest, TheVillaBooksCaptureMakesItsCastsPictures) {
     Frames(40);
     EXPECT_EQ(completions, 1);
 
-    const std::vector<std::string> cast = Cast(App::Book());
-    const std::vector<std::string> kinds{std::string(CaptureAvatarScreen::PORTRAIT_SUFFIX),
-                                         std::string(CaptureAvatarScreen::NAVIGATION_SUFFIX)};
+    std::vector<std::string> cast = Cast(App::Book());
+    cast.emplace_back(AvatarMarovan::PLAYER_KEY);
+    const std::vector<std::string> kinds{std::string(App::PORTRAIT_SUFFIX), std::string(App::NAVIGATION_SUFFIX)};
     ContactSheet sheet(App::Book() + ": the pictures captured of the cast", kinds, cast, {256, 256});
     const auto folder = host.DataFolder() / ("Books/BooksData/" + App::Book() + "/SnapshotsHD");
     for (std::size_t column = 0; column < cast.size(); ++column) {
