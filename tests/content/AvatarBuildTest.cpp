@@ -191,6 +191,36 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     }
 }
 
+// The layered character switches a tone's body on layer by layer and ends a layer's pass at its first picture
+// drawn for another body, so a body layer that held both bodies' figures would leave the second body without
+// arms and legs.
+TEST_F(AvatarBuildTest, EachBodyOfTheLayeredPlayerStandsInBodyLayersOfItsOwn) {
+    shared.Write("packages/book/looks/cast.json", R"({"avatars": "layered", "members": {"ana": {"tone": "dark"}}})");
+    shared.Write("looks/player.json", R"({"bodies": ["1", "2"], "options": [
+      {"skin": "skin/{tone}", "for": {"tone": ["plain", "dark"]}, "wear": {"body": "body_{body}@{tone}"}}]})");
+    for (const char* body : {"1", "2"}) {
+        shared.Write(fmt::format("art/characters/body_{}.svg", body),
+                     Rect(30, 100, body == std::string("1") ? 40 : 48, 100));
+        shared.Write(fmt::format("art/characters/body_{}.variants.json", body),
+                     R"({"plain": {}, "dark": {"#FF0000": "#330000"}})");
+    }
+    const BuildReport report = BuildBook();
+    ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
+    const base::Json model = base::Json::Parse(Read("Avatars/Photoshop/player/player_Character.json"));
+    ASSERT_EQ(model["skins"].Items().size(), 2U);
+    for (const base::Json& skin : model["skins"].Items()) {
+        SCOPED_TRACE(skin.GetString("name"));
+        std::set<int> bodies;
+        for (const base::Json& layer : skin["body"].Items()) {
+            std::set<int> drawnFor;
+            for (const base::Json& sprite : layer["sprites"].Items()) drawnFor.insert(sprite.GetInt("bodyType"));
+            EXPECT_EQ(drawnFor.size(), 1U) << layer.GetString("name") << " mixes the bodies' pictures";
+            bodies.insert(drawnFor.begin(), drawnFor.end());
+        }
+        EXPECT_EQ(bodies, (std::set<int>{1, 2}));
+    }
+}
+
 TEST_F(AvatarBuildTest, TheKitsPartsAreDrawnIntoAvatarsNotBuiltAsSprites) {
     shared.Write("art/icons/star.svg", Rect(0, 0, 10, 10));
     const BuildReport report = Build(shared.Path(), out.Path(), {1, "stamp", {}});

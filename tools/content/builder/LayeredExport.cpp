@@ -134,7 +134,10 @@ public:
         const std::string bodyFolder = typed ? "/body" + body : "";
         const std::string image = typed ? worn.attachment + "_b" + body : worn.attachment;
         if (part == "skin") {
-            Add(words[0], worn.slot, image, fmt::format("{}/figure{}/{}", words[0], bodyFolder, image), worn);
+            // A tone's body is switched on layer by layer, and the character stops a layer's pass at its first
+            // picture drawn for another body: each body's own pictures take a layer of their own.
+            const std::string layer = typed ? worn.slot + "_b" + body : worn.slot;
+            Add(words[0], layer, image, fmt::format("{}/figure{}/{}", words[0], bodyFolder, image), worn);
         } else if (part == "hair" && words.size() == 3) {
             Add(fmt::format("hair{}_{}", words[1], words[2]), "hair" + words[1], worn.attachment,
                 fmt::format("hair/{}_{}/{}", words[1], words[2], worn.attachment), worn);
