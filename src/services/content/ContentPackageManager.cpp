@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "core/app/Device.h"
+#include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
 #include "core/widgets/SmallWidgets.h"
@@ -22,10 +23,6 @@
 namespace core {
 
 namespace {
-
-bool Verbose() {
-    return Game::Deployment().VERBOSE();
-}
 
 engine::PackageCache Cache() {
     return engine::PackageCache::OfHost(Device::Host());
@@ -331,7 +328,7 @@ void ContentPackageManager::Dispose() {
             continue;
         }
         const bool base = DownloadManager::IsBasePackage(name);
-        if (Verbose()) {
+        if (Constants::VERBOSE()) {
             base::Log::Info("- DISPOSE CACHE BUNDLE:" + name + (base ? "(Keep Ref)" : ""));
         }
         UnloadPackage(container.package, !base);

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "core/app/Device.h"
+#include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
 #include "engine/assets/PackageCache.h"
@@ -24,10 +25,6 @@ namespace {
 const bool registered = engine::RegisterComponent<PackageDownloaderHost>("PackageDownloaderHost");
 
 constexpr std::string_view HOST_OBJECT = "PackageDownloaderHost";
-
-bool Verbose() {
-    return Game::Deployment().VERBOSE();
-}
 
 bool Retried(int status) {
     return std::ranges::find(PackageDownloader::RETRY_ON_ERRORS, status) !=
@@ -110,11 +107,12 @@ engine::Routine PackageDownloader::Download(std::shared_ptr<State> state, Pendin
         base::Log::Info(address);
     } else if (command.hash == DEFAULT_HASH) {
         what.version = command.version;
-        if (Verbose() && !cache.IsCached(command.bundleName, engine::ContentHash::FromVersion(command.version))) {
+        if (Constants::VERBOSE() &&
+            !cache.IsCached(command.bundleName, engine::ContentHash::FromVersion(command.version))) {
             base::Log::Info(fmt::format("Download v[{0}]\n[{1}].", command.version, address));
         }
     } else {
-        if (Verbose() && !cache.IsCached(command.bundleName, command.hash)) {
+        if (Constants::VERBOSE() && !cache.IsCached(command.bundleName, command.hash)) {
             base::Log::Info(fmt::format("Download [{0}]\n[{1}].", command.hash.Hex(), address));
         }
     }
