@@ -142,7 +142,7 @@ TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChan
     EXPECT_NE(Read("Avatars/Avatar_ana.xml").find(R"(<AvatarMarovan key="ana" bookKey="book"/>)"), std::string::npos);
     EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("Skeletons/Player/Player\""), std::string::npos);
     EXPECT_EQ(Image::DecodePng(Read("SnapshotsHD/ana_PIC.png")).Width(), 512);
-    EXPECT_EQ(Image::DecodePng(Read("Navigation/ana.png")).Height(), 512);
+    EXPECT_EQ(Image::DecodePng(Read("Navigation/ana_Nav.png")).Height(), 512) << "the villa map asks for ANA_Nav";
     const base::Json icons = base::Json::Parse(Read("Closet/atlas.json"));
     EXPECT_TRUE(icons["sprites"].Contains("skin.plain"));
     EXPECT_TRUE(icons["sprites"].Contains("skin.dark"));
@@ -152,6 +152,12 @@ TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChan
     const BuildReport changed = BuildBook();
     ASSERT_TRUE(changed.Ok());
     EXPECT_EQ(changed.built, 2) << "the member's skeleton and pictures, not the player's or the templates";
+
+    // A book whose villa map shows another book's faces puts its faces there.
+    shared.Write("packages/book/looks/cast.json",
+                 R"({"avatars": "skeletal", "mapBook": "first", "members": {"ana": {"tone": "dark"}}})");
+    ASSERT_TRUE(BuildBook().Ok());
+    EXPECT_TRUE(fs::exists(out.Path() / "Books/BooksData/first/Navigation/ana_Nav.png"));
 }
 
 TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
@@ -167,7 +173,7 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     EXPECT_TRUE(atlas["sprites"].Contains("body"));
     EXPECT_FALSE(Read("Avatars/Photoshop/player/player.json").empty());
     EXPECT_FALSE(Read("SnapshotsHD/_ana_PIC.png").empty()) << "captured pictures replace these";
-    EXPECT_FALSE(Read("Navigation/_ana.png").empty());
+    EXPECT_FALSE(Read("Navigation/_ana_Nav.png").empty());
     // The layered import makes the character: its model beside the export, its images in the template.
     EXPECT_NE(Read("Avatars/Avatar_ana.xml").find(R"(<PhotoshopAvatarMarovan key="ana" bookKey="book"/>)"),
               std::string::npos);
@@ -193,10 +199,11 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
 
 // The layered character switches a tone's body on layer by layer and ends a layer's pass at its first picture
 // drawn for another body, so a body layer that held both bodies' figures would leave the second body without
-// arms and legs.
+// arms and legs. The wardrobe stores the bodies as "0" (or "_", nothing chosen) and "1", whatever their drawings
+// are called.
 TEST_F(AvatarBuildTest, EachBodyOfTheLayeredPlayerStandsInBodyLayersOfItsOwn) {
     shared.Write("packages/book/looks/cast.json", R"({"avatars": "layered", "members": {"ana": {"tone": "dark"}}})");
-    shared.Write("looks/player.json", R"({"bodies": ["1", "2"], "options": [
+    shared.Write("looks/player.json", R"({"bodies": {"0": "1", "1": "2"}, "options": [
       {"skin": "skin/{tone}", "for": {"tone": ["plain", "dark"]}, "wear": {"body": "body_{body}@{tone}"}}]})");
     for (const char* body : {"1", "2"}) {
         shared.Write(fmt::format("art/characters/body_{}.svg", body),
@@ -217,8 +224,13 @@ TEST_F(AvatarBuildTest, EachBodyOfTheLayeredPlayerStandsInBodyLayersOfItsOwn) {
             EXPECT_EQ(drawnFor.size(), 1U) << layer.GetString("name") << " mixes the bodies' pictures";
             bodies.insert(drawnFor.begin(), drawnFor.end());
         }
-        EXPECT_EQ(bodies, (std::set<int>{1, 2}));
+        EXPECT_EQ(bodies, (std::set<int>{0, 1}));
     }
+
+    shared.Write("packages/book/looks/cast.json", R"({"avatars": "skeletal", "members": {"ana": {"tone": "dark"}}})");
+    ASSERT_TRUE(BuildBook().Ok());
+    EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("Skeletons/Player/Player\""), std::string::npos);
+    EXPECT_NE(Read("Avatars/Avatar_Player_Body1.xml").find("Skeletons/Player/Player_Body1\""), std::string::npos);
 }
 
 TEST_F(AvatarBuildTest, TheKitsPartsAreDrawnIntoAvatarsNotBuiltAsSprites) {

@@ -382,7 +382,7 @@ protected:
         for (std::size_t row = 0; row < rows.size(); ++row) {
             for (std::size_t column = 0; column < columns.size(); ++column) {
                 const std::size_t index = row * columns.size() + column;
-                DressAtRandom(book, index % 2 == 0 ? "1" : "2", random);
+                DressAtRandom(book, index % 2 == 0 ? "0" : "1", random);
                 Stand(sheet, row, column, book, "player", outfits[index / 2 % outfits.size()], Framing::Figure);
             }
         }

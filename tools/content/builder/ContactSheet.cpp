@@ -187,6 +187,8 @@ std::vector<Entry> CollectSprites(const fs::path& out) {
             std::move(posed.begin(), posed.end(), std::back_inserter(entries));
         } else if (file.parent_path().filename() == "SP") {
             continue;  // a skeleton's pages, shown through its posed figure
+        } else if (relative.find("/Avatars/Photoshop/") != std::string::npos) {
+            continue;  // a layered character's pieces, a thousand of them: the game's own sheets show them whole
         } else if (file.filename() == "atlas.json") {
             std::vector<Entry> atlas = AtlasEntries(file, folder);
             std::move(atlas.begin(), atlas.end(), std::back_inserter(entries));
