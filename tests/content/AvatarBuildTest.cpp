@@ -258,32 +258,61 @@ TEST_F(AvatarBuildTest, ADescriptionFaultStopsTheBuildAtItsPlace) {
     }
 }
 
-TEST(WardrobeCheckTest, EveryListedOptionNeedsASkin) {
-    const std::vector<SkinPlan> skins = {{"skin/plain", {}},
-                                         {"hair/hair 1 brown", {}},
-                                         {"swimwear/swimwear1", {}},
-                                         {"earring/earring2", {}},
-                                         {"daywear/daywear2", {}}};
+TEST(WardrobeCheckTest, EveryNameTheWardrobeGivesNeedsWhatItNames) {
+    const std::vector<SkinPlan> skins = {
+        {"skin/plain", {}},       {"hair/hair 1 brown", {}},    {"swimwear/swimwear1", {}}, {"earring/earring2", {}},
+        {"daywear/daywear2", {}}, {"partywear/partywear4", {}}, {"sleep/sleep1", {}},       {"tattoos/tattooarm1", {}}};
+    constexpr const char* TONE = R"("skins": [{"skin": "plain", "hair": ["1"], "tint": ["brown"]}])";
     struct Case {
-        const char* avatar;
+        const char* name;
+        const char* avatar;  // the myAvatar's members after the tone
+        const char* rest;    // the book information's other members
+        bool layered;
         bool passes;
     };
     const Case cases[] = {
-        {R"({"skins": [{"skin": "plain", "hair": ["1"], "tint": ["brown"]}]})", true},
-        {R"({"skins": [{"skin": "plain", "hair": ["1", "2"], "tint": ["brown"]}]})", false},
-        {R"({"skins": [{"skin": "dark"}]})", false},
-        {R"({"props": {"swimwear": ["1"], "earrings": ["_", "2"], "finale": ["daywear.2"]}})", true},
-        {R"({"props": {"swimwear": ["2"]}})", false},
-        {R"({"props": {"earrings": ["1"]}})", false},
+        {"Tone", "", "", false, true},
+        {"MissingHair", R"(, "skins": [{"skin": "plain", "hair": ["1", "2"], "tint": ["brown"]}])", "", false, false},
+        {"MissingTone", R"(, "skins": [{"skin": "dark"}])", "", false, false},
+        {"Props", R"(, "props": {"swimwear": ["1"], "earrings": ["_", "2"], "finale": ["daywear.2"]})", "", false,
+         true},
+        {"MissingProp", R"(, "props": {"swimwear": ["2"]})", "", false, false},
+        {"MissingEarring", R"(, "props": {"earrings": ["1"]})", "", false, false},
+        {"Extra", R"(, "propsEpisodeUnlock": {"partywear": ["4/2", "4/2/5"]})", "", false, true},
+        {"MissingExtra", R"(, "propsEpisodeUnlock": {"partywear": ["5/2"]})", "", false, false},
+        {"ExtraWithoutEpisode", R"(, "propsEpisodeUnlock": {"partywear": ["4"]})", "", false, false},
+        {"Start", R"(, "initialSetup": {"skin": "plain", "hair": "1", "tint": "brown", "body": "0"})", "", false, true},
+        {"StartNotOffered", R"(, "initialSetup": {"skin": "plain", "hair": "2", "tint": "brown"})", "", false, false},
+        {"StartUnknownTint", R"(, "initialSetup": {"hair": "1", "tint": "blue"})", "", false, false},
+        {"StartUnknownSection", R"(, "initialSetup": {"hairs": "1"})", "", false, false},
+        {"StartUnknownBody", R"(, "initialSetup": {"body": "2"})", "", false, false},
+        {"StartMissingOutfit", R"(, "initialSetup": {"sleep": "2"})", "", false, false},
+        {"Hidden", R"(, "propsHiddenParts": {"sleep.1": ["shoes"], "tattoos/tattooarm1": ["dress"]})", "", false, true},
+        {"HiddenOfMissingItem", R"(, "propsHiddenParts": {"sleep.2": ["shoes"]})", "", false, false},
+        {"HiddenUnknownPart", R"(, "propsHiddenParts": {"sleep.1": ["shoe"]})", "", false, false},
+        {"HiddenSectionOfSkeleton", R"(, "propsHiddenParts": {"sleep.1": ["earrings"]})", "", false, false},
+        {"HiddenSectionOfLayered", R"(, "propsHiddenParts": {"sleep.1": ["earrings", "shoes"]})", "", true, true},
+        {"HiddenPartOfLayered", R"(, "propsHiddenParts": {"sleep.1": ["earring"]})", "", true, false},
+        {"Keys", R"(, "props": {"daywear": ["2"]}, "propsEpisodeUnlock": {"partywear": ["4/2"]})",
+         R"(, "closetPrices": {"hair.1": 8, "partywear.4": 20}, "closetQuestLock": {"daywear.2": "x"},
+         "closetNewItems": ["daywear.2"])",
+         false, true},
+        {"PriceOfMissingItem", R"(, "props": {"daywear": ["2"]})", R"(, "closetPrices": {"daywear.3": 12})", false,
+         false},
+        {"PriceOfUnknownSection", "", R"(, "closetPrices": {"dayware.2": 12})", false, false},
+        {"LockWithoutItem", "", R"(, "closetQuestLock": {"hair": "x"})", false, false},
+        {"NewMissingItem", "", R"(, "closetNewItems": ["hair.2"])", false, false},
     };
     testing::TemporaryFolder folder;
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.avatar);
-        const fs::path file = folder.Write("book.json", fmt::format(R"({{"myAvatar": {}}})", test.avatar));
+        SCOPED_TRACE(test.name);
+        const fs::path file =
+            folder.Write("book.json", fmt::format(R"({{"myAvatar": {{{}{}}}{}}})", TONE, test.avatar, test.rest));
+        const WardrobeRules rules{{"0", "1"}, test.layered};
         if (test.passes) {
-            EXPECT_NO_THROW(CheckWardrobe(file, skins));
+            EXPECT_NO_THROW(CheckWardrobe(file, skins, rules));
         } else {
-            EXPECT_THROW(CheckWardrobe(file, skins), ContentError);
+            EXPECT_THROW(CheckWardrobe(file, skins, rules), ContentError);
         }
     }
 }

@@ -129,7 +129,9 @@ void PlanSkeletal(const Looks& looks, const fs::path& out, std::vector<AvatarSte
     }
     if (fs::exists(looks->bookInfo)) inputs.push_back(looks->bookInfo);
     steps.push_back({prefix + PLAYER, inputs, [looks, out, bodies] {
-                         if (fs::exists(looks->bookInfo)) CheckWardrobe(looks->bookInfo, bodies.front().skins);
+                         if (fs::exists(looks->bookInfo)) {
+                             CheckWardrobe(looks->bookInfo, bodies.front().skins, {looks->catalogue.bodies, false});
+                         }
                          const std::string atlas = std::string(PLAYER) + "_Atlas";
                          return WriteAll(out, looks->Skeletons() + PLAYER + "/", MakeRig(looks->kit, atlas, bodies));
                      }});
@@ -196,6 +198,20 @@ void PlanPictures(const Looks& looks, const fs::path& out, std::vector<AvatarSte
                      }});
 }
 
+// The layered player is made from the same options, so the book's wardrobe is checked against them before it.
+void CheckLayeredWardrobe(const Looks& looks, std::vector<AvatarStep>& steps) {
+    const auto player =
+        std::ranges::find_if(steps, [](const AvatarStep& step) { return step.id.ends_with("/player"); });
+    if (player == steps.end()) return;
+    player->inputs.push_back(looks->bookInfo);
+    player->run = [looks, run = std::move(player->run)] {
+        const std::vector<PlayerSkin> skins =
+            PlayerSkins(looks->kit, looks->catalogue, looks->catalogue.bodies.front());
+        CheckWardrobe(looks->bookInfo, SkinsOf(skins), {looks->catalogue.bodies, true});
+        return run();
+    };
+}
+
 }  // namespace
 
 std::vector<AvatarStep> PlanAvatarSteps(const fs::path& source, const fs::path& shared, const fs::path& out) {
@@ -211,6 +227,7 @@ std::vector<AvatarStep> PlanAvatarSteps(const fs::path& source, const fs::path& 
     std::vector<AvatarStep> steps;
     if (looks->cast.layered) {
         PlanLayered(looks->kit, looks->cast, looks->catalogue, looks->Folder() + "Avatars/Photoshop/", out, steps);
+        if (fs::exists(looks->bookInfo)) CheckLayeredWardrobe(looks, steps);
     } else {
         PlanSkeletal(looks, out, steps);
     }

@@ -83,7 +83,38 @@ std::vector<WornPicture> Dress(const Kit& kit, const Wear& wear, Words words, co
     return pictures;
 }
 
+// Sections whose items the player's skeleton names otherwise than "<section>/<section><id>".
+struct ItemSkinName {
+    std::string_view section;
+    std::string_view folder;
+    std::string_view part;
+};
+constexpr std::array ITEM_SKIN_NAMES = {
+    ItemSkinName{"earrings", "earring", "earring"},      ItemSkinName{"shoes", "shoes", "footwear"},
+    ItemSkinName{"finale", "dressfinale", "finale"},     ItemSkinName{"tattooarm", "tattoos", "tattooarm"},
+    ItemSkinName{"tattoolegs", "tattoos", "tattoolegs"}, ItemSkinName{"tattootorso", "tattoos", "tattootorso"},
+};
+constexpr std::array<std::string_view, 3> WITHOUT_ITEM_SKIN = {"skin", "body", "tint"};
+
 }  // namespace
+
+std::string ItemSkin(std::string_view section, const std::string& id) {
+    if (const std::size_t dot = id.find('.'); dot != std::string::npos) {
+        const std::string kind = id.substr(0, dot);
+        return kind + "/" + kind + id.substr(dot + 1);
+    }
+    if (std::ranges::find(WITHOUT_ITEM_SKIN, section) != WITHOUT_ITEM_SKIN.end()) return {};
+    const auto renamed = std::ranges::find(ITEM_SKIN_NAMES, section, &ItemSkinName::section);
+    if (renamed != ITEM_SKIN_NAMES.end()) return fmt::format("{}/{}{}", renamed->folder, renamed->part, id);
+    return fmt::format("{0}/{0}{1}", section, id);
+}
+
+std::string ItemSection(const std::string& skin) {
+    std::string part = skin.substr(skin.find('/') + 1);
+    while (!part.empty() && std::isdigit(static_cast<unsigned char>(part.back())) != 0) part.pop_back();
+    const auto renamed = std::ranges::find(ITEM_SKIN_NAMES, part, &ItemSkinName::part);
+    return renamed != ITEM_SKIN_NAMES.end() ? std::string(renamed->section) : part;
+}
 
 const KitSlot* Kit::FindSlot(const std::string& name) const {
     const auto found = std::ranges::find(slots, name, &KitSlot::name);

@@ -144,6 +144,14 @@ struct PlayerSkin {
     bool iconEachBody = false;
 };
 
+// The part skin that the player's skeleton wears for an item of a wardrobe section, by the names the player avatar
+// gives its parts: "<section>/<section><id>" for most ("daywear", "2" is "daywear/daywear2"), "earring/earring2"
+// for earrings, "shoes/footwear1", "tattoos/tattooarm1", and "<kind>/<kind><n>" for an id "<kind>.<n>". Empty for
+// the sections whose choice colours or shapes the others (skin, body, tint).
+std::string ItemSkin(std::string_view section, const std::string& id);
+// The wardrobe section of an item's part skin: "earring/earring2" is of earrings, "shoes/footwear1" of shoes.
+std::string ItemSection(const std::string& skin);
+
 // Each throws a ContentError at the line of the first fault.
 Kit ReadKit(const std::filesystem::path& file, const std::filesystem::path& parts);
 Cast ReadCast(const std::filesystem::path& file, const Kit& kit);
