@@ -7,6 +7,7 @@
 
 #include "base/Files.h"
 #include "base/Json.h"
+#include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "tests/content/FaultCase.h"
@@ -37,6 +38,39 @@ constexpr const char* KIT = R"({
 constexpr const char* PLAYER = R"({"bodies": ["1"], "options": [
   {"skin": "skin/{tone}", "icon": "skin.{tone}", "for": {"tone": ["plain", "dark"]}, "wear": {"body": "body@{tone}"}}
 ]})";
+
+// The skeleton posed by one animation at a time, from the setup pose.
+engine::skeleton::Skeleton PosedAt(const std::shared_ptr<const SkeletonData>& data, const std::string& animation,
+                                   float time) {
+    engine::skeleton::Skeleton skeleton(data);
+    skeleton.SetToSetupPose();
+    engine::skeleton::ApplyAnimation(*data->FindAnimation(animation), skeleton, time, 1);
+    return skeleton;
+}
+
+// A still picture freezes an expression at its first frame, and the skeleton eases from one expression into the
+// next by itself: so each expression shows its face at once, with its pictures and its bones already moved as
+// far as a moment later.
+void ExpectEachExpressionHeldFromItsFirstFrame(const std::shared_ptr<const SkeletonData>& data) {
+    constexpr float LATER = 0.2f;
+    for (const engine::skeleton::Animation& animation : data->animations) {
+        if (!animation.name.starts_with("Expresiones/")) continue;
+        SCOPED_TRACE(animation.name);
+        const engine::skeleton::Skeleton first = PosedAt(data, animation.name, 0);
+        const engine::skeleton::Skeleton later = PosedAt(data, animation.name, LATER);
+        for (std::size_t bone = 0; bone < data->bones.size(); ++bone) {
+            const auto& [position, rotation, scale] = first.Bone(static_cast<int>(bone));
+            const auto& moved = later.Bone(static_cast<int>(bone));
+            EXPECT_NEAR(rotation, moved.rotation, 0.5) << data->bones[bone].name;
+            EXPECT_NEAR(position.y, moved.position.y, 0.25) << data->bones[bone].name;
+            EXPECT_NEAR(scale.y, moved.scale.y, 0.01) << data->bones[bone].name;
+        }
+        for (std::size_t slot = 0; slot < data->slots.size(); ++slot) {
+            EXPECT_EQ(first.Slot(static_cast<int>(slot)).attachment, later.Slot(static_cast<int>(slot)).attachment)
+                << data->slots[slot].name;
+        }
+    }
+}
 
 std::string Rect(double x, double y, double width, double height) {
     return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="200">)"
@@ -134,6 +168,13 @@ TEST_F(AvatarBuildTest, TheRuntimeStandsTheFigureWhereTheKitDrewIt) {
     EXPECT_FLOAT_EQ(topLeft.x, -20);
     EXPECT_FLOAT_EQ(topLeft.y, 100);
     EXPECT_EQ(skeleton.AttachmentOf(data->FindSlot("mouth"))->name, "mouth_idle");
+
+    const engine::skeleton::Skeleton happy = PosedAt(data, "Expresiones/happy_EX", 0);
+    EXPECT_EQ(happy.Slot(data->FindSlot("mouth")).attachment, "mouth_happy");
+    EXPECT_NE(happy.Bone(data->FindBone("head")).rotation,
+              PosedAt(data, "Expresiones/idle_EX", 0).Bone(data->FindBone("head")).rotation)
+        << "the head turns with the face from the first frame";
+    ExpectEachExpressionHeldFromItsFirstFrame(data);
 }
 
 TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChanged) {
@@ -160,7 +201,24 @@ TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChan
     EXPECT_TRUE(fs::exists(out.Path() / "Books/BooksData/first/Navigation/ana_Nav.png"));
 }
 
+// The overlay numbers of each picture of the layered model.
+void OverlayNumbers(const base::Json& json, std::set<int>& numbers) {
+    if (json.IsObject() && json.GetString("path").find("/overlay/") != std::string::npos) {
+        numbers.insert(json.GetInt("index"));
+    }
+    if (json.IsArray()) {
+        for (const base::Json& item : json.Items()) OverlayNumbers(item, numbers);
+    } else if (json.IsObject()) {
+        for (const auto& [key, member] : json.Members()) OverlayNumbers(member, numbers);
+    }
+}
+
 TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
+    std::string kit = KIT;
+    kit.insert(kit.rfind('}'), R"(, "overlays": {"paint": {"outfit": "paint"}, "wet": {"outfit": "wet"}})");
+    shared.Write("looks/kit.json", kit);
+    shared.Write("art/characters/paint.svg", Rect(40, 100, 20, 20));
+    shared.Write("art/characters/wet.svg", Rect(40, 120, 20, 20));
     shared.Write("packages/book/looks/cast.json", R"({"avatars": "layered", "members": {"ana": {"tone": "dark"}}})");
     const BuildReport report = BuildBook();
     ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
@@ -186,6 +244,10 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     std::set<std::string> tones;
     for (const base::Json& skin : model["skins"].Items()) tones.insert(skin.GetString("name"));
     EXPECT_EQ(tones, (std::set<std::string>{"dark", "plain"}));
+    // The wardrobe's default overlay choice is "1", which must show none.
+    std::set<int> overlays;
+    OverlayNumbers(model, overlays);
+    EXPECT_EQ(overlays, (std::set<int>{2, 3}));
     for (const char* avatar : {"Avatars/Avatar_ana.xml", "Avatars/Avatar_Player.xml"}) {
         const std::string xml = Read(avatar);
         std::set<std::string> names;
@@ -338,6 +400,7 @@ TEST(RealAvatarsTest, EveryBookBuilds) {
             ASSERT_TRUE(data) << error;
             EXPECT_NE(data->FindAnimation("Expresiones/CTS_flirty"), nullptr);
             EXPECT_NE(data->FindAnimation("Expresiones/surprised_EX"), nullptr);
+            ExpectEachExpressionHeldFromItsFirstFrame(data);
             const bool player = entry.path().filename().string().starts_with("Player");
             const std::vector<const char*> skins =
                 player ? std::vector{"swimwear/swimwear1", "daywear/daywear1"}
