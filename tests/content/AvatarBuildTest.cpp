@@ -264,12 +264,17 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
 // arms and legs. The wardrobe stores the bodies as "0" (or "_", nothing chosen) and "1", whatever their drawings
 // are called.
 TEST_F(AvatarBuildTest, EachBodyOfTheLayeredPlayerStandsInBodyLayersOfItsOwn) {
-    shared.Write("packages/book/looks/cast.json", R"({"avatars": "layered", "members": {"ana": {"tone": "dark"}}})");
+    std::string kit = KIT;
+    kit.insert(kit.rfind('}'), R"(, "overlays": {"wet": {"outfit": "wet_{body}"}})");
+    shared.Write("looks/kit.json", kit);
+    shared.Write("packages/book/looks/cast.json",
+                 R"({"avatars": "layered", "members": {"ana": {"tone": "dark", "body": "1"}}})");
     shared.Write("looks/player.json", R"({"bodies": {"0": "1", "1": "2"}, "options": [
       {"skin": "skin/{tone}", "for": {"tone": ["plain", "dark"]}, "wear": {"body": "body_{body}@{tone}"}}]})");
     for (const char* body : {"1", "2"}) {
-        shared.Write(fmt::format("art/characters/body_{}.svg", body),
-                     Rect(30, 100, body == std::string("1") ? 40 : 48, 100));
+        const bool first = body == std::string("1");
+        shared.Write(fmt::format("art/characters/body_{}.svg", body), Rect(30, 100, first ? 40 : 48, 100));
+        shared.Write(fmt::format("art/characters/wet_{}.svg", body), Rect(30, 100, first ? 10 : 12, 10));
         shared.Write(fmt::format("art/characters/body_{}.variants.json", body),
                      R"({"plain": {}, "dark": {"#FF0000": "#330000"}})");
     }
@@ -288,8 +293,12 @@ TEST_F(AvatarBuildTest, EachBodyOfTheLayeredPlayerStandsInBodyLayersOfItsOwn) {
         }
         EXPECT_EQ(bodies, (std::set<int>{0, 1}));
     }
+    // An overlay drawn for each body keeps both pictures.
+    const base::Json exported = base::Json::Parse(Read("Avatars/Photoshop/player/player.json"));
+    EXPECT_EQ(exported["skins"]["wet"]["overlay2"].Size(), 2U);
 
-    shared.Write("packages/book/looks/cast.json", R"({"avatars": "skeletal", "members": {"ana": {"tone": "dark"}}})");
+    shared.Write("packages/book/looks/cast.json",
+                 R"({"avatars": "skeletal", "members": {"ana": {"tone": "dark", "body": "1"}}})");
     ASSERT_TRUE(BuildBook().Ok());
     EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("Skeletons/Player/Player\""), std::string::npos);
     EXPECT_NE(Read("Avatars/Avatar_Player_Body1.xml").find("Skeletons/Player/Player_Body1\""), std::string::npos);

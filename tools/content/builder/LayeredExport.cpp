@@ -57,17 +57,23 @@ struct Export {
 
 private:
     // "player/daywear/2/body1/outfit_b1" gives "daywear_2_outfit_b1": the body's folder goes, since "body" would rank
-    // an outfit as the body.
+    // an outfit as the body, and "_b<n>" ends the name instead, so that each body's picture keeps a name of its own
+    // ("overlay/2/body1/wet" gives "overlay_2_wet_b1").
     static std::string ImageName(const std::string& path) {
         std::string name;
+        std::string body;
         std::istringstream parts(path.substr(path.find('/') + 1));
         for (std::string part; std::getline(parts, part, '/');) {
             const bool bodyFolder =
                 part.starts_with("body") && part.size() > 4 &&
                 std::all_of(part.begin() + 4, part.end(), [](unsigned char c) { return std::isdigit(c); });
-            if (!bodyFolder) name += (name.empty() ? "" : "_") + part;
+            if (bodyFolder) {
+                body = "_b" + part.substr(4);
+            } else {
+                name += (name.empty() ? "" : "_") + part;
+            }
         }
-        return name;
+        return name.ends_with(body) ? name : name + body;
     }
 };
 
