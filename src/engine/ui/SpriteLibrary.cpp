@@ -216,6 +216,7 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
     if (auto found = textures.find(logical); found != textures.end()) {
         if (auto alive = found->second.lock()) {
             size = {static_cast<float>(alive->Size().width), static_cast<float>(alive->Size().height)};
+            keptThisFrame.insert_or_assign(logical, alive);
             return alive;
         }
     }
@@ -236,6 +237,7 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
     }
     auto texture = renderer->CreateTexture(*image);
     textures[logical] = texture;
+    keptThisFrame.insert_or_assign(logical, texture);
     return texture;
 }
 

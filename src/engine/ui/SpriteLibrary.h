@@ -8,7 +8,8 @@
 //     with the rectangle in pixels from the page's top-left; the sprite's path is `<folder>/<name>`.
 //
 // The library keeps only weak handles: a sprite no one holds is freed, and its texture with it once no other
-// sprite of the same page is held.
+// sprite of the same page is held. A texture handed out stays alive until the frame ends, so that a look that lets
+// go of a page and takes it up again within one change (an outfit switched off and on) does not read it twice.
 #pragma once
 
 #include <map>
@@ -45,6 +46,8 @@ public:
     SpritePtr Get(std::string_view logical);
     // The same without the error.
     SpritePtr Find(std::string_view logical);
+    // Lets go of the textures kept for the frame that ends; those no sprite holds are freed.
+    void EndFrame() { keptThisFrame.clear(); }
 
 private:
     struct AtlasEntry;
@@ -61,6 +64,7 @@ private:
     render::Renderer* renderer;
     std::map<std::string, std::weak_ptr<const Sprite>> sprites;
     std::map<std::string, std::weak_ptr<render::Texture>> textures;
+    std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> keptThisFrame;
     std::map<std::string, std::shared_ptr<const Atlas>> atlases;
     std::set<std::string> reported;
 };

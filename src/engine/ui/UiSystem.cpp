@@ -13,6 +13,7 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/WidgetText.h"
 
 namespace engine::ui {
@@ -105,6 +106,7 @@ void UiSystem::Tick(FramePhase phase) {
             if (autoDraw && renderer != nullptr && world.ChangeCount() != drawnAt) {
                 Draw(false);
             }
+            sprites.EndFrame();
             break;
     }
 }

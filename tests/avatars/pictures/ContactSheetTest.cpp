@@ -351,15 +351,17 @@ protected:
     }
 
     // Every wardrobe section the book offers, chosen at random among the tone's options, in one of the two
-    // bodies; the props are left to the story.
-    void DressAtRandom(const std::string& book, std::string_view body, std::mt19937& random) {
+    // bodies; the props are left to the story. Gives the choices made, as "section=item" words.
+    std::string DressAtRandom(const std::string& book, std::string_view body, std::mt19937& random) {
         const auto info = LibraryData::Instance()->GetBookInfo(book, false);
-        ASSERT_TRUE(info && info->myAvatar.IsObject()) << book;
-        const std::shared_ptr<AvatarConfig> config = AvatarConfig::FromJson(info->myAvatar);
-        ASSERT_TRUE(config && !config->skins.empty()) << book;
+        EXPECT_TRUE(info && info->myAvatar.IsObject()) << book;
+        const std::shared_ptr<AvatarConfig> config = info ? AvatarConfig::FromJson(info->myAvatar) : nullptr;
+        EXPECT_TRUE(config && !config->skins.empty()) << book;
+        if (!config || config->skins.empty()) return {};
         const SkinConfig& tone = config->skins[random() % config->skins.size()];
         game.SetCloset(ClosetSection::skin, tone.skin);
         game.SetCloset(ClosetSection::body, body);
+        std::string dressed = "skin=" + tone.skin + " body=" + std::string(body);
         for (const auto& entry : EnumNames(ClosetSection{})) {
             const bool offered =
                 entry.value != ClosetSection::skin && entry.value != ClosetSection::body &&
@@ -367,27 +369,46 @@ protected:
                 std::ranges::find(config->disabledSections, entry.name) == config->disabledSections.end();
             const auto options = config->GetSkin(tone.skin)->Get(entry.value);
             if (offered && options && !options->empty()) {
-                game.SetCloset(entry.value, (*options)[random() % options->size()]);
+                const std::string& item = (*options)[random() % options->size()];
+                game.SetCloset(entry.value, item);
+                dressed += " " + std::string(entry.name) + "=" + item;
             }
         }
+        return dressed;
     }
 
-    void TwentyPlayers(const std::string& book) {
+    // A sheet of players: each cell's pixels and the choices it was dressed in, row by row.
+    struct Players {
+        std::vector<std::vector<std::uint8_t>> cells;
+        std::vector<std::string> dressed;
+    };
+
+    Players TwentyPlayers(const std::string& book) {
         App::SetBook(book);
         const std::vector<std::string> rows{"1", "2"};
         const std::vector<std::string> columns{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
         ContactSheet sheet(book + ": twenty players dressed at random", rows, columns, {180, 400});
         std::mt19937 random(6);
+        Players players;
         const std::vector<AvatarDress> outfits{AvatarDress::DAYWEAR, AvatarDress::SWIMWEAR, AvatarDress::PARTYWEAR,
                                                AvatarDress::SLEEP};
         for (std::size_t row = 0; row < rows.size(); ++row) {
             for (std::size_t column = 0; column < columns.size(); ++column) {
                 const std::size_t index = row * columns.size() + column;
-                DressAtRandom(book, index % 2 == 0 ? "0" : "1", random);
-                Stand(sheet, row, column, book, "player", outfits[index / 2 % outfits.size()], Framing::Figure);
+                const std::string dressed = DressAtRandom(book, index % 2 == 0 ? "0" : "1", random);
+                const AvatarDress outfit = outfits[index / 2 % outfits.size()];
+                players.dressed.push_back(dressed + " in " + base::ToLower(base::EnumName(outfit)));
+                Stand(sheet, row, column, book, "player", outfit, Framing::Figure);
             }
         }
-        Finish(sheet, book + "-players");
+        if (const auto drawn = Finish(sheet, book + "-players")) {
+            for (std::size_t row = 0; row < rows.size(); ++row) {
+                for (std::size_t column = 0; column < columns.size(); ++column) {
+                    players.cells.push_back(sheet.Pixels(*drawn, row, column));
+                }
+            }
+        }
+        return players;
     }
 
     static inline std::unique_ptr<engine::render::Offscreen> gpu;
@@ -458,17 +479,23 @@ TEST_F(ContactSheetTest, SkeletalCasts) {
     }
 }
 
-TEST_F(ContactSheetTest, SkeletalPlayers) {
-    TwentyPlayers("sunvara_4");
-}
-
 TEST_F(ContactSheetTest, LayeredCast) {
     CastByExpression("sunvara_6");
     CastByOutfit("sunvara_6");
 }
 
-TEST_F(ContactSheetTest, LayeredPlayers) {
-    TwentyPlayers("sunvara_6");
+// Both kinds of player are cut from the one paper-doll kit, so the same choices draw the same person: a layered
+// player that lacks a limb, a torso or a garment that the skeletal one shows, or draws a part over the wrong one,
+// differs from it clearly.
+TEST_F(ContactSheetTest, PlayersLookAlikeSkeletalOrLayered) {
+    const Players skeletal = TwentyPlayers("sunvara_4");
+    const Players layered = TwentyPlayers("sunvara_6");
+    ASSERT_EQ(skeletal.cells.size(), layered.cells.size());
+    for (std::size_t cell = 0; cell < layered.cells.size(); ++cell) {
+        ASSERT_EQ(skeletal.dressed[cell], layered.dressed[cell]) << "the books' wardrobes differ";
+        const double difference = Difference(skeletal.cells[cell], layered.cells[cell]);
+        EXPECT_LT(difference, 0.01) << "player " << cell + 1 << ", " << layered.dressed[cell];
+    }
 }
 
 }  // namespace

@@ -105,8 +105,12 @@ TEST_F(SpriteLibraryTest, TexturesAreSharedByTheirSpritesAndFreedWithTheLast) {
     EXPECT_EQ(gem->texture->Size(), (PixelSize{64, 32}));
     EXPECT_EQ(gpu.renderer->LiveTextures(), before + 1);
     gem.reset();
-    EXPECT_EQ(gpu.renderer->LiveTextures(), before + 1);
     ticket.reset();
+    EXPECT_EQ(gpu.renderer->LiveTextures(), before + 1) << "a page let go of stays until the frame ends";
+    const render::Texture* page = drawn.Get("icons/gem")->texture.get();
+    EXPECT_EQ(drawn.Get("icons/ticket")->texture.get(), page)
+        << "taken up again in the same frame, it is not read again";
+    drawn.EndFrame();
     EXPECT_EQ(gpu.renderer->LiveTextures(), before);
     // Asked again, it loads again.
     EXPECT_TRUE(drawn.Get("icons/gem")->texture);
