@@ -7,6 +7,7 @@
 
 #include "base/Files.h"
 #include "base/Json.h"
+#include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "tests/content/FaultCase.h"
@@ -37,6 +38,39 @@ constexpr const char* KIT = R"({
 constexpr const char* PLAYER = R"({"bodies": ["1"], "options": [
   {"skin": "skin/{tone}", "icon": "skin.{tone}", "for": {"tone": ["plain", "dark"]}, "wear": {"body": "body@{tone}"}}
 ]})";
+
+// The skeleton posed by one animation at a time, from the setup pose.
+engine::skeleton::Skeleton PosedAt(const std::shared_ptr<const SkeletonData>& data, const std::string& animation,
+                                   float time) {
+    engine::skeleton::Skeleton skeleton(data);
+    skeleton.SetToSetupPose();
+    engine::skeleton::ApplyAnimation(*data->FindAnimation(animation), skeleton, time, 1);
+    return skeleton;
+}
+
+// A still picture freezes an expression at its first frame, and the skeleton eases from one expression into the
+// next by itself: so each expression shows its face at once, with its pictures and its bones already moved as
+// far as a moment later.
+void ExpectEachExpressionHeldFromItsFirstFrame(const std::shared_ptr<const SkeletonData>& data) {
+    constexpr float LATER = 0.2f;
+    for (const engine::skeleton::Animation& animation : data->animations) {
+        if (!animation.name.starts_with("Expresiones/")) continue;
+        SCOPED_TRACE(animation.name);
+        const engine::skeleton::Skeleton first = PosedAt(data, animation.name, 0);
+        const engine::skeleton::Skeleton later = PosedAt(data, animation.name, LATER);
+        for (std::size_t bone = 0; bone < data->bones.size(); ++bone) {
+            const auto& [position, rotation, scale] = first.Bone(static_cast<int>(bone));
+            const auto& moved = later.Bone(static_cast<int>(bone));
+            EXPECT_NEAR(rotation, moved.rotation, 0.5) << data->bones[bone].name;
+            EXPECT_NEAR(position.y, moved.position.y, 0.25) << data->bones[bone].name;
+            EXPECT_NEAR(scale.y, moved.scale.y, 0.01) << data->bones[bone].name;
+        }
+        for (std::size_t slot = 0; slot < data->slots.size(); ++slot) {
+            EXPECT_EQ(first.Slot(static_cast<int>(slot)).attachment, later.Slot(static_cast<int>(slot)).attachment)
+                << data->slots[slot].name;
+        }
+    }
+}
 
 std::string Rect(double x, double y, double width, double height) {
     return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="200">)"
@@ -134,6 +168,13 @@ TEST_F(AvatarBuildTest, TheRuntimeStandsTheFigureWhereTheKitDrewIt) {
     EXPECT_FLOAT_EQ(topLeft.x, -20);
     EXPECT_FLOAT_EQ(topLeft.y, 100);
     EXPECT_EQ(skeleton.AttachmentOf(data->FindSlot("mouth"))->name, "mouth_idle");
+
+    const engine::skeleton::Skeleton happy = PosedAt(data, "Expresiones/happy_EX", 0);
+    EXPECT_EQ(happy.Slot(data->FindSlot("mouth")).attachment, "mouth_happy");
+    EXPECT_NE(happy.Bone(data->FindBone("head")).rotation,
+              PosedAt(data, "Expresiones/idle_EX", 0).Bone(data->FindBone("head")).rotation)
+        << "the head turns with the face from the first frame";
+    ExpectEachExpressionHeldFromItsFirstFrame(data);
 }
 
 TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChanged) {
@@ -142,7 +183,7 @@ TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChan
     EXPECT_NE(Read("Avatars/Avatar_ana.xml").find(R"(<AvatarMarovan key="ana" bookKey="book"/>)"), std::string::npos);
     EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("Skeletons/Player/Player\""), std::string::npos);
     EXPECT_EQ(Image::DecodePng(Read("SnapshotsHD/ana_PIC.png")).Width(), 512);
-    EXPECT_EQ(Image::DecodePng(Read("Navigation/ana.png")).Height(), 512);
+    EXPECT_EQ(Image::DecodePng(Read("Navigation/ana_Nav.png")).Height(), 512) << "the villa map asks for ANA_Nav";
     const base::Json icons = base::Json::Parse(Read("Closet/atlas.json"));
     EXPECT_TRUE(icons["sprites"].Contains("skin.plain"));
     EXPECT_TRUE(icons["sprites"].Contains("skin.dark"));
@@ -152,9 +193,32 @@ TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChan
     const BuildReport changed = BuildBook();
     ASSERT_TRUE(changed.Ok());
     EXPECT_EQ(changed.built, 2) << "the member's skeleton and pictures, not the player's or the templates";
+
+    // A book whose villa map shows another book's faces puts its faces there.
+    shared.Write("packages/book/looks/cast.json",
+                 R"({"avatars": "skeletal", "mapBook": "first", "members": {"ana": {"tone": "dark"}}})");
+    ASSERT_TRUE(BuildBook().Ok());
+    EXPECT_TRUE(fs::exists(out.Path() / "Books/BooksData/first/Navigation/ana_Nav.png"));
+}
+
+// The overlay numbers of each picture of the layered model.
+void OverlayNumbers(const base::Json& json, std::set<int>& numbers) {
+    if (json.IsObject() && json.GetString("path").find("/overlay/") != std::string::npos) {
+        numbers.insert(json.GetInt("index"));
+    }
+    if (json.IsArray()) {
+        for (const base::Json& item : json.Items()) OverlayNumbers(item, numbers);
+    } else if (json.IsObject()) {
+        for (const auto& [key, member] : json.Members()) OverlayNumbers(member, numbers);
+    }
 }
 
 TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
+    std::string kit = KIT;
+    kit.insert(kit.rfind('}'), R"(, "overlays": {"paint": {"outfit": "paint"}, "wet": {"outfit": "wet"}})");
+    shared.Write("looks/kit.json", kit);
+    shared.Write("art/characters/paint.svg", Rect(40, 100, 20, 20));
+    shared.Write("art/characters/wet.svg", Rect(40, 120, 20, 20));
     shared.Write("packages/book/looks/cast.json", R"({"avatars": "layered", "members": {"ana": {"tone": "dark"}}})");
     const BuildReport report = BuildBook();
     ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
@@ -167,7 +231,7 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     EXPECT_TRUE(atlas["sprites"].Contains("body"));
     EXPECT_FALSE(Read("Avatars/Photoshop/player/player.json").empty());
     EXPECT_FALSE(Read("SnapshotsHD/_ana_PIC.png").empty()) << "captured pictures replace these";
-    EXPECT_FALSE(Read("Navigation/_ana.png").empty());
+    EXPECT_FALSE(Read("Navigation/_ana_Nav.png").empty());
     // The layered import makes the character: its model beside the export, its images in the template.
     EXPECT_NE(Read("Avatars/Avatar_ana.xml").find(R"(<PhotoshopAvatarMarovan key="ana" bookKey="book"/>)"),
               std::string::npos);
@@ -180,6 +244,10 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
     std::set<std::string> tones;
     for (const base::Json& skin : model["skins"].Items()) tones.insert(skin.GetString("name"));
     EXPECT_EQ(tones, (std::set<std::string>{"dark", "plain"}));
+    // The wardrobe's default overlay choice is "1", which must show none.
+    std::set<int> overlays;
+    OverlayNumbers(model, overlays);
+    EXPECT_EQ(overlays, (std::set<int>{2, 3}));
     for (const char* avatar : {"Avatars/Avatar_ana.xml", "Avatars/Avatar_Player.xml"}) {
         const std::string xml = Read(avatar);
         std::set<std::string> names;
@@ -193,14 +261,20 @@ TEST_F(AvatarBuildTest, ALayeredBookGetsExportsAndFallbackPictures) {
 
 // The layered character switches a tone's body on layer by layer and ends a layer's pass at its first picture
 // drawn for another body, so a body layer that held both bodies' figures would leave the second body without
-// arms and legs.
+// arms and legs. The wardrobe stores the bodies as "0" (or "_", nothing chosen) and "1", whatever their drawings
+// are called.
 TEST_F(AvatarBuildTest, EachBodyOfTheLayeredPlayerStandsInBodyLayersOfItsOwn) {
-    shared.Write("packages/book/looks/cast.json", R"({"avatars": "layered", "members": {"ana": {"tone": "dark"}}})");
-    shared.Write("looks/player.json", R"({"bodies": ["1", "2"], "options": [
+    std::string kit = KIT;
+    kit.insert(kit.rfind('}'), R"(, "overlays": {"wet": {"outfit": "wet_{body}"}})");
+    shared.Write("looks/kit.json", kit);
+    shared.Write("packages/book/looks/cast.json",
+                 R"({"avatars": "layered", "members": {"ana": {"tone": "dark", "body": "1"}}})");
+    shared.Write("looks/player.json", R"({"bodies": {"0": "1", "1": "2"}, "options": [
       {"skin": "skin/{tone}", "for": {"tone": ["plain", "dark"]}, "wear": {"body": "body_{body}@{tone}"}}]})");
     for (const char* body : {"1", "2"}) {
-        shared.Write(fmt::format("art/characters/body_{}.svg", body),
-                     Rect(30, 100, body == std::string("1") ? 40 : 48, 100));
+        const bool first = body == std::string("1");
+        shared.Write(fmt::format("art/characters/body_{}.svg", body), Rect(30, 100, first ? 40 : 48, 100));
+        shared.Write(fmt::format("art/characters/wet_{}.svg", body), Rect(30, 100, first ? 10 : 12, 10));
         shared.Write(fmt::format("art/characters/body_{}.variants.json", body),
                      R"({"plain": {}, "dark": {"#FF0000": "#330000"}})");
     }
@@ -217,8 +291,17 @@ TEST_F(AvatarBuildTest, EachBodyOfTheLayeredPlayerStandsInBodyLayersOfItsOwn) {
             EXPECT_EQ(drawnFor.size(), 1U) << layer.GetString("name") << " mixes the bodies' pictures";
             bodies.insert(drawnFor.begin(), drawnFor.end());
         }
-        EXPECT_EQ(bodies, (std::set<int>{1, 2}));
+        EXPECT_EQ(bodies, (std::set<int>{0, 1}));
     }
+    // An overlay drawn for each body keeps both pictures.
+    const base::Json exported = base::Json::Parse(Read("Avatars/Photoshop/player/player.json"));
+    EXPECT_EQ(exported["skins"]["wet"]["overlay2"].Size(), 2U);
+
+    shared.Write("packages/book/looks/cast.json",
+                 R"({"avatars": "skeletal", "members": {"ana": {"tone": "dark", "body": "1"}}})");
+    ASSERT_TRUE(BuildBook().Ok());
+    EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("Skeletons/Player/Player\""), std::string::npos);
+    EXPECT_NE(Read("Avatars/Avatar_Player_Body1.xml").find("Skeletons/Player/Player_Body1\""), std::string::npos);
 }
 
 TEST_F(AvatarBuildTest, TheKitsPartsAreDrawnIntoAvatarsNotBuiltAsSprites) {
@@ -246,32 +329,61 @@ TEST_F(AvatarBuildTest, ADescriptionFaultStopsTheBuildAtItsPlace) {
     }
 }
 
-TEST(WardrobeCheckTest, EveryListedOptionNeedsASkin) {
-    const std::vector<SkinPlan> skins = {{"skin/plain", {}},
-                                         {"hair/hair 1 brown", {}},
-                                         {"swimwear/swimwear1", {}},
-                                         {"earring/earring2", {}},
-                                         {"daywear/daywear2", {}}};
+TEST(WardrobeCheckTest, EveryNameTheWardrobeGivesNeedsWhatItNames) {
+    const std::vector<SkinPlan> skins = {
+        {"skin/plain", {}},       {"hair/hair 1 brown", {}},    {"swimwear/swimwear1", {}}, {"earring/earring2", {}},
+        {"daywear/daywear2", {}}, {"partywear/partywear4", {}}, {"sleep/sleep1", {}},       {"tattoos/tattooarm1", {}}};
+    constexpr const char* TONE = R"("skins": [{"skin": "plain", "hair": ["1"], "tint": ["brown"]}])";
     struct Case {
-        const char* avatar;
+        const char* name;
+        const char* avatar;  // the myAvatar's members after the tone
+        const char* rest;    // the book information's other members
+        bool layered;
         bool passes;
     };
     const Case cases[] = {
-        {R"({"skins": [{"skin": "plain", "hair": ["1"], "tint": ["brown"]}]})", true},
-        {R"({"skins": [{"skin": "plain", "hair": ["1", "2"], "tint": ["brown"]}]})", false},
-        {R"({"skins": [{"skin": "dark"}]})", false},
-        {R"({"props": {"swimwear": ["1"], "earrings": ["_", "2"], "finale": ["daywear.2"]}})", true},
-        {R"({"props": {"swimwear": ["2"]}})", false},
-        {R"({"props": {"earrings": ["1"]}})", false},
+        {"Tone", "", "", false, true},
+        {"MissingHair", R"(, "skins": [{"skin": "plain", "hair": ["1", "2"], "tint": ["brown"]}])", "", false, false},
+        {"MissingTone", R"(, "skins": [{"skin": "dark"}])", "", false, false},
+        {"Props", R"(, "props": {"swimwear": ["1"], "earrings": ["_", "2"], "finale": ["daywear.2"]})", "", false,
+         true},
+        {"MissingProp", R"(, "props": {"swimwear": ["2"]})", "", false, false},
+        {"MissingEarring", R"(, "props": {"earrings": ["1"]})", "", false, false},
+        {"Extra", R"(, "propsEpisodeUnlock": {"partywear": ["4/2", "4/2/5"]})", "", false, true},
+        {"MissingExtra", R"(, "propsEpisodeUnlock": {"partywear": ["5/2"]})", "", false, false},
+        {"ExtraWithoutEpisode", R"(, "propsEpisodeUnlock": {"partywear": ["4"]})", "", false, false},
+        {"Start", R"(, "initialSetup": {"skin": "plain", "hair": "1", "tint": "brown", "body": "0"})", "", false, true},
+        {"StartNotOffered", R"(, "initialSetup": {"skin": "plain", "hair": "2", "tint": "brown"})", "", false, false},
+        {"StartUnknownTint", R"(, "initialSetup": {"hair": "1", "tint": "blue"})", "", false, false},
+        {"StartUnknownSection", R"(, "initialSetup": {"hairs": "1"})", "", false, false},
+        {"StartUnknownBody", R"(, "initialSetup": {"body": "2"})", "", false, false},
+        {"StartMissingOutfit", R"(, "initialSetup": {"sleep": "2"})", "", false, false},
+        {"Hidden", R"(, "propsHiddenParts": {"sleep.1": ["shoes"], "tattoos/tattooarm1": ["dress"]})", "", false, true},
+        {"HiddenOfMissingItem", R"(, "propsHiddenParts": {"sleep.2": ["shoes"]})", "", false, false},
+        {"HiddenUnknownPart", R"(, "propsHiddenParts": {"sleep.1": ["shoe"]})", "", false, false},
+        {"HiddenSectionOfSkeleton", R"(, "propsHiddenParts": {"sleep.1": ["earrings"]})", "", false, false},
+        {"HiddenSectionOfLayered", R"(, "propsHiddenParts": {"sleep.1": ["earrings", "shoes"]})", "", true, true},
+        {"HiddenPartOfLayered", R"(, "propsHiddenParts": {"sleep.1": ["earring"]})", "", true, false},
+        {"Keys", R"(, "props": {"daywear": ["2"]}, "propsEpisodeUnlock": {"partywear": ["4/2"]})",
+         R"(, "closetPrices": {"hair.1": 8, "partywear.4": 20}, "closetQuestLock": {"daywear.2": "x"},
+         "closetNewItems": ["daywear.2"])",
+         false, true},
+        {"PriceOfMissingItem", R"(, "props": {"daywear": ["2"]})", R"(, "closetPrices": {"daywear.3": 12})", false,
+         false},
+        {"PriceOfUnknownSection", "", R"(, "closetPrices": {"dayware.2": 12})", false, false},
+        {"LockWithoutItem", "", R"(, "closetQuestLock": {"hair": "x"})", false, false},
+        {"NewMissingItem", "", R"(, "closetNewItems": ["hair.2"])", false, false},
     };
     testing::TemporaryFolder folder;
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.avatar);
-        const fs::path file = folder.Write("book.json", fmt::format(R"({{"myAvatar": {}}})", test.avatar));
+        SCOPED_TRACE(test.name);
+        const fs::path file =
+            folder.Write("book.json", fmt::format(R"({{"myAvatar": {{{}{}}}{}}})", TONE, test.avatar, test.rest));
+        const WardrobeRules rules{{"0", "1"}, test.layered};
         if (test.passes) {
-            EXPECT_NO_THROW(CheckWardrobe(file, skins));
+            EXPECT_NO_THROW(CheckWardrobe(file, skins, rules));
         } else {
-            EXPECT_THROW(CheckWardrobe(file, skins), ContentError);
+            EXPECT_THROW(CheckWardrobe(file, skins, rules), ContentError);
         }
     }
 }
@@ -297,6 +409,7 @@ TEST(RealAvatarsTest, EveryBookBuilds) {
             ASSERT_TRUE(data) << error;
             EXPECT_NE(data->FindAnimation("Expresiones/CTS_flirty"), nullptr);
             EXPECT_NE(data->FindAnimation("Expresiones/surprised_EX"), nullptr);
+            ExpectEachExpressionHeldFromItsFirstFrame(data);
             const bool player = entry.path().filename().string().starts_with("Player");
             const std::vector<const char*> skins =
                 player ? std::vector{"swimwear/swimwear1", "daywear/daywear1"}

@@ -9,6 +9,7 @@
 #include "avatars/skeletal/AvatarConfig.h"
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "base/Json.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
@@ -393,7 +394,7 @@ protected:
         for (std::size_t row = 0; row < rows.size(); ++row) {
             for (std::size_t column = 0; column < columns.size(); ++column) {
                 const std::size_t index = row * columns.size() + column;
-                const std::string dressed = DressAtRandom(book, index % 2 == 0 ? "1" : "2", random);
+                const std::string dressed = DressAtRandom(book, index % 2 == 0 ? "0" : "1", random);
                 const AvatarDress outfit = outfits[index / 2 % outfits.size()];
                 players.dressed.push_back(dressed + " in " + base::ToLower(base::EnumName(outfit)));
                 Stand(sheet, row, column, book, "player", outfit, Framing::Figure);
@@ -453,6 +454,21 @@ TEST_F(ContactSheetTest, TheVillaBooksCaptureMakesItsCastsPictures) {
         }
     }
     Finish(sheet, App::Book() + "-captured");
+}
+
+// The villa map asks the catalogue for "<KEY>_Nav" of every member, in the book whose pictures it shows (the second
+// season's map shows the first season's): the built content must answer each, the villa book's before any capture.
+TEST_F(ContactSheetTest, EveryMembersMapFaceIsFoundWhereTheVillaMapLooks) {
+    const std::pair<std::string, std::string> books[] = {
+        {"sunvara_4", "sunvara_4"}, {"sunvara_5", "sunvara_4"}, {"sunvara_6", "sunvara_6"}};
+    for (const auto& [book, pictures] : books) {
+        App::SetBook(book);
+        const LibraryData::BookPtr shown = catalogue.GetBook(pictures);
+        ASSERT_TRUE(shown) << pictures;
+        for (const std::string& key : Cast(book)) {
+            EXPECT_NE(shown->GetCharacterNavigation(base::ToUpper(key) + "_Nav"), nullptr) << book << " " << key;
+        }
+    }
 }
 
 TEST_F(ContactSheetTest, SkeletalCasts) {

@@ -129,7 +129,9 @@ void PlanSkeletal(const Looks& looks, const fs::path& out, std::vector<AvatarSte
     }
     if (fs::exists(looks->bookInfo)) inputs.push_back(looks->bookInfo);
     steps.push_back({prefix + PLAYER, inputs, [looks, out, bodies] {
-                         if (fs::exists(looks->bookInfo)) CheckWardrobe(looks->bookInfo, bodies.front().skins);
+                         if (fs::exists(looks->bookInfo)) {
+                             CheckWardrobe(looks->bookInfo, bodies.front().skins, {looks->catalogue.bodies, false});
+                         }
                          const std::string atlas = std::string(PLAYER) + "_Atlas";
                          return WriteAll(out, looks->Skeletons() + PLAYER + "/", MakeRig(looks->kit, atlas, bodies));
                      }});
@@ -157,6 +159,12 @@ std::vector<const SkinPlan*> DayLook(const std::vector<SkinPlan>& skins) {
     return look;
 }
 
+// The villa map looks a face up as "<KEY>_Nav", and a captured picture before the fallback "_<KEY>_Nav".
+std::string MapFaceFile(const BookLooks& looks, const std::string& fallback, const std::string& key) {
+    const std::string book = looks.cast.mapBook.empty() ? looks.book : looks.cast.mapBook;
+    return "Books/BooksData/" + book + "/Navigation/" + fallback + key + "_Nav.png";
+}
+
 void PlanPictures(const Looks& looks, const fs::path& out, std::vector<AvatarStep>& steps) {
     // The layered book's own pictures are captured on the device; these are only what shows until then.
     const std::string fallback = looks->cast.layered ? "_" : "";
@@ -166,21 +174,42 @@ void PlanPictures(const Looks& looks, const fs::path& out, std::vector<AvatarSte
             {"pictures:" + looks->book + "/" + member.key, Inputs(RigInputs(looks->kit, skins), {looks->cast.file}),
              [looks, out, member, skins, fallback] {
                  const std::string portrait = looks->Folder() + "SnapshotsHD/" + fallback + member.key + "_PIC.png";
-                 const std::string face = looks->Folder() + "Navigation/" + fallback + member.key + ".png";
+                 const std::string face = MapFaceFile(*looks, fallback, member.key);
                  const std::vector<PictureRef> figure = Stack(looks->kit, DayLook(skins), "idle");
                  WriteOutput(out, portrait, Portrait(looks->kit, figure).EncodePng());
                  WriteOutput(out, face, MapFace(looks->kit, figure).EncodePng());
                  return std::vector<std::string>{portrait, face};
              }});
     }
-    const std::string body = looks->catalogue.bodies.front();
-    const std::vector<PlayerSkin> skins = PlayerSkins(looks->kit, looks->catalogue, body);
-    steps.push_back({"icons:" + looks->book, Inputs(RigInputs(looks->kit, SkinsOf(skins)), {looks->catalogue.file}),
-                     [looks, out, skins] {
-                         std::vector<NamedSprite> icons = WardrobeIcons(looks->kit, looks->catalogue, skins);
+    std::vector<std::vector<PlayerSkin>> bodies;
+    std::vector<SkinPlan> drawn;
+    for (const std::string& body : looks->catalogue.bodies) {
+        bodies.push_back(PlayerSkins(looks->kit, looks->catalogue, body));
+        for (const PlayerSkin& skin : bodies.back()) {
+            drawn.push_back({skin.skin.name, skin.iconPictures});
+            drawn.push_back({skin.skin.name, skin.iconBack});
+        }
+    }
+    const std::vector<fs::path> inputs = Inputs(RigInputs(looks->kit, drawn), {looks->catalogue.file});
+    steps.push_back({"icons:" + looks->book, inputs, [looks, out, bodies] {
+                         std::vector<NamedSprite> icons = WardrobeIcons(looks->kit, looks->catalogue, bodies);
                          return WriteAtlas(std::move(icons), AtlasOptions{}, out, looks->Folder() + "Closet/",
                                            looks->catalogue.file);
                      }});
+}
+
+// The layered player is made from the same options, so the book's wardrobe is checked against them before it.
+void CheckLayeredWardrobe(const Looks& looks, std::vector<AvatarStep>& steps) {
+    const auto player =
+        std::ranges::find_if(steps, [](const AvatarStep& step) { return step.id.ends_with("/player"); });
+    if (player == steps.end()) return;
+    player->inputs.push_back(looks->bookInfo);
+    player->run = [looks, run = std::move(player->run)] {
+        const std::vector<PlayerSkin> skins =
+            PlayerSkins(looks->kit, looks->catalogue, looks->catalogue.bodies.front());
+        CheckWardrobe(looks->bookInfo, SkinsOf(skins), {looks->catalogue.bodies, true});
+        return run();
+    };
 }
 
 }  // namespace
@@ -198,6 +227,7 @@ std::vector<AvatarStep> PlanAvatarSteps(const fs::path& source, const fs::path& 
     std::vector<AvatarStep> steps;
     if (looks->cast.layered) {
         PlanLayered(looks->kit, looks->cast, looks->catalogue, looks->Folder() + "Avatars/Photoshop/", out, steps);
+        if (fs::exists(looks->bookInfo)) CheckLayeredWardrobe(looks, steps);
     } else {
         PlanSkeletal(looks, out, steps);
     }

@@ -9,9 +9,10 @@
 //   Books/BooksData/<book>/Avatars/Skeletons/Player/Player.json      the player (Player_Body<n>.json per body)
 //   Books/BooksData/<book>/Avatars/Photoshop/<key>/...               a layered character's export and atlases
 //   Books/BooksData/<book>/SnapshotsHD/<key>_PIC.png                 its portrait
-//   Books/BooksData/<book>/Navigation/<key>.png                      its villa-map face
+//   Books/BooksData/<book>/Navigation/<key>_Nav.png                  its villa-map face
 //   Books/BooksData/<book>/Closet/atlas.json                         the wardrobe icons, "<section>.<id>"
-// A layered book's pictures are fallbacks that pictures captured on the device replace: "_<key>_PIC", "_<key>".
+// A layered book's pictures are fallbacks that pictures captured on the device replace: "_<key>_PIC", "_<key>_Nav".
+// A book whose villa map shows another book's faces ("mapBook" of its cast) puts its faces in that book's folder.
 #pragma once
 
 #include <filesystem>

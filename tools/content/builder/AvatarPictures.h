@@ -16,8 +16,10 @@ Image Portrait(const Kit& kit, const std::vector<PictureRef>& figure);
 Image MapFace(const Kit& kit, const std::vector<PictureRef>& figure);
 
 // One icon for each icon name the options give, drawn from the first option that names it, and the swatches;
-// each named as the wardrobe looks it up ("hair.2", "tint.brown").
+// each named as the wardrobe looks it up ("hair.2", "tint.brown"). The skins are the player's of each body, the
+// first body's first; the wardrobe shows one icon for all bodies, so an option that dresses the bodies differently
+// shows each body's garment side by side.
 std::vector<NamedSprite> WardrobeIcons(const Kit& kit, const Catalogue& catalogue,
-                                       const std::vector<PlayerSkin>& skins);
+                                       const std::vector<std::vector<PlayerSkin>>& bodies);
 
 }  // namespace content

@@ -85,10 +85,9 @@ std::vector<Entry> AtlasEntries(const fs::path& index, const std::string& folder
     return entries;
 }
 
-constexpr std::array OUTFIT_KINDS = {"swimwear", "daywear", "partywear", "sleep"};
+constexpr std::array OUTFIT_KINDS = {"swimwear", "daywear", "partywear", "sleep", "eveningwear"};
 constexpr std::array SHOWN_EXPRESSIONS = {"idle", "happy", "flirty", "surprised"};
 constexpr float POSED_SECONDS = 1.5f;  // halfway through a breath
-constexpr std::array PLAYER_OUTFITS = {"swimwear", "daywear", "partywear", "sleep", "eveningwear"};
 constexpr int RANDOM_PLAYERS = 6;
 constexpr unsigned RANDOM_SEED = 2026;
 
@@ -130,7 +129,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> RandomPlayers(
     for (int player = 1; player <= RANDOM_PLAYERS; ++player) {
         std::vector<std::string> look;
         for (const char* part : {"skin", "hair", "eyebrow", "eyes", "iris", "nose", "mouth"}) pick(part, look);
-        const std::string kind = PLAYER_OUTFITS[random() % PLAYER_OUTFITS.size()];
+        const std::string kind = OUTFIT_KINDS[random() % OUTFIT_KINDS.size()];
         pick(kind, look);
         for (const std::string& part : std::vector<std::string>{"tattoos", "anklet", "bracelet", "necklace", "shoes",
                                                                 "earring", "piercing", kind + "prop"}) {
@@ -187,6 +186,8 @@ std::vector<Entry> CollectSprites(const fs::path& out) {
             std::move(posed.begin(), posed.end(), std::back_inserter(entries));
         } else if (file.parent_path().filename() == "SP") {
             continue;  // a skeleton's pages, shown through its posed figure
+        } else if (relative.find("/Avatars/Photoshop/") != std::string::npos) {
+            continue;  // a layered character's pieces, a thousand of them: the game's own sheets show them whole
         } else if (file.filename() == "atlas.json") {
             std::vector<Entry> atlas = AtlasEntries(file, folder);
             std::move(atlas.begin(), atlas.end(), std::back_inserter(entries));

@@ -12,6 +12,7 @@
 #include "avatars/layered/LayeredCharacterImport.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "tools/content/builder/ArtBuild.h"
 #include "tools/content/builder/ComponentCheck.h"
 #include "tools/content/builder/Output.h"
@@ -56,17 +57,23 @@ struct Export {
 
 private:
     // "player/daywear/2/body1/outfit_b1" gives "daywear_2_outfit_b1": the body's folder goes, since "body" would rank
-    // an outfit as the body.
+    // an outfit as the body, and "_b<n>" ends the name instead, so that each body's picture keeps a name of its own
+    // ("overlay/2/body1/wet" gives "overlay_2_wet_b1").
     static std::string ImageName(const std::string& path) {
         std::string name;
+        std::string body;
         std::istringstream parts(path.substr(path.find('/') + 1));
         for (std::string part; std::getline(parts, part, '/');) {
             const bool bodyFolder =
                 part.starts_with("body") && part.size() > 4 &&
                 std::all_of(part.begin() + 4, part.end(), [](unsigned char c) { return std::isdigit(c); });
-            if (!bodyFolder) name += (name.empty() ? "" : "_") + part;
+            if (bodyFolder) {
+                body = "_b" + part.substr(4);
+            } else {
+                name += (name.empty() ? "" : "_") + part;
+            }
         }
-        return name;
+        return name.ends_with(body) ? name : name + body;
     }
 };
 
@@ -104,16 +111,6 @@ std::string Trailing(const std::string& name) {
     std::size_t at = name.size();
     while (at > 0 && std::isdigit(static_cast<unsigned char>(name[at - 1])) != 0) --at;
     return name.substr(at);
-}
-
-// The wardrobe section of a part skin that is one item of it: "earring/earring2" is of earrings, "shoes/footwear1"
-// of shoes, "tattoos/tattooarm1" of tattooarm.
-std::string ItemSection(const std::string& name) {
-    std::string section = name.substr(name.find('/') + 1);
-    section.resize(section.size() - Trailing(section).size());
-    if (section == "footwear") return "shoes";
-    if (section == "earring") return "earrings";
-    return section;
 }
 
 // The face is drawn in every expression of every tone, so that showing an expression shows the chosen parts.
@@ -228,11 +225,6 @@ base::Json Pair(const std::string& label, const std::string& key, const std::str
     return base::Json::Object().Set("Label", label).Set(key, value);
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The tags that sort the export's paths, matching the folders above.
 base::Json Config(const Kit& kit, const Export& exported, const std::string& book,
                   const std::vector<std::string>& bodies, const std::set<std::string>& itemSections) {
@@ -260,7 +252,7 @@ base::Json Config(const Kit& kit, const Export& exported, const std::string& boo
     // A longer label first, so that "_cts_flirty" is not taken for "_flirty".
     std::vector<std::string> names = kit.expressions;
     std::ranges::stable_sort(names, [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    for (const std::string& name : names) expressions.Push(Pair("_" + name, "AvatarExpresion", Upper(name)));
+    for (const std::string& name : names) expressions.Push(Pair("_" + name, "AvatarExpresion", base::ToUpper(name)));
     base::Json tones = base::Json::Array();
     for (const std::string& tone : exported.tones)
         tones.Push(Pair(tone, "Skin", tone));  // the import looks for "/<label>/"
@@ -297,7 +289,15 @@ base::Json Config(const Kit& kit, const Export& exported, const std::string& boo
                                       .Set("BodyType", std::move(types))));
 }
 
-std::string Indent(const std::string& xml);
+std::string Indent(const std::string& xml) {
+    std::string indented;
+    for (std::size_t start = 0; start < xml.size();) {
+        const std::size_t end = std::min(xml.find('\n', start), xml.size());
+        indented += "  " + xml.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return indented;
+}
 
 // The avatar's template: the avatar component and, below it, the character the layered import makes of the
 // export, whose model it keeps beside the export.
@@ -377,16 +377,6 @@ std::vector<std::string> WriteExport(const Kit& kit, const Export& exported, con
     const std::vector<std::string> imported = WriteAvatar(exported.key, book, descriptionText, configText, base, out);
     written.insert(written.end(), imported.begin(), imported.end());
     return written;
-}
-
-std::string Indent(const std::string& xml) {
-    std::string indented;
-    for (std::size_t start = 0; start < xml.size();) {
-        const std::size_t end = std::min(xml.find('\n', start), xml.size());
-        indented += "  " + xml.substr(start, end - start) + "\n";
-        start = end + 1;
-    }
-    return indented;
 }
 
 std::string BookOf(const std::string& folder) {

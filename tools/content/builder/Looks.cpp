@@ -83,7 +83,38 @@ std::vector<WornPicture> Dress(const Kit& kit, const Wear& wear, Words words, co
     return pictures;
 }
 
+// Sections whose items the player's skeleton names otherwise than "<section>/<section><id>".
+struct ItemSkinName {
+    std::string_view section;
+    std::string_view folder;
+    std::string_view part;
+};
+constexpr std::array ITEM_SKIN_NAMES = {
+    ItemSkinName{"earrings", "earring", "earring"},      ItemSkinName{"shoes", "shoes", "footwear"},
+    ItemSkinName{"finale", "dressfinale", "finale"},     ItemSkinName{"tattooarm", "tattoos", "tattooarm"},
+    ItemSkinName{"tattoolegs", "tattoos", "tattoolegs"}, ItemSkinName{"tattootorso", "tattoos", "tattootorso"},
+};
+constexpr std::array<std::string_view, 3> WITHOUT_ITEM_SKIN = {"skin", "body", "tint"};
+
 }  // namespace
+
+std::string ItemSkin(std::string_view section, const std::string& id) {
+    if (const std::size_t dot = id.find('.'); dot != std::string::npos) {
+        const std::string kind = id.substr(0, dot);
+        return kind + "/" + kind + id.substr(dot + 1);
+    }
+    if (std::ranges::find(WITHOUT_ITEM_SKIN, section) != WITHOUT_ITEM_SKIN.end()) return {};
+    const auto renamed = std::ranges::find(ITEM_SKIN_NAMES, section, &ItemSkinName::section);
+    if (renamed != ITEM_SKIN_NAMES.end()) return fmt::format("{}/{}{}", renamed->folder, renamed->part, id);
+    return fmt::format("{0}/{0}{1}", section, id);
+}
+
+std::string ItemSection(const std::string& skin) {
+    std::string part = skin.substr(skin.find('/') + 1);
+    while (!part.empty() && std::isdigit(static_cast<unsigned char>(part.back())) != 0) part.pop_back();
+    const auto renamed = std::ranges::find(ITEM_SKIN_NAMES, part, &ItemSkinName::part);
+    return renamed != ITEM_SKIN_NAMES.end() ? std::string(renamed->section) : part;
+}
 
 const KitSlot* Kit::FindSlot(const std::string& name) const {
     const auto found = std::ranges::find(slots, name, &KitSlot::name);
@@ -146,8 +177,9 @@ Kit ReadKit(const fs::path& file, const fs::path& parts) {
 Cast ReadCast(const fs::path& file, const Kit& kit) {
     const JsonFile json = JsonFile::Read(file);
     const JsonValue root = json.Root();
-    root.ExpectOnly({"avatars", "members"});
-    Cast cast{.file = file, .layered = root.Get("avatars").AsString() == "layered"};
+    root.ExpectOnly({"avatars", "mapBook", "members"});
+    Cast cast{
+        .file = file, .layered = root.Get("avatars").AsString() == "layered", .mapBook = root.String("mapBook", "")};
     if (!cast.layered && root.Get("avatars").AsString() != "skeletal") {
         root.Get("avatars").Fail("should be \"skeletal\" or \"layered\"");
     }
@@ -174,8 +206,17 @@ Catalogue ReadCatalogue(const fs::path& file, const Kit& kit) {
     const JsonValue root = json.Root();
     root.ExpectOnly({"bodies", "words", "options", "swatches"});
     Catalogue catalogue{.file = file};
-    for (const JsonValue& body : root.Get("bodies").Elements()) catalogue.bodies.push_back(body.AsString());
-    if (catalogue.bodies.empty()) root.Get("bodies").Fail("needs at least one body");
+    const JsonValue bodies = root.Get("bodies");
+    if (bodies.IsArray()) {
+        for (const JsonValue& body : bodies.Elements()) catalogue.bodyDrawings[body.AsString()] = body.AsString();
+        for (const JsonValue& body : bodies.Elements()) catalogue.bodies.push_back(body.AsString());
+    } else {
+        for (const auto& [id, drawing] : bodies.Members()) {
+            catalogue.bodies.push_back(id);
+            catalogue.bodyDrawings[id] = drawing.AsString();
+        }
+    }
+    if (catalogue.bodies.empty()) bodies.Fail("needs at least one body");
 
     std::map<std::string, JsonValue> lists;
     if (const auto words = root.Find("words")) {
@@ -198,11 +239,14 @@ Catalogue ReadCatalogue(const fs::path& file, const Kit& kit) {
         return result;
     };
     for (const JsonValue& item : root.Get("options").Elements()) {
-        item.ExpectOnly({"skin", "icon", "iconWear", "for", "wear"});
+        item.ExpectOnly({"skin", "icon", "iconWear", "iconBack", "iconFrame", "iconEachBody", "for", "wear"});
         PlayerOption option{.skin = item.Get("skin").AsString(),
                             .icon = item.String("icon", ""),
                             .wear = ReadWear(item.Get("wear"), kit)};
-        if (const auto iconWear = item.Find("iconWear")) option.iconWear = ReadWear(*iconWear, kit);
+        if (const auto iconWear = item.Find("iconWear")) option.iconLook.wear = ReadWear(*iconWear, kit);
+        if (const auto iconBack = item.Find("iconBack")) option.iconLook.back = ReadWear(*iconBack, kit);
+        if (const auto iconFrame = item.Find("iconFrame")) option.iconLook.frame = ReadSquare(*iconFrame);
+        option.iconLook.eachBody = item.Bool("iconEachBody", false);
         if (const auto words = item.Find("for")) {
             for (const auto& [word, list] : words->Members()) option.words.emplace_back(word, values(list));
         }
@@ -261,12 +305,14 @@ std::vector<SkinPlan> CastSkins(const Kit& kit, const Cast& cast, const CastMemb
 std::vector<PlayerSkin> PlayerSkins(const Kit& kit, const Catalogue& catalogue, const std::string& body) {
     std::vector<PlayerSkin> skins;
     std::set<std::string> names;
+    const auto drawing = catalogue.bodyDrawings.find(body);
+    const std::string drawn = drawing != catalogue.bodyDrawings.end() ? drawing->second : body;
     for (const PlayerOption& option : catalogue.options) {
         // Every combination of the option's words, the first word changing slowest.
         std::vector<std::size_t> at(option.words.size(), 0);
         for (bool more = true; more;) {
             Words inName{{std::string(BODY_WORD), body}};
-            Words inPictures = inName;
+            Words inPictures{{std::string(BODY_WORD), drawn}};
             for (std::size_t i = 0; i < option.words.size(); ++i) {
                 const auto& [key, value] = option.words[i].second[at[i]];
                 inName[option.words[i].first] = key;
@@ -275,8 +321,12 @@ std::vector<PlayerSkin> PlayerSkins(const Kit& kit, const Catalogue& catalogue, 
             PlayerSkin skin{
                 {FillPattern(option.skin, inName, catalogue.file), Dress(kit, option.wear, inPictures, catalogue.file)},
                 option.icon.empty() ? std::string() : FillPattern(option.icon, inName, catalogue.file)};
+            const IconLook& look = option.iconLook;
             skin.iconPictures =
-                option.iconWear.empty() ? skin.skin.pictures : Dress(kit, option.iconWear, inPictures, catalogue.file);
+                look.wear.empty() ? skin.skin.pictures : Dress(kit, look.wear, inPictures, catalogue.file);
+            skin.iconBack = Dress(kit, look.back, inPictures, catalogue.file);
+            skin.iconFrame = look.frame;
+            skin.iconEachBody = look.eachBody;
             if (!names.insert(skin.skin.name).second) {
                 throw ContentError(catalogue.file, 0, fmt::format("the option \"{}\" is made twice", skin.skin.name));
             }
@@ -292,7 +342,7 @@ std::vector<PlayerSkin> PlayerSkins(const Kit& kit, const Catalogue& catalogue, 
         }
     }
     for (const auto& [name, wear] : kit.overlays) {
-        skins.push_back({{"overlay/" + name, Dress(kit, wear, {{std::string(BODY_WORD), body}}, kit.file)}, "", {}});
+        skins.push_back({{"overlay/" + name, Dress(kit, wear, {{std::string(BODY_WORD), drawn}}, kit.file)}, "", {}});
     }
     return skins;
 }

@@ -102,13 +102,22 @@ struct CastMember {
 struct Cast {
     std::filesystem::path file;
     bool layered = false;  // the book's avatars are layered pictures rather than skeletons
+    std::string mapBook;   // the book whose villa-map faces the book's map shows, when not its own
     std::vector<CastMember> members;
+};
+
+// How an option's wardrobe icon is drawn beyond the option's own pictures.
+struct IconLook {
+    Wear wear;  // what it shows, when the option itself draws nothing (an eye shape)
+    Wear back;  // drawn faintly behind, to place a small piece (the head behind an earring); not cropped to
+    std::array<double, 3> frame{};  // left, top and side of a fixed square, for a piece worn in pairs; 0 crops
+    bool eachBody = false;          // the bodies wear different garments under the id: show each, side by side
 };
 
 struct PlayerOption {
     std::string skin;  // the skin's name pattern
     std::string icon;  // the pattern of its wardrobe icon's name ("hair.{hair}"); empty for none
-    Wear iconWear;     // what its icon shows, when the option itself draws nothing (an eye shape)
+    IconLook iconLook;
     // Each word's values: key (in the skin's name) and value (in the pictures).
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> words;
     Wear wear;
@@ -116,7 +125,10 @@ struct PlayerOption {
 
 struct Catalogue {
     std::filesystem::path file;
+    // The body choices' ids, which the wardrobe stores ("0" the first), and the word each is drawn under in the
+    // kit's pictures ("body_1").
     std::vector<std::string> bodies;
+    std::map<std::string, std::string> bodyDrawings;
     std::vector<PlayerOption> options;
     // Wardrobe icons drawn as a round swatch of colour: icon name ("tint.brown") to colour.
     std::vector<std::pair<std::string, std::string>> swatches;
@@ -127,7 +139,18 @@ struct PlayerSkin {
     SkinPlan skin;
     std::string icon;
     std::vector<WornPicture> iconPictures;  // the skin's own pictures unless the option says otherwise
+    std::vector<WornPicture> iconBack;
+    std::array<double, 3> iconFrame{};
+    bool iconEachBody = false;
 };
+
+// The part skin that the player's skeleton wears for an item of a wardrobe section, by the names the player avatar
+// gives its parts: "<section>/<section><id>" for most ("daywear", "2" is "daywear/daywear2"), "earring/earring2"
+// for earrings, "shoes/footwear1", "tattoos/tattooarm1", and "<kind>/<kind><n>" for an id "<kind>.<n>". Empty for
+// the sections whose choice colours or shapes the others (skin, body, tint).
+std::string ItemSkin(std::string_view section, const std::string& id);
+// The wardrobe section of an item's part skin: "earring/earring2" is of earrings, "shoes/footwear1" of shoes.
+std::string ItemSection(const std::string& skin);
 
 // Each throws a ContentError at the line of the first fault.
 Kit ReadKit(const std::filesystem::path& file, const std::filesystem::path& parts);

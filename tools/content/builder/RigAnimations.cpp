@@ -94,7 +94,8 @@ base::Json Attachment(const std::string& name) {
                                     base::Json::Array().Push(base::Json::Object().Set("time", 0).Set("name", name)));
 }
 
-// An expression holds its face, with the brows and the head drifting a little so that it does not freeze.
+// An expression holds its face from its first frame, since the skeleton's mix eases it in and a still picture
+// freezes it at time 0; the brows and the head then drift a little so that it does not freeze.
 base::Json Expression(const std::string& expression) {
     const Face& face = FaceOf(expression);
     const double half = EXPRESSION_LENGTH / 2;
