@@ -113,7 +113,8 @@ TEST_F(RuntimeProgressTest, AStepRecordsTheCastInSlotOrderTheOverridesAndTheScen
     EXPECT_EQ(choice.skins->Find(std::string("PLAYER"))->skin, "nude");
 
     SceneSkinManager::SetSkin("player", "daywear");
-    EXPECT_EQ(progress.runtimeSave->VM[1].skins->Find(std::string("PLAYER"))->skin, "nude") << "each step keeps its own copy";
+    EXPECT_EQ(progress.runtimeSave->VM[1].skins->Find(std::string("PLAYER"))->skin, "nude")
+        << "each step keeps its own copy";
 }
 
 TEST_F(RuntimeProgressTest, WhileReplayingAMatchingLineTakesTheRecordedStageNotTheLiveOne) {
