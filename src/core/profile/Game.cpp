@@ -21,6 +21,7 @@
 #include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
 #include "home/library/LibraryData.h"
+#include "player/autosave/RuntimeProgress.h"
 
 namespace core {
 
@@ -29,8 +30,6 @@ namespace {
 const bool registered = engine::RegisterComponent<Game>("Game");
 
 constexpr std::string_view INVALID_BOOK = "invalid";
-constexpr std::string_view AUTOSAVE_PREFIX = "Autosave_";
-constexpr std::string_view AUTOSAVE_EXTENSION = ".json";
 constexpr std::string_view LEGACY_CLOSET_BOOKS[][2] = {{"sunvara_4", "closet_unlocks"}, {"sunvara_5", "closet_used"}};
 constexpr std::string_view SANITY_RULE = "----------------------------------------------------------";
 constexpr double UPLOAD_DELAY = 1;
@@ -368,8 +367,7 @@ void Game::DeleteAutosaves() {
                     base::Log::Warning("--- DeleteAutosaves book is null or key empty");
                     continue;
                 }
-                App::DeleteFile(std::string(AUTOSAVE_PREFIX) + book->key + std::string(AUTOSAVE_EXTENSION),
-                                DataFolder());
+                RuntimeProgress::Delete(RuntimeProgress::GetAutoSaveNames(book->key));
             }
         }
         base::Log::Info("Delete old Autosaves: Completed");

@@ -8,6 +8,7 @@
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "home/library/LibraryData.h"
+#include "player/autosave/RuntimeProgress.h"
 #include "services/analytics/Analytics.h"
 
 namespace core {
@@ -187,7 +188,7 @@ void Game::TEST_FixMissingData(std::string_view book) {
             Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_MISSING_PLAYERNAME, "");
             PlayingEpisodeSet(book, 1);
             record->currentEpisode = 1;
-            App::DeleteFile("Autosave_" + record->key + ".json", {std::string(SAVE_FOLDER)});
+            RuntimeProgress::Delete(RuntimeProgress::GetAutoSaveNames(record->key));
             Save(false, true);
         }
     } catch (const std::exception&) {

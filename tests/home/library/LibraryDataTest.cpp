@@ -198,10 +198,12 @@ TEST_F(LibraryDataTest, TheAutosaveOfEveryCatalogueBookIsDeleted) {
     LoadCatalogue();
     for (const char* key : {"sunvara_12", "extra", "elsewhere"}) {
         ASSERT_TRUE(App::SaveText(std::string("Autosave_") + key + ".json", {"Data"}, "{}"));
+        ASSERT_TRUE(App::SaveText(std::string("Autosave_") + key + "_Cloud.json", {"Data"}, "{}"));
     }
     game.DeleteAutosaves();
     EXPECT_FALSE(App::LoadText("Autosave_sunvara_12.json", {"Data"}));
     EXPECT_FALSE(App::LoadText("Autosave_extra.json", {"Data"}));
+    EXPECT_FALSE(App::LoadText("Autosave_extra_Cloud.json", {"Data"})) << "the cloud copy goes with it";
     EXPECT_TRUE(App::LoadText("Autosave_elsewhere.json", {"Data"})) << "not a catalogue book";
     EXPECT_TRUE(Logged("Delete old Autosaves: Completed"));
 
