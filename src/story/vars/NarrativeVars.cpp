@@ -110,7 +110,8 @@ std::optional<std::string> Decipher(std::string_view text) {
         return std::nullopt;
     }
     try {
-        return Encrypter::DecryptRijndael(text, *phrase);
+        auto plain = Encrypter::DecryptRijndael(text, *phrase);
+        return plain && !plain->empty() ? plain : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -217,7 +218,10 @@ bool NarrativeVars::Load() {
     std::optional<std::string> text;
     if (stored) {
         const auto enciphered = App::LoadText(VARS_ENCRYPTED_FILE, DataFolder());
-        text = enciphered ? Decipher(*enciphered) : std::nullopt;
+        // A text that does not decipher is read as it stands, as a store saved without a pass phrase is.
+        if (enciphered) {
+            text = Decipher(*enciphered).value_or(*enciphered);
+        }
     } else {
         text = App::LoadTextBundled(VARS_FILE, DataFolder());
     }

@@ -96,6 +96,16 @@ TEST_F(NarrativeVarsTest, UnreadableFileIsSetAsideBeforeAnEmptyStoreIsSaved) {
     }
 }
 
+TEST_F(NarrativeVarsTest, PlainStoreAndBundledCopyLoad) {
+    Write("vars.dat", R"({"seasons":{"05":{"episodes":{"001":{"var":{"$global_a":1}}}}}})");
+    EXPECT_TRUE(Start().GetSeasonVar(5));
+    std::filesystem::remove(Stored("vars.dat"));
+    Write("vars.json", R"({"seasons":{"06":{"episodes":{}}}})");
+    NarrativeVars& bundled = Start();
+    EXPECT_TRUE(bundled.GetSeasonVar(6));
+    EXPECT_FALSE(std::filesystem::exists(Stored("vars.dat")));  // loaded, so nothing is written yet
+}
+
 TEST_F(NarrativeVarsTest, NullContainersAndUnstorableValuesAreSkipped) {
     WriteEnciphered(R"({"gameVersion":"x","seasons":{"05":{"episodes":{"001":{"var":{
         "$s05001_ok":3,"$s05001_obj":{},"$s05001_list":[1],"$s05001_big":9999999999,"$s05001_half":1.5,
