@@ -20,6 +20,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "home/library/LibraryData.h"
+#include "story/vars/NarrativeVars.h"
 
 namespace core {
 
@@ -118,6 +119,10 @@ Game* App::GetGame() {
 
 LibraryData* App::Library() {
     return LibraryData::Instance();
+}
+
+NarrativeVars* App::GetNarrativeVars() {
+    return NarrativeVars::Instance();
 }
 
 Marovans* App::GetMarovans() {

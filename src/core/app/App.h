@@ -27,6 +27,7 @@ class CoreNetwork;
 class LocalNotifications;
 class Game;
 class LibraryData;
+class NarrativeVars;
 class Marovans;
 class FacebookManager;
 class GPGSManager;
@@ -61,6 +62,7 @@ public:
     // The root object's managers; null until each comes up.
     static Game* GetGame();
     static LibraryData* Library();
+    static NarrativeVars* GetNarrativeVars();
     static Marovans* GetMarovans();
     // The sign-in fronts among the root object's children; null when the root carries none.
     static FacebookManager* Facebook();

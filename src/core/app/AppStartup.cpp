@@ -26,6 +26,7 @@
 #include "services/social/FacebookManager.h"
 #include "services/social/GPGSManager.h"
 #include "services/social/SignInAppleManager.h"
+#include "story/vars/NarrativeVars.h"
 
 namespace core {
 
@@ -107,6 +108,8 @@ void App::Startup() {
     state._net = engine::Ref<CoreNetwork>(root->GetComponent<CoreNetwork>());
     // The profile loads its save file as it is added.
     root->AddComponent<Game>();
+    // The story variables load their file as they are added, before the catalogue.
+    root->AddComponent<NarrativeVars>();
     root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();

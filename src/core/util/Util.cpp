@@ -42,9 +42,10 @@ constexpr int LARGEST_ROMAN = 3999;
 
 // Every save file of the data folder, enciphered and in its plain legacy copy.
 constexpr std::string_view LOCAL_FILES[] = {
-    "Data/dailyPrizes.json", "Data/dailyPrizes.dat", "Data/savegame.json",    "Data/savegame.dat",
-    "Data/vars.json",        "Data/vars.dat",        "Data/inbox.json",       "Data/inbox.dat",
-    "Data/pending.json",     "Data/pending.dat",     "Data/backup_vars.json", "Data/backup_vars.dat",
+    "Data/dailyPrizes.json",    "Data/dailyPrizes.dat", "Data/savegame.json",    "Data/savegame.dat",
+    "Data/vars.json",           "Data/vars.dat",        "Data/inbox.json",       "Data/inbox.dat",
+    "Data/pending.json",        "Data/pending.dat",     "Data/backup_vars.json", "Data/backup_vars.dat",
+    "Data/unreadable_vars.dat",
 };
 constexpr std::string_view BUNDLE_INFO_FOLDER = "AssetBundleInfo";
 constexpr std::string_view BUNDLE_CACHE_FOLDER = "AssetBundleCache";

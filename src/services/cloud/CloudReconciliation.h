@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Json.h"
 
@@ -31,8 +33,10 @@ struct CloudOutlets {
     // Loads the story variables of a cloud profile (compact JSON) and notes, in the map, the episodes being
     // played whose variables changed. It throws when the text is not a variable document.
     std::function<void(const std::string& varsJson, std::map<std::string, std::string>& changed)> loadVarsFromCloud;
-    // Every story variable this device holds, for the upload of the whole local profile.
-    std::function<std::map<std::string, std::map<std::string, std::map<std::string, base::Json>>>()> fullCloudVars;
+    // Every story variable this device holds, in the store's order, for the upload of the whole local profile.
+    using FullVars = std::vector<
+        std::pair<std::string, std::vector<std::pair<std::string, std::vector<std::pair<std::string, base::Json>>>>>>;
+    std::function<FullVars()> fullCloudVars;
 };
 
 class CloudReconciliation {

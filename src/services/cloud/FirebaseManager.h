@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Json.h"
@@ -41,10 +42,10 @@ public:
     // Which credential the next SignIn uses; anything but Firebase means switching to the account that owns it.
     enum class SignProvider { Firebase = 0, Facebook = 1, Apple = 2, Google = 3 };
 
-    // A story variable map: name to value.
-    using NarrativeVars = std::map<std::string, base::Json>;
-    // Season ("00") to episode ("000") to variables.
-    using FullNarrativeVars = std::map<std::string, std::map<std::string, NarrativeVars>>;
+    // A story variable map: name to value, in the order the variables were set (couples relink in that order).
+    using NarrativeVars = std::vector<std::pair<std::string, base::Json>>;
+    // Season ("00") to episode ("000") to variables, in the store's order.
+    using FullNarrativeVars = std::vector<std::pair<std::string, std::vector<std::pair<std::string, NarrativeVars>>>>;
 
     FirebaseManager();
     ~FirebaseManager() override;
