@@ -107,13 +107,17 @@ void SwitchViewController::SetCurrentFocus(SwitchViewTransition* element) {
     if (currentStatus != SwitchViewStatus::CLOSE) {
         return;
     }
+    if (element != nullptr) {
+        currentFocus = engine::Ref<SwitchViewTransition>(element);
+    }
     if (IsSlot(element)) {
         Focus(*element);
         return;
     }
-    // A narrator's line, or none: the contestant in focus keeps it while they are on stage, else the player.
-    SwitchViewTransition* previous = currentFocus.Get();
-    SwitchViewTransition* target = IsSlot(previous) && HoldsCharacter(*previous) ? previous : player.Get();
+    // The narrator's line puts the player in focus; a line without a slot leaves the focus with the contestant who
+    // has it while they are on stage, else with the player.
+    SwitchViewTransition* candidate = currentFocus.Get();
+    SwitchViewTransition* target = IsSlot(candidate) && HoldsCharacter(*candidate) ? candidate : player.Get();
     if (target != nullptr) {
         Focus(*target);
     }

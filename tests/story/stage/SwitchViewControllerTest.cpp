@@ -21,6 +21,7 @@ protected:
         controller->player = Slot(stage, "Player", {0, -300}, {0, -200}, {-250, -300});
         controller->marovan1 = Slot(stage, "Marovan1", {-200, 0}, {0, 0}, {-300, 0});
         controller->marovan2 = Slot(stage, "Marovan2", {200, 0}, {0, 0}, {300, 0});
+        controller->narrator = Slot(stage, "Narrator", {0, 400}, {0, 400}, {0, 400});
         engine::Object& background = engine::Object::Create("Background", &stage);
         engine::Object::Create("Picture", &background);
         controller->background = engine::Ref<engine::Object>(&background);
@@ -106,9 +107,11 @@ TEST_F(SwitchViewControllerTest, TheSpeakerTakesTheFocusAndANarratorLineKeepsOrG
         bool marovan1OnStage;
         const engine::Ref<SwitchViewTransition>* focused;
     } lines[] = {
-        {"a narrator line before anyone spoke", nullptr, true, &controller->player},
+        {"a line without a slot before anyone spoke", nullptr, true, &controller->player},
         {"the first contestant speaks", controller->marovan1.Get(), true, &controller->marovan1},
-        {"a narrator line keeps the contestant", nullptr, true, &controller->marovan1},
+        {"a line without a slot keeps the contestant", nullptr, true, &controller->marovan1},
+        {"the narrator's line puts the player in focus", controller->narrator.Get(), true, &controller->player},
+        {"the first contestant again", controller->marovan1.Get(), true, &controller->marovan1},
         {"once the contestant left, the player", nullptr, false, &controller->player},
         {"the second contestant speaks", controller->marovan2.Get(), true, &controller->marovan2},
     };
