@@ -122,7 +122,8 @@ void RuntimeProgress::Delete(std::span<const std::string> fileNames) {
     }
 }
 
-void RuntimeProgress::Register(const AutosaveEpisode& episode, std::string_view fullPath, std::string_view md5) {
+void RuntimeProgress::RegisterCommands_RuntimeProgress(const AutosaveEpisode& episode, std::string_view fullPath,
+                                                       std::string_view md5) {
     RuntimeSave record;
     record.bookKey = episode.bookKey;
     record.bookID = episode.bookID;
@@ -136,7 +137,8 @@ void RuntimeProgress::Register(const AutosaveEpisode& episode, std::string_view 
     }
 }
 
-void RuntimeProgress::RegisterStep(std::string_view lineId, std::string_view text, int option, const StageCast& stage) {
+void RuntimeProgress::OnRegisterRuntimeProgress(std::string_view lineId, std::string_view text, int option,
+                                                const StageCast& stage) {
     if (!runtimeSave) {
         base::Log::Warning("Step recorded before the episode's record was made: " + std::string(lineId));
         return;
@@ -171,19 +173,21 @@ void RuntimeProgress::RecordLiveStage(RuntimeSaveItem& step, const StageCast& st
     }
 }
 
-void RuntimeProgress::RegisterScene(std::string_view name, std::string_view anim, std::string_view dress,
-                                    int numChanges) {
+void RuntimeProgress::OnRegisterRuntimeScene(std::string_view name, std::string_view anim, std::string_view dress,
+                                             int numChanges) {
     nextScene = RuntimeSceneItem{std::string(name), std::string(anim), std::string(dress), numChanges};
 }
 
-void RuntimeProgress::RegisterView(std::string_view view) {
+void RuntimeProgress::OnRegisterRuntimeView(std::string_view view) {
     if (runtimeSave) {
         runtimeSave->view = std::string(view);
     }
 }
 
-void RuntimeProgress::RegisterNewCard(const BookCharacterCard& card) {
+void RuntimeProgress::OnRegisterRuntimeNewCard(const BookCharacterCard& card) {
     if (!runtimeSave) {
+        // Nothing to hold the card: the episode was never registered.
+        base::Log::Warning(" + Registered RuntimeProgress Card Error: no autosave record for " + card.keyName);
         return;
     }
     if (!runtimeSave->Cards) {

@@ -70,14 +70,15 @@ public:
     static void Delete(std::span<const std::string> fileNames);
 
     // Starts a new, empty record for the episode at each set-up; md5 is the script's text asset's.
-    void Register(const AutosaveEpisode& episode, std::string_view fullPath, std::string_view md5);
+    void RegisterCommands_RuntimeProgress(const AutosaveEpisode& episode, std::string_view fullPath,
+                                          std::string_view md5);
     // Records a line (option LINE) or a choice with the stage as it stands. While a record is replayed and its
     // step under the cursor is this line, that step's stage is recorded instead of the live one.
-    void RegisterStep(std::string_view lineId, std::string_view text, int option, const StageCast& stage);
+    void OnRegisterRuntimeProgress(std::string_view lineId, std::string_view text, int option, const StageCast& stage);
     // The scene that the next steps are recorded with.
-    void RegisterScene(std::string_view name, std::string_view anim, std::string_view dress, int numChanges);
-    void RegisterView(std::string_view view);
-    void RegisterNewCard(const BookCharacterCard& card);
+    void OnRegisterRuntimeScene(std::string_view name, std::string_view anim, std::string_view dress, int numChanges);
+    void OnRegisterRuntimeView(std::string_view view);
+    void OnRegisterRuntimeNewCard(const BookCharacterCard& card);
 
     // Writes the record under that name in "Data"; false, logged, on failure.
     bool Save(std::string_view fileName) const;

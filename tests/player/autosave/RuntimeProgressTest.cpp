@@ -21,10 +21,11 @@ protected:
     // A record of the episode with that many lines, the last one chosen as option 1.
     RuntimeProgress Played(int steps, const AutosaveEpisode& episode = EPISODE) {
         RuntimeProgress progress;
-        progress.Register(episode, "Books/BooksData/sunvara_6/Scripts/E4", "ABC");
-        progress.RegisterScene("beach", "In", "SWIMWEAR", 1);
+        progress.RegisterCommands_RuntimeProgress(episode, "Books/BooksData/sunvara_6/Scripts/E4", "ABC");
+        progress.OnRegisterRuntimeScene("beach", "In", "SWIMWEAR", 1);
         for (int i = 0; i < steps; ++i) {
-            progress.RegisterStep("line" + std::to_string(i), "Text", i + 1 == steps ? 1 : RuntimeSaveItem::LINE, {});
+            progress.OnRegisterRuntimeProgress("line" + std::to_string(i), "Text",
+                                               i + 1 == steps ? 1 : RuntimeSaveItem::LINE, {});
         }
         return progress;
     }
@@ -83,16 +84,16 @@ TEST_F(RuntimeProgressTest, PacksReadBackAndBrokenOnesAreRepairedWithAWarning) {
 
 TEST_F(RuntimeProgressTest, AStepRecordsTheCastInSlotOrderTheOverridesAndTheScene) {
     RuntimeProgress progress;
-    progress.Register(EPISODE, "path", "ABC");
-    progress.RegisterStep("intro", "Before any scene", RuntimeSaveItem::LINE, {});
+    progress.RegisterCommands_RuntimeProgress(EPISODE, "path", "ABC");
+    progress.OnRegisterRuntimeProgress("intro", "Before any scene", RuntimeSaveItem::LINE, {});
 
-    progress.RegisterScene("pool", "In", "PARTYWEAR", 2);
+    progress.OnRegisterRuntimeScene("pool", "In", "PARTYWEAR", 2);
     SceneSkinManager::SetSkin("player", "nude");
     StageCast stage;
     stage.onStage = {{"marco", AvatarDress::PARTYWEAR}, {"", AvatarDress::SWIMWEAR}};
     stage.offScreen = {{"lia", AvatarDress::DAYWEAR}, {"dario", AvatarDress::SLEEP}, {"ignored", AvatarDress::NUDE}};
     stage.portraits = {{"marco", AvatarDress::PARTYWEAR}, {"", AvatarDress::NUDE}, {"lia", AvatarDress::EVENINGWEAR}};
-    progress.RegisterStep("choice", "Go swimming", 2, stage);
+    progress.OnRegisterRuntimeProgress("choice", "Go swimming", 2, stage);
 
     const RuntimeSave& record = *progress.runtimeSave;
     ASSERT_EQ(record.VM.size(), 2u);
@@ -122,13 +123,13 @@ TEST_F(RuntimeProgressTest, WhileReplayingAMatchingLineTakesTheRecordedStageNotT
     progress.runtimePlayback = progress.runtimeSave->CopyKeepingSteps(2);
     progress.runtimePlayback->VM[0].groups = std::vector<std::string>{"1|marco|NUDE"};
     progress.runtimePlayback->VM[0].scn = "villa|In|SLEEP|4";
-    progress.Register(EPISODE, "path", "ABC");
+    progress.RegisterCommands_RuntimeProgress(EPISODE, "path", "ABC");
     EXPECT_TRUE(Logged("== REPLAY SAVED PROGRESS ["));
 
     const StageCast live{{{"lia", AvatarDress::DAYWEAR}}, {}, {}};
-    progress.RegisterStep("line0", "Text", RuntimeSaveItem::LINE, live);
+    progress.OnRegisterRuntimeProgress("line0", "Text", RuntimeSaveItem::LINE, live);
     progress.runtimePlayback->GetNextStep();
-    progress.RegisterStep("another", "Text", RuntimeSaveItem::LINE, live);
+    progress.OnRegisterRuntimeProgress("another", "Text", RuntimeSaveItem::LINE, live);
 
     const auto& steps = progress.runtimeSave->VM;
     EXPECT_EQ(steps[0].groups, std::vector<std::string>{"1|marco|NUDE"});
@@ -139,9 +140,9 @@ TEST_F(RuntimeProgressTest, WhileReplayingAMatchingLineTakesTheRecordedStageNotT
 
 TEST_F(RuntimeProgressTest, AChoiceWritesAFileThatTheNextVisitReplays) {
     RuntimeProgress progress = Played(3);
-    progress.RegisterView("CLOSE");
+    progress.OnRegisterRuntimeView("CLOSE");
     BookCharacterCard card{"marco", {"Lifeguard", "Loves the sea"}};
-    progress.RegisterNewCard(card);
+    progress.OnRegisterRuntimeNewCard(card);
     ASSERT_TRUE(progress.Save(RuntimeProgress::GetAutoSaveName()));
 
     const base::Json file = base::Json::Parse(StoredText());
