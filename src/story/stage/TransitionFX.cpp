@@ -16,32 +16,37 @@ namespace {
 
 const bool registered = engine::RegisterComponent<TransitionFX>("TransitionFX");
 
-TransitionFX* StandingIn(const engine::Scene& scene) {
+// An overlay of the scene; with standingOnly, one that is not fading out already.
+TransitionFX* OverlayIn(const engine::Scene& scene, bool standingOnly) {
     for (const auto& root : scene.Roots()) {
         if (!root || root->IsDestroying() || root->Name() != TransitionFX::runtimeName) {
             continue;
         }
         auto* overlay = root->GetComponent<TransitionFX>();
-        if (overlay != nullptr && !overlay->IsFadingOut()) {
+        if (overlay != nullptr && !(standingOnly && overlay->IsFadingOut())) {
             return overlay;
         }
     }
     return nullptr;
 }
 
-}  // namespace
-
-TransitionFX* TransitionFX::Find() {
+TransitionFX* FindOverlay(bool standingOnly) {
     engine::World* world = engine::World::CurrentOrNull();
     if (world == nullptr) {
         return nullptr;
     }
-    TransitionFX* found = StandingIn(world->ActiveScene());
-    return found != nullptr ? found : StandingIn(world->KeptScene());
+    TransitionFX* found = OverlayIn(world->ActiveScene(), standingOnly);
+    return found != nullptr ? found : OverlayIn(world->KeptScene(), standingOnly);
+}
+
+}  // namespace
+
+TransitionFX* TransitionFX::Find() {
+    return FindOverlay(true);
 }
 
 void TransitionFX::Start(int fadeId) {
-    if (Find() != nullptr) {
+    if (FindOverlay(false) != nullptr) {
         // Two changes may overlap: each gets its own overlay, and each Stop removes one of them.
         base::Log::Warning("Unable to instantiate TransitionFX\nREASON: Found instance");
     }

@@ -46,6 +46,13 @@ TEST_F(TransitionFXTest, EachStopFadesOutAnOverlayThatStillStands) {
     TransitionFX::Stop();
     Seconds(0.3);
     EXPECT_TRUE(Overlays().empty());
+
+    // One on its way out still counts as there when the next change starts.
+    TransitionFX::Start(TransitionFX::PLAIN);
+    TransitionFX::Stop();
+    lines->clear();
+    TransitionFX::Start(TransitionFX::PLAIN);
+    EXPECT_TRUE(Logged("REASON: Found instance"));
 }
 
 TEST_F(TransitionFXTest, TheBlackFadeColoursTheFirstImageAndAMissingTemplateIsOnlyLogged) {
