@@ -91,12 +91,18 @@ void SwitchViewController::InterfaceTransition(bool zoomIn) {
         playerDialogTransform->GetTransform().SetAnchoredPosition(
             zoomIn ? playerDialogFocusTransform->GetTransform().AnchoredPosition() : startDialoguePosition);
     }
+    for (engine::motion::Tween& tween : interfaceTweens) {
+        tween.Kill();
+    }
+    interfaceTweens.clear();
     if (background && background->ChildCount() > 0) {
-        engine::motion::Tween::Scale(background->Child(0), zoomIn ? ZOOM_IN_SCALE : 1.0f, transitionDuration);
+        interfaceTweens.push_back(
+            engine::motion::Tween::Scale(background->Child(0), zoomIn ? ZOOM_IN_SCALE : 1.0f, transitionDuration));
     }
     for (const auto& separator : separatorImages) {
         if (separator) {
-            engine::motion::Tween::Fade(*separator, zoomIn ? 0.0f : 1.0f, transitionDuration);
+            interfaceTweens.push_back(
+                engine::motion::Tween::Fade(*separator, zoomIn ? 0.0f : 1.0f, transitionDuration));
         }
     }
     currentStatus = zoomIn ? SwitchViewStatus::CLOSE : SwitchViewStatus::BODY;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/motion/Tween.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -67,6 +68,9 @@ private:
     void Focus(SwitchViewTransition& target);
     bool IsSlot(const SwitchViewTransition* element) const;
     bool HoldsCharacter(const SwitchViewTransition& element) const;
+
+    // The interface's tweens under way; a new switch replaces them, as the slots' own moves are replaced.
+    std::vector<engine::motion::Tween> interfaceTweens;
 };
 
 }  // namespace core
