@@ -50,8 +50,10 @@ bool IsStorable(const base::Json& value) {
     if (!value.IsNumber() || !value.IsInteger()) {
         return false;
     }
-    const std::int64_t number = value.AsInt64();
-    return number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max();
+    // The strict reader gives nothing for a whole number beyond 64 bits, which AsInt64 would read as 0.
+    const std::optional<std::int64_t> number = base::JsonToInt64(value);
+    return number && *number >= std::numeric_limits<std::int32_t>::min() &&
+           *number <= std::numeric_limits<std::int32_t>::max();
 }
 
 // The members of a container: none for null or absent, null for another kind than an object.

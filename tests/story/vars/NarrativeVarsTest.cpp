@@ -108,7 +108,8 @@ TEST_F(NarrativeVarsTest, PlainStoreAndBundledCopyLoad) {
 
 TEST_F(NarrativeVarsTest, NullContainersAndUnstorableValuesAreSkipped) {
     WriteEnciphered(R"({"gameVersion":"x","seasons":{"05":{"episodes":{"001":{"var":{
-        "$s05001_ok":3,"$s05001_obj":{},"$s05001_list":[1],"$s05001_big":9999999999,"$s05001_half":1.5,
+        "$s05001_ok":3,"$s05001_obj":{},"$s05001_list":[1],"$s05001_big":9999999999,
+        "$s05001_huge":18446744073709551615,"$s05001_half":1.5,
         "$s05001_text":"t"}},"002":{"var":null}}},"06":{"episodes":null}},"globals":null})");
     const NarrativeVars& vars = Start();
     ASSERT_NE(vars.GetSeasonVar(5), nullptr);
