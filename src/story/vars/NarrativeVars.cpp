@@ -237,10 +237,13 @@ bool NarrativeVars::Load() {
     }
     Reset();
     // The player's choices stay on disk beside the new store rather than under it; a file that cannot be moved
-    // is not written over either.
-    if (!stored || SetAsideUnreadable()) {
-        Save();
+    // is not written over by this or any later save.
+    if (stored && !SetAsideUnreadable()) {
+        keepUnreadable = true;
+        base::Log::Error("The unreadable story variables stay in place and nothing is saved over them");
+        return false;
     }
+    Save();
     return false;
 }
 
@@ -261,6 +264,10 @@ bool NarrativeVars::SetAsideUnreadable() const {
 }
 
 void NarrativeVars::Save() const {
+    if (keepUnreadable) {
+        base::Log::Error("Story variables not saved: the unreadable file could not be set aside");
+        return;
+    }
     App::SaveText(VARS_ENCRYPTED_FILE, DataFolder(), Cipher(data.ToJson()));
 }
 

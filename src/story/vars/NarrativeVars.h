@@ -66,6 +66,7 @@ public:
 
     // True when a file was read and parsed; otherwise the store starts empty and is saved.
     bool Load();
+    // Writes nothing while an unreadable file that could not be set aside is in place.
     void Save() const;
     void Reset();
     // Removes the current book's season. Does not save.
@@ -93,6 +94,8 @@ private:
     bool SetAsideUnreadable() const;
 
     NarrativeVars_Data data;
+    // Set when an unreadable file could not be moved aside: no save may then write over it.
+    bool keepUnreadable = false;
 };
 
 }  // namespace core

@@ -96,6 +96,21 @@ TEST_F(NarrativeVarsTest, UnreadableFileIsSetAsideBeforeAnEmptyStoreIsSaved) {
     }
 }
 
+TEST_F(NarrativeVarsTest, UnreadableFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    // A folder that is not empty cannot be replaced by the file.
+    std::filesystem::create_directories(Stored("unreadable_vars.dat"));
+    Write("unreadable_vars.dat/kept", "kept");
+    Write("vars.dat", "not a store at all");
+    NarrativeVars& vars = Start();
+    EXPECT_TRUE(Logged("Cannot set the unreadable story variables aside"));
+    vars.SetEpisodeVar(5, 1, "$s05001_x", 1);
+    vars.Save();
+    std::map<std::string, std::string> changes;
+    vars.LoadFromCloud(R"({"05":{"001":{"*s05001_x":2}}})", changes);
+    EXPECT_EQ(base::ReadFile(Stored("vars.dat")), "not a store at all");
+    EXPECT_TRUE(Logged("Story variables not saved: the unreadable file could not be set aside"));
+}
+
 TEST_F(NarrativeVarsTest, PlainStoreAndBundledCopyLoad) {
     Write("vars.dat", R"({"seasons":{"05":{"episodes":{"001":{"var":{"$global_a":1}}}}}})");
     EXPECT_TRUE(Start().GetSeasonVar(5));
