@@ -157,7 +157,7 @@ bool Game::LoadSaveGame() {
     if (!parsed || !parsed->IsObject() || parsed->Size() == 0) {
         base::Log::Warning("Savegame is empty");
         Savegame = base::Json::Object();
-        if (StoredFileHasText(fileName) && !SetAside(fileName)) {
+        if (StoredFileHasText(fileName) && !App::SetAside(fileName, DataFolder(), UNREADABLE_SAVE_FILE, "profile")) {
             keepUnreadable = true;
             base::Log::Error("The unreadable profile stays in place and nothing is saved over it");
         } else {
@@ -169,34 +169,6 @@ bool Game::LoadSaveGame() {
     CheckSanity(true);
     OnLoaded();
     return true;
-}
-
-// An unreadable profile is kept beside the data under a name of its own, so that nothing the player had is
-// overwritten unseen; false when it could not be moved.
-bool Game::SetAside(std::string_view fileName) {
-    const auto from = App::GetPersistentPath(fileName, DataFolder());
-    if (!from) {
-        return false;
-    }
-    for (int copy = 1; copy <= MOST_UNREADABLE_COPIES; ++copy) {
-        const std::string name =
-            std::string(UNREADABLE_SAVE_FILE) + (copy == 1 ? std::string() : "." + std::to_string(copy));
-        const auto to = App::GetPersistentPath(name, DataFolder());
-        std::error_code error;
-        if (!to || std::filesystem::exists(std::filesystem::symlink_status(*to, error))) {
-            continue;
-        }
-        std::filesystem::rename(*from, *to, error);
-        if (error) {
-            base::Log::Error("Cannot set the unreadable profile aside: " + error.message());
-            return false;
-        }
-        base::Log::Warning("The unreadable profile was moved to " + to->string());
-        return true;
-    }
-    base::Log::Error("Cannot set the unreadable profile aside: " + std::to_string(MOST_UNREADABLE_COPIES) +
-                     " earlier copies are kept already");
-    return false;
 }
 
 void Game::ReloadDefault() {

@@ -48,7 +48,6 @@ public:
     // Where an unreadable profile file is moved before the default replaces it.
     // Unreadable profiles set aside: this name, then the same with ".2", ".3" and so on.
     static constexpr std::string_view UNREADABLE_SAVE_FILE = "savegame.unreadable";
-    static constexpr int MOST_UNREADABLE_COPIES = 20;
     static constexpr int DEFAULT_GEMS = 20;
     static constexpr std::int64_t MAX_BALANCE = 2147483647;
     // Stored time stamps read back no later than the end of year 9999.
@@ -238,7 +237,6 @@ protected:
 private:
     engine::Routine CR_Upload();
     bool WriteFile();
-    bool SetAside(std::string_view fileName);
     base::Json& Node(base::Json& parent, std::string_view key);
     base::Json& NodeOf(std::string_view key);
     void StoreText(base::Json& node, std::string_view key, std::string text, std::string_view cloudPath);

@@ -1,5 +1,6 @@
 #include "core/util/Util.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -42,11 +43,12 @@ constexpr int LARGEST_ROMAN = 3999;
 
 // Every save file of the data folder, enciphered and in its plain legacy copy.
 constexpr std::string_view LOCAL_FILES[] = {
-    "Data/dailyPrizes.json",    "Data/dailyPrizes.dat", "Data/savegame.json",    "Data/savegame.dat",
-    "Data/vars.json",           "Data/vars.dat",        "Data/inbox.json",       "Data/inbox.dat",
-    "Data/pending.json",        "Data/pending.dat",     "Data/backup_vars.json", "Data/backup_vars.dat",
-    "Data/unreadable_vars.dat",
+    "Data/dailyPrizes.json", "Data/dailyPrizes.dat", "Data/savegame.json",    "Data/savegame.dat",
+    "Data/vars.json",        "Data/vars.dat",        "Data/inbox.json",       "Data/inbox.dat",
+    "Data/pending.json",     "Data/pending.dat",     "Data/backup_vars.json", "Data/backup_vars.dat",
 };
+// The unreadable files set aside in the data folder, each with its numbered copies.
+constexpr std::string_view SET_ASIDE_FILES[] = {Game::UNREADABLE_SAVE_FILE, "unreadable_vars.dat"};
 constexpr std::string_view BUNDLE_INFO_FOLDER = "AssetBundleInfo";
 constexpr std::string_view BUNDLE_CACHE_FOLDER = "AssetBundleCache";
 
@@ -125,14 +127,15 @@ void DeleteIfThere(const fs::path& path, bool folder) {
     }
 }
 
-// Every unreadable profile the profile set aside.
-void DeleteUnreadableProfiles(const fs::path& folder) {
+// Every unreadable file set aside.
+void DeleteSetAsideFiles(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         return;
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (entry.path().filename().string().starts_with(Game::UNREADABLE_SAVE_FILE)) {
+        const std::string name = entry.path().filename().string();
+        if (std::ranges::any_of(SET_ASIDE_FILES, [&name](std::string_view copy) { return name.starts_with(copy); })) {
             DeleteIfThere(entry.path(), false);
         }
     }
@@ -317,7 +320,7 @@ void DeleteLocalData() {
     for (std::string_view file : LOCAL_FILES) {
         Carefully([&] { DeleteIfThere(host.DataFolder() / file, false); });
     }
-    Carefully([&] { DeleteUnreadableProfiles(host.DataFolder() / "Data"); });
+    Carefully([&] { DeleteSetAsideFiles(host.DataFolder() / "Data"); });
     base::Log::Info("--- DeleteLocalData: starting AssetBundleInfo and AssetBundleCache deletion");
     Carefully([&] { DeleteIfThere(host.DataFolder().string() + "/" + std::string(BUNDLE_INFO_FOLDER), true); });
     Carefully([&] { DeleteIfThere(host.CacheFolder() / BUNDLE_CACHE_FOLDER, true); });

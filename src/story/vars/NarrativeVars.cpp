@@ -238,29 +238,13 @@ bool NarrativeVars::Load() {
     Reset();
     // The player's choices stay on disk beside the new store rather than under it; a file that cannot be moved
     // is not written over by this or any later save.
-    if (stored && !SetAsideUnreadable()) {
+    if (stored && !App::SetAside(VARS_ENCRYPTED_FILE, DataFolder(), UNREADABLE_FILE, "story variables")) {
         keepUnreadable = true;
         base::Log::Error("The unreadable story variables stay in place and nothing is saved over them");
         return false;
     }
     Save();
     return false;
-}
-
-bool NarrativeVars::SetAsideUnreadable() const {
-    const auto from = App::GetPersistentPath(VARS_ENCRYPTED_FILE, DataFolder());
-    const auto to = App::GetPersistentPath(UNREADABLE_FILE, DataFolder());
-    if (!from || !to) {
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(*from, *to, error);
-    if (error) {
-        base::Log::Error("Cannot set the unreadable story variables aside; they stay in place: " + error.message());
-        return false;
-    }
-    base::Log::Warning("The unreadable story variables were moved to " + to->string());
-    return true;
 }
 
 void NarrativeVars::Save() const {

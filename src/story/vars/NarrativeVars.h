@@ -50,7 +50,8 @@ public:
     static constexpr std::string_view VARS_ENCRYPTED_FILE = "vars.dat";
     static constexpr std::string_view VARS_FILE = "vars.json";
     static constexpr std::string_view BACKUP_FILE = "backup_vars.dat";
-    // Where an unreadable file is moved before an empty store replaces it; the local-data wipe deletes it too.
+    // Where an unreadable file is moved before an empty store replaces it, then "unreadable_vars.dat.2" and so on,
+    // so that no earlier copy is lost; the local-data wipe deletes them too.
     static constexpr std::string_view UNREADABLE_FILE = "unreadable_vars.dat";
     static constexpr std::string_view DATA_FOLDER = "Data";
 
@@ -91,8 +92,6 @@ public:
     const NarrativeVars_Data& Data() const { return data; }
 
 private:
-    bool SetAsideUnreadable() const;
-
     NarrativeVars_Data data;
     // Set when an unreadable file could not be moved aside: no save may then write over it.
     bool keepUnreadable = false;

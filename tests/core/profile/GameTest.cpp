@@ -189,7 +189,7 @@ TEST_F(GameTest, ASecondUnreadableProfileKeepsTheFirstCopy) {
 TEST_F(GameTest, AnUnreadableProfileThatCannotBeSetAsideIsNeverWrittenOver) {
     AddDefaultProfile();
     WriteStored("savegame.unreadable", "kept");
-    for (int copy = 2; copy <= Game::MOST_UNREADABLE_COPIES; ++copy) {
+    for (int copy = 2; copy <= App::MOST_SET_ASIDE_COPIES; ++copy) {
         WriteStored("savegame.unreadable." + std::to_string(copy), "kept");
     }
     WriteStored("savegame.dat", "not a profile at all");

@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -6,7 +7,9 @@
 
 #include "base/Files.h"
 #include "base/Json.h"
+#include "core/app/App.h"
 #include "core/crypto/Encrypter.h"
+#include "core/util/Util.h"
 #include "engine/scene/Object.h"
 #include "services/cloud/CloudReconciliation.h"
 #include "story/vars/NarrativeVars.h"
@@ -79,27 +82,37 @@ TEST_F(NarrativeVarsTest, SavedStoreReloadsInInsertionOrder) {
     EXPECT_EQ(data.seasons[1].first, "07");
 }
 
-TEST_F(NarrativeVarsTest, UnreadableFileIsSetAsideBeforeAnEmptyStoreIsSaved) {
-    for (const std::string_view text : {"not base64 at all", "enciphered garbage"}) {
-        if (text == "enciphered garbage") {
-            WriteEnciphered("{not json");
-        } else {
-            Write("vars.dat", text);
-        }
+TEST_F(NarrativeVarsTest, EachUnreadableFileIsSetAsideUnderAFreshNameBeforeAnEmptyStoreIsSaved) {
+    struct Case {
+        std::string_view label;
+        std::function<void()> write;
+        std::string_view copy;
+    };
+    const Case cases[] = {
+        {"no cipher text", [this] { Write("vars.dat", "not base64 at all"); }, "unreadable_vars.dat"},
+        {"no JSON inside", [this] { WriteEnciphered("{not json"); }, "unreadable_vars.dat.2"},
+    };
+    for (const Case& c : cases) {
+        c.write();
         const std::string before = *base::ReadFile(Stored("vars.dat"));
         Start();
         EXPECT_TRUE(Logged("Invalid VARS file"));
-        EXPECT_EQ(base::ReadFile(Stored("unreadable_vars.dat")), before) << text;
+        EXPECT_EQ(base::ReadFile(Stored(c.copy)), before) << c.label;
         ASSERT_TRUE(Deciphered("vars.dat"));
         EXPECT_EQ(Deciphered("vars.dat")->Find("seasons")->Size(), 0u);
-        std::filesystem::remove(Stored("unreadable_vars.dat"));
+    }
+    EXPECT_EQ(base::ReadFile(Stored("unreadable_vars.dat")), "not base64 at all") << "the first copy is kept";
+    Util::DeleteLocalData();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(std::filesystem::exists(Stored(c.copy))) << c.copy << " is wiped with the rest";
     }
 }
 
 TEST_F(NarrativeVarsTest, UnreadableFileThatCannotBeSetAsideIsNeverWrittenOver) {
-    // A folder that is not empty cannot be replaced by the file.
-    std::filesystem::create_directories(Stored("unreadable_vars.dat"));
-    Write("unreadable_vars.dat/kept", "kept");
+    Write("unreadable_vars.dat", "kept");
+    for (int copy = 2; copy <= App::MOST_SET_ASIDE_COPIES; ++copy) {
+        Write("unreadable_vars.dat." + std::to_string(copy), "kept");
+    }
     Write("vars.dat", "not a store at all");
     NarrativeVars& vars = Start();
     EXPECT_TRUE(Logged("Cannot set the unreadable story variables aside"));
