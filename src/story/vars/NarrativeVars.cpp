@@ -252,7 +252,15 @@ void NarrativeVars::Save() const {
         base::Log::Error("Story variables not saved: the unreadable file could not be set aside");
         return;
     }
-    App::SaveText(VARS_ENCRYPTED_FILE, DataFolder(), Cipher(data.ToJson()));
+    // A cipher that refuses is a failed write like any other: logged, the file and the store in memory unchanged.
+    std::string text;
+    try {
+        text = Cipher(data.ToJson());
+    } catch (const CipherError& error) {
+        base::Log::Error(std::string("Story variables not saved: ") + error.what());
+        return;
+    }
+    App::SaveText(VARS_ENCRYPTED_FILE, DataFolder(), text);
 }
 
 void NarrativeVars::Reset() {
