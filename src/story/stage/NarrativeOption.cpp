@@ -114,6 +114,17 @@ void NarrativeOption::PlayExitAnim(bool selected) {
     }
 }
 
+void NarrativeOption::OnEnable() {
+    if (!_animator) {
+        return;
+    }
+    if (const engine::motion::AnimatorController* controller = _animator->Controller()) {
+        _animator->ResetTrigger(TRIGGER_SELECT);
+        _animator->ResetTrigger(TRIGGER_DISCARD);
+        _animator->Play(controller->defaultState);
+    }
+}
+
 void NarrativeOption::Bind(engine::Fields& fields) {
     Component::Bind(fields);
     fields.Add("Text", Text)

@@ -65,6 +65,11 @@ public:
     std::function<void(int)> cb_selectOption;
     dialogue::OptionSet::Option cb_optionString;
 
+protected:
+    // A button shown again, for the next set of choices, starts from its resting look: the animator would
+    // otherwise keep the last set's exit, and the button would stay faded out.
+    void OnEnable() override;
+
 private:
     // The badge object for a tier letter (any case); the default badge for an empty or unknown one.
     engine::Ref<engine::Object>& BadgeFor(std::string_view tier);

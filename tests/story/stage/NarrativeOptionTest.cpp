@@ -19,7 +19,8 @@ class NarrativeOptionTest : public CoreTest {
 protected:
     NarrativeOptionTest() {
         AddContent("Choice.animator.xml", R"(<animator default="Idle"><parameter name="Select" type="trigger"/>
-            <parameter name="Discard" type="trigger"/><state name="Idle"/></animator>)");
+            <parameter name="Discard" type="trigger"/><state name="Idle"/><state name="Gone"/>
+            <transition from="any" to="Gone"><when parameter="Discard" is="true"/></transition></animator>)");
         AddContent("Choice.xml", R"(<object name="Choice"><Button/><Animator controller="Choice"/>
             <NarrativeOption Text="#Label" _gemGroup="#Gem" _premium="#Premium" _price="#Amount"
               _button="#Choice" _animator="#Choice" _premiumCheap="#E" _premiumDefault="#D"
@@ -117,6 +118,16 @@ TEST_F(NarrativeOptionTest, ExitAnimationOnlyOnAShownButton) {
     option->PlayExitAnim(true);
     EXPECT_TRUE(animator->GetBool("Select"));
     EXPECT_FALSE(animator->GetBool("Discard"));
+
+    // Reused for the next set of choices, a discarded button comes back in its resting state.
+    animator->ResetTrigger("Select");
+    option->PlayExitAnim(false);
+    Frames(2);
+    ASSERT_TRUE(animator->CurrentState().IsName("Gone"));
+    root->SetActive(false);
+    root->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(animator->CurrentState().IsName("Idle"));
 }
 
 }  // namespace
