@@ -1,48 +1,24 @@
 #include "avatars/closet/ClosetExtMethods.h"
 
-#include <array>
-#include <utility>
+#include "core/util/Util.h"
 
 namespace core::ClosetExtMethods {
 
-namespace {
-
-constexpr auto PAIRS = std::to_array<std::pair<AvatarDress, ClosetSection>>({
-    {AvatarDress::PARTYWEAR, ClosetSection::partywear},
-    {AvatarDress::DAYWEAR, ClosetSection::daywear},
-    {AvatarDress::SLEEP, ClosetSection::sleep},
-    {AvatarDress::FINALE, ClosetSection::finale},
-    {AvatarDress::PROMWEAR, ClosetSection::promwear},
-    {AvatarDress::HEARTRATE, ClosetSection::heartrate},
-    {AvatarDress::EVENINGWEAR, ClosetSection::eveningwear},
-    {AvatarDress::NUDE, ClosetSection::nude},
-    {AvatarDress::HEARTRATE2, ClosetSection::heartrate2},
-    {AvatarDress::EVENT1, ClosetSection::event1},
-    {AvatarDress::EVENT2, ClosetSection::event2},
-    {AvatarDress::EVENT3, ClosetSection::event3},
-    {AvatarDress::EVENT4, ClosetSection::event4},
-    {AvatarDress::EVENT5, ClosetSection::event5},
-    {AvatarDress::WET, ClosetSection::wet},
-});
-
-}  // namespace
-
+// The application's map, but for the undressed and wet kinds, which have sections of their own here.
 ClosetSection ToClosetSection(AvatarDress dress) {
-    for (const auto& [kind, section] : PAIRS) {
-        if (kind == dress) {
-            return section;
-        }
+    switch (dress) {
+        case AvatarDress::NUDE: return ClosetSection::nude;
+        case AvatarDress::WET: return ClosetSection::wet;
+        default: return Util::AvatarDressToClosetSection(dress);
     }
-    return ClosetSection::swimwear;
 }
 
 AvatarDress ToAvatarDress(ClosetSection section) {
-    for (const auto& [kind, dressed] : PAIRS) {
-        if (dressed == section) {
-            return kind;
-        }
+    switch (section) {
+        case ClosetSection::nude: return AvatarDress::NUDE;
+        case ClosetSection::wet: return AvatarDress::WET;
+        default: return Util::DressTypeBySection(section);
     }
-    return AvatarDress::SWIMWEAR;
 }
 
 }  // namespace core::ClosetExtMethods
