@@ -14,6 +14,7 @@
 #include "dialogue/Value.h"
 #include "dialogue/runner/VariableStorageBehaviour.h"
 #include "engine/scene/Ref.h"
+#include "player/canvas/NarrativeCanvasParams.h"
 
 namespace engine {
 class Object;
@@ -28,15 +29,8 @@ class NarrativeVars;
 
 class NarrativeVarsRAM : public dialogue::VariableStorageBehaviour {
 public:
-    // What the storage needs of the episode being played.
-    struct Params {
-        int bookID = 0;  // the season
-        std::string bookKey;
-        int episodeID = 0;
-        int volumeID = 0;
-        int volumeEID = 0;
-        std::string variant;
-    };
+    // The episode being played.
+    using Params = NarrativeCanvasParams;
     using Table = base::OrderedMap<std::string, dialogue::Value>;
 
     using dialogue::VariableStorageBehaviour::SetValue;

@@ -1,0 +1,297 @@
+// The story player: the component of the story scene that plays one episode of one book per visit. It is the
+// dialogue runner's presenter (lines, option sets, the commands nobody else takes), owns the stage (the speaker
+// slots, the top bar of portraits, the choice buttons, the scene pictures), registers the story's commands and
+// functions, and at the end saves the profile and the story variables and returns home.
+//
+// The class is large because the scripts' vocabulary is; its definitions are split by concern:
+//     NarrativeCanvas.cpp          set-up, life cycle, flow commands, the end of the episode
+//     NarrativeCommands.cpp        the vocabulary and its registration
+//     NarrativeLines.cpp           line presentation, speaker placement, the top bar, text completion
+//     NarrativeOptions.cpp         option sets and choices
+//     NarrativeSceneCommands.cpp   scene and view commands
+//     NarrativeCastCommands.cpp    cast on stage commands
+//     NarrativeAffinity.cpp        affinity, couples and the value functions
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "avatars/looks/AvatarDress.h"
+#include "dialogue/Dialogue.h"
+#include "dialogue/Library.h"
+#include "dialogue/runner/DialogueRunner.h"
+#include "dialogue/runner/DialogueUIBehaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+#include "player/autosave/RuntimeProgress.h"
+#include "player/canvas/NarrativeCanvasParams.h"
+
+namespace engine {
+class Object;
+}
+
+namespace core {
+
+class NarrativeDialogGroup;
+class NarrativeDialogSnapshot;
+class NarrativeOption;
+class NarrativeVarsRAM;
+class SwitchViewController;
+
+class NarrativeCanvas : public dialogue::DialogueUIBehaviour {
+public:
+    using NarrativeCanvasParams = core::NarrativeCanvasParams;
+    using Words = std::vector<std::string>;
+    using OptionalWords = std::optional<std::vector<std::string>>;
+    using Completion = std::function<void()>;
+
+    static constexpr int MAX_OPTIONS = 8;
+    static constexpr std::string_view OPTION_TEMPLATE = "ui/OptionTemplate";
+
+    // The episode to play; outlives the scene.
+    static inline NarrativeCanvasParams sharedParams;
+
+    // The live story player, else the one on the scene object "NarrativeCanvas", else null.
+    static NarrativeCanvas* GetInstance();
+
+    // ---- Set-up and life cycle
+    void ShowSeparator();
+    void SetCanvasBook(std::string_view key);
+    bool IncludeVrell(std::string_view moduleName);
+    void OnFinishedSceneLoading();
+    void InstanciateSeasonAudioController(std::string_view bookKey);
+    void OnButtonClick_Home();
+    // Whether the episode is being replayed from its autosave.
+    bool InReplay() const { return runtimeProgress.IsReplaying(); }
+
+    dialogue::HandlerExecutionType RunCommand(const dialogue::Command& command,
+                                              std::function<void()> onCommandComplete) override;
+    void DialogueComplete() override;
+
+    // ---- Flow commands
+    void Command_Delay(const Words& words, Completion onComplete);
+    void Command_Exit(const Words& words, Completion onComplete);
+    void Command_PushNetwork(const OptionalWords& words);
+    void Command_PopNetwork(const OptionalWords& words);
+
+    // ---- Lines
+    dialogue::HandlerExecutionType RunLine(const dialogue::Line& line,
+                                           dialogue::ILineLocalisationProvider& localisationProvider,
+                                           std::function<void()> onLineComplete) override;
+    void OnClickContinue();
+    void OnLineUpdate(std::string text, std::function<void(int)> optionAction, int optionIndex);
+
+    // What a line's header says: the speaker key, and the expression, thought and no-name marks.
+    struct TalkHeader {
+        std::string key;
+        std::optional<std::string> expression;
+        bool thinking = false;
+        bool noName = false;
+    };
+    static TalkHeader ParseMarovanTalkHeader(std::string_view header);
+
+    bool PrepareDialogGroup(NarrativeDialogGroup* group);
+    NarrativeDialogGroup* GetMarovanInGroup(std::string_view name);
+    NarrativeDialogGroup* FindMarovanGroup(std::string_view name, bool& newGroup);
+    NarrativeDialogGroup* FindMarovanGroup(std::string_view name, bool& newGroup, bool& replaceGroup);
+    NarrativeDialogGroup* ReplaceMarovan(std::string_view name);
+    NarrativeDialogGroup* ReplaceMarovanGroup(int index, std::string_view name, bool& newGroup, bool& replaceGroup);
+    void InsertInSnapshotGroup(std::string_view name);
+    void FNC_AddMarovanSnapshot(std::optional<std::string> down, std::optional<std::string> up, int slotIndex);
+    engine::Routine CR_AddMarovanSnapshot(std::optional<std::string> down, std::optional<std::string> up,
+                                          int slotIndex);
+    NarrativeDialogSnapshot* FindMarovanAtTop(std::string_view name);
+    void RemoveAffinityGFX();
+
+    // Text completion.
+    std::string MyOverrideTextForLine(const dialogue::Line& line, const std::string& baseText);
+    std::string ReplaceVars(std::string_view text, bool storageForm);
+    std::string ReplaceVarsEX(std::string_view text);
+    std::string GetTextByGenre(std::string_view text);
+    std::optional<std::string> RemoveBrackets(std::optional<std::string_view> text);
+
+    // Expressions given to characters not on stage, for their next entrance.
+    void pushPendingExpression(std::string_view name, std::string_view expression);
+    std::string popPendingExpression(std::string_view name, std::string_view defaultExpression);
+
+    // ---- Options
+    void RunOptions(const dialogue::OptionSet& optionSet, dialogue::ILineLocalisationProvider& localisationProvider,
+                    std::function<void(int)> onOptionSelected) override;
+    void OnSelectionClick(int index, std::string purchaseKey);
+    void OnSelectedOption(int index, NarrativeOption& option);
+    std::string ChoiceIdentifier(int index);
+    void AnalyticsChoiceSelection(int index, int price);
+    NarrativeOption* GetOption(int index);
+
+    // ---- Scene and view commands
+    void Command_Scene(const Words& words, Completion onComplete);
+    void Command_SceneFlash(const Words& words, Completion onComplete);
+    void Command_SceneDress(const Words& words, Completion onComplete);
+    void Command_NarratorBackground(const Words& words, Completion onComplete);
+    void Command_CutScene(const Words& words, Completion onComplete);
+    void Command_MarovanIntro(const Words& words, Completion onComplete);
+    void Command_SwitchView(const Words& words, Completion onComplete);
+    void Command_Lights(const Words& words, Completion onComplete);
+    void Command_HidePanel(const Words& words, Completion onComplete);
+    void Command_HideText(const Words& words, Completion onComplete);
+    void Command_PlaySound(const Words& words, Completion onComplete);
+    void Command_PlayMusic(const Words& words, Completion onComplete);
+    void Command_ObjectName(const Words& words, Completion onComplete);
+    void Command_CheckQuest(const OptionalWords& words);
+    void Command_CheckFTUE(const OptionalWords& words);
+    void Command_Log(const OptionalWords& words);
+    void Command_OptionGroup(const OptionalWords& words);
+    void Command_OptionPrices(const OptionalWords& words);
+    void Command_OpenVilla(const OptionalWords& words);
+    void FinishSceneAnim();
+    void CheckSwitchViewFocus();
+    void ShowNarratorUI(bool on);
+    void OnInterstitialDismiss(bool success);
+
+    // ---- Cast on stage commands
+    void Command_Actor(const Words& words, Completion onComplete);
+    void Command_ShowTop7(const Words& words, Completion onComplete);
+    void Command_Goout(const Words& words, Completion onComplete);
+    void Command_ActorLock(const Words& words, Completion onComplete);
+    void Command_SetExpression(const Words& words, Completion onComplete);
+    void Command_PlayerExp(const Words& words, Completion onComplete);
+    void Command_TopExp(const Words& words, Completion onComplete);
+    void Command_ActorDress(const Words& words, Completion onComplete);
+    void Command_ActorSceneSkin(const Words& words, Completion onComplete);
+    void Command_GroupSceneOverlay(const Words& words, Completion onComplete);
+    void Command_GroupSceneWear(const Words& words, Completion onComplete);
+    void S6_ClearScreenLockedActors();
+    void HideTopBarIfEmpty();
+
+    // ---- Affinity, couples and value functions
+    void Command_ResetAffinity(const Words& words, Completion onComplete);
+    void Command_Affinity(const Words& words, Completion onComplete);
+    void Command_Explojis(const Words& words, Completion onComplete);
+    void Command_Couple(const Words& words, Completion onComplete);
+    void Command_CoupleNoView(const Words& words, Completion onComplete);
+    void Command_Uncouple(const Words& words, Completion onComplete);
+    void Command_Leave(const Words& words, Completion onComplete);
+    dialogue::Datum Function_Trait(dialogue::Arguments arguments);
+    dialogue::Datum Function_TraitAffinity(dialogue::Arguments arguments);
+    dialogue::Datum Function_MinAffinity(dialogue::Arguments arguments);
+    dialogue::Datum Function_MaxAffinity(dialogue::Arguments arguments);
+    dialogue::Datum Function_AffinityEX(dialogue::Arguments arguments);
+    dialogue::Datum Function_HashTag(dialogue::Arguments arguments);
+    dialogue::Datum Function_Name(dialogue::Arguments arguments);
+    dialogue::Datum Function_Max3(dialogue::Arguments arguments);
+    dialogue::Datum Function_Max2(dialogue::Arguments arguments);
+    dialogue::Datum Function_Min3(dialogue::Arguments arguments);
+    dialogue::Datum Function_Min2(dialogue::Arguments arguments);
+
+    void Bind(engine::Fields& fields) override;
+
+    // ---- Set in the story scene
+    int debugBookID = 5;
+    int debugEpisodeID = 1;
+    bool debugFastMode = false;
+    bool debugAutoClick = false;
+    engine::Ref<engine::Object> debugCanvas;
+    engine::Ref<engine::Object> dialogCanvas;
+    engine::Ref<engine::Object> clickScreen;
+    engine::Ref<engine::Object> separatorUI;
+    engine::Ref<engine::Object> topMarovansBar;
+    engine::Ref<engine::Object> sceneRoot;
+    engine::Ref<SwitchViewController> switchViewController;
+    engine::Ref<NarrativeVarsRAM> varsRAM;
+    engine::Ref<NarrativeDialogGroup> groupSVText;
+    engine::Ref<NarrativeDialogGroup> groupNarrator;
+    engine::Ref<NarrativeDialogGroup> groupPlayer;
+    std::vector<engine::Ref<NarrativeDialogGroup>> groupOutscreens;
+    std::vector<engine::Ref<NarrativeDialogGroup>> groupMarovans;
+    std::vector<engine::Ref<NarrativeDialogSnapshot>> groupSnapshot;
+    engine::Ref<engine::Object> optionsRoot;
+    std::vector<engine::Ref<NarrativeOption>> optionsButtons;
+    float DELAY_TEXT_AFTER_NEW_MAROVAN = 0.35f;
+    float DELAY_TEXT_AFTER_REPLACE_MAROVAN = 0.35f;
+
+    // ---- Found when the object is created
+    engine::Ref<dialogue::DialogueRunner> vrellRunner;
+
+    // ---- The episode's state
+    RuntimeProgress runtimeProgress;
+    int numSceneChanges = 0;
+    int sceneCounter = 0;
+    float zscene = 0;
+    AvatarDress sceneDress = AvatarDress::SWIMWEAR;
+    bool _restarting = false;
+    bool _finishedSceneLoading = false;
+    int runtimeProgressQueryReset = -1;
+    std::optional<dialogue::Dialogue::ZD_Snapshot> network_snapshot;
+    int endEpisodeAdCounter = 0;
+
+    // Presentation.
+    engine::Ref<NarrativeDialogGroup> currentGroup;
+    bool waitingForLineContinue = false;
+    bool clickedContinue = false;
+    bool waitingForOptionSelection = false;
+    bool waitingSceneAnim = false;
+    float delayText = 0;
+    std::map<std::string, std::string, std::less<>> pendingExpressions;
+
+    // The next option set.
+    std::string currentOptionGroup;
+    std::optional<std::deque<std::string>> currentOptionPrices;
+    std::string lastNode;
+    int group = 0;
+    bool openVilla = false;
+    std::string openCasa = "Villa";
+    std::string villaTime;
+    std::string villaTutorial;
+    std::string tryOutFitDress;
+
+protected:
+    void Wake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Initialize();
+    engine::Routine CR_Exit();
+    void OnEndEpisodeDismiss(bool success);
+    engine::Routine ShowAnotherAdCo();
+    engine::Routine CR_Delay(double seconds, Completion onComplete);
+
+    // Lines.
+    engine::Routine CR_RunLine(dialogue::Line line, std::string text, std::function<void()> onLineComplete);
+    engine::Routine CR_TextWritting(std::string text, std::function<void(int)> optionAction, int optionIndex);
+
+    // Options.
+    engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
+                                    std::function<void(int)> onOptionSelected);
+    engine::Routine CR_ClickSelectionOK(int index);
+
+    // Scene and view commands.
+    engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);
+
+    // Cast on stage commands.
+
+    // Affinity, couples and value functions.
+
+    // The vocabulary.
+    void RegisterCommands();
+    void RegisterCommands_Traits();
+    void RegisterCommands_Misc();
+    void RegisterCommands_Villa();
+    void RegisterCommands_GraphicButtons();
+    void RegisterCommands_Avatars();
+    void RegisterCommands_Flow();
+    void RegisterCommands_S5();
+    void RegisterCommands_S6();
+    void RegisterCommands_S7();
+
+    static inline NarrativeCanvas* instance = nullptr;
+};
+
+}  // namespace core
