@@ -165,5 +165,24 @@ TEST_F(NarrativeCutSceneTest, TheCreationIntroLeadsOnToTheStory) {
     EXPECT_EQ(Roots("TransitionFX"), 0) << "no fade is left over the story";
 }
 
+TEST_F(NarrativeCutSceneTest, TheDefaultBooksOpeningPlaysThroughToTheStory) {
+    App::SetBook("sunvara_6");
+    NarrativeCutScene::Instance(
+        "sunvara_6", "Arrival", [this] { ++calls.shown; }, [this] { ++calls.hidden; }, [this] { ++calls.completed; });
+    ASSERT_NE(Playing(), nullptr);
+    EXPECT_TRUE(Playing()->isCreationIntro);
+    Seconds(6);
+    EXPECT_EQ(calls.hidden, 0);
+    Seconds(1);
+    EXPECT_EQ(calls.hidden, 1) << "the stage comes back before the end";
+    Seconds(1);
+    EXPECT_EQ(Roots(RUNTIME), 0);
+    EXPECT_EQ(calls.shown, 1);
+    EXPECT_EQ(calls.hidden, 2);
+    EXPECT_EQ(calls.completed, 1);
+    Seconds(0.5);
+    EXPECT_EQ(Roots("TransitionFX"), 0);
+}
+
 }  // namespace
 }  // namespace core::testing
