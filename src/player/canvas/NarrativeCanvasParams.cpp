@@ -1,5 +1,7 @@
 #include "player/canvas/NarrativeCanvasParams.h"
 
+#include <charconv>
+
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
@@ -8,15 +10,29 @@
 
 namespace core {
 
+namespace {
+
+// The number after the last "_" of a book key; 0 when there is none.
+int BookNumber(std::string_view key) {
+    const std::size_t at = key.rfind('_');
+    const std::string_view digits = at == std::string_view::npos ? std::string_view() : key.substr(at + 1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return error == std::errc() && end == digits.data() + digits.size() ? number : 0;
+}
+
+}  // namespace
+
 void NarrativeCanvasParams::SetupFromBookEpisode(std::string_view key, int episodeBookID) {
     const LibraryData* library = App::Library();
     const LibraryData::BookPtr book = library != nullptr ? library->GetBook(std::optional(key)) : nullptr;
-    // Only books of the catalogue are given here; one that is missing leaves the record as it is.
-    if (book == nullptr) {
-        base::Log::Warning("NarrativeCanvasParams: no book {0} in the catalogue", key);
+    if (book != nullptr) {
+        SetupFromBookEpisode(book->GetID(), episodeBookID);
         return;
     }
-    SetupFromBookEpisode(book->GetID(), episodeBookID);
+    // Without the catalogue (outside the game's scenes) the key still names the book and its number.
+    SetupFromBookEpisode(BookNumber(key), episodeBookID);
+    bookKey = std::string(key);
 }
 
 void NarrativeCanvasParams::SetupFromBookEpisode(int id, int episodeBookID) {
