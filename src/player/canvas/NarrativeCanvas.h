@@ -302,8 +302,6 @@ private:
     void DeactivateOptionButtons();
     void SendChoiceFirstTimeStep();
     void OnOptionPaid(int index, int price, const std::string& purchaseKey);
-    // Who stands on the stage now, as the autosave records it with a step.
-    StageCast LiveStageCast() const;
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);

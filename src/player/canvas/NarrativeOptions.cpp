@@ -19,7 +19,6 @@
 #include "services/analytics/Analytics.h"
 #include "services/attribution/AppsFlyerWrapper.h"
 #include "story/stage/NarrativeDialogGroup.h"
-#include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
 
 namespace core {
@@ -51,20 +50,6 @@ constexpr FirstTimeChoice FIRST_TIME_CHOICES[] = {
     {17, FTUE_Steps::STEP_018_CHOOSE_ANSWER2},
     {14, FTUE_Steps::STEP_015_CHOOSE_ANSWER},
 };
-
-StageCast::Member MemberOf(const engine::Ref<NarrativeDialogGroup>& slot) {
-    if (!slot) {
-        return {};
-    }
-    return {slot->GetMarovan().value_or(""), slot->GetDress()};
-}
-
-StageCast::Member MemberOf(const engine::Ref<NarrativeDialogSnapshot>& portrait) {
-    if (!portrait) {
-        return {};
-    }
-    return {portrait->GetMarovan().value_or(""), portrait->GetDress()};
-}
 
 }  // namespace
 
@@ -282,7 +267,7 @@ engine::Routine NarrativeCanvas::CR_ClickSelectionOK(int index) {
 void NarrativeCanvas::OnSelectedOption(int index, NarrativeOption& option) {
     try {
         const std::string label = option.Text ? option.Text->GetText() : std::string();
-        runtimeProgress.OnRegisterRuntimeProgress(option.cb_optionString.Line.ID, label, index, LiveStageCast());
+        runtimeProgress.OnRegisterRuntimeProgress(option.cb_optionString.Line.ID, label, index, CurrentStageCast());
         runtimeProgress.Save(RuntimeProgress::GetAutoSaveName());
     } catch (const std::exception& exception) {
         base::Log::Warning(std::string("The choice was not autosaved: ") + exception.what());
@@ -341,20 +326,6 @@ NarrativeOption* NarrativeCanvas::GetOption(int index) {
         return nullptr;
     }
     return optionsButtons[static_cast<std::size_t>(index)].Get();
-}
-
-StageCast NarrativeCanvas::LiveStageCast() const {
-    StageCast cast;
-    for (const engine::Ref<NarrativeDialogGroup>& slot : groupMarovans) {
-        cast.onStage.push_back(MemberOf(slot));
-    }
-    for (const engine::Ref<NarrativeDialogGroup>& slot : groupOutscreens) {
-        cast.offScreen.push_back(MemberOf(slot));
-    }
-    for (const engine::Ref<NarrativeDialogSnapshot>& portrait : groupSnapshot) {
-        cast.portraits.push_back(MemberOf(portrait));
-    }
-    return cast;
 }
 
 }  // namespace core
