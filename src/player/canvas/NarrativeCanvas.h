@@ -318,6 +318,18 @@ private:
     engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                     std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickSelectionOK(int index);
+    // An option's text with its leading marks read off: the price it costs and the tier badge it shows.
+    struct OptionMarks {
+        std::string text;
+        int price = 0;
+        std::string tier;
+        bool buysTriedOutfit = false;
+    };
+    OptionMarks ReadOptionMarks(std::string_view text, int optionID);
+    void CountOptionSet();
+    void DeactivateOptionButtons();
+    void SendChoiceFirstTimeStep();
+    void OnOptionPaid(int index, int price, const std::string& purchaseKey);
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);
