@@ -26,6 +26,48 @@ namespace {
 
 using Entry = NarrativeCanvas::CommandEntry;
 
+// Registered by the set-up itself, before the groups.
+const Entry INITIALIZE[] = {
+    {"actor", &NarrativeCanvas::Command_Actor},       {"showtop", &NarrativeCanvas::Command_ShowTop7},
+    {"couple", &NarrativeCanvas::Command_Couple},     {"coupleNoView", &NarrativeCanvas::Command_CoupleNoView},
+    {"uncouple", &NarrativeCanvas::Command_Uncouple}, {"leave", &NarrativeCanvas::Command_Leave},
+    {"goout", &NarrativeCanvas::Command_Goout},
+};
+
+// Affinity and the traits.
+const Entry TRAITS[] = {
+    {"resetAffinity", &NarrativeCanvas::Command_ResetAffinity},
+    {"affinity", &NarrativeCanvas::Command_Affinity},
+    {"exploji", &NarrativeCanvas::Command_Explojis},
+    {"trait", Function{2, &NarrativeCanvas::Function_Trait}},
+    {"traitAffinity", Function{1, &NarrativeCanvas::Function_TraitAffinity}},
+    {"minAffinity", Function{2, &NarrativeCanvas::Function_MinAffinity}},
+    {"maxAffinity", Function{2, &NarrativeCanvas::Function_MaxAffinity}},
+    {"affinityEX", Function{-1, &NarrativeCanvas::Function_AffinityEX}},
+};
+
+// Texts and numbers, the log and naming things.
+const Entry MISC[] = {
+    {"hashtag", Function{1, &NarrativeCanvas::Function_HashTag}},
+    {"name", Function{1, &NarrativeCanvas::Function_Name}},
+    {"max3", Function{3, &NarrativeCanvas::Function_Max3}},
+    {"max2", Function{2, &NarrativeCanvas::Function_Max2}},
+    {"min3", Function{3, &NarrativeCanvas::Function_Min3}},
+    {"min2", Function{2, &NarrativeCanvas::Function_Min2}},
+};
+
+// The cast's looks and expressions.
+const Entry AVATARS[] = {
+    {"setExpression", &NarrativeCanvas::Command_SetExpression},
+    {"actorDress", &NarrativeCanvas::Command_ActorDress},
+    {"actorSceneSkin", &NarrativeCanvas::Command_ActorSceneSkin},
+    {"playerExp", &NarrativeCanvas::Command_PlayerExp},
+    {"topExp", &NarrativeCanvas::Command_TopExp},
+    {"groupSceneOverlay", &NarrativeCanvas::Command_GroupSceneOverlay},
+    {"groupSceneWear", &NarrativeCanvas::Command_GroupSceneWear},
+};
+
+// Waits, the end of the episode, and leaving for another node and coming back.
 const Entry FLOW[] = {
     {"delayMS", &NarrativeCanvas::Command_Delay},
     {"exit", &NarrativeCanvas::Command_Exit},
@@ -33,8 +75,13 @@ const Entry FLOW[] = {
     {"popNetwork", &NarrativeCanvas::Command_PopNetwork},
 };
 
+// Keeping a character's slot.
+const Entry S7[] = {
+    {"lock", &NarrativeCanvas::Command_ActorLock},
+};
+
 // Every group in registration order.
-const std::span<const Entry> GROUPS[] = {FLOW};
+const std::span<const Entry> GROUPS[] = {INITIALIZE, TRAITS, MISC, AVATARS, FLOW, S7};
 
 NarrativeCanvas::VocabularyEntry Describe(const Entry& entry) {
     using Kind = NarrativeCanvas::VocabularyEntry::Kind;
@@ -57,6 +104,7 @@ std::vector<NarrativeCanvas::VocabularyEntry> NarrativeCanvas::Vocabulary() {
 }
 
 void NarrativeCanvas::RegisterCommands() {
+    RegisterGroup(INITIALIZE);
     RegisterCommands_Traits();
     RegisterCommands_Misc();
     RegisterCommands_Villa();
@@ -68,16 +116,22 @@ void NarrativeCanvas::RegisterCommands() {
     RegisterCommands_S7();
 }
 
-void NarrativeCanvas::RegisterCommands_Traits() {}
+void NarrativeCanvas::RegisterCommands_Traits() {
+    RegisterGroup(TRAITS);
+}
 
-void NarrativeCanvas::RegisterCommands_Misc() {}
+void NarrativeCanvas::RegisterCommands_Misc() {
+    RegisterGroup(MISC);
+}
 
 void NarrativeCanvas::RegisterCommands_Villa() {}
 
 // The picture choices come with their own screen, which this build does not have yet.
 void NarrativeCanvas::RegisterCommands_GraphicButtons() {}
 
-void NarrativeCanvas::RegisterCommands_Avatars() {}
+void NarrativeCanvas::RegisterCommands_Avatars() {
+    RegisterGroup(AVATARS);
+}
 
 void NarrativeCanvas::RegisterCommands_Flow() {
     RegisterGroup(FLOW);
@@ -88,7 +142,9 @@ void NarrativeCanvas::RegisterCommands_S5() {}
 // The outfit previews come with the wardrobe in the story, which this build does not have yet.
 void NarrativeCanvas::RegisterCommands_S6() {}
 
-void NarrativeCanvas::RegisterCommands_S7() {}
+void NarrativeCanvas::RegisterCommands_S7() {
+    RegisterGroup(S7);
+}
 
 void NarrativeCanvas::RegisterGroup(std::span<const CommandEntry> group) {
     for (const Entry& entry : group) {
