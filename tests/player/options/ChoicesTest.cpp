@@ -40,6 +40,12 @@ public:
     std::map<std::string, dialogue::Value> values;
 };
 
+// The story player on a stage that the test sets up itself, in place of an episode's.
+class StageCanvas : public NarrativeCanvas {
+protected:
+    void Start() override {}
+};
+
 // The player's slot, remembering the expressions it was given.
 class PlayerSlot : public NarrativeDialogGroup {
 public:
@@ -67,25 +73,22 @@ protected:
         App::SetBook(std::string(BOOK));
         game = &engine::Object::Create("CoreInstance").AddComponent<Game>();
         game->SetGems(30);
-        NarrativeCanvas::sharedParams = {};
-        NarrativeCanvas::sharedParams.SetupFromBookEpisode(5, 23);
-        NarrativeCanvas::sharedParams.bookKey = std::string(BOOK);
-        NarrativeCanvas::sharedParams.volumeIDSV2 = 2;
-        NarrativeCanvas::sharedParams.episodeInVol = 3;
+        NarrativeCanvas::sharedParams = {.bookID = 5,
+                                         .bookKey = std::string(BOOK),
+                                         .episodeID = 23,
+                                         .volumeID = 2,
+                                         .volumeIDSV2 = 2,
+                                         .volumeEID = 3,
+                                         .episodeInVol = 3};
 
         engine::Object& stage = engine::Object::Create("NarrativeCanvas");
         engine::Object& runnerObject = engine::Object::Create("Runner", &stage);
         storage = &runnerObject.AddComponent<Storage>();
         runner = &runnerObject.AddComponent<dialogue::DialogueRunner>();
         runner->startAutomatically = false;
-        canvas = &stage.AddComponent<NarrativeCanvas>();
+        canvas = &stage.AddComponent<StageCanvas>();
         runner->variableStorage = storage;
         runner->dialogueUI = canvas;
-        runner->AddCommandHandler("reached", dialogue::DialogueRunner::BlockingCommandHandler(
-                                                 [this](const std::vector<std::string>& words, auto done) {
-                                                     reached.push_back(words.empty() ? "" : words.front());
-                                                     goOn = std::move(done);
-                                                 }));
         MakeStage(stage);
         canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 5, 23}, "Scripts/E23", "MD5");
         Frames(1);
@@ -114,8 +117,13 @@ protected:
 
     void Play(std::string_view script) {
         const story::CompiledStory story = story::CompileStory(script, "choices.story");
-        runner->Stop();
-        runner->Clear();
+        // A fresh runner each time: the tables hold each line once.
+        runner->ResetAll();
+        runner->AddCommandHandler("reached", dialogue::DialogueRunner::BlockingCommandHandler(
+                                                 [this](const std::vector<std::string>& words, auto done) {
+                                                     reached.push_back(words.empty() ? "" : words.front());
+                                                     goOn = std::move(done);
+                                                 }));
         runner->Add(story::MakeScriptAsset(story, "en"));
         runner->StartDialogue("Start");
     }
@@ -284,9 +292,9 @@ TEST_F(ChoicesTest, ChoiceIdentifiersNameTheEpisodeAndTheGroupOrNode) {
         const char* identifier;
     };
     const Case cases[] = {
+        {"", true, 2, "S05_V02_E03_CHOICE00003_Start_group_1"},
         {"kiss", true, 1, "S05_V02_E03_CHOICE00002_kiss"},
         {"kiss", false, 0, "S05_V02_E03_CHOICE00001_kiss"},
-        {"", true, 2, "S05_V02_E03_CHOICE00003_Start_group_1"},
         {"", false, 0, ""},
     };
     for (const Case& c : cases) {
