@@ -95,7 +95,7 @@ protected:
     }
 
     void MakeStage(engine::Object& stage) {
-        const auto choiceButton = assets.LoadTemplate("ui/ChoiceButton");
+        const auto choiceButton = assets.LoadTemplate(NarrativeCanvas::OPTION_TEMPLATE);
         EXPECT_TRUE(choiceButton);
         engine::Object& column = engine::Object::Create("Options", &stage);
         canvas->optionsRoot = &column;
@@ -103,6 +103,7 @@ protected:
             engine::Object& button = choiceButton->Instantiate(&column);
             button.SetActive(false);
             canvas->optionsButtons.emplace_back(button.GetComponent<NarrativeOption>());
+            EXPECT_NE(canvas->optionsButtons.back()->Button(), nullptr) << "the button's own references resolve";
         }
         engine::Object& slot = engine::Object::Create("Player", &stage);
         player = &slot.AddComponent<PlayerSlot>();
@@ -308,18 +309,35 @@ TEST_F(ChoicesTest, ChoiceIdentifiersNameTheEpisodeAndTheGroupOrNode) {
 }
 
 TEST_F(ChoicesTest, WithoutAnIdentifierOnlyTheAnalyticsEventIsSent) {
-    // An option set the runner delivers outside any node.
+    // An option set delivered outside any node, one of its options without a text.
     dialogue::OptionSet set;
     set.Options.push_back({{"line:a", "", {}}, 0, ""});
+    set.Options.push_back({{"line:lost", "", {}}, 1, ""});
     struct Provider : dialogue::ILineLocalisationProvider {
-        std::optional<std::string> GetLocalisedTextForLine(const dialogue::Line&) override { return "Alone"; }
+        std::optional<std::string> GetLocalisedTextForLine(const dialogue::Line& line) override {
+            return line.ID == "line:a" ? std::optional<std::string>("Alone") : std::nullopt;
+        }
     } provider;
     int chosen = -1;
     canvas->RunOptions(set, provider, [&](int id) { chosen = id; });
+    Seconds(0.2);
+    EXPECT_TRUE(Logged("The option line:lost has no text in any string table"));
+    EXPECT_EQ(Button(1).Text->GetText(), "");
     Choose(0);
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(Events("selectChoice").size(), 1u);
     EXPECT_TRUE(attribution->events.empty());
+}
+
+TEST_F(ChoicesTest, AVillaOptionSetShowsAsButtonsMeanwhile) {
+    canvas->openVilla = true;
+    Play(Options(2));
+    Seconds(0.2);
+    EXPECT_EQ(ShownCount(), 2);
+    Choose(1);
+    EXPECT_EQ(reached, (std::vector<std::string>{"1"}));
+    EXPECT_FALSE(canvas->openVilla) << "the villa mode lasts one option set";
+    EXPECT_EQ(Events("selectChoice").size(), 1u);
 }
 
 TEST_F(ChoicesTest, PremiumOptionsTakeTheirPriceAndTierFromTheQueue) {
