@@ -108,6 +108,8 @@ public:
                                           int slotIndex);
     NarrativeDialogSnapshot* FindMarovanAtTop(std::string_view name);
     void RemoveAffinityGFX();
+    // Who stands where now, as an autosave step records it.
+    StageCast CurrentStageCast() const;
 
     // Text completion.
     std::string MyOverrideTextForLine(const dialogue::Line& line, const std::string& baseText);
@@ -266,6 +268,23 @@ private:
     // Lines.
     engine::Routine CR_RunLine(dialogue::Line line, std::string text, std::function<void()> onLineComplete);
     engine::Routine CR_TextWritting(std::string text, std::function<void(int)> optionAction, int optionIndex);
+    // Puts a character in an empty cast place, pausing the next text for its entrance and taking down its portrait.
+    void EnterEmptyPlace(NarrativeDialogGroup& slot, const std::string& key);
+    // The cast place a newcomer takes when both are held: never a locked one, else the one used less recently.
+    int ReplacedPlace() const;
+    // The player's, the text message's or the narrator's slot for those keys; nothing for a cast member's key.
+    std::optional<NarrativeDialogGroup*> FixedSpeakerSlot(std::string_view key) const;
+    NarrativeDialogGroup* OffScreenSlot(const TalkHeader& header);
+    // The cast place of a line's speaker; a newcomer takes its pending expression in place of the header's.
+    NarrativeDialogGroup* CastSlot(TalkHeader& header, bool& newGroup);
+    void ResetSpeakerScales();
+    // Tells every speaker slot a line begins; their avatars count lines to fall back to resting.
+    void NotifyLine(const NarrativeDialogGroup& current);
+    void SendContinueSteps();
+
+    engine::RoutineHandle textWriter;
+    // The current line is typed out whole: only now may a tap continue the story.
+    bool lineRevealEnded = false;
 
     // Options.
     engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
