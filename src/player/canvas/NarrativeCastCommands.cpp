@@ -9,7 +9,6 @@
 #include "avatars/cast/Marovans.h"
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarMarovan.h"
-#include "base/Json.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/config/Constants.h"
@@ -17,6 +16,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/LayoutGroup.h"
+#include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
@@ -59,14 +59,6 @@ struct CastDeparture {
 };
 
 enum class GroupLookKind { Overlay, Wear };
-
-std::string WordsAsJson(const std::vector<std::string>& words) {
-    base::JsonArray items;
-    for (const auto& word : words) {
-        items.emplace_back(word);
-    }
-    return base::Json(std::move(items)).Dump();
-}
 
 std::optional<std::size_t> CastSlotOfSide(std::string_view side, SideWords words) {
     const std::string lower = base::ToLower(side);
