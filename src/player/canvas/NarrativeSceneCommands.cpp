@@ -609,7 +609,7 @@ void NarrativeCanvas::FinishSceneAnim() {
     if (!sceneRoot) {
         return;
     }
-    if (auto* animator = sceneRoot->GetComponentInChildren<engine::motion::Animator>(true)) {
+    if (auto* animator = sceneRoot->GetComponentInChildren<engine::motion::Animator>()) {
         animator->speed = FINISHING_ANIM_SPEED;
     }
 }

@@ -19,6 +19,7 @@
 #include "story/stage/NarrativeOption.h"
 #include "story/stage/NarrativeScene.h"
 #include "story/stage/TransitionFX.h"
+#include "story/vars/NarrativeVarsRAM.h"
 #include "tests/core/CoreFixture.h"
 
 namespace core::testing {
@@ -295,6 +296,33 @@ TEST_F(SceneCommandsTest, AFlashCutChangesThePictureUnderAShortFadeAndKeepsTheCa
     EXPECT_EQ(canvas->numSceneChanges, 1) << "a flash is no scene change";
     EXPECT_EQ(canvas->sceneDress, AvatarDress::SLEEP);
     EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "beach");
+}
+
+TEST_F(SceneCommandsTest, ACutSceneOrIntroductionThatCannotShowLetsTheStoryGoOnAndTheCardIsKept) {
+    canvas->varsRAM = &canvas->GetObject().AddComponent<NarrativeVarsRAM>();
+    canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 6, 4}, "Scripts/E4", "MD5");
+
+    const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"arrival"});
+    Frames(1);
+    EXPECT_EQ(cut->completions, 1);
+    EXPECT_TRUE(canvas->GetObject().ActiveSelf()) << "the stage is back";
+
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "in replay" : "live");
+        if (replay) {
+            canvas->runtimeProgress.runtimePlayback.emplace();
+        }
+        const auto intro = Run(&NarrativeCanvas::Command_MarovanIntro, {"Rosa;", "The", "lifeguard"});
+        Frames(1);
+        EXPECT_EQ(intro->completions, 1);
+        EXPECT_TRUE(canvas->GetObject().ActiveSelf());
+    }
+    EXPECT_EQ(canvas->varsRAM->GetValueNoLog(canvas->varsRAM->GetEpisodeCode() + "_rosa_card").AsString(),
+              "rosa;The lifeguard");
+    ASSERT_TRUE(canvas->runtimeProgress.runtimeSave->Cards);
+    EXPECT_EQ(*canvas->runtimeProgress.runtimeSave->Cards,
+              (std::vector<std::string>{"rosa;The lifeguard", "rosa;The lifeguard"}))
+        << "the replay records the card again";
 }
 
 TEST_F(SceneCommandsTest, TheLightsDimOrBrightenThePictureAndMoveThePanel) {
