@@ -393,10 +393,12 @@ TEST_F(SceneCommandsTest, TheNextOptionSetTakesItsGroupBeforeItsPrices) {
         canvas->currentOptionGroup.clear();
         canvas->currentOptionPrices.reset();
         lines->clear();
-        for (const auto& [isGroup, words] : test.commands) {
-            const auto command =
-                isGroup ? &NarrativeCanvas::Command_OptionGroup : &NarrativeCanvas::Command_OptionPrices;
-            (canvas->*command)(words);
+        for (const auto& command : test.commands) {
+            if (command.first) {
+                canvas->Command_OptionGroup(command.second);
+            } else {
+                canvas->Command_OptionPrices(command.second);
+            }
         }
         EXPECT_EQ(canvas->currentOptionGroup, test.group);
         EXPECT_EQ(canvas->currentOptionPrices, test.prices);
@@ -508,7 +510,7 @@ TEST_F(SceneCommandsTest, CommandsGivenTooFewWordsWarnChangeNothingAndLetTheStor
     for (const auto& test : nonBlocking) {
         SCOPED_TRACE(test.name);
         lines->clear();
-        (canvas->*test.command)(test.words);
+        std::invoke(test.command, canvas, test.words);
         EXPECT_FALSE(Lines().empty()) << "the script's mistake is logged";
         EXPECT_TRUE(state() == before);
     }
