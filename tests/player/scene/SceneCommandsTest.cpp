@@ -372,6 +372,19 @@ TEST_F(SceneCommandsTest, InReplaySceneCommandsKeepTheirRecordAndShowNothing) {
     EXPECT_FALSE(canvas->openVilla);
 }
 
+TEST_F(SceneCommandsTest, TheCameraModeIsKeptForTheAutosaveAndAnUnknownWordChangesNothing) {
+    canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 6, 4}, "Scripts/E4", "MD5");
+    const struct {
+        std::string word;
+        std::string view;
+    } cases[] = {{"Close", "CLOSE"}, {"sideways", "CLOSE"}, {"BODY", "BODY"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.word);
+        EXPECT_EQ(Run(&NarrativeCanvas::Command_SwitchView, {test.word})->completions, 1);
+        EXPECT_EQ(canvas->runtimeProgress.runtimeSave->view, test.view);
+    }
+}
+
 TEST_F(SceneCommandsTest, TheNextOptionSetTakesItsGroupBeforeItsPrices) {
     using Prices = std::optional<std::deque<std::string>>;
     const struct {
