@@ -12,7 +12,6 @@
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "base/Json.h"
 #include "core/app/App.h"
-#include "engine/motion/Particles.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/LayoutGroup.h"
 #include "player/canvas/NarrativeCanvas.h"
@@ -103,9 +102,7 @@ protected:
                                      {&NarrativeDialogGroup::affinityPlus2, "Plus2"},
                                      {&NarrativeDialogGroup::affinityMinus1, "Minus1"},
                                      {&NarrativeDialogGroup::affinityMinus2, "Minus2"}}) {
-            engine::Object& markerObject = engine::Object::Create(marker, &markers);
-            markerObject.AddComponent<engine::motion::Particles>().loop = false;
-            slot.*field = &markerObject;
+            slot.*field = &engine::Object::Create(marker, &markers);
         }
         return slot;
     }
