@@ -38,6 +38,7 @@ class Object;
 
 namespace core {
 
+class AdsManager;
 class NarrativeDialogGroup;
 class NarrativeDialogSnapshot;
 class NarrativeOption;
@@ -69,6 +70,21 @@ public:
     void OnButtonClick_Home();
     // Whether the episode is being replayed from its autosave.
     bool InReplay() const { return runtimeProgress.IsReplaying(); }
+    // Runs a step that continues the dialogue (a tap, a choice, a command's late completion): a script error in it
+    // ends the visit at home with nothing counted, instead of leaving the story stuck.
+    void ContinueGuarded(const std::function<void()>& step);
+
+    // One name of the scripts' vocabulary, as the story player registers it at every episode start.
+    struct VocabularyEntry {
+        enum class Kind { Blocking, NonBlocking, Function };
+        std::string_view name;
+        Kind kind = Kind::Blocking;
+        int argumentCount = 0;  // of a function; -1 for any number
+    };
+    // In registration order.
+    static std::vector<VocabularyEntry> Vocabulary();
+    // A name with the method that serves it; the tables are the vocabulary's.
+    struct CommandEntry;
 
     dialogue::HandlerExecutionType RunCommand(const dialogue::Command& command,
                                               std::function<void()> onCommandComplete) override;
@@ -264,6 +280,18 @@ private:
     void OnEndEpisodeDismiss(bool success);
     engine::Routine ShowAnotherAdCo();
     engine::Routine CR_Delay(double seconds, Completion onComplete);
+    void MakeOptionButtons();
+    // The completion with its continuation guarded.
+    Completion Guarded(Completion onComplete);
+    void EndAfterDialogueError(std::string_view message, std::string_view info);
+    void LeaveAfterFailure();
+    void EndEpisode();
+    void CountFinishedEpisode();
+    void PlayExitAnimations();
+    void ShowEndEpisodeAd(AdsManager& ads);
+    // The episode is ending or has failed: nothing more is started, and a late end of the dialogue is ignored.
+    bool leaving = false;
+    std::optional<engine::Subscription> adsDismissed;
 
     // Lines.
     engine::Routine CR_RunLine(dialogue::Line line, std::string text, std::function<void()> onLineComplete);
@@ -290,6 +318,18 @@ private:
     engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                     std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickSelectionOK(int index);
+    // An option's text with its leading marks read off: the price it costs and the tier badge it shows.
+    struct OptionMarks {
+        std::string text;
+        int price = 0;
+        std::string tier;
+        bool buysTriedOutfit = false;
+    };
+    OptionMarks ReadOptionMarks(std::string_view text, int optionID);
+    void CountOptionSet();
+    void DeactivateOptionButtons();
+    void SendChoiceFirstTimeStep();
+    void OnOptionPaid(int index, int price, const std::string& purchaseKey);
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);
@@ -309,6 +349,7 @@ private:
     void RegisterCommands_S5();
     void RegisterCommands_S6();
     void RegisterCommands_S7();
+    void RegisterGroup(std::span<const CommandEntry> group);
 
     static inline NarrativeCanvas* instance = nullptr;
 };
