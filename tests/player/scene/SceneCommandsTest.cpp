@@ -29,6 +29,12 @@ constexpr std::string_view BOOK = "sunvara_6";
 // The entrance of the test pictures: one second of stage time, then the event that lets the scene command go on.
 constexpr double ENTRANCE_SECONDS = 1;
 
+// The story player on a stage that the test lays out itself, without an episode to start.
+class StageCanvas : public NarrativeCanvas {
+protected:
+    void Start() override {}
+};
+
 // A story stage as the story scene lays it out: the scene root, the dialogue layer, the panel, the tap layer,
 // the top bar, the player's, narrator's and text-message slots, two cast slots, an off-screen slot, two
 // portraits and two choice buttons; with scene pictures whose entrance signals its end, one that never does,
@@ -51,10 +57,7 @@ protected:
         }
 
         engine::Object& stage = engine::Object::Create("NarrativeCanvas");
-        // No episode is loaded: the story player gives up its start and asks for the library, while the stage
-        // stays for the commands under test.
-        world.KeepAcrossScenes(stage);
-        canvas = &stage.AddComponent<NarrativeCanvas>();
+        canvas = &stage.AddComponent<StageCanvas>();
         canvas->sceneRoot = &engine::Object::Create("SceneRoot", &stage);
         canvas->dialogCanvas = &engine::Object::Create("DialogCanvas", &stage);
         canvas->separatorUI = &engine::Object::Create("Separator", &stage);
