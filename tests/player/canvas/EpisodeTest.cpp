@@ -179,6 +179,12 @@ TEST_F(EpisodeTest, TheEpisodeStartsAtItsNodeAndDelaysCountRealTime) {
     EXPECT_EQ(reached.size(), 3u);
     Seconds(0.2);
     EXPECT_EQ(reached.back(), "late");
+
+    // While an autosave is replayed a delay is passed over.
+    canvas->runtimeProgress.runtimePlayback.emplace();
+    bool done = false;
+    canvas->Command_Delay({"100000"}, [&done] { done = true; });
+    EXPECT_TRUE(done);
 }
 
 TEST_F(EpisodeTest, PushedBranchesComeBackWhenPoppedOrWhenTheyEnd) {
