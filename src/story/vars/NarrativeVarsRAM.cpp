@@ -25,7 +25,7 @@ namespace {
 const bool registered = engine::RegisterComponent<NarrativeVarsRAM>("NarrativeVarsRAM");
 
 constexpr std::string_view GLOBAL_PREFIX = "$global_";
-constexpr std::string_view BOOK_KEY_PREFIX = "sunvara_";
+constexpr std::string_view COUPLE_VARIABLE_SUFFIX = "_couple_trait";
 
 // The season a "$s" name belongs to: its third and fourth characters as a number.
 std::optional<int> SeasonOfName(std::string_view name) {
@@ -87,7 +87,13 @@ dialogue::Value RunningForm(const base::Json& stored) {
 }
 
 void NarrativeVarsRAM::SetValue(std::string_view name, const dialogue::Value& value) {
-    variables.Set(base::ToLower(name), value);
+    std::string key = base::ToLower(name);
+    // Couples relink in the stored order: kept where it was first set, a couple made later in the episode would be
+    // undone by an earlier one of its partner when the next episode loads.
+    if (base::EndsWith(key, COUPLE_VARIABLE_SUFFIX)) {
+        variables.Erase(key);
+    }
+    variables.Set(std::move(key), value);
 }
 
 dialogue::Value NarrativeVarsRAM::GetValue(std::string_view name) {
@@ -137,6 +143,9 @@ void NarrativeVarsRAM::Reset() {
     }
     variables = {};
     history = {};
+    cards = {};
+    // A new table: records that the home screens hold stay as they were.
+    marovans = {};
 }
 
 void NarrativeVarsRAM::LoadStoredVars(Params params, bool useCache) {
@@ -175,7 +184,8 @@ void NarrativeVarsRAM::LoadStoredVars(Params params, bool useCache) {
     }
 }
 
-// Episodes in ascending order, so that a name several of them set reads the latest one's value.
+// Episodes in ascending order, so that a name several of them set reads the latest one's value, and each in its
+// record's order: affinities add up, couples relink as they were made and the latest card of a character wins.
 void NarrativeVarsRAM::LoadHistory(const NarrativeVars& store) {
     const NarrativeVars_Season* season = store.GetSeasonVar(cParams.bookID);
     if (season == nullptr) {
@@ -183,7 +193,10 @@ void NarrativeVarsRAM::LoadHistory(const NarrativeVars& store) {
     }
     for (int episode = 0; episode < cParams.episodeID; ++episode) {
         for (const auto& [name, value] : season->GetEpisode(episode).var.Members()) {
-            history.Set(name, RunningForm(value));
+            const dialogue::Value running = RunningForm(value);
+            history.Set(name, running);
+            ParseTraitChange(name, running);
+            ParseCardChange(name, running);
         }
     }
 }
@@ -235,12 +248,7 @@ NarrativeVarsRAM& NarrativeVarsRAM::NewFromStoredVars(engine::Object& root, std:
         storage = &root.AddComponent<NarrativeVarsRAM>();
     }
     Params params;
-    params.bookKey = std::string(bookKey);
-    params.episodeID = episode;
-    if (bookKey.starts_with(BOOK_KEY_PREFIX)) {
-        const std::string_view number = bookKey.substr(BOOK_KEY_PREFIX.size());
-        std::from_chars(number.data(), number.data() + number.size(), params.bookID);
-    }
+    params.SetupFromBookEpisode(bookKey, episode);
     base::Log::Info(fmt::format("NarrativeVars RAM Load for <color=orange>{0} / EP {1}</color>", bookKey, episode));
     storage->LoadStoredVars(std::move(params), true);
     return *storage;
@@ -279,6 +287,9 @@ std::string NarrativeVarsRAM::DebugViewText() const {
         text += "\n" + name + " = " + ShownValue(value);
     }
     text += "\n<color=#0000a0ff>MAROVANS</color>";
+    for (const auto& [key, record] : marovans) {
+        text += fmt::format("\n<color=#800080ff><b>{0}</b></color> {1}", key, record->ToString());
+    }
     text += "\n<color=#0000a0ff>HISTORY</color>";
     for (auto at = history.end(); at != history.begin();) {
         --at;

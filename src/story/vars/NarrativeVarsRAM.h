@@ -1,9 +1,11 @@
 // The variables of the episode being played, as the dialogue runner reads and writes them: the running variables
 // of this episode (the built-ins included), over a read-only history of what the season's earlier episodes left in
 // the story-variables store. Names are case-insensitive. At the end of the episode the names that persist (the
-// "$global_" ones and those of the playing season's "$s" codes) go to the store and to the cloud.
+// "$global_" ones and those of the playing season's "$s" codes) go to the store and to the cloud. Beside them it
+// keeps the cast members' records and the character cards that the stored trait and card variables give.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,7 +16,9 @@
 #include "dialogue/Value.h"
 #include "dialogue/runner/VariableStorageBehaviour.h"
 #include "engine/scene/Ref.h"
+#include "home/library/BookCharacterCard.h"
 #include "player/canvas/NarrativeCanvasParams.h"
+#include "story/cast/NarrativeVarMarovan.h"
 
 namespace engine {
 class Object;
@@ -32,8 +36,12 @@ public:
     // The episode being played.
     using Params = NarrativeCanvasParams;
     using Table = base::OrderedMap<std::string, dialogue::Value>;
+    using Records = base::OrderedMap<std::string, NarrativeVarMarovanPtr>;
+    using Cards = base::OrderedMap<std::string, BookCharacterCard>;
 
     using dialogue::VariableStorageBehaviour::SetValue;
+    // A couple variable set again moves to the end of the running variables, so that the next episode relinks the
+    // couples in the order they were last made.
     void SetValue(std::string_view name, const dialogue::Value& value) override;
     // Running variables, then history; a name set nowhere reads false and is reported to analytics.
     dialogue::Value GetValue(std::string_view name) override;
@@ -43,7 +51,7 @@ public:
     void Clear() override {}
     void ResetToDefaults() override {}
 
-    // The running variables, in the order they were first set.
+    // The running variables, in the order they were first set (couple variables: last set).
     const Table& Variables() const { return variables; }
     const Table& History() const { return history; }
     auto begin() const { return variables.begin(); }
@@ -63,6 +71,33 @@ public:
     // The storage of the root object (added when missing), loaded for a book and the episode reached in it.
     static NarrativeVarsRAM& NewFromStoredVars(engine::Object& root, std::string_view bookKey, int episode);
 
+    // Cast records and character cards. A trait variable is named episode code + "_" + contestant + "_" + trait +
+    // "_trait" ("affinity" holds the episode's total change, "couple" the couple last set); a card variable is
+    // named episode code + "_" + character + "_card" and holds the card's pack.
+
+    // Lower-case contestant key to record, made on first use.
+    const Records& MarovanRecords() const { return marovans; }
+    // Lower-case character key to the cards that the loaded variables hand out.
+    const Cards& CharacterCards() const { return cards; }
+    // The record of a contestant (or of the contestant a "$" variable names); null for "OUT", "NONE", "PLAYER" and
+    // a name without definition in the cast directory.
+    NarrativeVarMarovanPtr GetMarovan(std::optional<std::string_view> name);
+    // Adds to the contestant's number trait ("affinity") in this episode's variable and in its record.
+    void AddTrait(std::string_view trait, std::optional<std::string_view> contestant, int amount);
+    // Sets the contestant's text trait ("couple") in this episode's variable and in the records.
+    void SetStringTrait(std::string_view trait, std::optional<std::string_view> contestant, std::string_view text);
+    // Applies one trait variable to the records; other names are ignored.
+    void ParseTraitChange(std::string_view name, const dialogue::Value& value);
+    // Sets one side of a couple; the contestant's former couple, or nothing when there was none or it is unchanged.
+    std::optional<std::string> SetNewCouple(std::optional<std::string_view> name,
+                                            std::optional<std::string_view> newCouple, std::string_view tag);
+    // Stores a card that the story hands out as this episode's card variable; the cards table gets it only when
+    // the variables load again. Nothing without a pack.
+    std::optional<BookCharacterCard> AddCharacterCard(std::optional<std::string_view> pack);
+    // Collects one card variable into the cards table; other names, and names holding "extra", are ignored.
+    void ParseCardChange(std::string_view name, const dialogue::Value& value);
+    void AddBookCharacterCardToList(std::string_view key, std::string_view pack);
+
     // The variables overlay.
     void ToggleDebugView();
     void HideDebugView();
@@ -78,9 +113,13 @@ private:
     // Whether a name outlives the episode: "$global_" names, and "$s" names of the playing season.
     bool Persists(const std::string& name) const;
     void LoadHistory(const NarrativeVars& store);
+    std::string TraitVariable(std::string_view trait, std::string_view contestant) const;
+    void Relink(std::string_view tag, std::string_view contestant, std::string_view partner);
 
     Table history;
     Table variables;
+    Records marovans;
+    Cards cards;
     Params cParams;
 };
 

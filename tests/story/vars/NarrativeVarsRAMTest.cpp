@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -125,13 +126,15 @@ TEST_F(NarrativeVarsRAMTest, ReplaceVarsReadsTheNamedVariable) {
 }
 
 TEST_F(NarrativeVarsRAMTest, HomeScreensReadTheReachedEpisode) {
-    store.SetEpisodeVar(6, 1, "$s06001_ryan_card", "pack");
+    store.SetEpisodeVar(6, 1, "$s06001_ryan_card", "ryan;Lifeguard");
     store.SetEpisodeVar(6, 2, "$s06002_x", 1);
     engine::Object& home = engine::Object::Create("Home");
     NarrativeVarsRAM& reached = NarrativeVarsRAM::NewFromStoredVars(home, "sunvara_6", 2);
     EXPECT_EQ(&NarrativeVarsRAM::NewFromStoredVars(home, "sunvara_6", 2), &reached);
     EXPECT_EQ(reached.GetEpisodeCode(), "$s06002");
-    EXPECT_EQ(reached.GetValue("$s06001_ryan_card").AsString(), "pack");
+    EXPECT_EQ(reached.GetValue("$s06001_ryan_card").AsString(), "ryan;Lifeguard");
+    ASSERT_EQ(reached.CharacterCards().size(), 1u);
+    EXPECT_EQ(reached.CharacterCards().Find("ryan")->lines, std::vector<std::string>{"Lifeguard"});
     EXPECT_EQ(Stored(6, 2), "{}");
 }
 
