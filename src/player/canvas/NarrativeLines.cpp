@@ -460,7 +460,7 @@ engine::Routine NarrativeCanvas::CR_RunLine(dialogue::Line /*line*/, std::string
     co_await engine::Until([this] { return !waitingForLineContinue; });
     co_await engine::EndOfFrame();
     clickedContinue = false;
-    onLineComplete();
+    ContinueGuarded(onLineComplete);
 }
 
 void NarrativeCanvas::OnLineUpdate(std::string text, std::function<void(int)> optionAction, int optionIndex) {
@@ -561,7 +561,7 @@ void NarrativeCanvas::AnswerOption(const std::function<void(int)>& optionAction,
     if (!optionAction || optionIndex < 0) {
         return;
     }
-    optionAction(optionIndex);
+    ContinueGuarded([&optionAction, optionIndex] { optionAction(optionIndex); });
     waitingForOptionSelection = false;
     for (const engine::Ref<NarrativeOption>& button : optionsButtons) {
         if (button) {
