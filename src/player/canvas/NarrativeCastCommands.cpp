@@ -421,8 +421,8 @@ void GroupSceneLook(NarrativeCanvas& canvas, GroupLookKind kind, const Narrative
                     NarrativeCanvas::Completion onComplete) {
     const bool wear = kind == GroupLookKind::Wear;
     if (words.size() < 3) {
-        base::Log::Warning(std::string("Error in parameters for: ") + (wear ? "GroupSceneWear" : "GroupSceneOverlay") +
-                           " (Expected 3 or more)");
+        base::Log::Warning(wear ? "Error in parameters for: GroupSceneWear (Expected 3 or more)"
+                                : "Error in parameters for: GroupSceneOverlay (Expected 3 or more)");
         onComplete();
         return;
     }
