@@ -1,6 +1,8 @@
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "core/localisation/Language.h"
+#include "sdk/Services.h"
 #include "tests/player/lines/StageFixture.h"
+#include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 namespace {
@@ -281,6 +283,30 @@ TEST_F(LinesTest, ASceneChangeDropsOnlyTheLeftOverAffinityEffects) {
     ASSERT_EQ(affinity.ChildCount(), 1u);
     EXPECT_EQ(affinity.Child(0).Name(), "Heart");
     EXPECT_EQ(canvas->groupMarovans[0]->affinityRoot->ChildCount(), 0u);
+}
+
+TEST_F(LinesTest, TapsOnTheFirstLinesAreFirstTimeStepsEvenWithNoSlotSpeaking) {
+    sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
+    auto& analytics = static_cast<RecordingAnalytics&>(*sdk::GetServices().analytics);
+    // A step already passed is not reported again.
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {12, {"14"}}, {13, {"14"}}, {15, {"16", "17"}}, {16, {"17"}}, {18, {"19"}}, {14, {}}, {0, {}},
+    };
+    for (const auto& [landmark, steps] : cases) {
+        game.SetFTUE_Landmark(landmark);
+        analytics.events.clear();
+        canvas->OnClickContinue();
+        std::vector<std::string> sent;
+        for (const auto& event : analytics.events) {
+            for (const sdk::AnalyticsParameter& parameter : event.parameters) {
+                if (event.name == "ftue_landmark" && parameter.name == "step_number") {
+                    sent.push_back(std::get<std::string>(parameter.value));
+                }
+            }
+        }
+        EXPECT_EQ(sent, steps) << landmark;
+    }
+    EXPECT_FALSE(canvas->clickedContinue) << "no slot speaks";
 }
 
 class TextTest : public StageTest {
