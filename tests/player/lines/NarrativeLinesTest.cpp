@@ -1,7 +1,7 @@
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "core/localisation/Language.h"
 #include "sdk/Services.h"
-#include "tests/player/lines/StageFixture.h"
+#include "tests/player/lines/LineStageFixture.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
@@ -36,7 +36,7 @@ TEST(TalkHeader, SplitsSpeakerExpressionAndOneFlag) {
     }
 }
 
-class LinesTest : public StageTest {};
+class LinesTest : public LineStageTest {};
 
 TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
     const struct {
@@ -309,7 +309,7 @@ TEST_F(LinesTest, TapsOnTheFirstLinesAreFirstTimeStepsEvenWithNoSlotSpeaking) {
     EXPECT_FALSE(canvas->clickedContinue) << "no slot speaks";
 }
 
-class TextTest : public StageTest {
+class TextTest : public LineStageTest {
 protected:
     TextTest() {
         AddContent("Data/Languages/villa.csv", "KEY,VALUE\nkey_villa,The Villa\n");

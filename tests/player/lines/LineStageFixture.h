@@ -21,9 +21,9 @@
 
 namespace core::testing {
 
-class StageTest : public AvatarTest {
+class LineStageTest : public AvatarTest {
 protected:
-    StageTest() {
+    LineStageTest() {
         // The game's own templates (the choice button, the theme).
         assets.Mount(std::make_shared<engine::FolderSource>(
             "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
@@ -59,7 +59,7 @@ protected:
         NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, EPISODE);
     }
 
-    ~StageTest() override { world.GetTime().timeScale = 1; }
+    ~LineStageTest() override { world.GetTime().timeScale = 1; }
 
     NarrativeDialogGroup& Slot(std::string_view name) {
         engine::Object& object = engine::Object::Create(std::string(name), &canvasObject);
