@@ -282,7 +282,12 @@ void NarrativeCanvas::EnterEmptyPlace(NarrativeDialogGroup& slot, const std::str
     try {
         for (const engine::Ref<NarrativeDialogSnapshot>& portrait : groupSnapshot) {
             if (portrait && portrait->GetMarovan() && base::EqualsIgnoreCase(*portrait->GetMarovan(), key)) {
-                portrait->StartRoutine(portrait->CR_Goout());
+                // A portrait leaves at once; one on a hidden bar has no clock to run its leaving on.
+                if (portrait->IsActiveAndEnabled()) {
+                    portrait->StartRoutine(portrait->CR_Goout());
+                } else {
+                    portrait->ReleaseNow();
+                }
                 break;
             }
         }

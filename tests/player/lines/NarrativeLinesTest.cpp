@@ -224,6 +224,7 @@ TEST_F(LinesTest, ACharacterWhoComesDownLeavesTheTopBar) {
     canvas->InsertInSnapshotGroup("Mia");
     EXPECT_TRUE(topBar.ActiveSelf());
     EXPECT_EQ(TopBar(), (Names{"-", "-", "mia", "-", "-", "-"}));
+    topBar.SetActive(false);
     bool newGroup = false;
     EXPECT_EQ(canvas->FindMarovanGroup("mia", newGroup), canvas->groupMarovans[0].Get());
     EXPECT_EQ(TopBar(), (Names{"-", "-", "-", "-", "-", "-"}));
