@@ -485,10 +485,13 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
     if (split.HasHeader()) {
         ResetSpeakerScales();
         TalkHeader header = ParseMarovanTalkHeader(split.pieces[0]);
-        if (base::Contains(header.key, " ")) {
+        // No character is named so: the narrator says the line as written, colon and all.
+        if (header.key.empty() || base::Contains(header.key, " ")) {
+            base::Log::Warning(header.key.empty()
+                                   ? "NARRATIVE WARNING! Empty Marovan Key it's not valid! Default to NARRATOR"
+                                   : "NARRATIVE WARNING! Marovan Key with spaces it's not valid! Default to NARRATOR");
             header.key = NARRATOR_KEY;
             split.pieces[1] = split.pieces[0] + ":" + split.pieces[1];
-            base::Log::Warning("NARRATIVE WARNING! Marovan Key with spaces it's not valid! Default to NARRATOR");
         }
         if (const std::optional<NarrativeDialogGroup*> fixed = FixedSpeakerSlot(header.key)) {
             newSlot = *fixed;

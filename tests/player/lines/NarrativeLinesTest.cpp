@@ -51,6 +51,7 @@ TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
         {"svtext: Where are you?", canvas->groupSVText.Get(), "Where are you?"},
         {"narrator: Later.", canvas->groupNarrator.Get(), "Later."},
         {"Old Man: Welcome: all", canvas->groupNarrator.Get(), "Old Man: Welcome: all"},
+        {":) A smile", canvas->groupNarrator.Get(), ":) A smile"},
         {"rosa_outscreenleft: Over here!", canvas->groupOutscreens[2].Get(), "Over here!"},
     };
     std::vector<std::string> texts;
