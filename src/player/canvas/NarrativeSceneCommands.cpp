@@ -167,6 +167,17 @@ std::vector<engine::Object*> PicturesUnder(const engine::Ref<engine::Object>& sc
     return pictures;
 }
 
+// The picture on show: the newest one standing (older ones may still be on their way out, or put aside).
+engine::Object* CurrentPicture(const engine::Ref<engine::Object>& sceneRoot) {
+    const std::vector<engine::Object*> pictures = PicturesUnder(sceneRoot);
+    for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture) {
+        if ((*picture)->ActiveSelf()) {
+            return *picture;
+        }
+    }
+    return nullptr;
+}
+
 // A newer picture always lies in front of the older ones.
 void PutInFront(NarrativeScene& picture, float& zscene) {
     engine::Transform& transform = picture.GetTransform();
@@ -606,10 +617,11 @@ void NarrativeCanvas::Command_MarovanIntro(const Words& words, Completion onComp
 }
 
 void NarrativeCanvas::FinishSceneAnim() {
-    if (!sceneRoot) {
+    engine::Object* picture = CurrentPicture(sceneRoot);
+    if (picture == nullptr) {
         return;
     }
-    if (auto* animator = sceneRoot->GetComponentInChildren<engine::motion::Animator>()) {
+    if (auto* animator = picture->GetComponentInChildren<engine::motion::Animator>()) {
         animator->speed = FINISHING_ANIM_SPEED;
     }
 }
@@ -652,9 +664,12 @@ void NarrativeCanvas::Command_Lights(const Words& words, Completion onComplete) 
         return;
     }
     StopPanelAnimator(separatorUI);
-    auto* animator = sceneRoot ? sceneRoot->GetComponentInChildren<engine::motion::Animator>() : nullptr;
-    auto* picture = sceneRoot ? sceneRoot->GetComponentInChildren<engine::ui::Image>() : nullptr;
-    if (animator != nullptr && picture != nullptr) {
+    engine::Object* picture = CurrentPicture(sceneRoot);
+    auto* animator = picture != nullptr ? picture->GetComponentInChildren<engine::motion::Animator>() : nullptr;
+    // A picture may be drawn in layers: the light falls on all of them.
+    const std::vector<engine::ui::Image*> layers =
+        picture != nullptr ? picture->GetComponentsInChildren<engine::ui::Image>() : std::vector<engine::ui::Image*>{};
+    if (animator != nullptr && !layers.empty()) {
         // The scene's own animation no longer drives the picture.
         animator->SetEnabled(false);
         static const struct {
@@ -673,7 +688,9 @@ void NarrativeCanvas::Command_Lights(const Words& words, Completion onComplete) 
             base::Log::Warning("Command Lights. Unknown parameter " + word);
         } else {
             SlidePanel(separatorUI, look->panelY);
-            engine::motion::Tween::Tint(*picture, look->colour, LIGHTS_TWEEN_SECONDS);
+            for (engine::ui::Image* layer : layers) {
+                engine::motion::Tween::Tint(*layer, look->colour, LIGHTS_TWEEN_SECONDS);
+            }
         }
     }
     onComplete();
