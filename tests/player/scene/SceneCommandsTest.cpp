@@ -106,6 +106,8 @@ protected:
                 outcome->fadeStanding = TransitionFX::Find() != nullptr;
                 outcome->optionShown = stage->optionsButtons[0]->GetObject().ActiveSelf();
                 outcome->timeScale = world.GetTime().timeScale;
+                // The story goes on, as a script would, straight into an option set.
+                stage->optionsButtons[0]->GetObject().SetActive(true);
             }
         });
         return outcome;
@@ -157,7 +159,6 @@ TEST_F(SceneCommandsTest, TheFirstSceneCutsInAndLaterOnesFadeClearTheStageAndRun
     const float firstDepth = canvas->sceneRoot->Children()[0]->GetTransform().Z();
     canvas->groupOutscreens[0]->SetMarovan("voice", AvatarDress::SWIMWEAR);
     canvas->groupSnapshot[0]->SetMarovan(BOOK, "ella", AvatarDress::SWIMWEAR);
-    canvas->optionsButtons[0]->GetObject().SetActive(true);
 
     const auto second = Run(&NarrativeCanvas::Command_Scene, {"partywear", "beach_day", "In"});
     EXPECT_NE(TransitionFX::Find(), nullptr) << "a later scene fades";
@@ -175,6 +176,7 @@ TEST_F(SceneCommandsTest, TheFirstSceneCutsInAndLaterOnesFadeClearTheStageAndRun
     EXPECT_FALSE(second->fadeStanding) << "the fade is down before the story goes on";
     EXPECT_FALSE(second->optionShown) << "the buttons are cleared before the story goes on, not after";
     Seconds(0.3);
+    EXPECT_TRUE(canvas->optionsButtons[0]->GetObject().ActiveSelf()) << "the next option set keeps its first button";
     EXPECT_EQ(Pictures(), std::vector<std::string>{"beach_day"}) << "the old picture is destroyed";
     EXPECT_LT(canvas->sceneRoot->Children()[0]->GetTransform().Z(), firstDepth) << "a newer picture lies in front";
     EXPECT_EQ(canvas->numSceneChanges, 2);
