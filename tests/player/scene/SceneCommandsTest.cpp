@@ -8,6 +8,7 @@
 
 #include "core/app/App.h"
 #include "core/util/Util.h"
+#include "dialogue/runner/DialogueRunner.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -330,6 +331,23 @@ TEST_F(SceneCommandsTest, AMissingCutSceneGivesTheStageBackAndLetsTheStoryGoOn) 
     EXPECT_EQ(cut->completions, 1);
     EXPECT_TRUE(canvas->GetObject().ActiveSelf());
     EXPECT_EQ(TransitionFX::Find(), nullptr);
+}
+
+TEST_F(SceneCommandsTest, ANamedObjectTakesTheStoredAnswerInReplayAndNeverHoldsTheStory) {
+    engine::Object& runnerObject = engine::Object::Create("Runner", &canvas->GetObject());
+    auto& vars = runnerObject.AddComponent<NarrativeVarsRAM>();
+    canvas->vrellRunner = &runnerObject.AddComponent<dialogue::DialogueRunner>();
+    canvas->vrellRunner->variableStorage = &vars;
+    preferences.SetString("$boat", "Nemo");
+
+    EXPECT_EQ(Run(&NarrativeCanvas::Command_ObjectName, {"$boat"})->completions, 1);
+    EXPECT_FALSE(canvas->waitingForLineContinue);
+    EXPECT_TRUE(canvas->clickScreen->ActiveSelf());
+    EXPECT_NE(vars.GetValueNoLog("$boat").AsString(), "Nemo") << "live, the player is the one to name it";
+
+    canvas->runtimeProgress.runtimePlayback.emplace();
+    EXPECT_EQ(Run(&NarrativeCanvas::Command_ObjectName, {"$boat"})->completions, 1);
+    EXPECT_EQ(vars.GetValueNoLog("$boat").AsString(), "Nemo");
 }
 
 TEST_F(SceneCommandsTest, TheLightsDimOrBrightenThePictureAndMoveThePanel) {
