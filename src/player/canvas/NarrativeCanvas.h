@@ -339,7 +339,8 @@ private:
     engine::Routine CR_NarratorBackground(std::string mode, Completion onComplete);
     void RecordScene(std::string_view scene, std::string_view anim);
     void DressPlayer();
-    void HideStageForSceneChange();
+    // The dialogue layer, the top bar and every speech bubble hidden.
+    void HideStageSpeech();
     void SetNarratorStage(bool narrator);
     void ClearStageAfterFade();
     void RunRoutineOrComplete(engine::Routine routine, const Completion& onComplete);
