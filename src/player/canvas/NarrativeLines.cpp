@@ -510,16 +510,18 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
     }
     PrepareDialogGroup(newSlot);
     CheckSwitchViewFocus();
+    // Held by handle from here: the stage may change while the text waits and types.
+    const engine::Ref<NarrativeDialogGroup> entering(newSlot);
     if (delayText > SHORTEST_DELAY) {
-        if (newSlot != nullptr) {
-            newSlot->ShowTalk(false);
+        if (entering) {
+            entering->ShowTalk(false);
         }
         co_await engine::Seconds(delayText);
     }
     delayText = 0;
     const std::string shown = base::ReplaceAll(GetTextByGenre(split.Body()), UNSPLIT_COLON, ":");
-    NarrativeDialogGroup* current = currentGroup.Get();
-    if (current == nullptr || !current->text) {
+    const engine::Ref<NarrativeDialogGroup> current = currentGroup;
+    if (!current || !current->text) {
         base::Log::Error("The stage has no slot to show a line in: " + shown);
         lineRevealEnded = true;
         waitingForLineContinue = false;
@@ -527,8 +529,8 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
     }
     current->BeforeTextWrite();
     SetActive(clickScreen, true);
-    if (newGroup && newSlot != nullptr) {
-        newSlot->ShowTalk(false);
+    if (newGroup && entering) {
+        entering->ShowTalk(false);
     }
     NotifyLine(*current);
     current->ShowTalk(true);
@@ -543,6 +545,9 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
                 break;
             }
             co_await engine::NextFrame();
+            if (!current || !current->text) {
+                co_return;
+            }
         }
     }
     current->text->SetVisibleCharacters(length + 1);
