@@ -20,6 +20,12 @@
 
 namespace core::testing {
 
+// The story player on a stage that the test lays out itself, without an episode to start.
+class StageCanvas : public NarrativeCanvas {
+protected:
+    void Start() override {}
+};
+
 class StageTest : public AvatarTest {
 protected:
     StageTest() {
@@ -32,7 +38,7 @@ protected:
         runner = &dialogue.AddComponent<dialogue::DialogueRunner>();
         runner->startAutomatically = false;
         runner->variableStorage = vars;
-        canvas = &canvasObject.AddComponent<NarrativeCanvas>();
+        canvas = &canvasObject.AddComponent<StageCanvas>();
         runner->dialogueUI = canvas;
         runner->OverrideTextForLine = [this](const dialogue::Line& line, const std::string& text) {
             return canvas->MyOverrideTextForLine(line, text);
