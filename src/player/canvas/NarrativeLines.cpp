@@ -460,7 +460,7 @@ engine::Routine NarrativeCanvas::CR_RunLine(dialogue::Line /*line*/, std::string
     co_await engine::Until([this] { return !waitingForLineContinue; });
     co_await engine::EndOfFrame();
     clickedContinue = false;
-    onLineComplete();
+    ContinueGuarded(onLineComplete);
 }
 
 void NarrativeCanvas::OnLineUpdate(std::string text, std::function<void(int)> optionAction, int optionIndex) {
@@ -525,6 +525,7 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
         base::Log::Error("The stage has no slot to show a line in: " + shown);
         lineRevealEnded = true;
         waitingForLineContinue = false;
+        AnswerOption(optionAction, optionIndex);
         co_return;
     }
     current->BeforeTextWrite();
@@ -553,13 +554,18 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
     current->text->SetVisibleCharacters(length + 1);
     SetActive(current->continueItem, true);
     lineRevealEnded = true;
-    if (optionAction && optionIndex >= 0) {
-        optionAction(optionIndex);
-        waitingForOptionSelection = false;
-        for (const engine::Ref<NarrativeOption>& button : optionsButtons) {
-            if (button) {
-                button->GetObject().SetActive(false);
-            }
+    AnswerOption(optionAction, optionIndex);
+}
+
+void NarrativeCanvas::AnswerOption(const std::function<void(int)>& optionAction, int optionIndex) {
+    if (!optionAction || optionIndex < 0) {
+        return;
+    }
+    ContinueGuarded([&optionAction, optionIndex] { optionAction(optionIndex); });
+    waitingForOptionSelection = false;
+    for (const engine::Ref<NarrativeOption>& button : optionsButtons) {
+        if (button) {
+            button->GetObject().SetActive(false);
         }
     }
 }

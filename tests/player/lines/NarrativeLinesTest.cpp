@@ -354,8 +354,18 @@ TEST_F(TextTest, BracketsStandForAVariableAndSubstitutionsNameTheCast) {
 }
 
 TEST_F(TextTest, AVariableAndAGenderFormReachTheLineOnStage) {
-    vars->SetValue("$MALE", dialogue::Value(false));
-    Play({"ella: Hi {$name}, you look great$$Hi {$name}, you look lovely"});
+    using enum dialogue::OpCode;
+    using dialogue::testing::S;
+    // The episode's start empties the running variables: the script sets its own.
+    WriteEpisode({{PushString, {S("Ella")}},
+                  {StoreVariable, {S("$name")}},
+                  {Pop},
+                  {PushBool, {false}},
+                  {StoreVariable, {S("$MALE")}},
+                  {Pop},
+                  {RunLine, {S("l0")}},
+                  {Stop}},
+                 "id,text\nl0,\"ella: Hi {$name}, you look great$$Hi {$name}, you look lovely\"\n");
     WaitForReveal();
     EXPECT_EQ(Shown(), "Hi Ella, you look lovely");
 }
