@@ -105,6 +105,20 @@ TEST_F(NarrativeCutSceneTest, TheEndEventFinishesOnceAndTheStoryGoesOnWhenItIsGo
     EXPECT_EQ(calls.completed, 1);
 }
 
+TEST_F(NarrativeCutSceneTest, TheAnimationsEndEventReachesTheCutSceneThroughItsRelay) {
+    AddContent("Film.clip.xml", R"(<clip length="0.5"><event time="0.5" call="OnFinish"/></clip>)");
+    AddContent("Film.animator.xml", R"(<animator default="Play"><state name="Play" clip="Film"/></animator>)");
+    AddContent("Books/BooksData/sunvara_4/Prefabs/sunset.xml",
+               R"(<object name="Sunset"><NarrativeCutScene/><object name="Reel"><Animator controller="Film"/>
+                  <CTS_AnimRedirect narrativeCutscene="#Sunset"/></object></object>)");
+    Open("sunset");
+    Seconds(0.4);
+    EXPECT_FALSE(Playing()->isFinishing);
+    Seconds(0.3);
+    EXPECT_EQ(Roots(RUNTIME), 0);
+    EXPECT_EQ(calls.completed, 1);
+}
+
 TEST_F(NarrativeCutSceneTest, UnloadingOrQuittingKeepsTheCallbacksQuiet) {
     Open("arrival");
     world.LoadScene("Elsewhere");
