@@ -21,12 +21,6 @@
 
 namespace core::testing {
 
-// The story player on a stage that the test lays out itself, without an episode to start.
-class StageCanvas : public NarrativeCanvas {
-protected:
-    void Start() override {}
-};
-
 class StageTest : public AvatarTest {
 protected:
     StageTest() {
@@ -44,7 +38,7 @@ protected:
         runner = &dialogue.AddComponent<dialogue::DialogueRunner>();
         runner->startAutomatically = false;
         runner->variableStorage = vars;
-        canvas = &canvasObject.AddComponent<StageCanvas>();
+        canvas = &canvasObject.AddComponent<NarrativeCanvas>();
         runner->dialogueUI = canvas;
         runner->OverrideTextForLine = [this](const dialogue::Line& line, const std::string& text) {
             return canvas->MyOverrideTextForLine(line, text);
