@@ -326,7 +326,7 @@ TEST_F(SceneCommandsTest, TheStageGivesWayToAnIntroductionAndComesBackWithTheCar
 }
 
 TEST_F(SceneCommandsTest, AMissingCutSceneGivesTheStageBackAndLetsTheStoryGoOn) {
-    const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"arrival"});
+    const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"no_such_cutscene"});
     Frames(1);
     EXPECT_EQ(cut->completions, 1);
     EXPECT_TRUE(canvas->GetObject().ActiveSelf());
