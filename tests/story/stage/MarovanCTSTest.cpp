@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "story/stage/MarovanCTS.h"
 #include "story/stage/TransitionFX.h"
 #include "tests/story/stage/StageFixture.h"
@@ -35,6 +36,7 @@ protected:
     int Fades() const { return Roots(TransitionFX::runtimeName); }
 
     Calls calls;
+    engine::ui::SpriteLibrary sprites{assets};
 };
 
 TEST_F(MarovanCTSTest, TheBuiltInIntroductionShowsTheCharacterAndEndsOnce) {
@@ -75,6 +77,17 @@ TEST_F(MarovanCTSTest, TheBuiltInIntroductionShowsTheCharacterAndEndsOnce) {
     // Met characters are kept under their upper-case key, once however often they are introduced.
     Introduce("nadia");
     EXPECT_EQ(game.CharactersList(App::Book()), std::vector<std::string>{"NADIA"});
+}
+
+TEST_F(MarovanCTSTest, TheWrittenNameOfTheBooksCharacterShows) {
+    App::SetBook("sunvara_6");
+    const engine::Ref<MarovanCTS> intro(MarovanCTS::Instance("sunvara_6", "ines", {}, {}, {}));
+    ASSERT_TRUE(intro);
+    Seconds(0.6);
+    ASSERT_TRUE(intro->marovanInstance);
+    EXPECT_TRUE(intro->nameGraphic->GetObject().ActiveSelf());
+    ASSERT_TRUE(intro->nameGraphic->GetSprite());
+    EXPECT_EQ(intro->nameGraphic->GetSprite()->path, "books/booksdata/sunvara_6/avatars/names/ines");
 }
 
 TEST_F(MarovanCTSTest, ACharacterWithoutAvatarStillRunsItsShotsAndCompletes) {

@@ -105,6 +105,20 @@ TEST_F(NarrativeCutSceneTest, TheEndEventFinishesOnceAndTheStoryGoesOnWhenItIsGo
     EXPECT_EQ(calls.completed, 1);
 }
 
+TEST_F(NarrativeCutSceneTest, TheAnimationsEndEventReachesTheCutSceneThroughItsRelay) {
+    AddContent("Film.clip.xml", R"(<clip length="0.5"><event time="0.5" call="OnFinish"/></clip>)");
+    AddContent("Film.animator.xml", R"(<animator default="Play"><state name="Play" clip="Film"/></animator>)");
+    AddContent("Books/BooksData/sunvara_4/Prefabs/sunset.xml",
+               R"(<object name="Sunset"><NarrativeCutScene/><object name="Reel"><Animator controller="Film"/>
+                  <CTS_AnimRedirect narrativeCutscene="#Sunset"/></object></object>)");
+    Open("sunset");
+    Seconds(0.4);
+    EXPECT_FALSE(Playing()->isFinishing);
+    Seconds(0.3);
+    EXPECT_EQ(Roots(RUNTIME), 0);
+    EXPECT_EQ(calls.completed, 1);
+}
+
 TEST_F(NarrativeCutSceneTest, UnloadingOrQuittingKeepsTheCallbacksQuiet) {
     Open("arrival");
     world.LoadScene("Elsewhere");
@@ -149,6 +163,25 @@ TEST_F(NarrativeCutSceneTest, TheCreationIntroLeadsOnToTheStory) {
     EXPECT_EQ(calls.completed, 1);
     Seconds(0.5);
     EXPECT_EQ(Roots("TransitionFX"), 0) << "no fade is left over the story";
+}
+
+TEST_F(NarrativeCutSceneTest, TheDefaultBooksOpeningPlaysThroughToTheStory) {
+    App::SetBook("sunvara_6");
+    NarrativeCutScene::Instance(
+        "sunvara_6", "Arrival", [this] { ++calls.shown; }, [this] { ++calls.hidden; }, [this] { ++calls.completed; });
+    ASSERT_NE(Playing(), nullptr);
+    EXPECT_TRUE(Playing()->isCreationIntro);
+    Seconds(6);
+    EXPECT_EQ(calls.hidden, 0);
+    Seconds(1);
+    EXPECT_EQ(calls.hidden, 1) << "the stage comes back before the end";
+    Seconds(1);
+    EXPECT_EQ(Roots(RUNTIME), 0);
+    EXPECT_EQ(calls.shown, 1);
+    EXPECT_EQ(calls.hidden, 2);
+    EXPECT_EQ(calls.completed, 1);
+    Seconds(0.5);
+    EXPECT_EQ(Roots("TransitionFX"), 0);
 }
 
 }  // namespace
