@@ -1,6 +1,8 @@
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "core/localisation/Language.h"
-#include "tests/player/lines/StageFixture.h"
+#include "sdk/Services.h"
+#include "tests/player/lines/LineStageFixture.h"
+#include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 namespace {
@@ -34,7 +36,7 @@ TEST(TalkHeader, SplitsSpeakerExpressionAndOneFlag) {
     }
 }
 
-class LinesTest : public StageTest {};
+class LinesTest : public LineStageTest {};
 
 TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
     const struct {
@@ -49,6 +51,7 @@ TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
         {"svtext: Where are you?", canvas->groupSVText.Get(), "Where are you?"},
         {"narrator: Later.", canvas->groupNarrator.Get(), "Later."},
         {"Old Man: Welcome: all", canvas->groupNarrator.Get(), "Old Man: Welcome: all"},
+        {":) A smile", canvas->groupNarrator.Get(), ":) A smile"},
         {"rosa_outscreenleft: Over here!", canvas->groupOutscreens[2].Get(), "Over here!"},
     };
     std::vector<std::string> texts;
@@ -222,6 +225,7 @@ TEST_F(LinesTest, ACharacterWhoComesDownLeavesTheTopBar) {
     canvas->InsertInSnapshotGroup("Mia");
     EXPECT_TRUE(topBar.ActiveSelf());
     EXPECT_EQ(TopBar(), (Names{"-", "-", "mia", "-", "-", "-"}));
+    topBar.SetActive(false);
     bool newGroup = false;
     EXPECT_EQ(canvas->FindMarovanGroup("mia", newGroup), canvas->groupMarovans[0].Get());
     EXPECT_EQ(TopBar(), (Names{"-", "-", "-", "-", "-", "-"}));
@@ -283,7 +287,31 @@ TEST_F(LinesTest, ASceneChangeDropsOnlyTheLeftOverAffinityEffects) {
     EXPECT_EQ(canvas->groupMarovans[0]->affinityRoot->ChildCount(), 0u);
 }
 
-class TextTest : public StageTest {
+TEST_F(LinesTest, TapsOnTheFirstLinesAreFirstTimeStepsEvenWithNoSlotSpeaking) {
+    sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
+    auto& analytics = static_cast<RecordingAnalytics&>(*sdk::GetServices().analytics);
+    // A step already passed is not reported again.
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {12, {"14"}}, {13, {"14"}}, {15, {"16", "17"}}, {16, {"17"}}, {18, {"19"}}, {14, {}}, {0, {}},
+    };
+    for (const auto& [landmark, steps] : cases) {
+        game.SetFTUE_Landmark(landmark);
+        analytics.events.clear();
+        canvas->OnClickContinue();
+        std::vector<std::string> sent;
+        for (const auto& event : analytics.events) {
+            for (const sdk::AnalyticsParameter& parameter : event.parameters) {
+                if (event.name == "ftue_landmark" && parameter.name == "step_number") {
+                    sent.push_back(std::get<std::string>(parameter.value));
+                }
+            }
+        }
+        EXPECT_EQ(sent, steps) << landmark;
+    }
+    EXPECT_FALSE(canvas->clickedContinue) << "no slot speaks";
+}
+
+class TextTest : public LineStageTest {
 protected:
     TextTest() {
         AddContent("Data/Languages/villa.csv", "KEY,VALUE\nkey_villa,The Villa\n");
@@ -354,8 +382,18 @@ TEST_F(TextTest, BracketsStandForAVariableAndSubstitutionsNameTheCast) {
 }
 
 TEST_F(TextTest, AVariableAndAGenderFormReachTheLineOnStage) {
-    vars->SetValue("$MALE", dialogue::Value(false));
-    Play({"ella: Hi {$name}, you look great$$Hi {$name}, you look lovely"});
+    using enum dialogue::OpCode;
+    using dialogue::testing::S;
+    // The episode's start empties the running variables: the script sets its own.
+    WriteEpisode({{PushString, {S("Ella")}},
+                  {StoreVariable, {S("$name")}},
+                  {Pop},
+                  {PushBool, {false}},
+                  {StoreVariable, {S("$MALE")}},
+                  {Pop},
+                  {RunLine, {S("l0")}},
+                  {Stop}},
+                 "id,text\nl0,\"ella: Hi {$name}, you look great$$Hi {$name}, you look lovely\"\n");
     WaitForReveal();
     EXPECT_EQ(Shown(), "Hi Ella, you look lovely");
 }

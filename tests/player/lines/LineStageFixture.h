@@ -9,6 +9,7 @@
 
 #include "dialogue/runner/DialogueRunner.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
@@ -20,15 +21,14 @@
 
 namespace core::testing {
 
-// The story player on a stage that the test lays out itself, without an episode to start.
-class StageCanvas : public NarrativeCanvas {
+class LineStageTest : public AvatarTest {
 protected:
-    void Start() override {}
-};
-
-class StageTest : public AvatarTest {
-protected:
-    StageTest() {
+    LineStageTest() {
+        // The game's own templates (the choice button, the theme).
+        assets.Mount(std::make_shared<engine::FolderSource>(
+            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
+        std::vector<std::string> errors;
+        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
         App::SetBook(std::string(BOOK));
         for (const std::string_view key : CAST) {
             AddCastAvatar(key, {"body", "swimwear"});
@@ -38,7 +38,7 @@ protected:
         runner = &dialogue.AddComponent<dialogue::DialogueRunner>();
         runner->startAutomatically = false;
         runner->variableStorage = vars;
-        canvas = &canvasObject.AddComponent<StageCanvas>();
+        canvas = &canvasObject.AddComponent<NarrativeCanvas>();
         runner->dialogueUI = canvas;
         runner->OverrideTextForLine = [this](const dialogue::Line& line, const std::string& text) {
             return canvas->MyOverrideTextForLine(line, text);
@@ -54,10 +54,12 @@ protected:
         canvas->topMarovansBar = &topBar;
         canvas->clickScreen = &engine::Object::Create("ClickScreen", &canvasObject);
         SetPortraits(6);
-        canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 4, 1}, "episode", "md5");
+        SetBookInfo("{}");
+        NarrativeCanvas::sharedParams = {};
+        NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, EPISODE);
     }
 
-    ~StageTest() override { world.GetTime().timeScale = 1; }
+    ~LineStageTest() override { world.GetTime().timeScale = 1; }
 
     NarrativeDialogGroup& Slot(std::string_view name) {
         engine::Object& object = engine::Object::Create(std::string(name), &canvasObject);
@@ -96,7 +98,8 @@ protected:
         return names;
     }
 
-    // Plays the lines, one node of that name, with the string table built from their texts (ids l0, l1 ...).
+    // Writes the episode that the story player starts at its first frame, and runs that frame: the lines in
+    // order, their string table built from their texts (ids l0, l1 ... unless given).
     void Play(const std::vector<std::string>& texts, const std::vector<std::string>& ids = {}) {
         std::vector<dialogue::testing::Op> ops;
         std::string table = "id,text\n";
@@ -106,11 +109,25 @@ protected:
             table += id + ",\"" + base::ReplaceAll(texts[i], "\"", "\"\"") + "\"\n";
         }
         ops.push_back({dialogue::OpCode::Stop});
+        WriteEpisode(ops, table);
+    }
+    // An episode that stays on its one line, for tests of the stage alone.
+    void Hold() { Play({"narrator: Waiting."}); }
+
+    void WriteEpisode(const std::vector<dialogue::testing::Op>& ops, std::string table) {
         dialogue::VrellProgram asset;
-        asset.compiledProgram = dialogue::testing::Assemble({{"Start", ops}}).Serialize();
-        asset.baseLocalisationStringTable = table;
-        runner->Add(asset);
-        runner->StartDialogue();
+        asset.compiledProgram = dialogue::testing::Assemble({{"S04_E001", ops}}).Serialize();
+        asset.baseLocalisationStringTable = std::move(table);
+        AddContent(BookPath("Narrative/Narrative_S04_E001.bytes"), asset.Serialize());
+        episodeWritten = true;
+        CoreTest::Frames(1);
+    }
+    // Steps the world, starting the episode that holds when none was written.
+    void Frames(int count) {
+        if (!episodeWritten) {
+            Hold();
+        }
+        CoreTest::Frames(count);
     }
 
     // The text the current slot shows, and how much of it.
@@ -134,6 +151,9 @@ protected:
 
     static constexpr int REVEAL_FRAMES = 140;
     static constexpr std::string_view CAST[] = {"ella", "rosa", "tobin", "mia"};
+    static constexpr int EPISODE = 1;
+
+    bool episodeWritten = false;
 
     engine::Object& canvasObject = engine::Object::Create("NarrativeCanvas");
     engine::Object& topBar = engine::Object::Create("TopBar", &canvasObject);
