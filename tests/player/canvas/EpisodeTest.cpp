@@ -165,6 +165,7 @@ TEST_F(EpisodeTest, TheEpisodeStartsAtItsNodeAndDelaysCountRealTime) {
 @ reached abc
 @ delayMS 1500
 @ reached late
+@ delayMS 100000
 )");
     OpenStory();
     EXPECT_EQ(reached, std::vector<std::string>{"start"});

@@ -325,11 +325,22 @@ TEST_F(SceneCommandsTest, TheStageGivesWayToAnIntroductionAndComesBackWithTheCar
               (std::vector<std::string>{"rosa;The lifeguard", "rosa;The lifeguard"}));
 }
 
-TEST_F(SceneCommandsTest, AMissingCutSceneGivesTheStageBackAndLetsTheStoryGoOn) {
-    const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"no_such_cutscene"});
-    Frames(1);
-    EXPECT_EQ(cut->completions, 1);
+TEST_F(SceneCommandsTest, ACutSceneCoversTheStageUntilItEndsAndAMissingOneLetsTheStoryGoOn) {
+    canvas->groupNarrator->ShowGroup(true);
+    const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"arrival"});
+    Seconds(1);
+    EXPECT_EQ(cut->completions, 0);
+    EXPECT_FALSE(canvas->GetObject().ActiveSelf()) << "the stage disappears under the cut-scene";
+    Await(*cut, 10);
+    ASSERT_EQ(cut->completions, 1);
     EXPECT_TRUE(canvas->GetObject().ActiveSelf());
+    EXPECT_FALSE(canvas->groupNarrator->root->ActiveSelf()) << "the narrator does not reappear with the stage";
+
+    const auto missing = Run(&NarrativeCanvas::Command_CutScene, {"nowhere"});
+    Frames(1);
+    EXPECT_EQ(missing->completions, 1);
+    EXPECT_TRUE(canvas->GetObject().ActiveSelf());
+    Seconds(0.3);
     EXPECT_EQ(TransitionFX::Find(), nullptr);
 }
 
