@@ -238,7 +238,11 @@ Routine CR_Actor(NarrativeCanvas& canvas, std::string name, std::string expressi
 
 Routine CR_Goout(NarrativeCanvas& canvas, CastDeparture departure, NarrativeCanvas::Completion onComplete) {
     if (departure.player) {
-        SlidePlayer(canvas, PLAYER_OFF_STAGE_X);
+        try {
+            SlidePlayer(canvas, PLAYER_OFF_STAGE_X);
+        } catch (const std::exception& failure) {
+            base::Log::Warning(std::string("Goout exception: ") + failure.what());
+        }
         onComplete();
         co_return;
     }

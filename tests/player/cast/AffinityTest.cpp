@@ -23,7 +23,9 @@ protected:
     // Calls a value function with the arguments given.
     using Function = dialogue::Datum (NarrativeCanvas::*)(dialogue::Arguments);
     Value Call(Function function, const std::vector<Value>& arguments) {
-        return dialogue::MakeValue((canvas.*function)(arguments));
+        NarrativeCanvas& target = canvas;
+        const dialogue::Arguments given(arguments.data(), arguments.size());
+        return dialogue::MakeValue(std::invoke(function, target, given));
     }
     // Gives the characters their affinities for the episode.
     void Affinities(const std::vector<std::pair<const char*, int>>& values) {
@@ -166,22 +168,23 @@ TEST_F(AffinityTest, AffinityExRanksTheNamedCharacters) {
         std::vector<Value> arguments;
         Value result;
     };
-    for (const Case& c : std::vector<Case>{
-             {{2, "ella", "mia", "dario"}, "ella"},
-             {{1, "ella", "mia", "dario"}, "mia"},
-             {{0, "ella", "mia", "dario"}, "mia"},
-             {{-1, "ella", "mia", "dario"}, "dario"},
-             {{7, "ella", "mia", "dario"}, "dario"},
-             {{-9, "ella", "mia", "dario"}, "mia"},
-             {{"1", "ella", "mia", "NOT", "mia", "tobin"}, "ella"},
-             {{1, "stranger", "ella"}, "ella"},
-             // Nobody left to rank, or a rank that is no whole number: no answer.
-             {{1, "ella", "not", "ella"}, Value()},
-             {{1}, Value()},
-             {{1.5f, "ella"}, Value()},
-             {{"first", "ella"}, Value()},
-             {{}, Value()},
-         }) {
+    const std::vector<Case> cases = {
+        {{2, "ella", "mia", "dario"}, "ella"},
+        {{1, "ella", "mia", "dario"}, "mia"},
+        {{0, "ella", "mia", "dario"}, "mia"},
+        {{-1, "ella", "mia", "dario"}, "dario"},
+        {{7, "ella", "mia", "dario"}, "dario"},
+        {{-9, "ella", "mia", "dario"}, "mia"},
+        {{"1", "ella", "mia", "NOT", "mia", "tobin"}, "ella"},
+        {{1, "stranger", "ella"}, "ella"},
+        // Nobody left to rank, or a rank that is no whole number: no answer.
+        {{1, "ella", "not", "ella"}, Value()},
+        {{1}, Value()},
+        {{1.5f, "ella"}, Value()},
+        {{"first", "ella"}, Value()},
+        {{}, Value()},
+    };
+    for (const Case& c : cases) {
         const Value got = Call(&NarrativeCanvas::Function_AffinityEX, c.arguments);
         EXPECT_TRUE(got.Equals(c.result) && got.GetType() == c.result.GetType())
             << got.ToString() << " for " << c.arguments.size() << " arguments, rank "

@@ -52,7 +52,7 @@ protected:
 };
 
 // The story player on a stage that the test sets up itself, in place of an episode's.
-class StageCanvas : public NarrativeCanvas {
+class CastStageCanvas : public NarrativeCanvas {
 protected:
     void Start() override {}
 };
@@ -185,7 +185,7 @@ protected:
     NarrativeVarsRAM& ram = root.AddComponent<NarrativeVarsRAM>();
     std::vector<MarovanPtr> book;
     engine::Object& stage = engine::Object::Create("NarrativeCanvas");
-    NarrativeCanvas& canvas = stage.AddComponent<StageCanvas>();
+    NarrativeCanvas& canvas = stage.AddComponent<CastStageCanvas>();
     engine::ui::HorizontalLayout* row = nullptr;
 };
 
