@@ -16,8 +16,8 @@ tags: arrival
 // Lines with two forms read $MALE: the place-card answer below sets it before the first of them.
 set $MALE = false
 @ scene DAYWEAR terrace_day In
-The ferry was early, the taxi was earlier, and now you stand on a terrace above the bay, a whole day ahead of plan.
-The letter in your pocket says only Villa Sunvara, summer, come as you are. It is signed with a single letter, O.
+The ferry was early, the taxi earlier, and now you stand on a terrace above the bay, a day ahead of plan.
+Your letter says only Villa Sunvara, summer, come as you are. It is signed with a single letter, O.
 Me (thinking): Nobody will be up yet. I'll find the key, sneak in, and be the calm, mysterious one.
 @ actor mireille_surprised right
 Mireille (surprised): Stop right there! You are not the fish delivery.
@@ -147,7 +147,7 @@ end
 
 === S06_E001_Garden
 @ scene DAYWEAR garden_day In
-In the garden, lemon trees lean over a long table, and Mireille is pinning a sheet of paper to the nearest one.
+Lemon trees lean over a long garden table. Mireille is pinning a sheet of paper to the nearest one.
 @ actor mireille_serious right
 Mireille (serious): The house rules. One, no running by the pool. Two, no singing to the onions after ten.
 @ actor lucan_happy left
