@@ -67,16 +67,16 @@ Dario (flirty): Schedules are for trains. This is a villa. Come, the others are 
 @ scene SWIMWEAR pool_day In
 The pool is the colour of a mint sweet, and three more strangers are already in it, on it or beside it.
 @ actor lucan_excited right
-Lucan (excited): New person! Legendary. I'm Lucan. I'm on a lilo, so I can't shake hands. Emotionally, I'm shaking.
+Lucan (excited): New person! Legendary. I'm Lucan. I'd shake hands, but I'm about to test the diving board.
 @ marovanIntro lucan;Guitar, surfboard, no plan;Calls everything legendary;Lost three pairs of sunglasses today
 @ actor soraya left
 Soraya: Hello. I'm Soraya, and I'm reading. It's a whole thing.
 @ marovanIntro soraya;Reads in the shade;Says little, notices everything;Knows where the good snacks are hidden
 Tobin (outscreen): Board's loose. Nobody jump.
+Lucan jumps.
 @ hideText
 @ delayMS 700
 @ playSound S06_Splash
-Lucan jumps.
 Lucan (happy): It held! Mostly!
 @ goout lucan
 @ actor tobin_serious right
