@@ -16,14 +16,14 @@ tags: arrival
 // Lines with two forms read $MALE: the place-card answer below sets it before the first of them.
 set $MALE = false
 @ scene DAYWEAR terrace_day In
-The ferry was early, the taxi earlier, and now you stand on a terrace above the bay, a day ahead of plan.
+The ferry was early, the taxi earlier, and here you are above the bay, a whole day ahead of plan.
 Your letter says only Villa Sunvara, summer, come as you are. It is signed with a single letter, O.
 Me (thinking): Nobody will be up yet. I'll find the key, sneak in, and be the calm, mysterious one.
 @ actor mireille_surprised right
 Mireille (surprised): Stop right there! You are not the fish delivery.
 Me (surprised): I'm really not.
 Mireille (serious): Then you are not on my list until tomorrow. I don't do surprises. I do lists.
-Mireille (happy): I'm Mireille. I got here yesterday, so technically I'm the house captain. Nobody voted. Nobody needed to.
+Mireille (happy): I'm Mireille. I got here yesterday, so I'm the house captain. Nobody voted. Nobody needed to.
 Me (thinking): She has a clipboard. At a holiday villa. Before breakfast.
 @ marovanIntro mireille;House captain, self-appointed;Runs on lists and lemonade;Has already labelled the butter
 Mireille (serious): The owner wants place cards with titles at dinner. Very formal. So how do I write yours?
@@ -65,7 +65,7 @@ Dario (flirty): Schedules are for trains. This is a villa. Come, the others are 
 
 === S06_E001_Pool
 @ scene SWIMWEAR pool_day In
-The pool is the colour of a mint sweet, and three more strangers are already in it, on it or beside it.
+The pool is the colour of a mint sweet, and three more strangers are in it, on it or beside it.
 @ actor lucan_excited right
 Lucan (excited): New person! Legendary. I'm Lucan. I'd shake hands, but I'm about to test the diving board.
 @ marovanIntro lucan;Guitar, surfboard, no plan;Calls everything legendary;Lost three pairs of sunglasses today
@@ -120,7 +120,7 @@ end
 Mireille (outscreen): Rooms, everybody! I have a chart! It's laminated!
 @ goout all
 @ actor mireille_happy right
-Mireille (happy): Ines has the tower room, as the letter says. And our early guest gets the box room, by the water heater.
+Mireille (happy): Ines has the tower room, as the letter says. Our early guest gets the box room, by the water heater.
 Tobin (outscreen): It hums. It's soothing.
 @ actor ines_flirty left
 Ines (flirty): Sweet dreams, newcomer. The tower has a balcony, a view of the bay, and me.
