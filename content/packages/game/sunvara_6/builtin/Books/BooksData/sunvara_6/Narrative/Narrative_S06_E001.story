@@ -1,12 +1,14 @@
 // Villa Sunvara: Tides, episode 1, "The Keys to the Villa".
 // The player arrives a day early at a villa above the bay, meets the six other guests, finds a corner by the pool,
-// maybe wins the tower room, picks a kitchen partner for tomorrow's dinner for seven, and gets a text from "O".
+// maybe wins the tower room, hears the house rules, picks a kitchen partner for tomorrow's dinner for seven, and
+// gets a text from "O".
 //
 // Read by the next episodes:
 //   $s06001_male      the player's title on the place cards (true for Mr); later episodes set $MALE from it
 //   $s06001_arrival   how the player met Mireille: "charm", "letter" or "joke"
 //   $s06001_pool      who the player spent the afternoon with: "soraya", "tobin" or "lucan"
 //   $s06001_tower     the player won the tower room from Ines (the premium choice)
+//   $s06001_phone     where the player's phone spent dinner: "basket" (with Mireille) or "pocket"
 //   $s06001_partner   the player's kitchen partner for tomorrow, also coupled with the player
 //   dario and ines are paired for the kitchen too; every guest has a card.
 
