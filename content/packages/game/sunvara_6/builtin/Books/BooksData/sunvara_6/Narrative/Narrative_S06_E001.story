@@ -17,6 +17,10 @@ tags: arrival
 
 // Lines with two forms read $MALE: the place-card answer below sets it before the first of them.
 set $MALE = false
+// A player who reached the villa before giving a name is still greeted by one.
+if $playername == null or $playername == ""
+  set $playername = "Alex"
+end
 @ scene DAYWEAR terrace_day In
 The ferry was early, the taxi earlier, and here you are above the bay, a whole day ahead of plan.
 Your letter says only Villa Sunvara, summer, come as you are. It is signed with a single letter, O.
