@@ -265,7 +265,7 @@ else
   Me (thinking): The box room. The water heater hums. Tobin was right, it's weirdly soothing.
 end
 @ playSound S06_Phone_Buzz
-svtext: Glad you came a day early, {$playername}. Don't tell them why you're really here. O
+svtext: Glad you came a day early, {$playername}. Don't tell them why you're really here. – O
 Me (surprised): Why I'm really here?
 @ delayMS 600
 @ playSound S06_Phone_Buzz
