@@ -116,7 +116,7 @@ Soraya (suspicious): That's Ines. She arrived an hour ago and has filed two comp
 @ actor ines_angry
 Ines (angry): Three. The third is about the towels. And who are you?
 @ marovanIntro ines;A lawyer on holiday, officially;Argues for sport;Knows exactly whose lounger is whose
-Ines (flirty): Kidding. Mostly. Welcome to the circus. I'm the ringmaster, whatever Mireille's chart says.
+Ines (flirty): Relax, I only sue on weekdays. Welcome to the circus. I'm the ringmaster, whatever the chart says.
 if $s06001_arrival == "letter"
   Ines (suspicious): Mireille says you have a letter from O too. So O invited seven people to a house for six.
 else
@@ -181,7 +181,7 @@ end
 === S06_E001_Evening
 @ scene PARTYWEAR terrace_night In
 @ playMusic S06_Music_Lanterns
-By sunset the terrace is strung with paper lanterns, and Dario has cooked enough for twenty.
+By nightfall the terrace is strung with paper lanterns, and Dario has cooked enough for twenty.
 @ actor dario_happy right
 Dario (happy): Sit, sit! Tonight we eat like a family. A family that met this morning, but still.
 Dario (excited): Fish, at last. It arrived at four. I have forgiven it.
@@ -255,16 +255,16 @@ Down in the dark, the bay breathes in and out against the rocks.
 Six strangers fall asleep sure of why they came. The seventh isn't sure of anything.
 @ narratorBackground end
 if $s06001_phone == "basket"
-  Me (thinking): Mireille handed my phone back at midnight. The label says Mr {$playername}, in three colours.$$Mireille handed my phone back at midnight. The label says Ms {$playername}, in three colours.
+  Me (thinking): Mireille handed my phone back at midnight, labelled Mr {$playername} in three colours.$$Mireille handed my phone back at midnight, labelled Ms {$playername} in three colours.
 else
-  Me (thinking): My phone stayed in my pocket all dinner. Lucan still thinks Mireille took his sunglasses.
+  Me (thinking): My phone spent dinner in my pocket. Lucan still blames Mireille for his sunglasses.
 end
 if $s06001_tower
   Me (thinking): The tower room. A balcony, the whole bay, and Ines's perfume still in the curtains.
 else
   Me (thinking): The box room. The water heater hums. Tobin was right, it's weirdly soothing.
 end
-@ playSound S06_Phone_Buzz
+Me (thinking): And that message from this afternoon. I never even read it.
 svtext: Glad you came a day early, {$playername}. Don't tell them why you're really here. – O
 Me (surprised): Why I'm really here?
 @ delayMS 600
