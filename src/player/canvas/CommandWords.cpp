@@ -1,9 +1,8 @@
 #include "player/canvas/CommandWords.h"
 
-#include <charconv>
-
 #include "base/Json.h"
 #include "base/Text.h"
+#include "core/profile/WholeNumber.h"
 
 namespace core {
 
@@ -14,16 +13,11 @@ std::string WordsAsJson(const std::vector<std::string>& words) {
 
 std::optional<int> WholeNumber(std::string_view text) {
     text = base::Trim(text);
-    if (text.size() > 1 && text.front() == '+') {
+    // The parse takes no plus sign; one before a minus makes no number.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
         text.remove_prefix(1);
     }
-    int number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return number;
+    return ParseWholeNumber<int>(text);
 }
 
 }  // namespace core

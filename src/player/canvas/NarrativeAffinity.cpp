@@ -19,6 +19,7 @@
 #include "engine/scene/Object.h"
 #include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/canvas/NarrativeStage.h"
 #include "story/cast/NarrativeVarMarovan.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/vars/NarrativeVarsRAM.h"
@@ -148,9 +149,7 @@ void React(NarrativeCanvas& canvas, const std::string& name, bool show, Reaction
         onComplete();
         return;
     }
-    if (!canvas.StartRoutine(CR_React(canvas, slot, placed, std::move(reaction), onComplete))) {
-        onComplete();
-    }
+    StartOrComplete(canvas, CR_React(canvas, slot, placed, std::move(reaction), onComplete), onComplete);
 }
 
 // The records of two characters, for the comparisons.

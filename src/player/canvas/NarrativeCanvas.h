@@ -338,12 +338,10 @@ private:
     engine::Routine CR_SceneFlash(std::string outfit, std::string scene, std::string anim, Completion onComplete);
     engine::Routine CR_NarratorBackground(std::string mode, Completion onComplete);
     void RecordScene(std::string_view scene, std::string_view anim);
-    void DressPlayer();
     // The dialogue layer, the top bar and every speech bubble hidden.
     void HideStageSpeech();
     void SetNarratorStage(bool narrator);
     void ClearStageAfterFade();
-    void RunRoutineOrComplete(engine::Routine routine, const Completion& onComplete);
 
     // Cast on stage commands.
 

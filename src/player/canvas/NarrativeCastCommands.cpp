@@ -18,6 +18,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/canvas/NarrativeStage.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/TransitionFX.h"
@@ -52,8 +53,7 @@ enum class SideWords { Only, WithDigits };
 // Who a "goout" sends off, in order, and what follows the last departure.
 struct CastDeparture {
     bool player = false;
-    std::vector<engine::Ref<NarrativeDialogGroup>> slots;
-    std::vector<engine::Ref<NarrativeDialogSnapshot>> portraits;
+    std::vector<Leaver> leavers;
     bool pauseAfter = false;
     bool hideEmptyTopBar = false;
 };
@@ -71,85 +71,96 @@ std::optional<std::size_t> CastSlotOfSide(std::string_view side, SideWords words
     return std::nullopt;
 }
 
-CastDeparture PlanDeparture(const NarrativeCanvas& canvas, std::string_view text, bool single) {
-    CastDeparture plan;
-    const std::string lower = base::ToLower(text);
-    const Marovans* directory = Marovans::Instance();
-    auto inGroup = [directory](const std::string& name, std::string_view group) {
-        return group == "all" || (directory != nullptr && directory->IsInGroup(name, group));
-    };
-    // Sends off, in order, every cast slot and then every portrait whose character the rule picks.
-    auto sendOff = [&](auto leaves) {
-        for (const auto& slot : canvas.groupMarovans) {
-            const auto name = slot ? slot->GetMarovan() : std::nullopt;
-            if (name && leaves(*name, std::optional<int>())) {
-                plan.slots.push_back(slot);
-            }
+// Adds, in the stage's order, every cast slot and then every portrait whose character the rule picks; the rule is
+// given the character's name and, for a portrait, its place on the top bar.
+template <class Rule>
+void AddLeavers(const NarrativeCanvas& canvas, std::vector<Leaver>& leavers, Rule leaves) {
+    for (const auto& slot : canvas.groupMarovans) {
+        const auto name = slot ? slot->GetMarovan() : std::nullopt;
+        if (name && leaves(*name, std::optional<std::size_t>())) {
+            leavers.emplace_back(slot);
         }
-        for (std::size_t index = 0; index < canvas.groupSnapshot.size(); ++index) {
-            const auto& portrait = canvas.groupSnapshot[index];
-            if (portrait && portrait->GetMarovan() && leaves(*portrait->GetMarovan(), std::optional<int>(index))) {
-                plan.portraits.push_back(portrait);
-            }
+    }
+    for (std::size_t index = 0; index < canvas.groupSnapshot.size(); ++index) {
+        const auto& portrait = canvas.groupSnapshot[index];
+        if (portrait && portrait->GetMarovan() && leaves(*portrait->GetMarovan(), std::optional(index))) {
+            leavers.emplace_back(portrait);
         }
-    };
-    auto groupOf = [](std::string_view word) -> std::optional<std::string_view> {
-        if (word == "all") return "all";
-        if (word == "boys") return "boy";
-        if (word == "girls") return "girl";
-        return std::nullopt;
-    };
-    auto skipLog = [](std::string_view group) {
-        return group == "boy" ? "Skip Go-out Boy: " : group == "girl" ? "Skip Go-out Girl: " : "Skip Go-out Marovan: ";
-    };
+    }
+}
 
-    if (single) {
-        if (lower == "player") {
-            plan.player = true;
-        } else if (const auto group = groupOf(lower)) {
-            plan.pauseAfter = true;
-            plan.hideEmptyTopBar = *group == "all";
-            sendOff([&](const std::string& name, std::optional<int> portrait) {
-                if (inGroup(name, *group)) {
-                    if (portrait && *group != "all") {
-                        base::Log::Info("Slot #" + std::to_string(*portrait) + "?" + name);
-                    }
-                    return true;
-                }
-                base::Log::Info(skipLog(*group) + name);
-                return false;
-            });
-        } else {
-            sendOff([&](const std::string& name, std::optional<int> portrait) {
-                if (name != lower) {
-                    return false;
-                }
-                if (!portrait) {
-                    base::Log::Info("Go-out: " + name);
+// The cast group a "goout" word names: everyone, the boys or the girls.
+std::optional<std::string_view> GroupOf(std::string_view word) {
+    if (word == "all") return "all";
+    if (word == "boys") return "boy";
+    if (word == "girls") return "girl";
+    return std::nullopt;
+}
+
+bool IsOfGroup(const std::string& name, std::string_view group) {
+    const Marovans* directory = Marovans::Instance();
+    return group == "all" || (directory != nullptr && directory->IsInGroup(name, group));
+}
+
+std::string SkipLog(std::string_view group, const std::string& name) {
+    return (group == "boy"    ? "Skip Go-out Boy: "
+            : group == "girl" ? "Skip Go-out Girl: "
+                              : "Skip Go-out Marovan: ") +
+           name;
+}
+
+// One word: the player, a group, or one character.
+CastDeparture PlanSingleDeparture(const NarrativeCanvas& canvas, const std::string& word) {
+    CastDeparture plan;
+    if (word == "player") {
+        plan.player = true;
+    } else if (const auto group = GroupOf(word)) {
+        plan.pauseAfter = true;
+        plan.hideEmptyTopBar = *group == "all";
+        AddLeavers(canvas, plan.leavers, [&](const std::string& name, std::optional<std::size_t> portrait) {
+            if (IsOfGroup(name, *group)) {
+                if (portrait && *group != "all") {
+                    base::Log::Info("Slot #" + std::to_string(*portrait) + "?" + name);
                 }
                 return true;
-            });
-        }
-        return plan;
+            }
+            base::Log::Info(SkipLog(*group, name));
+            return false;
+        });
+    } else {
+        AddLeavers(canvas, plan.leavers, [&](const std::string& name, std::optional<std::size_t> portrait) {
+            if (name != word) {
+                return false;
+            }
+            if (!portrait) {
+                base::Log::Info("Go-out: " + name);
+            }
+            return true;
+        });
     }
+    return plan;
+}
 
+// Several words: a group but the characters named after it, or the characters named.
+CastDeparture PlanListDeparture(const NarrativeCanvas& canvas, const std::string& text) {
+    CastDeparture plan;
     plan.pauseAfter = true;
-    const std::vector<std::string> pieces = base::Split(lower, ' ', base::Pieces::SkipEmpty);
+    const std::vector<std::string> pieces = base::Split(text, ' ', base::Pieces::SkipEmpty);
     if (pieces.empty()) {
         return plan;
     }
-    if (const auto group = groupOf(pieces.front())) {
+    if (const auto group = GroupOf(pieces.front())) {
         std::vector<std::string> exceptions;
         for (std::size_t i = 1; i < pieces.size(); ++i) {
             exceptions.emplace_back(base::Trim(pieces[i]));
         }
-        sendOff([&](const std::string& name, std::optional<int> portrait) {
-            if (!inGroup(name, *group)) {
+        AddLeavers(canvas, plan.leavers, [&](const std::string& name, std::optional<std::size_t> portrait) {
+            if (!IsOfGroup(name, *group)) {
                 return false;
             }
             if (std::find(exceptions.begin(), exceptions.end(), name) != exceptions.end()) {
                 if (!portrait) {
-                    base::Log::Info(skipLog(*group) + name);
+                    base::Log::Info(SkipLog(*group, name));
                 }
                 return false;
             }
@@ -157,7 +168,7 @@ CastDeparture PlanDeparture(const NarrativeCanvas& canvas, std::string_view text
         });
         return plan;
     }
-    sendOff([&](const std::string& name, std::optional<int> portrait) {
+    AddLeavers(canvas, plan.leavers, [&](const std::string& name, std::optional<std::size_t> portrait) {
         if (std::find(pieces.begin(), pieces.end(), name) == pieces.end()) {
             return false;
         }
@@ -170,17 +181,8 @@ CastDeparture PlanDeparture(const NarrativeCanvas& canvas, std::string_view text
 }
 
 void ShowStageForCast(NarrativeCanvas& canvas) {
-    if (canvas.separatorUI) {
-        canvas.separatorUI->SetActive(true);
-    }
-    if (canvas.dialogCanvas) {
-        canvas.dialogCanvas->SetActive(true);
-    }
-}
-
-void SlidePlayer(NarrativeCanvas& canvas, float x) {
-    engine::motion::Tween::AnchoredX(canvas.groupPlayer, x, PLAYER_SLIDE_SECONDS)
-        .SetEase(engine::motion::Ease::InOutQuart);
+    SetActive(canvas.separatorUI, true);
+    SetActive(canvas.dialogCanvas, true);
 }
 
 // Sets a face on a slot the way a story command does: the avatar then holds it for a few lines before its idle.
@@ -188,22 +190,6 @@ void SetCommandedExpression(NarrativeDialogGroup& slot, std::string_view express
     slot.SetMarovanExpression(expression, false);
     if (AvatarMarovan* avatar = slot.Avatar()) {
         avatar->autoIdleExpressionDelay = avatar->autoIdleExpressionLines + 1;
-    }
-}
-
-NarrativeDialogGroup* FirstCastSlotOf(const NarrativeCanvas& canvas, std::string_view name) {
-    for (const auto& slot : canvas.groupMarovans) {
-        if (slot && slot->IsMarovan(name)) {
-            return slot.Get();
-        }
-    }
-    return nullptr;
-}
-
-// Starts a command's routine; when the story player cannot run one, the command completes at once.
-void Run(NarrativeCanvas& canvas, Routine routine, const NarrativeCanvas::Completion& onComplete) {
-    if (!canvas.StartRoutine(std::move(routine))) {
-        onComplete();
     }
 }
 
@@ -239,7 +225,7 @@ Routine CR_Actor(NarrativeCanvas& canvas, std::string name, std::string expressi
 Routine CR_Goout(NarrativeCanvas& canvas, CastDeparture departure, NarrativeCanvas::Completion onComplete) {
     if (departure.player) {
         try {
-            SlidePlayer(canvas, PLAYER_OFF_STAGE_X);
+            Slide(canvas.groupPlayer, Axis::X, PLAYER_OFF_STAGE_X, PLAYER_SLIDE_SECONDS);
         } catch (const std::exception& failure) {
             base::Log::Warning(std::string("Goout exception: ") + failure.what());
         }
@@ -248,18 +234,7 @@ Routine CR_Goout(NarrativeCanvas& canvas, CastDeparture departure, NarrativeCanv
     }
     int departures = 0;
     try {
-        for (const auto& slot : departure.slots) {
-            if (slot && !slot->IsEmpty()) {
-                co_await slot->CR_Goout();
-                ++departures;
-            }
-        }
-        for (const auto& portrait : departure.portraits) {
-            if (portrait && !portrait->IsEmpty()) {
-                co_await portrait->CR_Goout();
-                ++departures;
-            }
-        }
+        co_await SendOffOneByOne(std::move(departure.leavers), &departures);
         if (departures > 0 && departure.pauseAfter) {
             co_await Seconds(AFTER_GROUP_LEAVES_SECONDS);
         }
@@ -330,13 +305,6 @@ std::string OutfitName(const NarrativeCanvas& canvas, std::string_view outfit) {
     return base::ToLower(outfit) == "none" ? base::EnumName(canvas.sceneDress) : std::string(outfit);
 }
 
-void DressPlayer(NarrativeCanvas& canvas, AvatarDress dress) {
-    if (AvatarMarovan* avatar = canvas.groupPlayer->Avatar()) {
-        avatar->InitWithDress(canvas.groupPlayer->bookKey, "Player", dress);
-        canvas.groupPlayer->SetDress(dress);
-    }
-}
-
 // Everyone of the group on stage and on the top bar shows their new look now.
 void RefreshGroupOnStage(NarrativeCanvas& canvas, const GroupLook& look, const std::vector<std::string>& group,
                          AvatarDress dress) {
@@ -360,8 +328,8 @@ void RefreshGroupOnStage(NarrativeCanvas& canvas, const GroupLook& look, const s
     }
     if (InGroup(group, "player")) {
         if (wear) {
-            DressPlayer(canvas, dress);
-        } else if (AvatarMarovan* avatar = canvas.groupPlayer->Avatar()) {
+            DressPlayer(canvas.groupPlayer, dress, NoAvatar::Leave);
+        } else if (AvatarMarovan* avatar = canvas.groupPlayer ? canvas.groupPlayer->Avatar() : nullptr) {
             avatar->RefreshSkin(false);
         }
     }
@@ -418,7 +386,7 @@ void ReplayPlayerWear(NarrativeCanvas& canvas, const GroupLook& look) {
     }
     const std::string outfit = OutfitName(canvas, look.item);
     SceneSkinManager::SetSkin("player", outfit);
-    DressPlayer(canvas, Util::StringToAvatarDress(outfit));
+    DressPlayer(canvas.groupPlayer, Util::StringToAvatarDress(outfit), NoAvatar::Leave);
 }
 
 void GroupSceneLook(NarrativeCanvas& canvas, GroupLookKind kind, const NarrativeCanvas::Words& words,
@@ -445,7 +413,7 @@ void GroupSceneLook(NarrativeCanvas& canvas, GroupLookKind kind, const Narrative
             }
             return;
         }
-        Run(canvas, CR_GroupLook(canvas, std::move(look), asJson, onComplete), onComplete);
+        StartOrComplete(canvas, CR_GroupLook(canvas, std::move(look), asJson, onComplete), onComplete);
     } catch (const std::exception&) {
         base::Log::Error(wear ? asJson : "Invalid call to command: GroupSceneOverlay " + asJson);
         if (!completed) {
@@ -469,7 +437,7 @@ void NarrativeCanvas::Command_Actor(const Words& words, Completion onComplete) {
     try {
         const std::string name = ReplaceVars(words[0], true);
         if (base::ToLower(name) == "player") {
-            SlidePlayer(*this, PLAYER_ON_STAGE_X);
+            Slide(groupPlayer, Axis::X, PLAYER_ON_STAGE_X, PLAYER_SLIDE_SECONDS);
             onComplete();
             return;
         }
@@ -487,11 +455,11 @@ void NarrativeCanvas::Command_Actor(const Words& words, Completion onComplete) {
         const std::string side = base::ToLower(position);
         const auto index = CastSlotOfSide(side, SideWords::Only);
         ShowStageForCast(*this);
-        Run(*this,
-            CR_Actor(*this, std::move(key), std::move(expression),
-                     index ? std::optional<int>(static_cast<int>(*index)) : std::nullopt, side == "up",
-                     WordsAsJson(words), onComplete),
-            onComplete);
+        StartOrComplete(*this,
+                        CR_Actor(*this, std::move(key), std::move(expression),
+                                 index ? std::optional<int>(static_cast<int>(*index)) : std::nullopt, side == "up",
+                                 WordsAsJson(words), onComplete),
+                        onComplete);
     } catch (const std::exception&) {
         base::Log::Error("Invalid call to command:\nActor " + WordsAsJson(words));
         onComplete();
@@ -508,7 +476,7 @@ void NarrativeCanvas::Command_ShowTop7(const Words& words, Completion onComplete
         try {
             const std::string name = ReplaceVars(word, true);
             names.push_back(name);
-            if (NarrativeDialogGroup* slot = FirstCastSlotOf(*this, name)) {
+            if (NarrativeDialogGroup* slot = GetMarovanInGroup(name)) {
                 slot->StartRoutine(slot->CR_Goout());
             }
         } catch (const std::exception&) {
@@ -554,7 +522,9 @@ void NarrativeCanvas::Command_Goout(const Words& words, Completion onComplete) {
             }
         }
         base::Log::Info("<color=lightblue>EXIT</color> <<" + text + ">>");
-        Run(*this, CR_Goout(*this, PlanDeparture(*this, text, words.size() <= 1), onComplete), onComplete);
+        text = base::ToLower(text);
+        CastDeparture plan = words.size() <= 1 ? PlanSingleDeparture(*this, text) : PlanListDeparture(*this, text);
+        StartOrComplete(*this, CR_Goout(*this, std::move(plan), onComplete), onComplete);
     } catch (const std::exception&) {
         base::Log::Warning("Goout exception");
         onComplete();
@@ -600,7 +570,7 @@ void NarrativeCanvas::Command_SetExpression(const Words& words, Completion onCom
         const std::string expression = base::ToUpper(words[1]);
         if (base::EqualsIgnoreCase(name, "player")) {
             SetCommandedExpression(*groupPlayer, expression);
-        } else if (NarrativeDialogGroup* slot = FirstCastSlotOf(*this, name)) {
+        } else if (NarrativeDialogGroup* slot = GetMarovanInGroup(name)) {
             SetCommandedExpression(*slot, expression);
             if (Constants::VERBOSE()) {
                 const auto index = std::find(groupMarovans.begin(), groupMarovans.end(), slot) - groupMarovans.begin();
@@ -649,7 +619,7 @@ void NarrativeCanvas::Command_ActorDress(const Words& words, Completion onComple
     }
     try {
         ShowStageForCast(*this);
-        Run(*this, CR_ActorDress(*this, words[0], words[1], onComplete), onComplete);
+        StartOrComplete(*this, CR_ActorDress(*this, words[0], words[1], onComplete), onComplete);
     } catch (const std::exception&) {
         base::Log::Error("Invalid call to command: AvatarDress " + WordsAsJson(words));
         onComplete();
@@ -685,11 +655,7 @@ void NarrativeCanvas::Command_GroupSceneWear(const Words& words, Completion onCo
 void NarrativeCanvas::S6_ClearScreenLockedActors() {
     try {
         base::Log::Info("<color=lightblue>CLEAR SCREEN-LOCKED ACTORS </color>");
-        for (const auto& slot : groupMarovans) {
-            if (slot) {
-                slot->locked = false;
-            }
-        }
+        ForEach(groupMarovans, [](NarrativeDialogGroup& slot) { slot.locked = false; });
     } catch (const std::exception& failure) {
         base::Log::Warning(std::string("Issue found in 'unlock' command:") + failure.what());
     }
@@ -702,9 +668,7 @@ void NarrativeCanvas::HideTopBarIfEmpty() {
                 return;
             }
         }
-        if (topMarovansBar) {
-            topMarovansBar->SetActive(false);
-        }
+        SetActive(topMarovansBar, false);
     } catch (const std::exception&) {
         // The top bar is cosmetic: a failure leaves it as it is.
     }

@@ -27,6 +27,7 @@
 #include "home/library/BookCharacterCard.h"
 #include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/canvas/NarrativeStage.h"
 #include "story/stage/MarovanCTS.h"
 #include "story/stage/NarrativeCutScene.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -60,9 +61,6 @@ constexpr double AFTER_SCENE_SECONDS = 0.1;
 constexpr float Z_STEP = 0.1f;
 constexpr float FINISHING_ANIM_SPEED = 100;
 
-constexpr float PANEL_SHOWN_Y = 0;
-constexpr float PANEL_HIDDEN_Y = -1000;
-constexpr float PANEL_TWEEN_SECONDS = 0.7f;
 constexpr engine::Vec2 NARRATOR_UP{0, 0};
 constexpr engine::Vec2 NARRATOR_LOW{0, -250};
 constexpr float LIGHTS_TWEEN_SECONDS = 0.75f;
@@ -71,79 +69,9 @@ const std::string& BookKey() {
     return NarrativeCanvas::sharedParams.bookKey;
 }
 
-void SetTimeScale(double scale) {
-    engine::World::Current().GetTime().timeScale = scale;
-}
-
 const NarrativeCanvas::Words& WordsOf(const NarrativeCanvas::OptionalWords& words) {
     static const NarrativeCanvas::Words none;
     return words ? *words : none;
-}
-
-// Every speaker slot a rule walks over, in the order the stage has them.
-template <class Call>
-void ForEach(const std::vector<engine::Ref<NarrativeDialogGroup>>& slots, Call call) {
-    for (const auto& slot : slots) {
-        if (slot) {
-            call(*slot);
-        }
-    }
-}
-
-// The cast's and the off-screen voices' speech.
-void HideCastSpeech(const NarrativeCanvas& canvas) {
-    for (const auto* slots : {&canvas.groupMarovans, &canvas.groupOutscreens}) {
-        ForEach(*slots, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
-    }
-}
-
-void ShowText(const engine::Ref<NarrativeDialogGroup>& slot, bool show) {
-    if (slot) {
-        slot->ShowText(show);
-    }
-}
-
-void SetActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
-void SetSlotActive(const engine::Ref<NarrativeDialogGroup>& slot, bool active) {
-    if (slot) {
-        slot->GetObject().SetActive(active);
-    }
-}
-
-// The panel's own animator would fight the commands that move it, so they switch it off first.
-void StopPanelAnimator(const engine::Ref<engine::Object>& panel) {
-    if (panel) {
-        if (auto* animator = panel->GetComponent<engine::motion::Animator>()) {
-            animator->SetEnabled(false);
-        }
-    }
-}
-
-// The panel below the dialogue shown or hidden at once; a running slide of it is dropped.
-void PlacePanel(const engine::Ref<engine::Object>& panel, bool shown) {
-    if (!panel) {
-        return;
-    }
-    StopPanelAnimator(panel);
-    engine::motion::TweenSystem::Of().KillTweensOf(*panel);
-    if (shown) {
-        panel->SetActive(true);
-    }
-    engine::Transform& transform = panel->GetTransform();
-    transform.SetAnchoredPosition({transform.AnchoredPosition().x, shown ? PANEL_SHOWN_Y : PANEL_HIDDEN_Y});
-}
-
-void SlidePanel(const engine::Ref<engine::Object>& panel, float y) {
-    if (!panel) {
-        return;
-    }
-    StopPanelAnimator(panel);
-    engine::motion::Tween::AnchoredY(*panel, y, PANEL_TWEEN_SECONDS).SetEase(engine::motion::Ease::InOutQuart);
 }
 
 // The pictures that stand under the scene root now, not those already on their way out.
@@ -248,12 +176,12 @@ void NarrativeCanvas::Command_Scene(const Words& words, Completion onComplete) {
     RecordScene(scene, anim);
     if (InReplay()) {
         // The story still needs the player in the scene's outfit; the picture is the replay's to restore.
-        DressPlayer();
+        DressPlayer(groupPlayer, sceneDress);
         onComplete();
         return;
     }
     const bool fade = numSceneChanges > 1;
-    RunRoutineOrComplete(CR_SceneChange(scene, anim, fade, fade ? LATER_SCENE_SPEED : 1, onComplete), onComplete);
+    StartOrComplete(*this, CR_SceneChange(scene, anim, fade, fade ? LATER_SCENE_SPEED : 1, onComplete), onComplete);
 }
 
 engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string anim, bool fade, float speed,
@@ -263,20 +191,12 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
         TransitionFX::Start(TransitionFX::PLAIN);
         co_await engine::Seconds(FADE_SETTLE_SECONDS);
         // One after the other, each to its end: the stage is empty when the new picture comes in.
-        for (const auto* slots : {&groupMarovans, &groupOutscreens}) {
-            for (const auto& slot : *slots) {
-                if (slot) {
-                    co_await slot->CR_Goout();
-                }
-            }
-        }
-        for (const auto& portrait : groupSnapshot) {
-            if (portrait) {
-                co_await portrait->CR_Goout();
-            }
-        }
+        std::vector<Leaver> everyone(groupMarovans.begin(), groupMarovans.end());
+        everyone.insert(everyone.end(), groupOutscreens.begin(), groupOutscreens.end());
+        everyone.insert(everyone.end(), groupSnapshot.begin(), groupSnapshot.end());
+        co_await SendOffOneByOne(std::move(everyone));
     }
-    DressPlayer();
+    DressPlayer(groupPlayer, sceneDress);
     HideStageSpeech();
     SetTimeScale(speed);
 
@@ -286,7 +206,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
         picture = NarrativeScene::InstancePrefab(PLACEHOLDER_BOOK, PLACEHOLDER_SCENE, anim, *sceneRoot);
     }
     if (picture == nullptr) {
-        PlacePanel(separatorUI, true);
+        ShowPanel(separatorUI);
         SetActive(dialogCanvas, true);
         if (fade) {
             TransitionFX::Stop();
@@ -307,7 +227,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
     co_await WaitForSceneAnim(*this);
     SetTimeScale(1);
     if (!narrator) {
-        PlacePanel(separatorUI, true);
+        ShowPanel(separatorUI);
     }
     SetActive(dialogCanvas, true);
     co_await engine::Seconds(AFTER_SCENE_SECONDS);
@@ -330,19 +250,14 @@ void NarrativeCanvas::Command_SceneFlash(const Words& words, Completion onComple
         onComplete();
         return;
     }
-    RunRoutineOrComplete(CR_SceneFlash(words[0], words[1], words[2], onComplete), onComplete);
+    StartOrComplete(*this, CR_SceneFlash(words[0], words[1], words[2], onComplete), onComplete);
 }
 
 engine::Routine NarrativeCanvas::CR_SceneFlash(std::string outfit, std::string scene, std::string anim,
                                                Completion onComplete) {
     waitingSceneAnim = true;
     sceneDress = Util::StringToAvatarDress(outfit);
-    if (groupPlayer) {
-        if (groupPlayer->Avatar() == nullptr) {
-            groupPlayer->SetMarovan("player", sceneDress);
-        }
-        groupPlayer->SetDress(sceneDress);
-    }
+    DressPlayer(groupPlayer, sceneDress);
     TransitionFX::Start(TransitionFX::PLAIN);
     SetActive(dialogCanvas, false);
     co_await engine::Seconds(FLASH_SECONDS);
@@ -364,18 +279,6 @@ void NarrativeCanvas::RecordScene(std::string_view scene, std::string_view anim)
     runtimeProgress.OnRegisterRuntimeScene(scene, anim, base::EnumName(sceneDress), numSceneChanges);
 }
 
-void NarrativeCanvas::DressPlayer() {
-    if (!groupPlayer) {
-        return;
-    }
-    if (AvatarMarovan* avatar = groupPlayer->Avatar()) {
-        avatar->InitWithDress(groupPlayer->bookKey, "Player", sceneDress);
-    } else {
-        groupPlayer->SetMarovan("player", sceneDress);
-    }
-    groupPlayer->SetDress(sceneDress);
-}
-
 void NarrativeCanvas::HideStageSpeech() {
     SetActive(dialogCanvas, false);
     ShowText(groupSVText, false);
@@ -386,9 +289,9 @@ void NarrativeCanvas::HideStageSpeech() {
 }
 
 void NarrativeCanvas::SetNarratorStage(bool narrator) {
-    SetSlotActive(groupPlayer, !narrator);
+    SetActive(groupPlayer, !narrator);
     if (narrator) {
-        PlacePanel(separatorUI, false);
+        HidePanel(separatorUI);
     }
     if (groupNarrator) {
         groupNarrator->GetTransform().SetAnchoredPosition(narrator ? NARRATOR_LOW : NARRATOR_UP);
@@ -397,23 +300,9 @@ void NarrativeCanvas::SetNarratorStage(bool narrator) {
 
 void NarrativeCanvas::ClearStageAfterFade() {
     HideCastSpeech(*this);
-    for (const auto& button : optionsButtons) {
-        if (button) {
-            button->GetObject().SetActive(false);
-        }
-    }
+    DeactivateOptionButtons();
     TransitionFX::Stop();
     RemoveAffinityGFX();
-}
-
-void NarrativeCanvas::RunRoutineOrComplete(engine::Routine routine, const Completion& onComplete) {
-    if (!IsActiveAndEnabled()) {
-        // A routine of an inactive story player never runs; the story must not wait for it.
-        base::Log::Warning("Narrative: the stage is not active, the command is passed over");
-        onComplete();
-        return;
-    }
-    StartRoutine(std::move(routine));
 }
 
 // Whatever the ad's outcome, the time of the last ad is what the ad rules count from.
@@ -432,13 +321,14 @@ void NarrativeCanvas::Command_NarratorBackground(const Words& words, Completion 
         onComplete();
         return;
     }
+    const std::string mode = base::ToLower(words[0]);
     ++numSceneChanges;
     RecordScene(NARRATOR_NIGHT, DEFAULT_ANIM);
     if (InReplay()) {
         onComplete();
         return;
     }
-    RunRoutineOrComplete(CR_NarratorBackground(base::ToLower(words[0]), onComplete), onComplete);
+    StartOrComplete(*this, CR_NarratorBackground(mode, onComplete), onComplete);
 }
 
 engine::Routine NarrativeCanvas::CR_NarratorBackground(std::string mode, Completion onComplete) {
@@ -477,7 +367,7 @@ engine::Routine NarrativeCanvas::CR_NarratorBackground(std::string mode, Complet
             base::Log::Info("Narrative NarratorBackground Mode END (No Previous)...");
             ShowNarratorUI(false);
             SetNarratorStage(false);
-            SetSlotActive(groupNarrator, false);
+            SetActive(groupNarrator, false);
             onComplete();
             co_return;
         }
@@ -491,7 +381,7 @@ engine::Routine NarrativeCanvas::CR_NarratorBackground(std::string mode, Complet
         }
         ShowNarratorUI(false);
         SetNarratorStage(false);
-        PlacePanel(separatorUI, true);
+        ShowPanel(separatorUI);
         co_await engine::Seconds(AFTER_SCENE_SECONDS);
         onComplete();
         co_return;
@@ -509,11 +399,7 @@ void NarrativeCanvas::ShowNarratorUI(bool on) {
     for (const auto* slots : {&groupMarovans, &groupOutscreens}) {
         ForEach(*slots, [on](NarrativeDialogGroup& slot) { slot.GetObject().SetActive(!on); });
     }
-    for (const auto& portrait : groupSnapshot) {
-        if (portrait) {
-            portrait->GetObject().SetActive(!on);
-        }
-    }
+    ForEach(groupSnapshot, [on](NarrativeDialogSnapshot& portrait) { portrait.GetObject().SetActive(!on); });
 }
 
 // ---- Cut-scenes and introductions
@@ -632,7 +518,9 @@ void NarrativeCanvas::Command_Lights(const Words& words, Completion onComplete) 
         onComplete();
         return;
     }
-    StopPanelAnimator(separatorUI);
+    if (separatorUI) {
+        DisableAnimator(*separatorUI);
+    }
     engine::Object* picture = CurrentPicture(sceneRoot);
     auto* animator = picture != nullptr ? picture->GetComponentInChildren<engine::motion::Animator>() : nullptr;
     // A picture may be drawn in layers: the light falls on all of them.
