@@ -342,6 +342,8 @@ private:
     void HideStageSpeech();
     void SetNarratorStage(bool narrator);
     void ClearStageAfterFade();
+    // The last scene recorded other than the narrator's night: the scene the night covers.
+    std::optional<RuntimeSceneItem> sceneUnderNarrator;
 
     // Cast on stage commands.
 

@@ -277,6 +277,9 @@ void NarrativeCanvas::Command_SceneDress(const Words& words, Completion onComple
 
 void NarrativeCanvas::RecordScene(std::string_view scene, std::string_view anim) {
     runtimeProgress.OnRegisterRuntimeScene(scene, anim, base::EnumName(sceneDress), numSceneChanges);
+    if (scene != NARRATOR_NIGHT) {
+        sceneUnderNarrator = runtimeProgress.nextScene;
+    }
 }
 
 void NarrativeCanvas::HideStageSpeech() {
@@ -323,7 +326,13 @@ void NarrativeCanvas::Command_NarratorBackground(const Words& words, Completion 
     }
     const std::string mode = base::ToLower(words[0]);
     ++numSceneChanges;
-    RecordScene(NARRATOR_NIGHT, DEFAULT_ANIM);
+    // Once the night ends, the autosave names the scene it covered again, so that a restored episode shows it.
+    const std::optional<RuntimeSceneItem> covered = sceneUnderNarrator;
+    if (mode == "end" && covered) {
+        RecordScene(covered->name, covered->anim);
+    } else {
+        RecordScene(NARRATOR_NIGHT, DEFAULT_ANIM);
+    }
     if (InReplay()) {
         onComplete();
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app/App.h"
+#include "core/profile/Game.h"
 #include "core/util/Util.h"
 #include "dialogue/runner/DialogueRunner.h"
 #include "engine/motion/Animator.h"
@@ -269,6 +270,8 @@ TEST_F(SceneCommandsTest, TheNarratorBackgroundComesUpAndGoesAwayRestoringTheSce
     EXPECT_EQ(PanelY(), 0);
     EXPECT_EQ(NarratorAt(), (engine::Vec2{0, 0}));
     EXPECT_TRUE(canvas->groupNarrator->GetObject().ActiveSelf());
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "pool_day") << "a restored episode shows the scene again";
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->numChanges, 3);
 }
 
 TEST_F(SceneCommandsTest, EndingANarratorBackgroundWithNothingBehindItCompletesAtOnceAndPutsTheNarratorAway) {
@@ -326,6 +329,11 @@ TEST_F(SceneCommandsTest, TheStageGivesWayToAnIntroductionAndComesBackWithTheCar
 }
 
 TEST_F(SceneCommandsTest, ACutSceneCoversTheStageUntilItEndsAndAMissingOneLetsTheStoryGoOn) {
+    engine::Object& runnerObject = engine::Object::Create("Runner", &canvas->GetObject());
+    auto& vars = runnerObject.AddComponent<NarrativeVarsRAM>();
+    canvas->vrellRunner = &runnerObject.AddComponent<dialogue::DialogueRunner>();
+    canvas->vrellRunner->variableStorage = &vars;
+    engine::Object::Create("CoreInstance").AddComponent<Game>().PlayerNameSet(BOOK, "Lina");
     canvas->groupNarrator->ShowGroup(true);
     const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"arrival"});
     Seconds(1);
@@ -335,6 +343,7 @@ TEST_F(SceneCommandsTest, ACutSceneCoversTheStageUntilItEndsAndAMissingOneLetsTh
     ASSERT_EQ(cut->completions, 1);
     EXPECT_TRUE(canvas->GetObject().ActiveSelf());
     EXPECT_FALSE(canvas->groupNarrator->root->ActiveSelf()) << "the narrator does not reappear with the stage";
+    EXPECT_EQ(vars.GetValueNoLog("$playername").AsString(), "Lina") << "the cut-scene may have asked for the name";
 
     const auto missing = Run(&NarrativeCanvas::Command_CutScene, {"nowhere"});
     Frames(1);
@@ -361,25 +370,67 @@ TEST_F(SceneCommandsTest, ANamedObjectTakesTheStoredAnswerInReplayAndNeverHoldsT
     EXPECT_EQ(vars.GetValueNoLog("$boat").AsString(), "Nemo");
 }
 
-TEST_F(SceneCommandsTest, TheLightsDimOrBrightenThePictureAndMoveThePanel) {
+TEST_F(SceneCommandsTest, TheLightsThePanelAndTheSpeechChangeAsTheirCommandsSay) {
     Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}));
     const auto* picture = canvas->sceneRoot->GetComponentInChildren<engine::ui::Image>();
+    std::vector<engine::Ref<NarrativeDialogGroup>> speakers = {canvas->groupPlayer, canvas->groupNarrator,
+                                                               canvas->groupSVText, canvas->groupOutscreens[0]};
+    speakers.insert(speakers.end(), canvas->groupMarovans.begin(), canvas->groupMarovans.end());
+    for (const auto& slot : speakers) {
+        slot->ShowText(true);
+    }
+    const auto speaking = [&] {
+        return std::ranges::count_if(speakers, [](const auto& slot) { return slot->textRoot->ActiveSelf(); });
+    };
     const struct {
-        std::string word;
+        std::string name;
+        Blocking command;
+        Words words;
         float panelY;
         float shade;
-    } cases[] = {{"off", -1000, 0.2f}, {"ON", 0, 1}, {"black", -1000, 0}, {"dusk", -1000, 0}};
+        long speaking;
+    } cases[] = {
+        {"off", &NarrativeCanvas::Command_Lights, {"off"}, -1000, 0.2f, 6},
+        {"ON", &NarrativeCanvas::Command_Lights, {"ON"}, 0, 1, 6},
+        // The light is unchanged from the row before.
+        {"hidePanel", &NarrativeCanvas::Command_HidePanel, {}, -1000, 1, 6},
+        {"black", &NarrativeCanvas::Command_Lights, {"black"}, -1000, 0, 6},
+        // Unchanged from the row before.
+        {"dusk", &NarrativeCanvas::Command_Lights, {"dusk"}, -1000, 0, 6},
+        {"hideText", &NarrativeCanvas::Command_HideText, {}, -1000, 0, 0},
+    };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.word);
+        SCOPED_TRACE(test.name);
         lines->clear();
-        EXPECT_EQ(Run(&NarrativeCanvas::Command_Lights, {test.word})->completions, 1);
+        EXPECT_EQ(Run(test.command, test.words)->completions, 1);
         Seconds(0.8);
         EXPECT_NEAR(PanelY(), test.panelY, 0.5);
         EXPECT_NEAR(picture->GetColor().r, test.shade, 0.01);
-        EXPECT_EQ(Logged("Command Lights. Unknown parameter dusk"), test.word == "dusk");
+        EXPECT_EQ(speaking(), test.speaking);
+        EXPECT_EQ(Logged("Command Lights. Unknown parameter dusk"), test.name == "dusk");
     }
     EXPECT_FALSE(canvas->sceneRoot->GetComponentInChildren<engine::motion::Animator>()->Enabled())
         << "the scene's animation no longer drives the picture";
+}
+
+TEST_F(SceneCommandsTest, SoundsMusicAndTheSceneOutfitTakeTheirWord) {
+    const struct {
+        Blocking command;
+        std::string word;
+        std::string logged;
+        AvatarDress dress;
+    } cases[] = {
+        {&NarrativeCanvas::Command_PlaySound, "Splash", "PLAY SOUND Splash", AvatarDress::SWIMWEAR},
+        {&NarrativeCanvas::Command_PlayMusic, "Theme", "PLAY Music Theme", AvatarDress::SWIMWEAR},
+        {&NarrativeCanvas::Command_SceneDress, "partywear", "", AvatarDress::PARTYWEAR},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.word);
+        lines->clear();
+        EXPECT_EQ(Run(test.command, {test.word})->completions, 1);
+        EXPECT_TRUE(test.logged.empty() || Logged(test.logged));
+        EXPECT_EQ(canvas->sceneDress, test.dress);
+    }
 }
 
 TEST_F(SceneCommandsTest, InReplaySceneCommandsKeepTheirRecordAndShowNothing) {
@@ -392,7 +443,10 @@ TEST_F(SceneCommandsTest, InReplaySceneCommandsKeepTheirRecordAndShowNothing) {
     } cases[] = {
         {&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}, "pool_day", 1},
         {&NarrativeCanvas::Command_NarratorBackground, {"start"}, "narrator_night", 2},
+        // Unchanged from the row before: a flash records nothing in replay.
         {&NarrativeCanvas::Command_SceneFlash, {"sleep", "beach_day", "In"}, "narrator_night", 2},
+        {&NarrativeCanvas::Command_SceneDress, {"partywear"}, "narrator_night", 2},
+        {&NarrativeCanvas::Command_NarratorBackground, {"End"}, "pool_day", 3},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.recorded);
