@@ -242,7 +242,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
         }
     }
     onComplete();
-    // Here the scene-change ad is considered, for scenes that are not the narrator's.
+    // The scene-change ad belongs here once there is one: after the story has gone on, never for a narrator scene.
 }
 
 void NarrativeCanvas::Command_SceneFlash(const Words& words, Completion onComplete) {
@@ -308,7 +308,8 @@ void NarrativeCanvas::ClearStageAfterFade() {
     RemoveAffinityGFX();
 }
 
-// Whatever the ad's outcome, the time of the last ad is what the ad rules count from.
+// Whatever the ad's outcome, the time of the last ad is what the ad rules count from. Only the scene-change ad
+// calls it, through a subscription of its own that it drops once called; the end-of-episode ad has its own.
 void NarrativeCanvas::OnInterstitialDismiss(bool /*success*/) {
     if (engine::Preferences* preferences = Device::Preferences()) {
         preferences->SetString(Constants::PREFS_LAST_AD_TIME, std::to_string(NetworkTime::NowTS()));
