@@ -110,7 +110,7 @@ struct Reaction {
 // Shows a reaction on the character's slot, placing the character first when asked, then completes.
 Routine CR_React(NarrativeCanvas& canvas, engine::Ref<NarrativeDialogGroup> slot, bool placed, Reaction reaction,
                  NarrativeCanvas::Completion onComplete) {
-    if (placed) {
+    if (placed && reaction.marker != nullptr) {
         co_await Seconds(AFTER_PLACING_SECONDS);
     }
     engine::Object* marker = nullptr;

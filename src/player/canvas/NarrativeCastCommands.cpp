@@ -124,7 +124,9 @@ CastDeparture PlanSingleDeparture(const NarrativeCanvas& canvas, const std::stri
                 }
                 return true;
             }
-            base::Log::Info(SkipLog(*group, name));
+            if (!portrait) {
+                base::Log::Info(SkipLog(*group, name));
+            }
             return false;
         });
     } else {
@@ -141,7 +143,8 @@ CastDeparture PlanSingleDeparture(const NarrativeCanvas& canvas, const std::stri
     return plan;
 }
 
-// Several words: a group but the characters named after it, or the characters named.
+// Several words: a group but the characters named after it, or the characters named, each with its slots and
+// then its portraits, in the order of the words.
 CastDeparture PlanListDeparture(const NarrativeCanvas& canvas, const std::string& text) {
     CastDeparture plan;
     plan.pauseAfter = true;
@@ -168,20 +171,22 @@ CastDeparture PlanListDeparture(const NarrativeCanvas& canvas, const std::string
         });
         return plan;
     }
-    AddLeavers(canvas, plan.leavers, [&](const std::string& name, std::optional<std::size_t> portrait) {
-        if (std::find(pieces.begin(), pieces.end(), name) == pieces.end()) {
-            return false;
-        }
-        if (portrait) {
-            base::Log::Info("Go-out Snapshot: " + name);
-        }
-        return true;
-    });
+    for (const std::string& piece : pieces) {
+        AddLeavers(canvas, plan.leavers, [&](const std::string& name, std::optional<std::size_t> portrait) {
+            if (name != piece) {
+                return false;
+            }
+            if (portrait) {
+                base::Log::Info("Go-out Snapshot: " + name);
+            }
+            return true;
+        });
+    }
     return plan;
 }
 
 void ShowStageForCast(NarrativeCanvas& canvas) {
-    SetActive(canvas.separatorUI, true);
+    ShowPanel(canvas.separatorUI);
     SetActive(canvas.dialogCanvas, true);
 }
 
@@ -521,8 +526,8 @@ void NarrativeCanvas::Command_Goout(const Words& words, Completion onComplete) {
                 text += ReplaceVars(word, true) + " ";
             }
         }
-        base::Log::Info("<color=lightblue>EXIT</color> <<" + text + ">>");
         text = base::ToLower(text);
+        base::Log::Info("<color=lightblue>EXIT</color> <<" + text + ">>");
         CastDeparture plan = words.size() <= 1 ? PlanSingleDeparture(*this, text) : PlanListDeparture(*this, text);
         StartOrComplete(*this, CR_Goout(*this, std::move(plan), onComplete), onComplete);
     } catch (const std::exception&) {

@@ -54,34 +54,41 @@ TEST_F(AffinityTest, ChangesAddUpInTheEpisodesVariableAndTheRecord) {
 
 TEST_F(AffinityTest, EachAmountShowsItsOwnMarkerAndFace) {
     struct Case {
-        const char* amount;
+        Words words;
         const char* marker;  // none: no marker, and the command completes at once
         AvatarExpresion face;
         int change;
     };
     Stage({"dario"}, {});
     for (const Case& c : std::vector<Case>{
-             {"2", "Plus2(Clone)", AvatarExpresion::HAPPY, 2},
-             {"-1", "Minus1(Clone)", AvatarExpresion::SAD, -1},
-             {"-2", "Minus2(Clone)", AvatarExpresion::SAD, -2},
-             {"3", nullptr, AvatarExpresion::IDLE, 3},
-             {"lots", nullptr, AvatarExpresion::IDLE, 0},
+             {{"dario", "2"}, "Plus2(Clone)", AvatarExpresion::HAPPY, 2},
+             {{"dario", "-1"}, "Minus1(Clone)", AvatarExpresion::SAD, -1},
+             {{"dario", "-2"}, "Minus2(Clone)", AvatarExpresion::SAD, -2},
+             {{"dario", "3"}, nullptr, AvatarExpresion::IDLE, 3},
+             {{"dario", "lots"}, nullptr, AvatarExpresion::IDLE, 0},
+             // Placed for the change, but with no marker to show there is nothing to wait for, and no face.
+             {{"ella", "3", "show"}, nullptr, AvatarExpresion::NONE, 3},
          }) {
-        for (const auto& marker : Slot(0).affinityRoot->Children()) {
-            engine::Destroy(*marker);
+        const std::string label = c.words[0] + " " + c.words[1];
+        for (const auto& slot : canvas.groupMarovans) {
+            for (const auto& marker : slot->affinityRoot->Children()) {
+                engine::Destroy(*marker);
+            }
         }
         Slot(0).SetMarovanExpression("IDLE", false);
         Seconds(0.1);
-        const int before = Affinity("dario");
-        auto run = Start(&NarrativeCanvas::Command_Affinity, {"dario", c.amount});
-        EXPECT_EQ(run->completions, c.marker == nullptr ? 1 : 0) << c.amount;
+        const int before = Affinity(c.words[0].c_str());
+        auto run = Start(&NarrativeCanvas::Command_Affinity, c.words);
+        EXPECT_EQ(run->completions, c.marker == nullptr ? 1 : 0) << label;
         Seconds(0.2);
-        EXPECT_EQ(run->completions, 1) << c.amount;
-        EXPECT_EQ(Affinity("dario") - before, c.change) << c.amount;
-        EXPECT_EQ(AvatarIn(Slot(0))->playingAnim, c.face) << c.amount;
-        ASSERT_EQ(Markers(0), c.marker == nullptr ? 0u : 1u) << c.amount;
+        EXPECT_EQ(run->completions, 1) << label;
+        EXPECT_EQ(Affinity(c.words[0].c_str()) - before, c.change) << label;
+        const std::size_t slot = c.words[0] == "dario" ? 0 : 1;
+        ASSERT_TRUE(Slot(slot).IsMarovan(c.words[0])) << label;
+        EXPECT_EQ(AvatarIn(Slot(slot))->playingAnim, c.face) << label;
+        ASSERT_EQ(Markers(slot), c.marker == nullptr ? 0u : 1u) << label;
         if (c.marker != nullptr) {
-            EXPECT_EQ(MarkerName(0), c.marker);
+            EXPECT_EQ(MarkerName(slot), c.marker);
         }
     }
 }
@@ -111,6 +118,9 @@ TEST_F(AffinityTest, InReplayTheChangeIsKeptAndNothingShows) {
     EXPECT_EQ(Play(&NarrativeCanvas::Command_Explojis, {"ella", "HEARTEYES"}, 0), 1);
     EXPECT_EQ(Affinity("ella"), 1);
     EXPECT_EQ(Markers(0), 0u);
+    // A couple is story state too.
+    EXPECT_EQ(Play(&NarrativeCanvas::Command_CoupleNoView, {"ella", "dario"}, 0), 1);
+    EXPECT_EQ(ram.GetMarovan("ella")->couple, "dario");
 }
 
 TEST_F(AffinityTest, AMarkerWithParticlesGoesOnceTheyHaveDiedOut) {
@@ -239,43 +249,17 @@ TEST_F(AffinityTest, TextFunctionsFormatNamesAndHashtags) {
 }
 
 TEST_F(AffinityTest, CommandsWithTooFewWordsCompleteAndChangeNothing) {
-    Stage({"ella", "dario"}, {"mia"});
-    canvas.groupPlayer->SetMarovan("player", AvatarDress::SWIMWEAR);
-    Seconds(0.5);
-    const std::size_t variables = ram.Variables().size();
-    const AvatarExpresion face = AvatarIn(Slot(0))->playingAnim;
-    using Command = void (NarrativeCanvas::*)(const Words&, NarrativeCanvas::Completion);
-    const std::vector<std::pair<Command, Words>> cases = {
-        {&NarrativeCanvas::Command_Actor, {}},
-        {&NarrativeCanvas::Command_ActorDress, {}},
-        {&NarrativeCanvas::Command_ActorDress, {"left"}},
+    ExpectEachChangesNothing({
         {&NarrativeCanvas::Command_Affinity, {}},
         {&NarrativeCanvas::Command_Affinity, {"ella"}},
         {&NarrativeCanvas::Command_Explojis, {}},
         {&NarrativeCanvas::Command_Explojis, {"ella"}},
-        {&NarrativeCanvas::Command_SetExpression, {"ella"}},
-        {&NarrativeCanvas::Command_TopExp, {"mia"}},
-        {&NarrativeCanvas::Command_PlayerExp, {}},
-        {&NarrativeCanvas::Command_ActorLock, {}},
-        {&NarrativeCanvas::Command_ActorSceneSkin, {"ella"}},
-        {&NarrativeCanvas::Command_GroupSceneWear, {"flash", "sleep"}},
-        {&NarrativeCanvas::Command_GroupSceneOverlay, {"flash", "hat"}},
         {&NarrativeCanvas::Command_Couple, {"ella"}},
         {&NarrativeCanvas::Command_CoupleNoView, {"ella"}},
         {&NarrativeCanvas::Command_Uncouple, {}},
         {&NarrativeCanvas::Command_Leave, {}},
         {&NarrativeCanvas::Command_ResetAffinity, {}},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(Play(cases[i].first, cases[i].second, 1.5), 1) << "case " << i;
-        EXPECT_EQ(OnStage(), (Strings{"ella", "dario"})) << "case " << i;
-        EXPECT_EQ(OnTopBar(), Strings{"mia"}) << "case " << i;
-        EXPECT_EQ(ram.Variables().size(), variables) << "case " << i;
-        EXPECT_EQ(AvatarIn(Slot(0))->playingAnim, face) << "case " << i;
-        EXPECT_EQ(AvatarIn(Slot(0))->dressings, 1) << "case " << i;
-        EXPECT_FALSE(Slot(0).locked || Slot(1).locked) << "case " << i;
-        EXPECT_EQ(SceneSkinManager::GetCopy().value_or(SceneSkinManager::Table()).size(), 0u) << "case " << i;
-    }
+    });
 }
 
 }  // namespace

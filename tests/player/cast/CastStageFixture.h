@@ -17,6 +17,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
+#include "story/stage/TransitionFX.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/core/profile/ProfileFixture.h"
@@ -76,6 +77,7 @@ protected:
             AddAvatar(member->name);
         }
         AddAvatar("Player");
+        AddContent("Core/TransitionFX.xml", R"(<object name="Fade" anchor="stretch"><TransitionFX/></object>)");
         NarrativeVarsRAM::Params params;
         params.bookID = SEASON;
         params.bookKey = BOOK;
@@ -178,6 +180,29 @@ protected:
         Seconds(0.5);
     }
     void Replaying() { canvas.runtimeProgress.runtimePlayback.emplace(); }
+
+    // Each command completes at once and leaves the stage, the variables and the overrides as they were: ella and
+    // dario on stage, mia on the top bar, the player dressed once.
+    void ExpectEachChangesNothing(const std::vector<std::pair<Command, NarrativeCanvas::Words>>& cases) {
+        Stage({"ella", "dario"}, {"mia"});
+        canvas.groupPlayer->SetMarovan("player", AvatarDress::SWIMWEAR);
+        Seconds(0.5);
+        const std::size_t variables = ram.Variables().size();
+        const AvatarExpresion face = AvatarIn(Slot(0))->playingAnim;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const auto run = Start(cases[i].first, cases[i].second);
+            EXPECT_EQ(run->completions, 1) << "case " << i;
+            Seconds(1.5);
+            EXPECT_EQ(run->completions, 1) << "case " << i;
+            EXPECT_EQ(OnStage(), (std::vector<std::string>{"ella", "dario"})) << "case " << i;
+            EXPECT_EQ(OnTopBar(), std::vector<std::string>{"mia"}) << "case " << i;
+            EXPECT_EQ(ram.Variables().size(), variables) << "case " << i;
+            EXPECT_EQ(AvatarIn(Slot(0))->playingAnim, face) << "case " << i;
+            EXPECT_EQ(AvatarIn(Slot(0))->dressings, 1) << "case " << i;
+            EXPECT_FALSE(Slot(0).locked || Slot(1).locked) << "case " << i;
+            EXPECT_EQ(SceneSkinManager::GetCopy().value_or(SceneSkinManager::Table()).size(), 0u) << "case " << i;
+        }
+    }
 
     engine::Object& root = engine::Object::Create("CoreInstance");
     Marovans& cast = root.AddComponent<Marovans>();
