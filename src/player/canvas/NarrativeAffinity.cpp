@@ -219,6 +219,73 @@ dialogue::Datum Compare(dialogue::Arguments arguments, const Comparison& compari
     }
 }
 
+// Links two characters in the story's variables, freeing their former partners; "couple" also names the
+// player's partner in the profile.
+enum class PlayerPartner { Set, Untouched };
+void LinkCouple(NarrativeCanvas& canvas, const NarrativeCanvas::Words& words, PlayerPartner partner,
+                std::string_view command, std::string_view logPattern) {
+    if (words.size() < 2) {
+        return;
+    }
+    try {
+        const std::string a = ResolveName(canvas, words[0]);
+        const std::string b = ResolveName(canvas, words[1]);
+        Game* game = partner == PlayerPartner::Set ? Game::Instance() : nullptr;
+        if (game != nullptr) {
+            if (a == "player") {
+                game->PartnerSet(App::Book(), b);
+            } else if (b == "player") {
+                game->PartnerSet(App::Book(), a);
+            }
+            game->Save(false, true);
+        }
+        if (canvas.varsRAM) {
+            canvas.varsRAM->SetStringTrait("couple", a, b);
+        }
+        base::Log::Info(logPattern, a, b);
+    } catch (const std::exception& failure) {
+        base::Log::Error("Invalid call to command: " + std::string(command) + " " + WordsAsJson(words) + "\n" +
+                         failure.what());
+    }
+}
+
+// Marks a character as out of any couple: "NONE" when uncoupled, "OUT" when gone from the season.
+void MarkUncoupled(NarrativeCanvas& canvas, const NarrativeCanvas::Words& words, std::string_view mark,
+                   std::string_view logPattern) {
+    if (!words.empty() && canvas.varsRAM) {
+        const std::string name = ResolveName(canvas, words[0]);
+        canvas.varsRAM->SetStringTrait("couple", name, mark);
+        base::Log::Info(logPattern, name);
+    }
+}
+
+// A trait of a character's record; null, with the warning, for a character without one.
+dialogue::Datum TraitOf(NarrativeCanvas& canvas, const std::string& name, const std::string& trait,
+                        std::string_view notFound) {
+    const NarrativeVarMarovanPtr record = canvas.varsRAM ? canvas.varsRAM->GetMarovan(name) : nullptr;
+    if (!record) {
+        base::Log::Warning(std::string(notFound) + name);
+        return {};
+    }
+    return record->GetTrait(trait);
+}
+
+// Which of two characters has the greater (or lesser) affinity; null when either has no record.
+dialogue::Datum ByAffinity(NarrativeCanvas& canvas, dialogue::Arguments arguments, bool greater,
+                           std::string_view failurePattern) {
+    const std::string a = arguments.size() > 0 ? Text(arguments[0]) : "";
+    const std::string b = arguments.size() > 1 ? Text(arguments[1]) : "";
+    const auto records = RecordsOf(canvas, a, b);
+    if (!records) {
+        base::Log::Error(failurePattern, a, b);
+        return {};
+    }
+    // On a tie the lesser is the first name, the greater the second.
+    const bool first =
+        greater ? records->a->affinity > records->b->affinity : records->a->affinity <= records->b->affinity;
+    return first ? a : b;
+}
+
 }  // namespace
 
 // ---- Commands
@@ -282,60 +349,23 @@ void NarrativeCanvas::Command_Explojis(const Words& words, Completion onComplete
 }
 
 void NarrativeCanvas::Command_Couple(const Words& words, Completion onComplete) {
-    if (words.size() >= 2) {
-        try {
-            const std::string a = ResolveName(*this, words[0]);
-            const std::string b = ResolveName(*this, words[1]);
-            if (Game* game = Game::Instance()) {
-                if (a == "player") {
-                    game->PartnerSet(App::Book(), b);
-                } else if (b == "player") {
-                    game->PartnerSet(App::Book(), a);
-                }
-                game->Save(false, true);
-            }
-            if (varsRAM) {
-                varsRAM->SetStringTrait("couple", a, b);
-            }
-            base::Log::Info("<b><color=pink>COUPLE</color></b> {0} + {1}", a, b);
-        } catch (const std::exception& failure) {
-            base::Log::Error("Invalid call to command: Couple " + WordsAsJson(words) + "\n" + failure.what());
-        }
-    }
+    LinkCouple(*this, words, PlayerPartner::Set, "Couple", "<b><color=pink>COUPLE</color></b> {0} + {1}");
     onComplete();
 }
 
 void NarrativeCanvas::Command_CoupleNoView(const Words& words, Completion onComplete) {
-    if (words.size() >= 2) {
-        try {
-            const std::string a = ResolveName(*this, words[0]);
-            const std::string b = ResolveName(*this, words[1]);
-            if (varsRAM) {
-                varsRAM->SetStringTrait("couple", a, b);
-            }
-            base::Log::Info("<b><color=pink>COUPLE NO VIEW</color></b> {0} + {1}", a, b);
-        } catch (const std::exception& failure) {
-            base::Log::Error("Invalid call to command: CoupleNoView " + WordsAsJson(words) + "\n" + failure.what());
-        }
-    }
+    LinkCouple(*this, words, PlayerPartner::Untouched, "CoupleNoView",
+               "<b><color=pink>COUPLE NO VIEW</color></b> {0} + {1}");
     onComplete();
 }
 
 void NarrativeCanvas::Command_Uncouple(const Words& words, Completion onComplete) {
-    if (!words.empty() && varsRAM) {
-        const std::string name = ResolveName(*this, words[0]);
-        varsRAM->SetStringTrait("couple", name, "NONE");
-        base::Log::Info("<b><color=pink>UNCOUPLE</color></b> {0}", name);
-    }
+    MarkUncoupled(*this, words, "NONE", "<b><color=pink>UNCOUPLE</color></b> {0}");
     onComplete();
 }
 
 void NarrativeCanvas::Command_Leave(const Words& words, Completion onComplete) {
-    if (!words.empty() && varsRAM) {
-        const std::string name = ResolveName(*this, words[0]);
-        varsRAM->SetStringTrait("couple", name, "OUT");
-        base::Log::Info("<b><color=pink>LEAVE</color></b> {0}", name);
-    }
+    MarkUncoupled(*this, words, "OUT", "<b><color=pink>LEAVE</color></b> {0}");
     onComplete();
 }
 
@@ -345,48 +375,22 @@ dialogue::Datum NarrativeCanvas::Function_Trait(dialogue::Arguments arguments) {
     if (arguments.size() < 2) {
         return {};
     }
-    const std::string name = Text(arguments[1]);
-    const NarrativeVarMarovanPtr record = varsRAM ? varsRAM->GetMarovan(name) : nullptr;
-    if (!record) {
-        base::Log::Warning("! Marovan not found:" + name);
-        return {};
-    }
-    return record->GetTrait(Text(arguments[0]));
+    return TraitOf(*this, Text(arguments[1]), Text(arguments[0]), "! Marovan not found:");
 }
 
 dialogue::Datum NarrativeCanvas::Function_TraitAffinity(dialogue::Arguments arguments) {
     if (arguments.empty()) {
         return {};
     }
-    const std::string name = Text(arguments[0]);
-    const NarrativeVarMarovanPtr record = varsRAM ? varsRAM->GetMarovan(name) : nullptr;
-    if (!record) {
-        base::Log::Warning("! TraitAffinity Marovan not found:" + name);
-        return {};
-    }
-    return record->GetTrait("affinity");
+    return TraitOf(*this, Text(arguments[0]), "affinity", "! TraitAffinity Marovan not found:");
 }
 
 dialogue::Datum NarrativeCanvas::Function_MinAffinity(dialogue::Arguments arguments) {
-    const std::string a = arguments.size() > 0 ? Text(arguments[0]) : "";
-    const std::string b = arguments.size() > 1 ? Text(arguments[1]) : "";
-    const auto records = RecordsOf(*this, a, b);
-    if (!records) {
-        base::Log::Error("MinAffinity - Error getting marovans {0},{1}.", a, b);
-        return {};
-    }
-    return records->a->affinity <= records->b->affinity ? a : b;
+    return ByAffinity(*this, arguments, false, "MinAffinity - Error getting marovans {0},{1}.");
 }
 
 dialogue::Datum NarrativeCanvas::Function_MaxAffinity(dialogue::Arguments arguments) {
-    const std::string a = arguments.size() > 0 ? Text(arguments[0]) : "";
-    const std::string b = arguments.size() > 1 ? Text(arguments[1]) : "";
-    const auto records = RecordsOf(*this, a, b);
-    if (!records) {
-        base::Log::Error("MaxAffinity - Error getting marovans {0},{1}.", a, b);
-        return {};
-    }
-    return records->a->affinity > records->b->affinity ? a : b;
+    return ByAffinity(*this, arguments, true, "MaxAffinity - Error getting marovans {0},{1}.");
 }
 
 dialogue::Datum NarrativeCanvas::Function_AffinityEX(dialogue::Arguments arguments) {
