@@ -284,11 +284,8 @@ void NarrativeCanvas::RecordScene(std::string_view scene, std::string_view anim)
 
 void NarrativeCanvas::HideStageSpeech() {
     SetActive(dialogCanvas, false);
-    ShowText(groupSVText, false);
-    ShowText(groupNarrator, false);
-    ShowText(groupPlayer, false);
     SetActive(topMarovansBar, false);
-    HideCastSpeech(*this);
+    HideSpeechBubbles(*this);
 }
 
 void NarrativeCanvas::SetNarratorStage(bool narrator) {
@@ -572,10 +569,7 @@ void NarrativeCanvas::Command_HidePanel(const Words& /*words*/, Completion onCom
 
 void NarrativeCanvas::Command_HideText(const Words& /*words*/, Completion onComplete) {
     if (!InReplay()) {
-        ShowText(groupPlayer, false);
-        HideCastSpeech(*this);
-        ShowText(groupNarrator, false);
-        ShowText(groupSVText, false);
+        HideSpeechBubbles(*this);
     }
     onComplete();
 }

@@ -53,6 +53,13 @@ void HideCastSpeech(const NarrativeCanvas& canvas) {
     }
 }
 
+void HideSpeechBubbles(const NarrativeCanvas& canvas) {
+    for (const auto* slot : {&canvas.groupPlayer, &canvas.groupNarrator, &canvas.groupSVText}) {
+        ShowText(*slot, false);
+    }
+    HideCastSpeech(canvas);
+}
+
 void DisableAnimator(engine::Object& object) {
     if (auto* animator = object.GetComponent<engine::motion::Animator>()) {
         animator->SetEnabled(false);

@@ -41,6 +41,8 @@ void ForEach(const std::vector<engine::Ref<T>>& pieces, Call call) {
 void ShowText(const engine::Ref<NarrativeDialogGroup>& slot, bool show);
 // The cast's and the off-screen voices' speech.
 void HideCastSpeech(const NarrativeCanvas& canvas);
+// Every speaker slot's speech: the player's, the cast's, the off-screen voices', the narrator's and the text message's.
+void HideSpeechBubbles(const NarrativeCanvas& canvas);
 
 // An object's own animator would fight the commands that move it, so they switch it off first.
 void DisableAnimator(engine::Object& object);
