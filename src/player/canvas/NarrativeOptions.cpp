@@ -260,7 +260,7 @@ engine::Routine NarrativeCanvas::CR_ClickSelectionOK(int index) {
     DeactivateOptionButtons();
     waitingForOptionSelection = false;
     if (selectOption) {
-        selectOption(optionID);
+        ContinueGuarded([&selectOption, optionID] { selectOption(optionID); });
     }
 }
 

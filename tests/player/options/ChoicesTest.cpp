@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
+#include "core/config/Constants.h"
 #include "core/profile/Game.h"
+#include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/DialogueRunner.h"
 #include "dialogue/runner/VariableStorageBehaviour.h"
 #include "engine/motion/Animator.h"
@@ -93,6 +95,7 @@ protected:
         canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 5, 23}, "Scripts/E23", "MD5");
         Frames(1);
     }
+    ~ChoicesTest() override { ScreenLoader::CloseNow(); }
 
     void MakeStage(engine::Object& stage) {
         const auto choiceButton = assets.LoadTemplate(NarrativeCanvas::OPTION_TEMPLATE);
@@ -260,6 +263,19 @@ TEST_F(ChoicesTest, TheRunnerGoesOnAlongTheChosenBranchAfterTheExit) {
     ASSERT_FALSE(saved->VM.empty());
     EXPECT_EQ(saved->VM.back().option, 1);
     EXPECT_EQ(saved->VM.back().tag, " Walk away");
+}
+
+TEST_F(ChoicesTest, AScriptErrorInTheChosenBranchEndsTheVisitAtHome) {
+    Play("=== Start\nchoose\n  - a\n      set $x = nowhere(1)\n      @ reached after\nend\n");
+    Seconds(0.2);
+    Choose(0);
+    EXPECT_TRUE(reached.empty());
+    const auto logs = Events("developer_log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].at("tag"), "error_loading_narrative");
+    const ScreenLoader* loader = ScreenLoader::IsOpen();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->sceneName, Constants::SCENE_LIBRARY);
 }
 
 TEST_F(ChoicesTest, OptionSetsAreCountedWithinEachNode) {
