@@ -3,6 +3,7 @@
 // and the pause before the dialogue goes on along the chosen branch.
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr std::string_view TRY_OUTFIT_MARK = "*TRYOUTFIT*";
 constexpr std::string_view PREMIUM_MARK = "*";
+constexpr std::string_view IMPORTANT_MARK = "&";
 constexpr std::string_view TAP_SOUND = "Ui_Tap_Narrative";
 constexpr std::string_view OUTFIT_TAG_PREFIX = "NARRATIVE_";
 constexpr std::string_view IDLE_EXPRESSION = "idle";
@@ -51,16 +53,25 @@ constexpr FirstTimeChoice FIRST_TIME_CHOICES[] = {
     {14, FTUE_Steps::STEP_015_CHOOSE_ANSWER},
 };
 
+// A villa option's text without its important mark, which comes first or right after the premium mark.
+std::string DropImportantMark(std::string text) {
+    const std::size_t at = text.starts_with(PREMIUM_MARK) ? PREMIUM_MARK.size() : 0;
+    if (std::string_view(text).substr(at).starts_with(IMPORTANT_MARK)) {
+        text.erase(at, IMPORTANT_MARK.size());
+    }
+    return text;
+}
+
 }  // namespace
 
 void NarrativeCanvas::RunOptions(const dialogue::OptionSet& optionSet,
                                  dialogue::ILineLocalisationProvider& localisationProvider,
                                  std::function<void(int)> onOptionSelected) {
-    if (openVilla) {
-        // The villa map is not part of the game yet: its option set shows as buttons, and the villa mode ends
-        // with it as it would once a pin is chosen.
+    // The villa map is not part of the game yet: its option set shows as buttons, without the marks only pins
+    // show, and the villa mode ends with it as it would once a pin is chosen.
+    const bool villa = std::exchange(openVilla, false);
+    if (villa) {
         base::Log::Warning("The villa map is not available: its options show as choice buttons");
-        openVilla = false;
     }
     std::vector<std::string> texts;
     texts.reserve(optionSet.Options.size());
@@ -69,7 +80,7 @@ void NarrativeCanvas::RunOptions(const dialogue::OptionSet& optionSet,
         if (!text) {
             base::Log::Warning("The option " + option.Line.ID + " has no text in any string table");
         }
-        texts.push_back(text.value_or(""));
+        texts.push_back(villa ? DropImportantMark(text.value_or("")) : text.value_or(""));
     }
     StartRoutine(CR_DoRunOptions(optionSet, std::move(texts), std::move(onOptionSelected)));
 }

@@ -347,11 +347,15 @@ TEST_F(ChoicesTest, WithoutAnIdentifierOnlyTheAnalyticsEventIsSent) {
 
 TEST_F(ChoicesTest, AVillaOptionSetShowsAsButtonsMeanwhile) {
     canvas->openVilla = true;
-    Play(Options(2));
-    Seconds(0.2);
-    EXPECT_EQ(ShownCount(), 2);
+    Play("=== Start\nchoose\n  - &Pool\n  - *&Beach\n      @ reached beach\n  - Sand & sea\nend\n");
+    Seconds(0.5);
+    EXPECT_EQ(ShownCount(), 3);
+    // The important mark means something only on the map.
+    EXPECT_EQ(Button(0).Text->GetText(), "Pool");
+    EXPECT_EQ(Button(1).Text->GetText(), "Beach");
+    EXPECT_EQ(Button(2).Text->GetText(), "Sand & sea");
     Choose(1);
-    EXPECT_EQ(reached, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"beach"}));
     EXPECT_FALSE(canvas->openVilla) << "the villa mode lasts one option set";
     EXPECT_EQ(Events("selectChoice").size(), 1u);
 }
