@@ -320,7 +320,8 @@ private:
     engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                     std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickSelectionOK(int index);
-    // An option's text with its leading marks read off: the price it costs and the tier badge it shows.
+    // An option's text with its leading marks read off: the price it costs and the tier badge it shows, that tier
+    // taken off the queue of tiers.
     struct OptionMarks {
         std::string text;
         int price = 0;
@@ -328,6 +329,10 @@ private:
         bool buysTriedOutfit = false;
     };
     OptionMarks ReadOptionMarks(std::string_view text, int optionID);
+    // Under which key the profile remembers that this option was bought.
+    std::string PurchaseKey(int optionID) const;
+    // Choice button i, or nothing when there is no such button.
+    NarrativeOption* ChoiceButton(int index) const;
     void CountOptionSet();
     void DeactivateOptionButtons();
     void SendChoiceFirstTimeStep();

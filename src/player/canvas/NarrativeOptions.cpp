@@ -133,9 +133,9 @@ engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, 
     for (std::size_t j = 0; j < std::min(count, buttons); ++j) {
         if (NarrativeOption* button = optionsButtons[j].Get()) {
             const int index = static_cast<int>(j);
-            std::string purchaseKey = currentOptionGroup + "_" + std::to_string(optionSet.Options[j].ID);
-            button->SetClickable(
-                [this, index, purchaseKey = std::move(purchaseKey)] { OnSelectionClick(index, purchaseKey); });
+            button->SetClickable([this, index, purchaseKey = PurchaseKey(optionSet.Options[j].ID)] {
+                OnSelectionClick(index, purchaseKey);
+            });
         }
     }
 }
@@ -154,10 +154,9 @@ NarrativeCanvas::OptionMarks NarrativeCanvas::ReadOptionMarks(std::string_view t
         return marks;
     }
     marks.text = std::string(text.size() > 1 ? text.substr(PREMIUM_MARK.size()) : text);
-    const std::string purchaseKey = currentOptionGroup + "_" + std::to_string(optionID);
     Game* game = App::GetGame();
     const bool bought = game != nullptr && game->HasPurchasedOption(sharedParams.bookKey, sharedParams.volumeID,
-                                                                    sharedParams.volumeEID, purchaseKey);
+                                                                    sharedParams.volumeEID, PurchaseKey(optionID));
     const bool tiered = currentOptionPrices && !currentOptionPrices->empty();
     if (!bought) {
         const std::vector<std::string> head =
@@ -170,6 +169,10 @@ NarrativeCanvas::OptionMarks NarrativeCanvas::ReadOptionMarks(std::string_view t
         currentOptionPrices->pop_front();
     }
     return marks;
+}
+
+std::string NarrativeCanvas::PurchaseKey(int optionID) const {
+    return currentOptionGroup + "_" + std::to_string(optionID);
 }
 
 void NarrativeCanvas::CountOptionSet() {
@@ -193,9 +196,7 @@ void NarrativeCanvas::DeactivateOptionButtons() {
 void NarrativeCanvas::OnSelectionClick(int index, std::string purchaseKey) {
     SendChoiceFirstTimeStep();
     AudioManager::Play(TAP_SOUND);
-    NarrativeOption* option = index >= 0 && index < static_cast<int>(optionsButtons.size())
-                                  ? optionsButtons[static_cast<std::size_t>(index)].Get()
-                                  : nullptr;
+    NarrativeOption* option = ChoiceButton(index);
     if (option == nullptr) {
         base::Log::Error("No choice button {0} to choose", index);
         return;
@@ -232,7 +233,7 @@ void NarrativeCanvas::OnSelectionClick(int index, std::string purchaseKey) {
 
 void NarrativeCanvas::OnOptionPaid(int index, int price, const std::string& purchaseKey) {
     StartRoutine(CR_ClickSelectionOK(index));
-    const NarrativeOption* option = optionsButtons[static_cast<std::size_t>(index)].Get();
+    const NarrativeOption* option = ChoiceButton(index);
     if (option == nullptr || !option->IsPurchasingTryOutfit()) {
         if (Game* game = App::GetGame()) {
             game->SetOptionPurchased(sharedParams.bookKey, sharedParams.volumeID, sharedParams.volumeEID, purchaseKey);
@@ -333,6 +334,10 @@ void NarrativeCanvas::AnalyticsChoiceSelection(int index, int price) {
 }
 
 NarrativeOption* NarrativeCanvas::GetOption(int index) {
+    return ChoiceButton(index);
+}
+
+NarrativeOption* NarrativeCanvas::ChoiceButton(int index) const {
     if (index < 0 || index >= static_cast<int>(optionsButtons.size())) {
         return nullptr;
     }
