@@ -309,7 +309,7 @@ private:
     // Tells every speaker slot a line begins; their avatars count lines to fall back to resting.
     void NotifyLine(const NarrativeDialogGroup& current);
     void SendContinueSteps();
-    // Once a chosen option's text is shown, the choice goes to the runner and the buttons go away.
+    // Once a chosen option's text is shown, the buttons go away and the choice goes to the runner.
     void AnswerOption(const std::function<void(int)>& optionAction, int optionIndex);
 
     engine::RoutineHandle textWriter;

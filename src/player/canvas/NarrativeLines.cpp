@@ -569,13 +569,14 @@ void NarrativeCanvas::AnswerOption(const std::function<void(int)>& optionAction,
     if (!optionAction || optionIndex < 0) {
         return;
     }
-    ContinueGuarded([&optionAction, optionIndex] { optionAction(optionIndex); });
+    // Cleared first: the answer may go straight on to the next option set, whose buttons must stay.
     waitingForOptionSelection = false;
     for (const engine::Ref<NarrativeOption>& button : optionsButtons) {
         if (button) {
             button->GetObject().SetActive(false);
         }
     }
+    ContinueGuarded([&optionAction, optionIndex] { optionAction(optionIndex); });
 }
 
 void NarrativeCanvas::ResetSpeakerScales() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/DialogueRunner.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
@@ -59,7 +60,10 @@ protected:
         NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, EPISODE);
     }
 
-    ~LineStageTest() override { world.GetTime().timeScale = 1; }
+    ~LineStageTest() override {
+        ScreenLoader::CloseNow();
+        world.GetTime().timeScale = 1;
+    }
 
     NarrativeDialogGroup& Slot(std::string_view name) {
         engine::Object& object = engine::Object::Create(std::string(name), &canvasObject);

@@ -1,6 +1,8 @@
 #include "avatars/skeletal/AvatarMarovan.h"
+#include "core/config/Constants.h"
 #include "core/localisation/Language.h"
 #include "sdk/Services.h"
+#include "story/stage/NarrativeOption.h"
 #include "tests/player/lines/LineStageFixture.h"
 #include "tests/services/fronts/FakeServices.h"
 
@@ -110,6 +112,44 @@ TEST_F(LinesTest, ATapDuringANewcomersEntranceNeverSkipsTheLine) {
     TapThrough();
     WaitForReveal();
     EXPECT_EQ(Shown(), "Four.");
+}
+
+TEST_F(LinesTest, AScriptErrorAfterALineEndsTheVisitAtHome) {
+    sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
+    const auto& analytics = static_cast<RecordingAnalytics&>(*sdk::GetServices().analytics);
+    using enum dialogue::OpCode;
+    using dialogue::testing::S;
+    WriteEpisode({{RunLine, {S("l0")}}, {PushFloat, {0.f}}, {CallFunc, {S("nowhere")}}, {Stop}},
+                 "id,text\nl0,\"you: hello\"\n");
+    TapThrough();
+    std::vector<std::string> developerLogs;
+    for (const auto& event : analytics.events) {
+        if (event.name == "developer_log") {
+            developerLogs.push_back(event.Text("tag"));
+        }
+    }
+    EXPECT_EQ(developerLogs, std::vector<std::string>{"error_loading_narrative"});
+    const ScreenLoader* loader = ScreenLoader::IsOpen();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->sceneName, Constants::SCENE_LIBRARY);
+}
+
+TEST_F(LinesTest, AnAnswerThatGoesOnToTheNextOptionSetKeepsItsButtons) {
+    Frames(1);
+    int answered = -1;
+    // The answer goes on at once, as the runner does, to a set that puts up its first button.
+    canvas->OnLineUpdate(
+        "me: Yes.",
+        [this, &answered](int index) {
+            answered = index;
+            canvas->waitingForOptionSelection = true;
+            canvas->optionsButtons[0]->GetObject().SetActive(true);
+        },
+        0);
+    WaitForReveal();
+    EXPECT_EQ(answered, 0);
+    EXPECT_TRUE(canvas->waitingForOptionSelection);
+    EXPECT_TRUE(canvas->optionsButtons[0]->GetObject().ActiveSelf());
 }
 
 TEST_F(LinesTest, ALineWithoutTextIsShownEmptyWithAWarningAndRecorded) {
