@@ -294,7 +294,7 @@ private:
     std::optional<engine::Subscription> adsDismissed;
 
     // Lines.
-    engine::Routine CR_RunLine(dialogue::Line line, std::string text, std::function<void()> onLineComplete);
+    engine::Routine CR_RunLine(std::string text, std::function<void()> onLineComplete);
     engine::Routine CR_TextWritting(std::string text, std::function<void(int)> optionAction, int optionIndex);
     // Puts a character in an empty cast place, pausing the next text for its entrance and taking down its portrait.
     void EnterEmptyPlace(NarrativeDialogGroup& slot, const std::string& key);

@@ -451,12 +451,11 @@ dialogue::HandlerExecutionType NarrativeCanvas::RunLine(const dialogue::Line& li
         text.emplace();
     }
     runtimeProgress.OnRegisterRuntimeProgress(line.ID, *text, -1, CurrentStageCast());
-    StartRoutine(CR_RunLine(line, std::move(*text), std::move(onLineComplete)));
+    StartRoutine(CR_RunLine(std::move(*text), std::move(onLineComplete)));
     return dialogue::HandlerExecutionType::PauseExecution;
 }
 
-engine::Routine NarrativeCanvas::CR_RunLine(dialogue::Line /*line*/, std::string text,
-                                            std::function<void()> onLineComplete) {
+engine::Routine NarrativeCanvas::CR_RunLine(std::string text, std::function<void()> onLineComplete) {
     waitingForLineContinue = true;
     OnLineUpdate(std::move(text), nullptr, -1);
     if (debugAutoClick) {
