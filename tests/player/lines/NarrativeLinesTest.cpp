@@ -45,6 +45,9 @@ TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
         std::string text;
         NarrativeDialogGroup* slot;
         std::string shown;
+        bool named = true;
+        bool thinking = false;
+        std::string label = "";  // the name an off-screen voice shows
     } cases[] = {
         {"The sun sets over the pool.", canvas->groupNarrator.Get(), "The sun sets over the pool."},
         {"ella_happy:  Look:the stars : all of them ", canvas->groupMarovans[0].Get(), "Look: the stars: all of them"},
@@ -54,17 +57,38 @@ TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
         {"narrator: Later.", canvas->groupNarrator.Get(), "Later."},
         {"Old Man: Welcome: all", canvas->groupNarrator.Get(), "Old Man: Welcome: all"},
         {":) A smile", canvas->groupNarrator.Get(), ":) A smile"},
-        {"rosa_outscreenleft: Over here!", canvas->groupOutscreens[2].Get(), "Over here!"},
+        {"rosa_outscreenleft: Over here!", canvas->groupOutscreens[2].Get(), "Over here!", true, false, "Rosa"},
+        {"ella_thinking: Hmm.", canvas->groupMarovans[0].Get(), "Hmm.", true, true},
+        {"ella_noname: Who?", canvas->groupMarovans[0].Get(), "Who?", false},
+        {"ella: Back.", canvas->groupMarovans[0].Get(), "Back."},
+        {"tobin_outscreencenter: Here.", canvas->groupOutscreens[1].Get(), "Here.", true, false, "Tobin"},
+        {"mia_outscreen: There.", canvas->groupOutscreens[0].Get(), "There.", true, false, "Mia"},
     };
+    std::vector<MarovanPtr> records;
+    for (const std::string_view key : CAST) {
+        records.push_back(std::make_shared<MarovanDefinition>());
+        records.back()->name = std::string(key);
+    }
+    cast.AddAvatarList(&records, "cast");
     std::vector<std::string> texts;
     for (const auto& test : cases) {
         texts.push_back(test.text);
     }
     Play(texts);
+    const NarrativeDialogGroup* previous = nullptr;
     for (const auto& test : cases) {
         WaitForReveal();
         EXPECT_EQ(canvas->currentGroup.Get(), test.slot) << test.text;
         EXPECT_EQ(Shown(), test.shown) << test.text;
+        EXPECT_EQ(test.slot->nameGroup->ActiveSelf(), test.named) << test.text;
+        EXPECT_EQ(test.slot->IsShowingThinkingBubble(), test.thinking) << test.text;
+        if (!test.label.empty()) {
+            EXPECT_EQ(test.slot->labelName->GetText(), test.label) << test.text;
+        }
+        if (previous != nullptr && previous != test.slot) {
+            EXPECT_FALSE(previous->textRoot->ActiveSelf()) << "the one who spoke before, at " << test.text;
+        }
+        previous = test.slot;
         TapThrough();
     }
     EXPECT_FALSE(runner->IsDialogueRunning);
