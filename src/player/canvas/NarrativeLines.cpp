@@ -477,7 +477,7 @@ void NarrativeCanvas::OnLineUpdate(std::string text, std::function<void(int)> op
 engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function<void(int)> optionAction,
                                                  int optionIndex) {
     lineRevealEnded = false;
-    engine::World::Current().GetTime().timeScale = debugFastMode ? FAST_MODE_TIME_SCALE : 1;
+    GetWorld().GetTime().timeScale = debugFastMode ? FAST_MODE_TIME_SCALE : 1;
     bool newGroup = false;
     NarrativeDialogGroup* newSlot = nullptr;
     SplitLine split(base::Trim(ReplaceVars(text, false)));
