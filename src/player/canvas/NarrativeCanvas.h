@@ -294,7 +294,7 @@ private:
     std::optional<engine::Subscription> adsDismissed;
 
     // Lines.
-    engine::Routine CR_RunLine(dialogue::Line line, std::string text, std::function<void()> onLineComplete);
+    engine::Routine CR_RunLine(std::string text, std::function<void()> onLineComplete);
     engine::Routine CR_TextWritting(std::string text, std::function<void(int)> optionAction, int optionIndex);
     // Puts a character in an empty cast place, pausing the next text for its entrance and taking down its portrait.
     void EnterEmptyPlace(NarrativeDialogGroup& slot, const std::string& key);
@@ -309,7 +309,7 @@ private:
     // Tells every speaker slot a line begins; their avatars count lines to fall back to resting.
     void NotifyLine(const NarrativeDialogGroup& current);
     void SendContinueSteps();
-    // Once a chosen option's text is shown, the choice goes to the runner and the buttons go away.
+    // Once a chosen option's text is shown, the buttons go away and the choice goes to the runner.
     void AnswerOption(const std::function<void(int)>& optionAction, int optionIndex);
 
     engine::RoutineHandle textWriter;
@@ -320,7 +320,8 @@ private:
     engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                     std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickSelectionOK(int index);
-    // An option's text with its leading marks read off: the price it costs and the tier badge it shows.
+    // An option's text with its leading marks read off: the price it costs and the tier badge it shows, that tier
+    // taken off the queue of tiers.
     struct OptionMarks {
         std::string text;
         int price = 0;
@@ -328,6 +329,10 @@ private:
         bool buysTriedOutfit = false;
     };
     OptionMarks ReadOptionMarks(std::string_view text, int optionID);
+    // Under which key the profile remembers that this option was bought.
+    std::string PurchaseKey(int optionID) const;
+    // Choice button i, or nothing when there is no such button.
+    NarrativeOption* ChoiceButton(int index) const;
     void CountOptionSet();
     void DeactivateOptionButtons();
     void SendChoiceFirstTimeStep();
