@@ -4,6 +4,7 @@
 // with the player's slot and the choice buttons, and the lines it shows tell which branches it took.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +180,7 @@ TEST_F(EpisodeTwoTest, TheSecondEpisodeFollowsTheFirstEpisodesChoicesAndItsCast)
         std::vector<std::string> shown;     // lines that only this way through shows
         std::vector<std::string> notShown;  // lines of the other branches
         std::map<std::string, std::string> stored;
+        bool paid;  // the premium dessert
     };
     const std::vector<Case> cases = {
         // Mireille likes the player best, Ines lost the tower, the partner is outgoing, Soraya beats Lucan.
@@ -194,7 +196,8 @@ TEST_F(EpisodeTwoTest, TheSecondEpisodeFollowsTheFirstEpisodesChoicesAndItsCast)
           {"$s06002_favourite", R"("mireille")"},
           {"$s06002_dessert", R"("melon")"},
           {"$s06002_chair", R"("empty")"},
-          {"$s06002_mireille_affinity_trait", "2"}}},
+          {"$s06002_mireille_affinity_trait", "2"}},
+         false},
         // Tobin likes the player best, Ines kept the tower, the partner is quiet, Soraya and Lucan tie.
         {"box room and Tobin",
          {false, "joke", "tobin", false, "pocket", "tobin"},
@@ -206,7 +209,8 @@ TEST_F(EpisodeTwoTest, TheSecondEpisodeFollowsTheFirstEpisodesChoicesAndItsCast)
          {{"$s06002_door", R"("peek")"},
           {"$s06002_favourite", R"("tobin")"},
           {"$s06002_dessert", R"("village")"},
-          {"$s06002_chair", R"("card")"}}},
+          {"$s06002_chair", R"("card")"}},
+         false},
         // The premium tart with a quiet partner who is the favourite; Dario is jealous of its praise.
         {"the tart with Soraya",
          {true, "letter", "soraya", true, "basket", "soraya"},
@@ -219,11 +223,13 @@ TEST_F(EpisodeTwoTest, TheSecondEpisodeFollowsTheFirstEpisodesChoicesAndItsCast)
           {"$s06002_favourite", R"("soraya")"},
           {"$s06002_dessert", R"("tart")"},
           {"$s06002_chair", R"("sit")"},
-          {"$s06002_soraya_affinity_trait", "2"}}},
+          {"$s06002_soraya_affinity_trait", "2"}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store->Reset();
+        game->SetGems(100);
         c.first.Store(*store);
         OpenStory();
         for (int option : c.choices) {
@@ -243,6 +249,7 @@ TEST_F(EpisodeTwoTest, TheSecondEpisodeFollowsTheFirstEpisodesChoicesAndItsCast)
         for (const auto& [name, value] : c.stored) {
             EXPECT_EQ(Stored(name), value) << name;
         }
+        EXPECT_EQ(game->Gems() < 100, c.paid);
         engine::Destroy(canvas->GetObject());
         ScreenLoader::CloseNow();
         Frames(1);

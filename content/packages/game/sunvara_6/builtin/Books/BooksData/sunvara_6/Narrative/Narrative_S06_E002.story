@@ -91,7 +91,6 @@ end
 
 === S06_E002_Kitchen
 @ scene DAYWEAR garden_day In
-@ playMusic S06_Music_Lanterns
 By noon the garden table is a kitchen: two chopping boards, one oven, and Dario guarding it like a dragon.
 @ actor dario_serious right
 Dario (serious): Rules of my kitchen. One, nobody touches my knives. Two, nobody touches my knives.
@@ -159,6 +158,7 @@ set $jealous = trait("jealous", "dario")
 set $neighbour = maxAffinity("soraya", "lucan")
 set $lucan_next = $neighbour == "lucan"
 @ scene PARTYWEAR terrace_night In
+@ playMusic S06_Music_Lanterns
 The lanterns are lit again. The table is laid for a dinner for seven, and it looks wonderful.
 @ actor mireille_surprised right
 Mireille (surprised): One, two, three, four, five, six, seven. Eight? Who laid eight places?
