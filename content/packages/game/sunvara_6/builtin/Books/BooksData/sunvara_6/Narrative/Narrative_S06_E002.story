@@ -52,6 +52,7 @@ choose
       svtext: Y what? – O
       Me (thinking): Fair. I didn't think that through.
 end
+Me (thinking): Tomorrow, a dinner for seven. With strangers. One of whom texts like a spy. Fine. Totally fine.
 -> S06_E002_Breakfast
 
 === S06_E002_Breakfast
@@ -70,6 +71,9 @@ else
   Mireille (suspicious): Also, somebody gave me a sunglasses case instead of a phone. I have a list of suspects.
   Lucan (outscreen): The case was mine! I want that on the list!
 end
+@ actor dario_excited left
+Dario (excited): Coffee! Strong enough to stand a spoon in. Tobin tested it.
+Tobin (outscreen): Spoon's still standing. I'm a little worried about the spoon.
 {$seat} has saved you a seat in the shade. At this villa the shade is a big deal.
 if $ines_mood < 0
   @ actor ines_angry left
@@ -148,6 +152,8 @@ choose
       Me (thinking): A cake from the village, out of its box and onto a plate. Nobody will ever know.
       Soraya (outscreen): It still has the price sticker on it.
 end
+Mireille (outscreen): Item three, done! Item four, nobody cries into the soup. Lucan, I'm looking at you.
+Lucan (outscreen): It was the onions! Dario sang to them and they got emotional!
 @ goout all
 -> S06_E002_Dinner
 
@@ -202,10 +208,14 @@ choose
       set $s06002_chair = "card"
       Me (thinking): Nice handwriting. I've seen it somewhere before. The letter, maybe.
 end
+Lucan (outscreen): A toast! To the eighth chair! Legendary!
+Soraya (outscreen): He's toasting furniture now. It's been a long day.
 @ playSound S06_Phone_Buzz
 svtext: You counted. Good. Don't eat the fish. – O
 Me (surprised): Don't eat the fish?
 Dario (outscreen): Who wants fish? I have made so much fish!
+Tobin (outscreen): I'll have the fish.
+Ines (outscreen): Objection. Nobody has the fish until I've read the fish its rights.
 if $s06002_door == "locked"
   Me (thinking): I locked my door last night. I'm starting to think I locked the wrong one.
 elif $s06002_door == "peek"
