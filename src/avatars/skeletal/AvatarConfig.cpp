@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
+#include "player/canvas/NarrativeCanvas.h"
 
 namespace core {
 
@@ -50,9 +51,11 @@ std::optional<int> ToInt(std::string_view text) {
 }
 
 int CurrentEpisode(std::string_view bookKey) {
-    // Once the story player exists, the running story's episode parameters come first: when
-    // NarrativeCanvas.GetInstance() gives a player whose NarrativeCanvas sharedParams name this book (in any case),
-    // their episode id answers. Until then the profile's episode of the book does.
+    // In a story, the episode being played; elsewhere the profile's episode of the book.
+    if (NarrativeCanvas::GetInstance() != nullptr &&
+        base::EqualsIgnoreCase(NarrativeCanvas::sharedParams.bookKey, bookKey)) {
+        return NarrativeCanvas::sharedParams.episodeID;
+    }
     Game* game = Game::Instance();
     return game != nullptr ? game->PlayingEpisodeGet(bookKey) : 1;
 }

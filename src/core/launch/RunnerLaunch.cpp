@@ -28,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "player/canvas/NarrativeCanvas.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/FTUE_Steps.h"
 #include "services/attribution/AppsFlyerWrapper.h"
@@ -349,6 +350,7 @@ engine::Routine RunnerLaunch::CR_GotoLibrary() {
     }
     base::Log::Info("No Played yet. Starting default book...");
     App::SetBook(book);
+    NarrativeCanvas::sharedParams.SetupFromBookEpisode(App::BookIntId(), 1);
     const LibraryData* library = App::Library();
     const auto entry = library != nullptr ? library->GetBook(std::string_view(book)) : nullptr;
     std::string scene = entry != nullptr ? entry->GetBookScene() : std::string();

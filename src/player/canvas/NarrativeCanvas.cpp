@@ -1,11 +1,38 @@
 #include "player/canvas/NarrativeCanvas.h"
 
+#include "avatars/scene/SceneSkinManager.h"
+#include "base/Format.h"
 #include "base/Log.h"
+#include "core/app/App.h"
+#include "core/app/Device.h"
+#include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "core/resources/ResourcesEx.h"
+#include "core/scenes/ScreenLoader.h"
+#include "core/util/Util.h"
+#include "dialogue/Errors.h"
+#include "dialogue/runner/ScriptAssets.h"
+#include "economy/ads/AdsManager.h"
+#include "economy/ads/EndEpisodeAd.h"
+#include "engine/host/Preferences.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "home/library/BookInfo.h"
+#include "home/library/LibraryData.h"
+#include "home/runner/RunnerLibrary.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/FTUE_Steps.h"
+#include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeDialogSnapshot.h"
+#include "story/stage/NarrativeOption.h"
 #include "story/stage/SwitchViewController.h"
 #include "story/vars/NarrativeVarsRAM.h"
 
@@ -14,6 +41,56 @@ namespace core {
 namespace {
 
 const bool registered = engine::RegisterComponent<NarrativeCanvas>("NarrativeCanvas");
+
+constexpr std::string_view SCRIPT_PATH = "Books/BooksData/{0}/Narrative/Narrative_S{1:00}_E{2:000}";
+constexpr std::string_view START_NODE = "S{0:00}_E{1:000}";
+constexpr std::string_view ERROR_LOADING_NARRATIVE = "error_loading_narrative";
+constexpr std::string_view ERROR_LOADING_BOOK = "error_loading_book";
+constexpr double EXIT_WAIT_SECONDS = 0.5;
+constexpr double AD_POLL_SECONDS = 0.2;
+constexpr double AD_WAIT_SECONDS = 3;
+// Books whose music is not carried by an audio controller of their own.
+constexpr std::string_view BOOKS_WITHOUT_AUDIO_CONTROLLER[] = {"sunvara_4", "sunvara_5"};
+
+// The episode could not be set up; the visit ends at home.
+class EpisodeSetupError : public std::runtime_error {
+public:
+    EpisodeSetupError(std::string message, std::string info)
+        : std::runtime_error(std::move(message)), info(std::move(info)) {}
+    std::string info;
+};
+
+LibraryData::BookPtr BookByID(int id) {
+    const LibraryData* library = App::Library();
+    return library != nullptr ? library->GetBookByID(id) : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::Object>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+template <class T>
+void ForEach(const std::vector<engine::Ref<T>>& slots, const std::function<void(T&)>& call) {
+    for (const engine::Ref<T>& slot : slots) {
+        if (slot) {
+            call(*slot);
+        }
+    }
+}
+
+void DisableAnimator(engine::Object& object) {
+    if (auto* animator = object.GetComponent<engine::motion::Animator>()) {
+        animator->SetEnabled(false);
+    }
+}
+
+void Slide(engine::Object& object, bool vertical, float to, float seconds) {
+    auto tween = vertical ? engine::motion::Tween::AnchoredY(object, to, seconds)
+                          : engine::motion::Tween::AnchoredX(object, to, seconds);
+    tween.SetEase(engine::motion::Ease::InOutQuart);
+}
 
 }  // namespace
 
@@ -29,20 +106,288 @@ NarrativeCanvas* NarrativeCanvas::GetInstance() {
     return object != nullptr ? object->GetComponent<NarrativeCanvas>() : nullptr;
 }
 
+// ---- Creation and start
+
 void NarrativeCanvas::Wake() {
     instance = this;
+    runtimeProgressQueryReset = -1;
+    runtimeProgress.tryAutoloadProgress = true;
     vrellRunner = GetObject().GetComponentInChildren<dialogue::DialogueRunner>(true);
+    if (vrellRunner) {
+        vrellRunner->OverrideTextForLine = [this](const dialogue::Line& line, const std::string& baseText) {
+            return MyOverrideTextForLine(line, baseText);
+        };
+    }
+    for (const auto* slot : {&groupSVText, &groupPlayer, &groupNarrator}) {
+        if (*slot) {
+            (*slot)->ShowText(false);
+        }
+    }
+    ForEach<NarrativeDialogGroup>(groupOutscreens, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+    SetActive(topMarovansBar, false);
+    ForEach<NarrativeDialogGroup>(groupMarovans, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+    ForEach<NarrativeDialogSnapshot>(groupSnapshot, [](NarrativeDialogSnapshot& slot) { slot.Prepare(); });
+    waitingForLineContinue = false;
+    waitingForOptionSelection = false;
+    waitingSceneAnim = false;
+    SetActive(debugCanvas, App::IsDebugMode());
 }
 
-void NarrativeCanvas::Start() {}
+void NarrativeCanvas::Start() {
+    if (!_restarting) {
+        GetWorld().GetTime().targetFrameRate = 60;
+        LibraryData* library = App::Library();
+        if (library != nullptr && !library->Initialized()) {
+            library->Init();
+        }
+        int lookedUp = sharedParams.bookID;
+        LibraryData::BookPtr book;
+        if (sharedParams.bookID != 0) {
+            book = BookByID(sharedParams.bookID);
+        } else {
+            // The scene was started by itself: it plays the book and episode set on it.
+            if (Game* game = App::GetGame()) {
+                game->RefreshGems();
+            }
+            lookedUp = debugBookID;
+            book = BookByID(debugBookID);
+            if (book != nullptr) {
+                App::SetBook(book->key);
+                sharedParams.SetupFromBookEpisode(debugBookID, debugEpisodeID);
+            }
+        }
+        if (book == nullptr) {
+            base::Log::Error("NOT FOUND BOOK {0}", lookedUp);
+            Analytics::Send_DeveloperLog(ERROR_LOADING_BOOK, "");
+            LeaveAfterFailure();
+            return;
+        }
+    }
+    try {
+        Initialize();
+    } catch (const EpisodeSetupError& error) {
+        EndAfterDialogueError(error.what(), error.info);
+    } catch (const std::exception& error) {
+        EndAfterDialogueError(error.what(), error.what());
+    }
+}
 
-void NarrativeCanvas::Update() {}
+void NarrativeCanvas::Initialize() {
+    const LibraryData::BookPtr book = BookByID(sharedParams.bookID);
+    if (book == nullptr) {
+        throw EpisodeSetupError("NOT FOUND BOOK " + std::to_string(sharedParams.bookID), sharedParams.bookKey);
+    }
+    SetCanvasBook(book->key);
+
+    const std::string basePath = base::Format(SCRIPT_PATH, book->key, sharedParams.bookID, sharedParams.episodeID);
+    std::string path = basePath + sharedParams.variant;
+    std::shared_ptr<const dialogue::VrellProgram> script = dialogue::LoadVrellProgram(path);
+    if (script == nullptr && !sharedParams.variant.empty()) {
+        base::Log::Warning("--- Not found narrative season {0} episode {1} variant {2}, loading base version.",
+                           sharedParams.bookID, sharedParams.episodeID, sharedParams.variant);
+        sharedParams.variant.clear();
+        path = basePath;
+        script = dialogue::LoadVrellProgram(path);
+    }
+    if (script == nullptr) {
+        throw EpisodeSetupError("Not found narrative " + path, path);
+    }
+
+    MakeOptionButtons();
+
+    const AutosaveEpisode episode{sharedParams.bookKey, sharedParams.bookID, sharedParams.episodeID};
+    runtimeProgress.RegisterCommands_RuntimeProgress(episode, path, Util::calcFileMD5(path));
+    if (const auto load = runtimeProgress.TryAutoload(episode); load && load->Accepted()) {
+        // Replaying the record needs the replay restart, which this build does not have: the episode plays live
+        // from its start, and its first choice writes the record anew.
+        base::Log::Warning("<color=orange>PROGRESS FOUND; PLAYING THE EPISODE FROM ITS START</color>");
+    }
+    runtimeProgress.runtimePlayback.reset();
+
+    if (!vrellRunner) {
+        throw EpisodeSetupError("The story scene has no dialogue runner", path);
+    }
+    vrellRunner->Add(*script);
+    RegisterCommands();
+
+    LibraryData* library = App::Library();
+    const std::shared_ptr<BookInfo> info = library != nullptr ? library->GetBookInfo(book->key, false) : nullptr;
+    if (info == nullptr) {
+        throw EpisodeSetupError("NOT FOUND BOOKINFO:" + book->key, book->key);
+    }
+    if (info->modules.empty()) {
+        base::Log::Info("No narrative modules found.");
+    }
+    for (const std::string& module : info->modules) {
+        IncludeVrell(module);
+    }
+
+    SceneSkinManager::Reset();
+    numSceneChanges = 0;
+    if (!varsRAM) {
+        throw EpisodeSetupError("The story scene has no story variables", path);
+    }
+    varsRAM->LoadStoredVars(sharedParams, true);
+
+    const std::string startNode = base::Format(START_NODE, sharedParams.bookID, sharedParams.episodeID);
+    vrellRunner->StartDialogue(startNode);
+    if (leaving) {
+        return;
+    }
+    if (Game* game = App::GetGame(); game != nullptr && game->FTUE_Landmark() == 23) {
+        Analytics::Send_FTUE(FTUE_Steps::STEP_024_EPISODE2);
+    }
+    OnFinishedSceneLoading();
+}
+
+void NarrativeCanvas::MakeOptionButtons() {
+    const auto optionTemplate = App::LoadPrefab(OPTION_TEMPLATE);
+    if (optionTemplate == nullptr) {
+        throw EpisodeSetupError("The option template is missing", std::string(OPTION_TEMPLATE));
+    }
+    for (int i = 0; i < MAX_OPTIONS; ++i) {
+        if (static_cast<int>(optionsButtons.size()) <= i || !optionsButtons[i]) {
+            engine::Object& button = optionTemplate->Instantiate(optionsRoot ? optionsRoot.Get() : &GetObject());
+            button.SetActive(false);
+            button.SetName(base::Format("Option-{0}", i));
+            const engine::Ref<NarrativeOption> option(button.GetComponent<NarrativeOption>());
+            if (static_cast<int>(optionsButtons.size()) <= i) {
+                optionsButtons.push_back(option);
+            } else {
+                optionsButtons[i] = option;
+            }
+        }
+        if (optionsButtons[i]) {
+            optionsButtons[i]->Setup(0, "", false);
+        }
+    }
+}
+
+bool NarrativeCanvas::IncludeVrell(std::string_view moduleName) {
+    const LibraryData::BookPtr book = BookByID(sharedParams.bookID);
+    if (book == nullptr) {
+        return false;
+    }
+    const std::string path = std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + book->key + "/Narrative/Modules/" +
+                             std::string(moduleName);
+    const std::shared_ptr<const dialogue::VrellProgram> module = dialogue::LoadVrellProgram(path);
+    if (module == nullptr) {
+        base::Log::Warning("<color=orange><b>Narrative Module not found at </b></color>'" + path + "'");
+        return false;
+    }
+    if (Constants::VERBOSE()) {
+        base::Log::Info("+ <color=orange><b>MODULE </b></color> <" + std::string(moduleName) + ">");
+    }
+    vrellRunner->Add(*module);
+    return true;
+}
+
+void NarrativeCanvas::SetCanvasBook(std::string_view key) {
+    if (groupPlayer) {
+        groupPlayer->SetBookKey(key);
+    }
+    ForEach<NarrativeDialogGroup>(groupMarovans, [key](NarrativeDialogGroup& slot) { slot.SetBookKey(key); });
+    ForEach<NarrativeDialogGroup>(groupOutscreens, [key](NarrativeDialogGroup& slot) { slot.SetBookKey(key); });
+}
+
+void NarrativeCanvas::ShowSeparator() {
+    SetActive(dialogCanvas, true);
+}
+
+void NarrativeCanvas::OnFinishedSceneLoading() {
+    if (_finishedSceneLoading || runtimeProgressQueryReset > 0) {
+        return;
+    }
+    _finishedSceneLoading = true;
+    Analytics::Send_EpisodeStart();
+    if (!sharedParams.bookKey.empty()) {
+        if (engine::Preferences* preferences = Device::Preferences()) {
+            preferences->SetString(Constants::PREFS_LAST_PLAYED_BOOK, sharedParams.bookKey);
+        }
+    }
+    InstanciateSeasonAudioController(sharedParams.bookKey);
+    try {
+        App::CreateScreenshots(sharedParams.bookKey, false, [] { ScreenLoader::FadeOut(); });
+    } catch (const std::exception& exception) {
+        base::Log::Error(exception.what());
+        ScreenLoader::FadeOut();
+    }
+}
+
+void NarrativeCanvas::InstanciateSeasonAudioController(std::string_view bookKey) {
+    if (bookKey.empty() ||
+        std::ranges::find(BOOKS_WITHOUT_AUDIO_CONTROLLER, bookKey) != std::end(BOOKS_WITHOUT_AUDIO_CONTROLLER)) {
+        return;
+    }
+    try {
+        const std::string path =
+            std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey) + "/Prefabs/AudioController";
+        if (const auto controller = ResourcesEx::LoadTemplate(path)) {
+            controller->Instantiate();
+        }
+    } catch (const std::exception& exception) {
+        base::Log::Error(exception.what());
+    }
+}
+
+// ---- Every frame
+
+void NarrativeCanvas::Update() {
+    try {
+        engine::ui::UiSystem* ui = engine::ui::UiSystem::CurrentOrNull();
+        if (ui != nullptr && ui->Events().BackPressed() && !PopupManager::ShowingPopup()) {
+            OnButtonClick_Home();
+        }
+    } catch (const std::exception&) {
+        // The back key never stops the story.
+    }
+}
+
+void NarrativeCanvas::OnButtonClick_Home() {}
 
 void NarrativeCanvas::OnDestroy() {
+    // A scene entrance or the testers' fast mode may have sped time up; the next scene runs at normal speed.
+    GetWorld().GetTime().timeScale = 1;
+    if (AdsManager* ads = AdsManager::Instance(); ads != nullptr && adsDismissed) {
+        ads->OnInterstitialDismiss.Unsubscribe(*adsDismissed);
+    }
     if (instance == this) {
         instance = nullptr;
     }
 }
+
+// ---- Dialogue errors
+
+void NarrativeCanvas::ContinueGuarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const dialogue::ScriptError& error) {
+        EndAfterDialogueError(error.what(), sharedParams.bookKey + " " + error.what());
+    }
+}
+
+NarrativeCanvas::Completion NarrativeCanvas::Guarded(Completion onComplete) {
+    return [this, onComplete = std::move(onComplete)] { ContinueGuarded(onComplete); };
+}
+
+void NarrativeCanvas::EndAfterDialogueError(std::string_view message, std::string_view info) {
+    if (leaving) {
+        return;
+    }
+    base::Log::Error("Unable to play the episode: " + std::string(message));
+    Analytics::Send_DeveloperLog(ERROR_LOADING_NARRATIVE, info);
+    if (vrellRunner) {
+        vrellRunner->Stop();
+    }
+    LeaveAfterFailure();
+}
+
+void NarrativeCanvas::LeaveAfterFailure() {
+    leaving = true;
+    RunnerLibrary::Open(sharedParams.bookID);
+}
+
+// ---- Commands without a handler, and the flow commands
 
 dialogue::HandlerExecutionType NarrativeCanvas::RunCommand(const dialogue::Command& command,
                                                            std::function<void()> /*onCommandComplete*/) {
@@ -50,7 +395,215 @@ dialogue::HandlerExecutionType NarrativeCanvas::RunCommand(const dialogue::Comma
     return dialogue::HandlerExecutionType::ContinueExecution;
 }
 
-void NarrativeCanvas::DialogueComplete() {}
+void NarrativeCanvas::Command_Delay(const Words& words, Completion onComplete) {
+    if (InReplay()) {
+        onComplete();
+        return;
+    }
+    int milliseconds = 1;
+    if (!words.empty()) {
+        const std::string& word = words.front();
+        int parsed = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), parsed);
+        if (error == std::errc() && end == word.data() + word.size()) {
+            milliseconds = parsed;
+        }
+    }
+    StartRoutine(CR_Delay(milliseconds * 0.001, std::move(onComplete)));
+}
+
+engine::Routine NarrativeCanvas::CR_Delay(double seconds, Completion onComplete) {
+    co_await engine::RealSeconds(seconds);
+    onComplete();
+}
+
+void NarrativeCanvas::Command_Exit(const Words& /*words*/, Completion /*onComplete*/) {
+    base::Log::Info("EXIT Command");
+    EndEpisode();
+}
+
+void NarrativeCanvas::Command_PushNetwork(const OptionalWords& words) {
+    if (!words || words->empty()) {
+        base::Log::Warning("pushNetwork: no node to go to");
+        return;
+    }
+    dialogue::Dialogue& dialogue = vrellRunner->GetDialogue();
+    const std::string from = dialogue.currentNode().value_or("");
+    network_snapshot = dialogue.ZD_PushNetwork(words->front());
+    base::Log::Info("<color=orange><b>PUSH NETWORK</b></color> " + from + " --> " + words->front());
+}
+
+void NarrativeCanvas::Command_PopNetwork(const OptionalWords& /*words*/) {
+    if (!network_snapshot) {
+        return;
+    }
+    base::Log::Info("<color=orange><b>POP NETWORK. RETURN TO</b></color> " +
+                    network_snapshot->state.currentNodeName.value_or(""));
+    dialogue::Dialogue::ZD_Snapshot snapshot = std::move(*network_snapshot);
+    network_snapshot.reset();
+    vrellRunner->GetDialogue().ZD_PopNetwork(snapshot);
+}
+
+void NarrativeCanvas::DialogueComplete() {
+    if (!vrellRunner || leaving) {
+        return;
+    }
+    if (network_snapshot && vrellRunner->CurrentNodeName() != network_snapshot->state.currentNodeName) {
+        base::Log::Info("End Node: PopNetwork");
+        Command_PopNetwork(std::nullopt);
+        // The machine goes on from the push point as soon as this returns.
+        vrellRunner->IsDialogueRunning = true;
+        return;
+    }
+    base::Log::Info("<color=orange><b>DIALOG COMPLETE</b></color>");
+    EndEpisode();
+}
+
+// ---- The end of the episode
+
+void NarrativeCanvas::EndEpisode() {
+    if (leaving) {
+        return;
+    }
+    leaving = true;
+    StartRoutine(CR_Exit());
+}
+
+void NarrativeCanvas::CountFinishedEpisode() {
+    try {
+        Game* game = App::GetGame();
+        const LibraryData* library = App::Library();
+        const LibraryData::BookPtr book = library != nullptr ? library->GetBook() : nullptr;
+        if (game == nullptr || book == nullptr) {
+            return;
+        }
+        const int finished = book->currentEpisode;
+        if (finished == 0 || finished == game->PlayingEpisode()) {
+            Analytics::Send_EpisodeCompleted();
+            game->PlayingEpisodeBookIncrease();
+            if (finished == book->episodesTotal) {
+                const std::string partner = game->Partner(book->key);
+                if (!partner.empty()) {
+                    Analytics::Send_SeasonCompleted(partner);
+                }
+            }
+        }
+    } catch (const std::exception& exception) {
+        base::Log::Warning(std::string("Error saving flow: ") + exception.what());
+    }
+}
+
+void NarrativeCanvas::PlayExitAnimations() {
+    try {
+        for (const auto* slot : {&groupSVText, &groupNarrator}) {
+            if (*slot) {
+                (*slot)->ShowGroup(false);
+            }
+        }
+        if (separatorUI) {
+            DisableAnimator(*separatorUI);
+            Slide(*separatorUI, true, -1000, 0.7f);
+        }
+        const float castSeconds[] = {0.6f, 0.8f};
+        for (std::size_t i = 0; i < groupMarovans.size(); ++i) {
+            if (!groupMarovans[i]) {
+                continue;
+            }
+            NarrativeDialogGroup& slot = *groupMarovans[i];
+            if (i < 2) {
+                slot.ShowTalk(false);
+            }
+            slot.ShowText(false);
+            Slide(slot.GetObject(), false, 1000, i < 2 ? castSeconds[i] : 0.8f);
+        }
+        if (groupPlayer) {
+            groupPlayer->ShowTalk(false);
+        }
+        ForEach<NarrativeDialogGroup>(groupOutscreens, [](NarrativeDialogGroup& slot) {
+            slot.ShowText(false);
+            Slide(slot.GetObject(), false, 1000, 0.8f);
+        });
+        if (groupPlayer) {
+            Slide(groupPlayer->GetObject(), false, -1000, 1);
+        }
+        if (topMarovansBar) {
+            DisableAnimator(*topMarovansBar);
+            Slide(*topMarovansBar, true, 1000, 0.8f);
+        }
+    } catch (const std::exception&) {
+        // The stage going away never keeps the player from leaving.
+    }
+}
+
+engine::Routine NarrativeCanvas::CR_Exit() {
+    if (!sharedParams.qaMode) {
+        CountFinishedEpisode();
+    }
+    if (Game* game = App::GetGame()) {
+        game->Save(false, true);
+    }
+    if (varsRAM) {
+        varsRAM->SaveLevelVars();
+    }
+    PlayExitAnimations();
+    if (sharedParams.qaMode) {
+        base::Log::Info("Going Back to Library (QA Mode)");
+        ScreenLoader::Open(Constants::SCENE_LIBRARY, true);
+        co_return;
+    }
+    co_await engine::Seconds(EXIT_WAIT_SECONDS);
+    if (Game* game = App::GetGame(); game != nullptr && game->FTUE_Landmark() == 20) {
+        Analytics::Send_FTUE(FTUE_Steps::STEP_021_EPISODE_COMPLETED);
+    }
+    if (engine::Preferences* preferences = Device::Preferences()) {
+        preferences->SetInt(Constants::PREFS_SEEN_EPISODES_COUNT,
+                            preferences->GetInt(Constants::PREFS_SEEN_EPISODES_COUNT, 0) + 1);
+    }
+    AdsManager* ads = AdsManager::Instance();
+    if (EndEpisodeAd::IsEnabled() && ads != nullptr && ads->IsInterstitialReady()) {
+        ShowEndEpisodeAd(*ads);
+        co_return;
+    }
+    RunnerLibrary::Open(sharedParams.bookID);
+}
+
+void NarrativeCanvas::ShowEndEpisodeAd(AdsManager& ads) {
+    if (adsDismissed) {
+        ads.OnInterstitialDismiss.Unsubscribe(*adsDismissed);
+    }
+    adsDismissed = ads.OnInterstitialDismiss.Subscribe(*this, [this](bool success) { OnEndEpisodeDismiss(success); });
+    ++endEpisodeAdCounter;
+    ads.ShowInterstitial(Constants::AD_PLACEMENT_END_NARRATIVE);
+}
+
+void NarrativeCanvas::OnEndEpisodeDismiss(bool /*success*/) {
+    if (AdsManager* ads = AdsManager::Instance(); ads != nullptr && adsDismissed) {
+        ads->OnInterstitialDismiss.Unsubscribe(*adsDismissed);
+    }
+    adsDismissed.reset();
+    if (EndEpisodeAd::ShowAnotherAd(endEpisodeAdCounter)) {
+        StartRoutine(ShowAnotherAdCo());
+        return;
+    }
+    ScreenLoader::Open(Constants::SCENE_LIBRARY, false);
+}
+
+engine::Routine NarrativeCanvas::ShowAnotherAdCo() {
+    double waited = 0;
+    const auto ready = [] {
+        const AdsManager* ads = AdsManager::Instance();
+        return ads != nullptr && ads->IsInterstitialReady();
+    };
+    while (!ready() && waited < AD_WAIT_SECONDS) {
+        co_await engine::Seconds(AD_POLL_SECONDS);
+        waited += AD_POLL_SECONDS;
+    }
+    if (ready()) {
+        ShowEndEpisodeAd(*AdsManager::Instance());
+        co_return;
+    }
+    ScreenLoader::Open(Constants::SCENE_LIBRARY, false);
+}
 
 void NarrativeCanvas::Bind(engine::Fields& fields) {
     DialogueUIBehaviour::Bind(fields);
@@ -66,9 +619,18 @@ void NarrativeCanvas::Bind(engine::Fields& fields) {
         .Add("sceneRoot", sceneRoot)
         .Add("switchViewController", switchViewController)
         .Add("varsRAM", varsRAM)
+        .Add("groupSVText", groupSVText)
+        .Add("groupNarrator", groupNarrator)
+        .Add("groupPlayer", groupPlayer)
+        .Add("groupOutscreens", groupOutscreens)
+        .Add("groupMarovans", groupMarovans)
+        .Add("groupSnapshot", groupSnapshot)
         .Add("optionsRoot", optionsRoot)
+        .Add("optionsButtons", optionsButtons)
         .Add("DELAY_TEXT_AFTER_NEW_MAROVAN", DELAY_TEXT_AFTER_NEW_MAROVAN)
-        .Add("DELAY_TEXT_AFTER_REPLACE_MAROVAN", DELAY_TEXT_AFTER_REPLACE_MAROVAN);
+        .Add("DELAY_TEXT_AFTER_REPLACE_MAROVAN", DELAY_TEXT_AFTER_REPLACE_MAROVAN)
+        .Method("OnButtonClick_Home", [this] { OnButtonClick_Home(); })
+        .Method("ShowSeparator", [this] { ShowSeparator(); });
 }
 
 }  // namespace core

@@ -38,6 +38,7 @@ class Object;
 
 namespace core {
 
+class AdsManager;
 class NarrativeDialogGroup;
 class NarrativeDialogSnapshot;
 class NarrativeOption;
@@ -69,6 +70,21 @@ public:
     void OnButtonClick_Home();
     // Whether the episode is being replayed from its autosave.
     bool InReplay() const { return runtimeProgress.IsReplaying(); }
+    // Runs a step that continues the dialogue (a tap, a choice, a command's late completion): a script error in it
+    // ends the visit at home with nothing counted, instead of leaving the story stuck.
+    void ContinueGuarded(const std::function<void()>& step);
+
+    // One name of the scripts' vocabulary, as the story player registers it at every episode start.
+    struct VocabularyEntry {
+        enum class Kind { Blocking, NonBlocking, Function };
+        std::string_view name;
+        Kind kind = Kind::Blocking;
+        int argumentCount = 0;  // of a function; -1 for any number
+    };
+    // In registration order.
+    static std::vector<VocabularyEntry> Vocabulary();
+    // A name with the method that serves it; the tables are the vocabulary's.
+    struct CommandEntry;
 
     dialogue::HandlerExecutionType RunCommand(const dialogue::Command& command,
                                               std::function<void()> onCommandComplete) override;
@@ -108,6 +124,8 @@ public:
                                           int slotIndex);
     NarrativeDialogSnapshot* FindMarovanAtTop(std::string_view name);
     void RemoveAffinityGFX();
+    // Who stands where now, as an autosave step records it.
+    StageCast CurrentStageCast() const;
 
     // Text completion.
     std::string MyOverrideTextForLine(const dialogue::Line& line, const std::string& baseText);
@@ -262,15 +280,56 @@ private:
     void OnEndEpisodeDismiss(bool success);
     engine::Routine ShowAnotherAdCo();
     engine::Routine CR_Delay(double seconds, Completion onComplete);
+    void MakeOptionButtons();
+    // The completion with its continuation guarded.
+    Completion Guarded(Completion onComplete);
+    void EndAfterDialogueError(std::string_view message, std::string_view info);
+    void LeaveAfterFailure();
+    void EndEpisode();
+    void CountFinishedEpisode();
+    void PlayExitAnimations();
+    void ShowEndEpisodeAd(AdsManager& ads);
+    // The episode is ending or has failed: nothing more is started, and a late end of the dialogue is ignored.
+    bool leaving = false;
+    std::optional<engine::Subscription> adsDismissed;
 
     // Lines.
     engine::Routine CR_RunLine(dialogue::Line line, std::string text, std::function<void()> onLineComplete);
     engine::Routine CR_TextWritting(std::string text, std::function<void(int)> optionAction, int optionIndex);
+    // Puts a character in an empty cast place, pausing the next text for its entrance and taking down its portrait.
+    void EnterEmptyPlace(NarrativeDialogGroup& slot, const std::string& key);
+    // The cast place a newcomer takes when both are held: never a locked one, else the one used less recently.
+    int ReplacedPlace() const;
+    // The player's, the text message's or the narrator's slot for those keys; nothing for a cast member's key.
+    std::optional<NarrativeDialogGroup*> FixedSpeakerSlot(std::string_view key) const;
+    NarrativeDialogGroup* OffScreenSlot(const TalkHeader& header);
+    // The cast place of a line's speaker; a newcomer takes its pending expression in place of the header's.
+    NarrativeDialogGroup* CastSlot(TalkHeader& header, bool& newGroup);
+    void ResetSpeakerScales();
+    // Tells every speaker slot a line begins; their avatars count lines to fall back to resting.
+    void NotifyLine(const NarrativeDialogGroup& current);
+    void SendContinueSteps();
+
+    engine::RoutineHandle textWriter;
+    // The current line is typed out whole: only now may a tap continue the story.
+    bool lineRevealEnded = false;
 
     // Options.
     engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                     std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickSelectionOK(int index);
+    // An option's text with its leading marks read off: the price it costs and the tier badge it shows.
+    struct OptionMarks {
+        std::string text;
+        int price = 0;
+        std::string tier;
+        bool buysTriedOutfit = false;
+    };
+    OptionMarks ReadOptionMarks(std::string_view text, int optionID);
+    void CountOptionSet();
+    void DeactivateOptionButtons();
+    void SendChoiceFirstTimeStep();
+    void OnOptionPaid(int index, int price, const std::string& purchaseKey);
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);
@@ -290,6 +349,7 @@ private:
     void RegisterCommands_S5();
     void RegisterCommands_S6();
     void RegisterCommands_S7();
+    void RegisterGroup(std::span<const CommandEntry> group);
 
     static inline NarrativeCanvas* instance = nullptr;
 };

@@ -103,6 +103,11 @@ public:
 
 private:
     engine::Routine CR_Replace(std::string key, AvatarDress dress, AvatarExpresion expression);
+    // The old avatar goes and the incoming character walks in, taking the pending expression.
+    void Swap(const std::string& key, AvatarDress dress);
+    void DestroyAvatar();
+
+    engine::RoutineHandle replacing;
 
     std::optional<std::string> _replacingInCourse;
     std::optional<std::string> _replacingNextExpression;

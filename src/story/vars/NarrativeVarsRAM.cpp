@@ -25,7 +25,6 @@ namespace {
 const bool registered = engine::RegisterComponent<NarrativeVarsRAM>("NarrativeVarsRAM");
 
 constexpr std::string_view GLOBAL_PREFIX = "$global_";
-constexpr std::string_view BOOK_KEY_PREFIX = "sunvara_";
 constexpr std::string_view COUPLE_VARIABLE_SUFFIX = "_couple_trait";
 
 // The season a "$s" name belongs to: its third and fourth characters as a number.
@@ -249,12 +248,7 @@ NarrativeVarsRAM& NarrativeVarsRAM::NewFromStoredVars(engine::Object& root, std:
         storage = &root.AddComponent<NarrativeVarsRAM>();
     }
     Params params;
-    params.bookKey = std::string(bookKey);
-    params.episodeID = episode;
-    if (bookKey.starts_with(BOOK_KEY_PREFIX)) {
-        const std::string_view number = bookKey.substr(BOOK_KEY_PREFIX.size());
-        std::from_chars(number.data(), number.data() + number.size(), params.bookID);
-    }
+    params.SetupFromBookEpisode(bookKey, episode);
     base::Log::Info(fmt::format("NarrativeVars RAM Load for <color=orange>{0} / EP {1}</color>", bookKey, episode));
     storage->LoadStoredVars(std::move(params), true);
     return *storage;

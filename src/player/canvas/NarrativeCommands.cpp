@@ -1,0 +1,172 @@
+// The scripts' vocabulary: every command and function name a story may use, with the story player's method that
+// serves it, in the order they are registered at each episode start.
+#include <variant>
+
+#include "player/canvas/NarrativeCanvas.h"
+
+namespace core {
+
+namespace {
+
+using Blocking = void (NarrativeCanvas::*)(const NarrativeCanvas::Words&, NarrativeCanvas::Completion);
+using NonBlocking = void (NarrativeCanvas::*)(const NarrativeCanvas::OptionalWords&);
+struct Function {
+    int argumentCount;  // -1 for any number
+    dialogue::Datum (NarrativeCanvas::*call)(dialogue::Arguments);
+};
+
+}  // namespace
+
+struct NarrativeCanvas::CommandEntry {
+    std::string_view name;
+    std::variant<Blocking, NonBlocking, Function> handler;
+};
+
+namespace {
+
+using Entry = NarrativeCanvas::CommandEntry;
+
+// Registered by the set-up itself, before the groups.
+const Entry INITIALIZE[] = {
+    {"actor", &NarrativeCanvas::Command_Actor},       {"showtop", &NarrativeCanvas::Command_ShowTop7},
+    {"couple", &NarrativeCanvas::Command_Couple},     {"coupleNoView", &NarrativeCanvas::Command_CoupleNoView},
+    {"uncouple", &NarrativeCanvas::Command_Uncouple}, {"leave", &NarrativeCanvas::Command_Leave},
+    {"goout", &NarrativeCanvas::Command_Goout},
+};
+
+// Affinity and the traits.
+const Entry TRAITS[] = {
+    {"resetAffinity", &NarrativeCanvas::Command_ResetAffinity},
+    {"affinity", &NarrativeCanvas::Command_Affinity},
+    {"exploji", &NarrativeCanvas::Command_Explojis},
+    {"trait", Function{2, &NarrativeCanvas::Function_Trait}},
+    {"traitAffinity", Function{1, &NarrativeCanvas::Function_TraitAffinity}},
+    {"minAffinity", Function{2, &NarrativeCanvas::Function_MinAffinity}},
+    {"maxAffinity", Function{2, &NarrativeCanvas::Function_MaxAffinity}},
+    {"affinityEX", Function{-1, &NarrativeCanvas::Function_AffinityEX}},
+};
+
+// Texts and numbers, the log and naming things.
+const Entry MISC[] = {
+    {"hashtag", Function{1, &NarrativeCanvas::Function_HashTag}},
+    {"name", Function{1, &NarrativeCanvas::Function_Name}},
+    {"max3", Function{3, &NarrativeCanvas::Function_Max3}},
+    {"max2", Function{2, &NarrativeCanvas::Function_Max2}},
+    {"min3", Function{3, &NarrativeCanvas::Function_Min3}},
+    {"min2", Function{2, &NarrativeCanvas::Function_Min2}},
+};
+
+// The cast's looks and expressions.
+const Entry AVATARS[] = {
+    {"setExpression", &NarrativeCanvas::Command_SetExpression},
+    {"actorDress", &NarrativeCanvas::Command_ActorDress},
+    {"actorSceneSkin", &NarrativeCanvas::Command_ActorSceneSkin},
+    {"playerExp", &NarrativeCanvas::Command_PlayerExp},
+    {"topExp", &NarrativeCanvas::Command_TopExp},
+    {"groupSceneOverlay", &NarrativeCanvas::Command_GroupSceneOverlay},
+    {"groupSceneWear", &NarrativeCanvas::Command_GroupSceneWear},
+};
+
+// Waits, the end of the episode, and leaving for another node and coming back.
+const Entry FLOW[] = {
+    {"delayMS", &NarrativeCanvas::Command_Delay},
+    {"exit", &NarrativeCanvas::Command_Exit},
+    {"pushNetwork", &NarrativeCanvas::Command_PushNetwork},
+    {"popNetwork", &NarrativeCanvas::Command_PopNetwork},
+};
+
+// Keeping a character's slot.
+const Entry S7[] = {
+    {"lock", &NarrativeCanvas::Command_ActorLock},
+};
+
+// Every group in registration order.
+const std::span<const Entry> GROUPS[] = {INITIALIZE, TRAITS, MISC, AVATARS, FLOW, S7};
+
+NarrativeCanvas::VocabularyEntry Describe(const Entry& entry) {
+    using Kind = NarrativeCanvas::VocabularyEntry::Kind;
+    if (const auto* function = std::get_if<Function>(&entry.handler)) {
+        return {entry.name, Kind::Function, function->argumentCount};
+    }
+    return {entry.name, std::holds_alternative<Blocking>(entry.handler) ? Kind::Blocking : Kind::NonBlocking, 0};
+}
+
+}  // namespace
+
+std::vector<NarrativeCanvas::VocabularyEntry> NarrativeCanvas::Vocabulary() {
+    std::vector<VocabularyEntry> names;
+    for (const std::span<const Entry> group : GROUPS) {
+        for (const Entry& entry : group) {
+            names.push_back(Describe(entry));
+        }
+    }
+    return names;
+}
+
+void NarrativeCanvas::RegisterCommands() {
+    RegisterGroup(INITIALIZE);
+    RegisterCommands_Traits();
+    RegisterCommands_Misc();
+    RegisterCommands_Villa();
+    RegisterCommands_GraphicButtons();
+    RegisterCommands_Avatars();
+    RegisterCommands_Flow();
+    RegisterCommands_S5();
+    RegisterCommands_S6();
+    RegisterCommands_S7();
+}
+
+void NarrativeCanvas::RegisterCommands_Traits() {
+    RegisterGroup(TRAITS);
+}
+
+void NarrativeCanvas::RegisterCommands_Misc() {
+    RegisterGroup(MISC);
+}
+
+void NarrativeCanvas::RegisterCommands_Villa() {}
+
+// The picture choices come with their own screen, which this build does not have yet.
+void NarrativeCanvas::RegisterCommands_GraphicButtons() {}
+
+void NarrativeCanvas::RegisterCommands_Avatars() {
+    RegisterGroup(AVATARS);
+}
+
+void NarrativeCanvas::RegisterCommands_Flow() {
+    RegisterGroup(FLOW);
+}
+
+void NarrativeCanvas::RegisterCommands_S5() {}
+
+// The outfit previews come with the wardrobe in the story, which this build does not have yet.
+void NarrativeCanvas::RegisterCommands_S6() {}
+
+void NarrativeCanvas::RegisterCommands_S7() {
+    RegisterGroup(S7);
+}
+
+void NarrativeCanvas::RegisterGroup(std::span<const CommandEntry> group) {
+    for (const Entry& entry : group) {
+        const std::string name(entry.name);
+        if (const auto* blocking = std::get_if<Blocking>(&entry.handler)) {
+            vrellRunner->AddCommandHandler(
+                name, dialogue::DialogueRunner::BlockingCommandHandler(
+                          [this, call = *blocking](const Words& words, std::function<void()> onComplete) {
+                              (this->*call)(words, Guarded(std::move(onComplete)));
+                          }));
+        } else if (const auto* nonBlocking = std::get_if<NonBlocking>(&entry.handler)) {
+            vrellRunner->AddCommandHandler(
+                name, dialogue::DialogueRunner::CommandHandler(
+                          [this, call = *nonBlocking](const OptionalWords& words) { (this->*call)(words); }));
+        } else {
+            const Function function = std::get<Function>(entry.handler);
+            vrellRunner->AddFunction(
+                name, function.argumentCount,
+                dialogue::ReturningFunction(
+                    [this, call = function.call](dialogue::Arguments arguments) { return (this->*call)(arguments); }));
+        }
+    }
+}
+
+}  // namespace core
