@@ -65,6 +65,16 @@ protected:
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    engine::Routine CR_Load();
+    // The avatar under marovanRoot, mirrored and dressed, and the written name.
+    void LoadMarovan();
+    // The fades this introduction put up and has not taken down yet.
+    void StartFade();
+    void StopFade();
+
+    int fadesHeld = 0;
 };
 
 class MarovanCTS_Anim : public engine::Component {

@@ -12,6 +12,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 
+namespace engine {
+class Object;
+}
+
 namespace core {
 
 class NarrativeCutScene : public engine::Component {
@@ -38,6 +42,19 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    // A cut-scene that could not be shown goes at once; on-hide and on-complete run once, here.
+    static void Fail(std::string_view name, std::string_view reason, const engine::Ref<engine::Object>& made,
+                     const engine::Ref<NarrativeCutScene>& cutScene, Callback onHide, Callback onComplete);
+    engine::Routine CR_OpenCreation();
+    // What avatar creation calls back: once it has loaded, and when the player comes back from it.
+    void OnCreationLoaded();
+    void OnCreationReturn();
+    // The whole instance, which the component may sit inside.
+    engine::Object& Root() const;
+
+    engine::Ref<engine::Object> instanceRoot;
 };
 
 class CTS_AnimRedirect : public engine::Component {

@@ -1,0 +1,108 @@
+#include "story/stage/NarrativeScene.h"
+
+#include <exception>
+#include <memory>
+
+#include "base/Log.h"
+#include "core/resources/ResourcesEx.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Template.h"
+#include "player/canvas/NarrativeCanvas.h"
+
+namespace core {
+
+namespace {
+
+const bool registered = engine::RegisterComponent<NarrativeScene>("NarrativeScene");
+
+std::string ScenesFolder(std::string_view bookKey) {
+    return "Books/BooksData/" + std::string(bookKey) + "/Scenes/";
+}
+
+}  // namespace
+
+NarrativeScene* NarrativeScene::InstancePrefab(std::string_view bookKey, std::string_view sceneName,
+                                               std::string_view animation, engine::Object& parent) {
+    const std::string first = ScenesFolder(bookKey) + "Scene_" + std::string(sceneName);
+    const std::string second = ScenesFolder(bookKey) + std::string(sceneName);
+    std::shared_ptr<const engine::Template> picture = ResourcesEx::LoadTemplate(first);
+    if (!picture) {
+        picture = ResourcesEx::LoadTemplate(second);
+    }
+    if (!picture) {
+        base::Log::Warning("Not found Scene <color=white>" + second + "</color>");
+        return nullptr;
+    }
+    engine::Object* made = nullptr;
+    try {
+        made = &picture->Instantiate(&parent);
+    } catch (const std::exception& error) {
+        base::Log::Warning("Can't instance Narrative Scene to instance: " + std::string(sceneName) + "\n" +
+                           error.what());
+        return nullptr;
+    }
+    made->SetName(std::string(sceneName));
+    auto* scene = made->GetComponent<NarrativeScene>();
+    if (scene == nullptr) {
+        // A picture that cannot talk back would hold the scene command for its whole wait: it is not shown.
+        base::Log::Warning("Can't instance Narrative Scene to instance: " + std::string(sceneName) +
+                           " (no NarrativeScene)");
+        engine::Destroy(*made);
+        return nullptr;
+    }
+    scene->PlayAnim(animation);
+    return scene;
+}
+
+void NarrativeScene::PlayAnim(std::string_view animation) {
+    if (!anm) {
+        anm = engine::Ref<engine::motion::Animator>(GetComponent<engine::motion::Animator>());
+    }
+    if (!anm) {
+        base::Log::Warning("Error. Animator not found!\nScene:" + std::string(animation));
+        return;
+    }
+    if (!anm->Play(animation)) {
+        base::Log::Warning("Error. Animation not found!\nScene:" + std::string(animation));
+    }
+}
+
+void NarrativeScene::EndCutscene(std::string_view /*unused*/) {
+    if (!narrativeRef) {
+        narrativeRef = engine::Ref<NarrativeCanvas>(NarrativeCanvas::GetInstance());
+    }
+    if (!narrativeRef) {
+        base::Log::Warning("Error. Not found narrative!\nScene:" + GetObject().Name());
+        return;
+    }
+    StartRoutine(CR_EndCutscene());
+}
+
+engine::Routine NarrativeScene::CR_EndCutscene() {
+    co_await engine::Seconds(END_CUTSCENE_DELAY_SECONDS);
+    if (narrativeRef) {
+        narrativeRef->waitingSceneAnim = false;
+    }
+}
+
+void NarrativeScene::ShowSeparator() {
+    if (!narrativeRef) {
+        narrativeRef = engine::Ref<NarrativeCanvas>(NarrativeCanvas::GetInstance());
+    }
+    if (narrativeRef) {
+        narrativeRef->ShowSeparator();
+    }
+}
+
+void NarrativeScene::Bind(engine::Fields& fields) {
+    Component::Bind(fields);
+    fields.Add("anm", anm)
+        .Add("narrativeRef", narrativeRef)
+        .Method("EndCutscene", [this](std::string_view argument) { EndCutscene(argument); })
+        .Method("ShowSeparator", [this] { ShowSeparator(); });
+}
+
+}  // namespace core
