@@ -40,6 +40,12 @@ public:
     std::map<std::string, dialogue::Value> values;
 };
 
+// The story player on a stage that the test sets up itself, in place of an episode's.
+class StageCanvas : public NarrativeCanvas {
+protected:
+    void Start() override {}
+};
+
 // The player's slot, remembering the expressions it was given.
 class PlayerSlot : public NarrativeDialogGroup {
 public:
@@ -67,32 +73,29 @@ protected:
         App::SetBook(std::string(BOOK));
         game = &engine::Object::Create("CoreInstance").AddComponent<Game>();
         game->SetGems(30);
-        NarrativeCanvas::sharedParams = {};
-        NarrativeCanvas::sharedParams.SetupFromBookEpisode(5, 23);
-        NarrativeCanvas::sharedParams.bookKey = std::string(BOOK);
-        NarrativeCanvas::sharedParams.volumeIDSV2 = 2;
-        NarrativeCanvas::sharedParams.episodeInVol = 3;
+        NarrativeCanvas::sharedParams = {.bookID = 5,
+                                         .bookKey = std::string(BOOK),
+                                         .episodeID = 23,
+                                         .volumeID = 2,
+                                         .volumeIDSV2 = 2,
+                                         .volumeEID = 3,
+                                         .episodeInVol = 3};
 
         engine::Object& stage = engine::Object::Create("NarrativeCanvas");
         engine::Object& runnerObject = engine::Object::Create("Runner", &stage);
         storage = &runnerObject.AddComponent<Storage>();
         runner = &runnerObject.AddComponent<dialogue::DialogueRunner>();
         runner->startAutomatically = false;
-        canvas = &stage.AddComponent<NarrativeCanvas>();
+        canvas = &stage.AddComponent<StageCanvas>();
         runner->variableStorage = storage;
         runner->dialogueUI = canvas;
-        runner->AddCommandHandler("reached", dialogue::DialogueRunner::BlockingCommandHandler(
-                                                 [this](const std::vector<std::string>& words, auto done) {
-                                                     reached.push_back(words.empty() ? "" : words.front());
-                                                     goOn = std::move(done);
-                                                 }));
         MakeStage(stage);
         canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 5, 23}, "Scripts/E23", "MD5");
         Frames(1);
     }
 
     void MakeStage(engine::Object& stage) {
-        const auto choiceButton = assets.LoadTemplate("ui/ChoiceButton");
+        const auto choiceButton = assets.LoadTemplate(NarrativeCanvas::OPTION_TEMPLATE);
         EXPECT_TRUE(choiceButton);
         engine::Object& column = engine::Object::Create("Options", &stage);
         canvas->optionsRoot = &column;
@@ -100,6 +103,7 @@ protected:
             engine::Object& button = choiceButton->Instantiate(&column);
             button.SetActive(false);
             canvas->optionsButtons.emplace_back(button.GetComponent<NarrativeOption>());
+            EXPECT_NE(canvas->optionsButtons.back()->Button(), nullptr) << "the button's own references resolve";
         }
         engine::Object& slot = engine::Object::Create("Player", &stage);
         player = &slot.AddComponent<PlayerSlot>();
@@ -114,8 +118,13 @@ protected:
 
     void Play(std::string_view script) {
         const story::CompiledStory story = story::CompileStory(script, "choices.story");
-        runner->Stop();
-        runner->Clear();
+        // A fresh runner each time: the tables hold each line once.
+        runner->ResetAll();
+        runner->AddCommandHandler("reached", dialogue::DialogueRunner::BlockingCommandHandler(
+                                                 [this](const std::vector<std::string>& words, auto done) {
+                                                     reached.push_back(words.empty() ? "" : words.front());
+                                                     goOn = std::move(done);
+                                                 }));
         runner->Add(story::MakeScriptAsset(story, "en"));
         runner->StartDialogue("Start");
     }
@@ -284,9 +293,9 @@ TEST_F(ChoicesTest, ChoiceIdentifiersNameTheEpisodeAndTheGroupOrNode) {
         const char* identifier;
     };
     const Case cases[] = {
+        {"", true, 2, "S05_V02_E03_CHOICE00003_Start_group_1"},
         {"kiss", true, 1, "S05_V02_E03_CHOICE00002_kiss"},
         {"kiss", false, 0, "S05_V02_E03_CHOICE00001_kiss"},
-        {"", true, 2, "S05_V02_E03_CHOICE00003_Start_group_1"},
         {"", false, 0, ""},
     };
     for (const Case& c : cases) {
@@ -300,18 +309,35 @@ TEST_F(ChoicesTest, ChoiceIdentifiersNameTheEpisodeAndTheGroupOrNode) {
 }
 
 TEST_F(ChoicesTest, WithoutAnIdentifierOnlyTheAnalyticsEventIsSent) {
-    // An option set the runner delivers outside any node.
+    // An option set delivered outside any node, one of its options without a text.
     dialogue::OptionSet set;
     set.Options.push_back({{"line:a", "", {}}, 0, ""});
+    set.Options.push_back({{"line:lost", "", {}}, 1, ""});
     struct Provider : dialogue::ILineLocalisationProvider {
-        std::optional<std::string> GetLocalisedTextForLine(const dialogue::Line&) override { return "Alone"; }
+        std::optional<std::string> GetLocalisedTextForLine(const dialogue::Line& line) override {
+            return line.ID == "line:a" ? std::optional<std::string>("Alone") : std::nullopt;
+        }
     } provider;
     int chosen = -1;
     canvas->RunOptions(set, provider, [&](int id) { chosen = id; });
+    Seconds(0.2);
+    EXPECT_TRUE(Logged("The option line:lost has no text in any string table"));
+    EXPECT_EQ(Button(1).Text->GetText(), "");
     Choose(0);
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(Events("selectChoice").size(), 1u);
     EXPECT_TRUE(attribution->events.empty());
+}
+
+TEST_F(ChoicesTest, AVillaOptionSetShowsAsButtonsMeanwhile) {
+    canvas->openVilla = true;
+    Play(Options(2));
+    Seconds(0.2);
+    EXPECT_EQ(ShownCount(), 2);
+    Choose(1);
+    EXPECT_EQ(reached, (std::vector<std::string>{"1"}));
+    EXPECT_FALSE(canvas->openVilla) << "the villa mode lasts one option set";
+    EXPECT_EQ(Events("selectChoice").size(), 1u);
 }
 
 TEST_F(ChoicesTest, PremiumOptionsTakeTheirPriceAndTierFromTheQueue) {
