@@ -333,6 +333,14 @@ private:
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);
+    engine::Routine CR_SceneFlash(std::string outfit, std::string scene, std::string anim, Completion onComplete);
+    engine::Routine CR_NarratorBackground(std::string mode, Completion onComplete);
+    void RecordScene(std::string_view scene, std::string_view anim);
+    void DressPlayer();
+    void HideStageForSceneChange();
+    void SetNarratorStage(bool narrator);
+    void ClearStageAfterFade();
+    void RunRoutineOrComplete(engine::Routine routine, const Completion& onComplete);
 
     // Cast on stage commands.
 

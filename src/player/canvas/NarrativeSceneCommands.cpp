@@ -1,0 +1,817 @@
+// The story player's scene and view commands: the scene picture behind the stage with its entrance and the fade
+// between scenes, the narrator's night background, book cut-scenes and character introductions, the camera mode,
+// the panel, speech and lights, sounds and music, and the words that prepare the next option set.
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "avatars/skeletal/AvatarMarovan.h"
+#include "base/Enum.h"
+#include "base/Json.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "core/app/Device.h"
+#include "core/audio/AudioManager.h"
+#include "core/config/Constants.h"
+#include "core/profile/Game.h"
+#include "core/time/NetworkTime.h"
+#include "core/util/Util.h"
+#include "engine/host/Preferences.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "home/library/BookCharacterCard.h"
+#include "player/canvas/NarrativeCanvas.h"
+#include "story/stage/MarovanCTS.h"
+#include "story/stage/NarrativeCutScene.h"
+#include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeDialogSnapshot.h"
+#include "story/stage/NarrativeOption.h"
+#include "story/stage/NarrativeScene.h"
+#include "story/stage/SwitchViewController.h"
+#include "story/stage/SwitchViewTransition.h"
+#include "story/stage/TransitionFX.h"
+#include "story/vars/NarrativeVarsRAM.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view STORY_MUSIC = "Play_Music_Story";
+constexpr std::string_view DEFAULT_ANIM = "In";
+constexpr std::string_view NARRATOR_PREFIX = "narrator_";
+constexpr std::string_view NARRATOR_NIGHT = "narrator_night";
+constexpr std::string_view PLACEHOLDER_BOOK = "common";
+constexpr std::string_view PLACEHOLDER_SCENE = "placeholder";
+
+constexpr float LATER_SCENE_SPEED = 4;
+constexpr double FADE_SETTLE_SECONDS = 0.15;
+constexpr double FLASH_SECONDS = 0.25;
+constexpr double OLD_PICTURE_SECONDS = 0.1;
+constexpr double NARRATOR_NIGHT_DESTROY_SECONDS = 0.01;
+constexpr double SCENE_ANIM_LONGEST_SECONDS = 8;
+constexpr double SCENE_ANIM_POLL_SECONDS = 0.05;
+constexpr double AFTER_SCENE_SECONDS = 0.1;
+constexpr float Z_STEP = 0.1f;
+constexpr float FINISHING_ANIM_SPEED = 100;
+
+constexpr float PANEL_SHOWN_Y = 0;
+constexpr float PANEL_HIDDEN_Y = -1000;
+constexpr float PANEL_TWEEN_SECONDS = 0.7f;
+constexpr engine::Vec2 NARRATOR_UP{0, 0};
+constexpr engine::Vec2 NARRATOR_LOW{0, -250};
+constexpr float LIGHTS_TWEEN_SECONDS = 0.75f;
+
+const std::string& BookKey() {
+    return NarrativeCanvas::sharedParams.bookKey;
+}
+
+void SetTimeScale(double scale) {
+    engine::World::Current().GetTime().timeScale = scale;
+}
+
+std::string WordsJson(const std::vector<std::string>& words) {
+    base::JsonArray array;
+    for (const std::string& word : words) {
+        array.emplace_back(std::string_view(word));
+    }
+    return base::Json(std::move(array)).Dump();
+}
+
+const NarrativeCanvas::Words& WordsOf(const NarrativeCanvas::OptionalWords& words) {
+    static const NarrativeCanvas::Words none;
+    return words ? *words : none;
+}
+
+// Every speaker slot a rule walks over, in the order the stage has them.
+template <class Call>
+void ForEach(const std::vector<engine::Ref<NarrativeDialogGroup>>& slots, Call call) {
+    for (const auto& slot : slots) {
+        if (slot) {
+            call(*slot);
+        }
+    }
+}
+
+void ShowText(const engine::Ref<NarrativeDialogGroup>& slot, bool show) {
+    if (slot) {
+        slot->ShowText(show);
+    }
+}
+
+void SetActive(const engine::Ref<engine::Object>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+void SetSlotActive(const engine::Ref<NarrativeDialogGroup>& slot, bool active) {
+    if (slot) {
+        slot->GetObject().SetActive(active);
+    }
+}
+
+void PlaceNarrator(const engine::Ref<NarrativeDialogGroup>& narrator, engine::Vec2 position) {
+    if (narrator) {
+        narrator->GetTransform().SetAnchoredPosition(position);
+    }
+}
+
+// The panel's own animator would fight the commands that move it, so they switch it off first.
+void StopPanelAnimator(const engine::Ref<engine::Object>& panel) {
+    if (panel) {
+        if (auto* animator = panel->GetComponent<engine::motion::Animator>()) {
+            animator->SetEnabled(false);
+        }
+    }
+}
+
+// The panel below the dialogue shown or hidden at once; a running slide of it is dropped.
+void PlacePanel(const engine::Ref<engine::Object>& panel, bool shown) {
+    if (!panel) {
+        return;
+    }
+    StopPanelAnimator(panel);
+    engine::motion::TweenSystem::Of().KillTweensOf(*panel);
+    if (shown) {
+        panel->SetActive(true);
+    }
+    engine::Transform& transform = panel->GetTransform();
+    transform.SetAnchoredPosition({transform.AnchoredPosition().x, shown ? PANEL_SHOWN_Y : PANEL_HIDDEN_Y});
+}
+
+void SlidePanel(const engine::Ref<engine::Object>& panel, float y) {
+    if (!panel) {
+        return;
+    }
+    StopPanelAnimator(panel);
+    engine::motion::Tween::AnchoredY(*panel, y, PANEL_TWEEN_SECONDS).SetEase(engine::motion::Ease::InOutQuart);
+}
+
+// The pictures that stand under the scene root now, not those already on their way out.
+std::vector<engine::Object*> PicturesUnder(const engine::Ref<engine::Object>& sceneRoot) {
+    std::vector<engine::Object*> pictures;
+    if (sceneRoot) {
+        for (const auto& child : sceneRoot->Children()) {
+            if (child && !child->IsDestroying()) {
+                pictures.push_back(child.Get());
+            }
+        }
+    }
+    return pictures;
+}
+
+// A newer picture always lies in front of the older ones.
+void PutInFront(NarrativeScene& picture, float& zscene) {
+    engine::Transform& transform = picture.GetTransform();
+    transform.SetZ(transform.Z() + zscene);
+    zscene -= Z_STEP;
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || last != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Commands that read more words than a script gave change nothing and let the dialogue go on.
+bool HasWords(const NarrativeCanvas::Words& words, std::size_t needed, std::string_view command) {
+    if (words.size() >= needed) {
+        return true;
+    }
+    base::Log::Warning(std::string(command) + ": Invalid Parameters " + WordsJson(words));
+    return false;
+}
+
+template <class Call>
+void PlayGuarded(Call call, std::string_view failure) {
+    try {
+        call();
+    } catch (const std::exception& exception) {
+        base::Log::Warning(std::string(failure) + exception.what());
+    }
+}
+
+// Waits while the scene picture's entrance runs, in stage time and for a bounded time, so that a picture that
+// never signals its end holds the story for a while only.
+engine::Routine WaitForSceneAnim(const NarrativeCanvas& canvas) {
+    const double start = engine::GetTime().time;
+    while (canvas.waitingSceneAnim && engine::GetTime().time - start < SCENE_ANIM_LONGEST_SECONDS) {
+        co_await engine::Seconds(SCENE_ANIM_POLL_SECONDS);
+    }
+}
+
+}  // namespace
+
+// ---- "scene" and the scene change
+
+void NarrativeCanvas::Command_Scene(const Words& words, Completion onComplete) {
+    ++sceneCounter;
+    AudioManager::PlayMusic(STORY_MUSIC);
+    if (words.size() < 2) {
+        base::Log::Warning("SCENE: Invalid Parameters");
+        onComplete();
+        return;
+    }
+    const std::string& scene = words[1];
+    const std::string anim = words.size() > 2 ? words[2] : std::string(DEFAULT_ANIM);
+    waitingSceneAnim = true;
+    sceneDress = Util::StringToAvatarDress(words[0]);
+    ++numSceneChanges;
+    S6_ClearScreenLockedActors();
+    RecordScene(scene, anim);
+    if (InReplay()) {
+        // The story still needs the player in the scene's outfit; the picture is the replay's to restore.
+        DressPlayer();
+        onComplete();
+        return;
+    }
+    const bool fade = numSceneChanges > 1;
+    RunRoutineOrComplete(CR_SceneChange(scene, anim, fade, fade ? LATER_SCENE_SPEED : 1, onComplete), onComplete);
+}
+
+engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string anim, bool fade, float speed,
+                                                Completion onComplete) {
+    const bool narrator = base::StartsWith(scene, NARRATOR_PREFIX);
+    if (fade) {
+        TransitionFX::Start(TransitionFX::PLAIN);
+        co_await engine::Seconds(FADE_SETTLE_SECONDS);
+        // One after the other, each to its end: the stage is empty when the new picture comes in.
+        for (const auto& slot : groupMarovans) {
+            if (slot) {
+                co_await slot->CR_Goout();
+            }
+        }
+        for (const auto& slot : groupOutscreens) {
+            if (slot) {
+                co_await slot->CR_Goout();
+            }
+        }
+        for (const auto& portrait : groupSnapshot) {
+            if (portrait) {
+                co_await portrait->CR_Goout();
+            }
+        }
+    }
+    DressPlayer();
+    HideStageForSceneChange();
+    SetTimeScale(speed);
+
+    const std::vector<engine::Object*> previous = PicturesUnder(sceneRoot);
+    NarrativeScene* picture = sceneRoot ? NarrativeScene::InstancePrefab(BookKey(), scene, anim, *sceneRoot) : nullptr;
+    if (picture == nullptr && sceneRoot) {
+        picture = NarrativeScene::InstancePrefab(PLACEHOLDER_BOOK, PLACEHOLDER_SCENE, anim, *sceneRoot);
+    }
+    if (picture == nullptr) {
+        PlacePanel(separatorUI, true);
+        SetActive(dialogCanvas, true);
+        if (fade) {
+            TransitionFX::Stop();
+        }
+        SetTimeScale(1);
+        waitingSceneAnim = false;
+        onComplete();
+        co_return;
+    }
+
+    SetNarratorStage(narrator);
+    RecordScene(scene, anim);
+    PutInFront(*picture, zscene);
+    for (engine::Object* old : previous) {
+        engine::Destroy(*old, OLD_PICTURE_SECONDS);
+    }
+
+    co_await WaitForSceneAnim(*this);
+    SetTimeScale(1);
+    if (!narrator) {
+        PlacePanel(separatorUI, true);
+    }
+    SetActive(dialogCanvas, true);
+    co_await engine::Seconds(AFTER_SCENE_SECONDS);
+
+    // The clean-up comes before the story goes on: an option set shown right after the scene must keep its buttons.
+    if (fade) {
+        if (narrator) {
+            // A narrator scene keeps its layout, but must not leave the fade over the story.
+            TransitionFX::Stop();
+        } else {
+            ClearStageAfterFade();
+        }
+    }
+    onComplete();
+    // Here the scene-change ad is considered, for scenes that are not the narrator's.
+}
+
+void NarrativeCanvas::Command_SceneFlash(const Words& words, Completion onComplete) {
+    if (InReplay() || !HasWords(words, 3, "SCENE FLASH")) {
+        onComplete();
+        return;
+    }
+    RunRoutineOrComplete(CR_SceneFlash(words[0], words[1], words[2], onComplete), onComplete);
+}
+
+engine::Routine NarrativeCanvas::CR_SceneFlash(std::string outfit, std::string scene, std::string anim,
+                                               Completion onComplete) {
+    waitingSceneAnim = true;
+    sceneDress = Util::StringToAvatarDress(outfit);
+    if (groupPlayer) {
+        if (groupPlayer->Avatar() == nullptr) {
+            groupPlayer->SetMarovan("player", sceneDress);
+        }
+        groupPlayer->SetDress(sceneDress);
+    }
+    TransitionFX::Start(TransitionFX::PLAIN);
+    SetActive(dialogCanvas, false);
+    co_await engine::Seconds(FLASH_SECONDS);
+    if (sceneRoot) {
+        Util::DeleteChilds(sceneRoot.Get());
+    }
+    TransitionFX::Stop();
+    co_await CR_SceneChange(std::move(scene), std::move(anim), false, 1, std::move(onComplete));
+}
+
+void NarrativeCanvas::Command_SceneDress(const Words& words, Completion onComplete) {
+    if (!InReplay() && HasWords(words, 1, "SCENE DRESS")) {
+        sceneDress = Util::StringToAvatarDress(words[0]);
+    }
+    onComplete();
+}
+
+void NarrativeCanvas::RecordScene(std::string_view scene, std::string_view anim) {
+    runtimeProgress.OnRegisterRuntimeScene(scene, anim, base::EnumName(sceneDress), numSceneChanges);
+}
+
+void NarrativeCanvas::DressPlayer() {
+    if (!groupPlayer) {
+        return;
+    }
+    if (AvatarMarovan* avatar = groupPlayer->Avatar()) {
+        avatar->InitWithDress(groupPlayer->bookKey, "Player", sceneDress);
+    } else {
+        groupPlayer->SetMarovan("player", sceneDress);
+    }
+    groupPlayer->SetDress(sceneDress);
+}
+
+void NarrativeCanvas::HideStageForSceneChange() {
+    SetActive(dialogCanvas, false);
+    ShowText(groupSVText, false);
+    ShowText(groupNarrator, false);
+    ShowText(groupPlayer, false);
+    SetActive(topMarovansBar, false);
+    ForEach(groupMarovans, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+    ForEach(groupOutscreens, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+}
+
+void NarrativeCanvas::SetNarratorStage(bool narrator) {
+    SetSlotActive(groupPlayer, !narrator);
+    if (narrator) {
+        PlacePanel(separatorUI, false);
+    }
+    PlaceNarrator(groupNarrator, narrator ? NARRATOR_LOW : NARRATOR_UP);
+}
+
+void NarrativeCanvas::ClearStageAfterFade() {
+    ForEach(groupMarovans, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+    ForEach(groupOutscreens, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+    for (const auto& button : optionsButtons) {
+        if (button) {
+            button->GetObject().SetActive(false);
+        }
+    }
+    TransitionFX::Stop();
+    RemoveAffinityGFX();
+}
+
+void NarrativeCanvas::RunRoutineOrComplete(engine::Routine routine, const Completion& onComplete) {
+    if (!IsActiveAndEnabled()) {
+        // A routine of an inactive story player never runs; the story must not wait for it.
+        base::Log::Warning("Narrative: the stage is not active, the command is passed over");
+        onComplete();
+        return;
+    }
+    StartRoutine(std::move(routine));
+}
+
+// Whatever the ad's outcome, the time of the last ad is what the ad rules count from.
+void NarrativeCanvas::OnInterstitialDismiss(bool /*success*/) {
+    if (engine::Preferences* preferences = Device::Preferences()) {
+        preferences->SetString(Constants::PREFS_LAST_AD_TIME, std::to_string(NetworkTime::NowTS()));
+    }
+}
+
+// ---- The narrator's background
+
+void NarrativeCanvas::Command_NarratorBackground(const Words& words, Completion onComplete) {
+    AudioManager::PlayMusic(STORY_MUSIC);
+    if (words.empty()) {
+        base::Log::Warning("NarratorBackground: Invalid Parameters");
+        onComplete();
+        return;
+    }
+    ++numSceneChanges;
+    RecordScene(NARRATOR_NIGHT, DEFAULT_ANIM);
+    if (InReplay()) {
+        onComplete();
+        return;
+    }
+    RunRoutineOrComplete(CR_NarratorBackground(base::ToLower(words[0]), onComplete), onComplete);
+}
+
+engine::Routine NarrativeCanvas::CR_NarratorBackground(std::string mode, Completion onComplete) {
+    std::vector<NarrativeScene*> collected;
+    if (sceneRoot) {
+        collected = sceneRoot->GetComponentsInChildren<NarrativeScene>(true);
+    }
+    if (mode == "start") {
+        base::Log::Info("Narrative NarratorBackground Mode START...");
+        NarrativeScene* picture =
+            sceneRoot ? NarrativeScene::InstancePrefab(BookKey(), NARRATOR_NIGHT, DEFAULT_ANIM, *sceneRoot) : nullptr;
+        if (picture == nullptr) {
+            onComplete();
+            co_return;
+        }
+        ShowNarratorUI(true);
+        for (NarrativeScene* previous : collected) {
+            previous->GetObject().SetActive(false);
+        }
+        SetSlotActive(groupPlayer, false);
+        PlacePanel(separatorUI, false);
+        PlaceNarrator(groupNarrator, NARRATOR_LOW);
+        PutInFront(*picture, zscene);
+        co_await WaitForSceneAnim(*this);
+        co_await engine::Seconds(AFTER_SCENE_SECONDS);
+        onComplete();
+        co_return;
+    }
+    if (mode == "end") {
+        std::vector<NarrativeScene*> others;
+        for (NarrativeScene* picture : collected) {
+            if (picture->GetObject().Name() != NARRATOR_NIGHT) {
+                base::Log::Info("!FoundPrevious Background:" + picture->GetObject().Name());
+                others.push_back(picture);
+            }
+        }
+        if (others.empty()) {
+            base::Log::Info("Narrative NarratorBackground Mode END (No Previous)...");
+            ShowNarratorUI(false);
+            PlaceNarrator(groupNarrator, NARRATOR_UP);
+            SetSlotActive(groupPlayer, true);
+            SetSlotActive(groupNarrator, false);
+            onComplete();
+            co_return;
+        }
+        base::Log::Info("Narrative NarratorBackground Mode END (Previous Restore)...");
+        for (NarrativeScene* picture : collected) {
+            if (picture->GetObject().Name() == NARRATOR_NIGHT) {
+                engine::Destroy(picture->GetObject(), NARRATOR_NIGHT_DESTROY_SECONDS);
+            } else {
+                picture->GetObject().SetActive(true);
+            }
+        }
+        ShowNarratorUI(false);
+        SetSlotActive(groupPlayer, true);
+        PlacePanel(separatorUI, true);
+        PlaceNarrator(groupNarrator, NARRATOR_UP);
+        co_await engine::Seconds(AFTER_SCENE_SECONDS);
+        onComplete();
+        co_return;
+    }
+    co_await engine::Seconds(AFTER_SCENE_SECONDS);
+    onComplete();
+}
+
+void NarrativeCanvas::ShowNarratorUI(bool on) {
+    if (on) {
+        SetActive(dialogCanvas, false);
+        ShowText(groupNarrator, false);
+        ShowText(groupSVText, false);
+        ShowText(groupPlayer, false);
+        SetActive(topMarovansBar, false);
+        const auto hide = [](NarrativeDialogGroup& slot) {
+            slot.ShowText(false);
+            slot.GetObject().SetActive(false);
+        };
+        ForEach(groupMarovans, hide);
+        ForEach(groupOutscreens, hide);
+    } else {
+        SetActive(dialogCanvas, true);
+        const auto show = [](NarrativeDialogGroup& slot) { slot.GetObject().SetActive(true); };
+        ForEach(groupOutscreens, show);
+        ForEach(groupMarovans, show);
+    }
+    for (const auto& portrait : groupSnapshot) {
+        if (portrait) {
+            portrait->GetObject().SetActive(!on);
+        }
+    }
+}
+
+// ---- Cut-scenes and introductions
+
+void NarrativeCanvas::Command_CutScene(const Words& words, Completion onComplete) {
+    if (InReplay()) {
+        onComplete();
+        return;
+    }
+    if (words.empty()) {
+        base::Log::Warning("Unknown CutScene!");
+        onComplete();
+        return;
+    }
+    // The cut-scene may outlive the story player; a gone player is neither shown again nor continued.
+    const engine::Ref<NarrativeCanvas> self(this);
+    NarrativeCutScene::Instance(
+        BookKey(), words[0],
+        [self] {
+            if (self) {
+                self->GetObject().SetActive(false);
+            }
+        },
+        [self] {
+            if (!self) {
+                return;
+            }
+            if (self->groupNarrator) {
+                self->groupNarrator->ShowGroup(false);
+            }
+            if (self->groupSVText) {
+                self->groupSVText->ShowGroup(false);
+            }
+            self->GetObject().SetActive(true);
+            Game* game = Game::Instance();
+            if (self->vrellRunner && self->vrellRunner->variableStorage && game != nullptr) {
+                self->vrellRunner->variableStorage->SetValue("$playername", game->PlayerNameGet(BookKey()));
+            }
+        },
+        [self, onComplete] {
+            if (self) {
+                onComplete();
+            }
+        });
+}
+
+void NarrativeCanvas::Command_MarovanIntro(const Words& words, Completion onComplete) {
+    if (words.empty() || !varsRAM) {
+        base::Log::Warning("MAROVAN INTRO: Invalid Parameters " + WordsJson(words));
+        onComplete();
+        return;
+    }
+    const std::optional<BookCharacterCard> found = varsRAM->AddCharacterCard(base::Join(words, " "));
+    if (!found || found->keyName.empty()) {
+        base::Log::Warning("MAROVAN INTRO: Invalid character card " + WordsJson(words));
+        onComplete();
+        return;
+    }
+    const BookCharacterCard& card = *found;
+    runtimeProgress.OnRegisterRuntimeNewCard(card);
+    if (InReplay()) {
+        onComplete();
+        return;
+    }
+    if (debugFastMode) {
+        FinishSceneAnim();
+        onComplete();
+        return;
+    }
+    const engine::Ref<NarrativeCanvas> self(this);
+    MarovanCTS::Instance(
+        BookKey(), card.keyName,
+        [self] {
+            if (self) {
+                self->GetObject().SetActive(false);
+            }
+        },
+        [self] {
+            if (self) {
+                self->GetObject().SetActive(true);
+            }
+        },
+        [self, onComplete] {
+            if (self) {
+                self->FinishSceneAnim();
+                onComplete();
+            }
+        });
+}
+
+void NarrativeCanvas::FinishSceneAnim() {
+    if (!sceneRoot) {
+        return;
+    }
+    if (auto* animator = sceneRoot->GetComponentInChildren<engine::motion::Animator>()) {
+        animator->speed = FINISHING_ANIM_SPEED;
+    }
+}
+
+// ---- The camera, the panel, speech and lights
+
+void NarrativeCanvas::Command_SwitchView(const Words& words, Completion onComplete) {
+    if (InReplay()) {
+        onComplete();
+        return;
+    }
+    if (words.empty()) {
+        base::Log::Error("Command_Switchview has no parameters!");
+        onComplete();
+        return;
+    }
+    using Status = SwitchViewController::SwitchViewStatus;
+    const std::string word = base::ToLower(words[0]);
+    const std::optional<Status> status = word == "body"    ? std::optional(Status::BODY)
+                                         : word == "close" ? std::optional(Status::CLOSE)
+                                                           : std::nullopt;
+    if (status) {
+        runtimeProgress.OnRegisterRuntimeView(*status == Status::BODY ? "BODY" : "CLOSE");
+        if (switchViewController) {
+            switchViewController->SwitchView(*status);
+        }
+    }
+    onComplete();
+}
+
+void NarrativeCanvas::CheckSwitchViewFocus() {
+    if (currentGroup && switchViewController) {
+        switchViewController->SetCurrentFocus(currentGroup->GetComponent<SwitchViewTransition>());
+    }
+}
+
+void NarrativeCanvas::Command_Lights(const Words& words, Completion onComplete) {
+    if (InReplay()) {
+        onComplete();
+        return;
+    }
+    StopPanelAnimator(separatorUI);
+    auto* animator = sceneRoot ? sceneRoot->GetComponentInChildren<engine::motion::Animator>() : nullptr;
+    auto* picture = sceneRoot ? sceneRoot->GetComponentInChildren<engine::ui::Image>() : nullptr;
+    if (animator != nullptr && picture != nullptr) {
+        // The scene's own animation no longer drives the picture.
+        animator->SetEnabled(false);
+        static const struct {
+            std::string_view word;
+            float panelY;
+            engine::Color colour;
+        } looks[] = {
+            {"on", PANEL_SHOWN_Y, {1, 1, 1, 1}},
+            {"off", PANEL_HIDDEN_Y, {0.2f, 0.2f, 0.2f, 1}},
+            {"black", PANEL_HIDDEN_Y, {0, 0, 0, 1}},
+        };
+        const std::string word = words.empty() ? std::string() : base::ToLower(words[0]);
+        const auto* look =
+            std::find_if(std::begin(looks), std::end(looks), [&](const auto& l) { return l.word == word; });
+        if (look == std::end(looks)) {
+            base::Log::Warning("Command Lights. Unknown parameter " + word);
+        } else {
+            SlidePanel(separatorUI, look->panelY);
+            engine::motion::Tween::Tint(*picture, look->colour, LIGHTS_TWEEN_SECONDS);
+        }
+    }
+    onComplete();
+}
+
+void NarrativeCanvas::Command_HidePanel(const Words& /*words*/, Completion onComplete) {
+    if (!InReplay()) {
+        SlidePanel(separatorUI, PANEL_HIDDEN_Y);
+    }
+    onComplete();
+}
+
+void NarrativeCanvas::Command_HideText(const Words& /*words*/, Completion onComplete) {
+    if (!InReplay()) {
+        ShowText(groupPlayer, false);
+        ForEach(groupMarovans, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+        ForEach(groupOutscreens, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+        ShowText(groupNarrator, false);
+        ShowText(groupSVText, false);
+    }
+    onComplete();
+}
+
+// ---- Sounds and music
+
+void NarrativeCanvas::Command_PlaySound(const Words& words, Completion onComplete) {
+    if (!InReplay()) {
+        if (words.empty()) {
+            base::Log::Error("Invalid call to PLAY SOUND command: " + WordsJson(words));
+        } else {
+            base::Log::Info("<color=lightblue>PLAY SOUND </color>" + words[0]);
+            PlayGuarded([&] { AudioManager::Play(words[0]); }, "Issue found in 'Play Sound' command:");
+        }
+    }
+    onComplete();
+}
+
+void NarrativeCanvas::Command_PlayMusic(const Words& words, Completion onComplete) {
+    if (!InReplay()) {
+        if (words.empty()) {
+            base::Log::Error("Invalid call to PLAY MUSIC command: " + WordsJson(words));
+        } else {
+            base::Log::Info("<color=lightblue>PLAY Music </color>" + words[0]);
+            PlayGuarded([&] { AudioManager::PlayMusic(words[0]); }, "Issue found in 'Play Music' command:");
+        }
+    }
+    onComplete();
+}
+
+// ---- Naming an object
+
+void NarrativeCanvas::Command_ObjectName(const Words& words, Completion onComplete) {
+    if (!HasWords(words, 1, "OBJECT NAME")) {
+        onComplete();
+        return;
+    }
+    const std::string& variable = words[0];
+    const engine::Preferences* preferences = Device::Preferences();
+    const std::string stored = preferences != nullptr ? preferences->GetString(variable) : std::string();
+    if (InReplay() && !stored.empty()) {
+        if (vrellRunner && vrellRunner->variableStorage) {
+            vrellRunner->variableStorage->SetValue(variable, stored);
+        }
+        onComplete();
+        return;
+    }
+    // Asking the player needs the object-name popup, which this build does not have: the name stays as it is
+    // and the story goes on, as when the popup fails to start.
+    base::Log::Warning("OBJECT NAME: no name popup to ask for " + variable);
+    onComplete();
+}
+
+// ---- Quests, tips and the log
+
+void NarrativeCanvas::Command_CheckQuest(const OptionalWords& words) {
+    if (!HasWords(WordsOf(words), 1, "QUEST") || InReplay()) {
+        return;
+    }
+    // Quest progress is added here once the quests exist.
+}
+
+void NarrativeCanvas::Command_CheckFTUE(const OptionalWords& words) {
+    if (!HasWords(WordsOf(words), 1, "FTUE") || InReplay()) {
+        return;
+    }
+    if (!WholeNumber((*words)[0])) {
+        base::Log::Warning("FTUE: the step is no whole number " + WordsJson(*words));
+        return;
+    }
+    // The first-time tip of the step opens here once the tips exist.
+}
+
+void NarrativeCanvas::Command_Log(const OptionalWords& words) {
+    if (words && !words->empty()) {
+        base::Log::Info("<color=orange>+ <b>LOG</b> </color> " + base::Join(*words, " "));
+    } else {
+        base::Log::Info("<color=orange>NARRATIVE LOG:</color> ???");
+    }
+}
+
+// ---- The next option set
+
+void NarrativeCanvas::Command_OptionGroup(const OptionalWords& words) {
+    if (!HasWords(WordsOf(words), 1, "OPTION GROUP")) {
+        return;
+    }
+    if (words->size() > 1) {
+        base::Log::Warning("OPTION GROUP: Too many parameters, should be 1");
+    }
+    currentOptionGroup = (*words)[0];
+    currentOptionPrices.reset();
+}
+
+void NarrativeCanvas::Command_OptionPrices(const OptionalWords& words) {
+    if (words && !words->empty()) {
+        currentOptionPrices.emplace(words->begin(), words->end());
+    }
+}
+
+void NarrativeCanvas::Command_OpenVilla(const OptionalWords& words) {
+    if (!HasWords(WordsOf(words), 1, "OPEN VILLA")) {
+        return;
+    }
+    if (words->size() > 2) {
+        if ((*words)[2] == "openCasa") {
+            openCasa = "openCasa";
+        }
+    } else {
+        openCasa = "Villa";
+    }
+    if (InReplay()) {
+        return;
+    }
+    const std::string& time = (*words)[0];
+    villaTutorial = words->size() > 1 ? (*words)[1] : "false";
+    villaTime = time.find("night") != std::string::npos ? "night" : "day";
+    base::Log::Info("<color=orange><b>OPEN VILLA</b></color> " + time);
+    openVilla = true;
+}
+
+}  // namespace core

@@ -1,0 +1,519 @@
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/App.h"
+#include "core/util/Util.h"
+#include "engine/motion/Animator.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "player/canvas/NarrativeCanvas.h"
+#include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeDialogSnapshot.h"
+#include "story/stage/NarrativeOption.h"
+#include "story/stage/NarrativeScene.h"
+#include "story/stage/TransitionFX.h"
+#include "story/vars/NarrativeVarsRAM.h"
+#include "tests/core/CoreFixture.h"
+
+namespace core::testing {
+namespace {
+
+constexpr std::string_view BOOK = "sunvara_6";
+// The entrance of the test pictures: one second of stage time, then the event that lets the scene command go on.
+constexpr double ENTRANCE_SECONDS = 1;
+
+// A story stage as the story scene lays it out: the scene root, the dialogue layer, the panel, the tap layer,
+// the top bar, the player's, narrator's and text-message slots, two cast slots, an off-screen slot, two
+// portraits and two choice buttons; with scene pictures whose entrance signals its end, one that never does,
+// the narrator's night and the screen fade.
+class SceneCommandsTest : public CoreTest {
+protected:
+    using Words = NarrativeCanvas::Words;
+
+    SceneCommandsTest() {
+        App::SetBook(std::string(BOOK));
+        NarrativeCanvas::sharedParams.bookKey = std::string(BOOK);
+        AddContent("Core/TransitionFX.xml", R"(<object name="Fade" anchor="stretch"><TransitionFX/></object>)");
+        AddContent("Test/SceneIn.clip.xml",
+                   R"(<clip length="1" wrap="once"><event time="1" call="EndCutscene" argument=""/></clip>)");
+        AddContent("Test/SceneStill.clip.xml", R"(<clip length="1" wrap="clampForever"/>)");
+        AddContent("Test/Scene.animator.xml", R"(<animator default="In"><state name="In" clip="Test/SceneIn"/>)"
+                                              R"(<state name="Still" clip="Test/SceneStill"/></animator>)");
+        for (const std::string_view scene : {"pool", "beach", "narrator_beach", "narrator_night"}) {
+            AddPicture("Books/BooksData/sunvara_6/Scenes/Scene_" + std::string(scene));
+        }
+
+        engine::Object& stage = engine::Object::Create("NarrativeCanvas");
+        // No episode is loaded: the story player gives up its start and asks for the library, while the stage
+        // stays for the commands under test.
+        world.KeepAcrossScenes(stage);
+        canvas = &stage.AddComponent<NarrativeCanvas>();
+        canvas->sceneRoot = &engine::Object::Create("SceneRoot", &stage);
+        canvas->dialogCanvas = &engine::Object::Create("DialogCanvas", &stage);
+        canvas->separatorUI = &engine::Object::Create("Separator", &stage);
+        canvas->clickScreen = &engine::Object::Create("ClickScreen", &stage);
+        canvas->topMarovansBar = &engine::Object::Create("TopBar", &stage);
+        canvas->groupPlayer = Slot(stage, "Player");
+        canvas->groupNarrator = Slot(stage, "Narrator");
+        canvas->groupSVText = Slot(stage, "SVText");
+        canvas->groupMarovans = {Slot(stage, "Marovan1"), Slot(stage, "Marovan2")};
+        canvas->groupOutscreens = {Slot(stage, "Outscreen1")};
+        for (const char* name : {"Top1", "Top2"}) {
+            canvas->groupSnapshot.emplace_back(
+                &engine::Object::Create(name, canvas->topMarovansBar.Get()).AddComponent<NarrativeDialogSnapshot>());
+        }
+        for (const char* name : {"Option1", "Option2"}) {
+            canvas->optionsButtons.emplace_back(&engine::Object::Create(name, &stage).AddComponent<NarrativeOption>());
+        }
+        Frames(1);
+    }
+
+    void AddPicture(const std::string& path) {
+        AddContent(path + ".xml", R"(<object name="Picture" anchor="stretch"><Image color="#336699"/>)"
+                                  R"(<Animator controller="Test/Scene"/><NarrativeScene/></object>)");
+    }
+
+    engine::Ref<NarrativeDialogGroup> Slot(engine::Object& stage, const std::string& name) {
+        engine::Object& object = engine::Object::Create(name, &stage);
+        auto& slot = object.AddComponent<NarrativeDialogGroup>();
+        slot.SetBookKey(BOOK);
+        slot.root = &engine::Object::Create(name + "Root", &object);
+        slot.textRoot = &engine::Object::Create(name + "Text", slot.root.Get());
+        return engine::Ref<NarrativeDialogGroup>(&slot);
+    }
+
+    // How often a blocking command completed, and what the stage looked like when it first did.
+    struct Outcome {
+        int completions = 0;
+        double realSeconds = -1;  // after the command began
+        bool fadeStanding = false;
+        bool optionShown = false;
+        double timeScale = 0;
+    };
+    using Blocking = void (NarrativeCanvas::*)(const Words&, NarrativeCanvas::Completion);
+    std::shared_ptr<Outcome> Run(Blocking command, Words words) {
+        auto outcome = std::make_shared<Outcome>();
+        const double start = world.GetTime().realTime;
+        NarrativeCanvas* stage = canvas;
+        (canvas->*command)(words, [outcome, start, stage, this] {
+            if (outcome->completions++ == 0) {
+                outcome->realSeconds = world.GetTime().realTime - start;
+                outcome->fadeStanding = TransitionFX::Find() != nullptr;
+                outcome->optionShown = stage->optionsButtons[0]->GetObject().ActiveSelf();
+                outcome->timeScale = world.GetTime().timeScale;
+            }
+        });
+        return outcome;
+    }
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    // Steps until the command completes, for at most that many real seconds.
+    void Await(const Outcome& outcome, double atMost = 12) {
+        for (int frame = 0; outcome.completions == 0 && frame < atMost * 60; ++frame) {
+            Frames(1);
+        }
+    }
+
+    std::vector<std::string> Pictures() const {
+        std::vector<std::string> names;
+        for (const auto& child : canvas->sceneRoot->Children()) {
+            if (child && !child->IsDestroying()) {
+                names.push_back(child->Name() + (child->ActiveSelf() ? "" : " (off)"));
+            }
+        }
+        return names;
+    }
+    float PanelY() const { return canvas->separatorUI->GetTransform().AnchoredPosition().y; }
+    engine::Vec2 NarratorAt() const { return canvas->groupNarrator->GetTransform().AnchoredPosition(); }
+    bool PlayerShown() const { return canvas->groupPlayer->GetObject().ActiveSelf(); }
+
+    NarrativeCanvas* canvas = nullptr;
+};
+
+TEST_F(SceneCommandsTest, TheFirstSceneCutsInAndLaterOnesFadeClearTheStageAndRunFaster) {
+    canvas->groupMarovans[0]->SetMarovan("rosa", AvatarDress::SWIMWEAR);
+
+    const auto first = Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"});
+    EXPECT_EQ(TransitionFX::Find(), nullptr) << "the first scene of an episode shows no fade";
+    EXPECT_EQ(world.GetTime().timeScale, 1);
+    EXPECT_EQ(Pictures(), std::vector<std::string>{"pool"});
+    Await(*first);
+    ASSERT_EQ(first->completions, 1);
+    EXPECT_NEAR(first->realSeconds, ENTRANCE_SECONDS + 0.25 + 0.1, 0.15) << "the entrance plays at normal speed";
+    EXPECT_EQ(canvas->groupMarovans[0]->GetMarovan(), "rosa") << "the first scene keeps the cast";
+    EXPECT_EQ(canvas->sceneDress, AvatarDress::DAYWEAR);
+    ASSERT_TRUE(canvas->runtimeProgress.nextScene);
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "pool");
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->anim, "In");
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->dress, "DAYWEAR");
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->numChanges, 1);
+    EXPECT_TRUE(canvas->dialogCanvas->ActiveSelf());
+    EXPECT_EQ(PanelY(), 0);
+
+    const float firstDepth = canvas->sceneRoot->Children()[0]->GetTransform().Z();
+    canvas->groupOutscreens[0]->SetMarovan("voice", AvatarDress::SWIMWEAR);
+    canvas->groupSnapshot[0]->SetMarovan(BOOK, "ella", AvatarDress::SWIMWEAR);
+    canvas->optionsButtons[0]->GetObject().SetActive(true);
+
+    const auto second = Run(&NarrativeCanvas::Command_Scene, {"partywear", "beach", "In"});
+    EXPECT_NE(TransitionFX::Find(), nullptr) << "a later scene fades";
+    Seconds(0.1);
+    EXPECT_EQ(canvas->groupMarovans[0]->GetMarovan(), "rosa") << "the cast leaves once the fade stands";
+    Seconds(0.1);
+    EXPECT_TRUE(canvas->groupMarovans[0]->IsEmpty());
+    EXPECT_TRUE(canvas->groupOutscreens[0]->IsEmpty());
+    EXPECT_TRUE(canvas->groupSnapshot[0]->IsEmpty());
+    EXPECT_EQ(world.GetTime().timeScale, 4) << "the entrance of a later scene runs four times faster";
+    Await(*second);
+    ASSERT_EQ(second->completions, 1);
+    EXPECT_LT(second->realSeconds, 0.15 + (ENTRANCE_SECONDS + 0.25) / 4 + 0.1 + 0.15);
+    EXPECT_EQ(second->timeScale, 1);
+    EXPECT_FALSE(second->fadeStanding) << "the fade is down before the story goes on";
+    EXPECT_FALSE(second->optionShown) << "the buttons are cleared before the story goes on, not after";
+    Seconds(0.3);
+    EXPECT_EQ(Pictures(), std::vector<std::string>{"beach"}) << "the old picture is destroyed";
+    EXPECT_LT(canvas->sceneRoot->Children()[0]->GetTransform().Z(), firstDepth) << "a newer picture lies in front";
+    EXPECT_EQ(canvas->numSceneChanges, 2);
+    EXPECT_EQ(canvas->sceneCounter, 2);
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->numChanges, 2);
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->dress, "PARTYWEAR");
+}
+
+TEST_F(SceneCommandsTest, AMissingPictureFallsBackToThePlaceholderAndWithoutOneShowsTheStageAtNormalSpeed) {
+    for (const bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder ? "with the placeholder" : "without it");
+        if (placeholder) {
+            AddPicture("Books/BooksData/common/Scenes/Scene_placeholder");
+        }
+        canvas->numSceneChanges = 1;  // a later scene: faded and fast
+        const auto outcome = Run(&NarrativeCanvas::Command_Scene, {"daywear", "nowhere"});
+        Await(*outcome);
+        ASSERT_EQ(outcome->completions, 1);
+        EXPECT_EQ(world.GetTime().timeScale, 1);
+        EXPECT_FALSE(outcome->fadeStanding);
+        EXPECT_EQ(Pictures(), placeholder ? std::vector<std::string>{"placeholder"} : std::vector<std::string>{});
+        EXPECT_TRUE(canvas->dialogCanvas->ActiveSelf());
+        EXPECT_EQ(PanelY(), 0);
+        Seconds(0.3);
+        Util::DeleteChilds(canvas->sceneRoot.Get());
+        Frames(1);
+    }
+}
+
+TEST_F(SceneCommandsTest, ANarratorSceneKeepsThePanelDownLowersTheNarratorAndLiftsTheFade) {
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"}));
+    const auto outcome = Run(&NarrativeCanvas::Command_Scene, {"daywear", "narrator_beach"});
+    EXPECT_NE(TransitionFX::Find(), nullptr);
+    Await(*outcome);
+    ASSERT_EQ(outcome->completions, 1);
+    EXPECT_FALSE(outcome->fadeStanding) << "a later narrator scene must not leave the fade over the story";
+    EXPECT_EQ(PanelY(), -1000);
+    EXPECT_EQ(NarratorAt(), (engine::Vec2{0, -250}));
+    EXPECT_FALSE(PlayerShown());
+
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "beach"}));
+    EXPECT_EQ(PanelY(), 0);
+    EXPECT_EQ(NarratorAt(), (engine::Vec2{0, 0}));
+    EXPECT_TRUE(PlayerShown());
+}
+
+TEST_F(SceneCommandsTest, APictureThatNeverEndsItsEntranceHoldsTheStoryForEightSecondsOfStageTime) {
+    const struct {
+        int earlierChanges;
+        double realSeconds;  // 8 s of stage time at the scene's speed, and the 0.1 s after it at speed 1
+    } cases[] = {{0, 8 + 0.1}, {1, 0.15 + 8.0 / 4 + 0.1}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.earlierChanges);
+        canvas->numSceneChanges = test.earlierChanges;
+        const auto outcome = Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool", "Still"});
+        Await(*outcome, 10);
+        ASSERT_EQ(outcome->completions, 1);
+        EXPECT_NEAR(outcome->realSeconds, test.realSeconds, 0.15);
+        EXPECT_EQ(world.GetTime().timeScale, 1);
+        Seconds(0.3);
+    }
+}
+
+TEST_F(SceneCommandsTest, TheNarratorBackgroundComesUpAndGoesAwayRestoringTheSceneItCovered) {
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"}));
+
+    auto outcome = Run(&NarrativeCanvas::Command_NarratorBackground, {"START"});
+    Await(*outcome);
+    ASSERT_EQ(outcome->completions, 1);
+    EXPECT_EQ(Pictures(), (std::vector<std::string>{"pool (off)", "narrator_night"}));
+    EXPECT_FALSE(PlayerShown());
+    EXPECT_FALSE(canvas->groupMarovans[0]->GetObject().ActiveSelf());
+    EXPECT_FALSE(canvas->dialogCanvas->ActiveSelf());
+    EXPECT_EQ(PanelY(), -1000);
+    EXPECT_EQ(NarratorAt(), (engine::Vec2{0, -250}));
+    EXPECT_EQ(canvas->numSceneChanges, 2);
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "narrator_night");
+
+    outcome = Run(&NarrativeCanvas::Command_NarratorBackground, {"end"});
+    Await(*outcome);
+    ASSERT_EQ(outcome->completions, 1);
+    EXPECT_TRUE(Logged("Narrative NarratorBackground Mode END (Previous Restore)..."));
+    Frames(2);
+    EXPECT_EQ(Pictures(), std::vector<std::string>{"pool"});
+    EXPECT_TRUE(PlayerShown());
+    EXPECT_TRUE(canvas->groupMarovans[0]->GetObject().ActiveSelf());
+    EXPECT_TRUE(canvas->dialogCanvas->ActiveSelf());
+    EXPECT_EQ(PanelY(), 0);
+    EXPECT_EQ(NarratorAt(), (engine::Vec2{0, 0}));
+    EXPECT_TRUE(canvas->groupNarrator->GetObject().ActiveSelf());
+}
+
+TEST_F(SceneCommandsTest, EndingANarratorBackgroundWithNothingBehindItCompletesAtOnceAndPutsTheNarratorAway) {
+    canvas->groupNarrator->GetTransform().SetAnchoredPosition({0, -250});
+    const auto outcome = Run(&NarrativeCanvas::Command_NarratorBackground, {"end"});
+    EXPECT_EQ(outcome->completions, 1);
+    EXPECT_TRUE(Logged("Narrative NarratorBackground Mode END (No Previous)..."));
+    EXPECT_FALSE(canvas->groupNarrator->GetObject().ActiveSelf());
+    EXPECT_EQ(NarratorAt(), (engine::Vec2{0, 0}));
+    EXPECT_TRUE(PlayerShown());
+}
+
+TEST_F(SceneCommandsTest, AFlashCutChangesThePictureUnderAShortFadeAndKeepsTheCast) {
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"}));
+    canvas->groupMarovans[0]->SetMarovan("rosa", AvatarDress::SWIMWEAR);
+
+    const auto outcome = Run(&NarrativeCanvas::Command_SceneFlash, {"sleep", "beach", "In"});
+    EXPECT_NE(TransitionFX::Find(), nullptr);
+    EXPECT_FALSE(canvas->dialogCanvas->ActiveSelf());
+    Await(*outcome);
+    ASSERT_EQ(outcome->completions, 1);
+    EXPECT_NEAR(outcome->realSeconds, 0.25 + ENTRANCE_SECONDS + 0.25 + 0.1, 0.15) << "at normal speed";
+    EXPECT_FALSE(outcome->fadeStanding);
+    Seconds(0.3);
+    EXPECT_EQ(Pictures(), std::vector<std::string>{"beach"});
+    EXPECT_EQ(canvas->groupMarovans[0]->GetMarovan(), "rosa");
+    EXPECT_EQ(canvas->numSceneChanges, 1) << "a flash is no scene change";
+    EXPECT_EQ(canvas->sceneDress, AvatarDress::SLEEP);
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "beach");
+}
+
+TEST_F(SceneCommandsTest, ACutSceneOrIntroductionThatCannotShowLetsTheStoryGoOnAndTheCardIsKept) {
+    canvas->varsRAM = &canvas->GetObject().AddComponent<NarrativeVarsRAM>();
+    canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 6, 4}, "Scripts/E4", "MD5");
+
+    const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"arrival"});
+    Frames(1);
+    EXPECT_EQ(cut->completions, 1);
+    EXPECT_TRUE(canvas->GetObject().ActiveSelf()) << "the stage is back";
+
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "in replay" : "live");
+        if (replay) {
+            canvas->runtimeProgress.runtimePlayback.emplace();
+        }
+        const auto intro = Run(&NarrativeCanvas::Command_MarovanIntro, {"Rosa;", "The", "lifeguard"});
+        Frames(1);
+        EXPECT_EQ(intro->completions, 1);
+        EXPECT_TRUE(canvas->GetObject().ActiveSelf());
+    }
+    EXPECT_EQ(canvas->varsRAM->GetValueNoLog(canvas->varsRAM->GetEpisodeCode() + "_rosa_card").AsString(),
+              "rosa;The lifeguard");
+    ASSERT_TRUE(canvas->runtimeProgress.runtimeSave->Cards);
+    EXPECT_EQ(*canvas->runtimeProgress.runtimeSave->Cards,
+              (std::vector<std::string>{"rosa;The lifeguard", "rosa;The lifeguard"}))
+        << "the replay records the card again";
+}
+
+TEST_F(SceneCommandsTest, TheLightsDimOrBrightenThePictureAndMoveThePanel) {
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"}));
+    const auto* picture = canvas->sceneRoot->GetComponentInChildren<engine::ui::Image>();
+    const struct {
+        std::string word;
+        float panelY;
+        float shade;
+    } cases[] = {{"off", -1000, 0.2f}, {"ON", 0, 1}, {"black", -1000, 0}, {"dusk", -1000, 0}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.word);
+        lines->clear();
+        EXPECT_EQ(Run(&NarrativeCanvas::Command_Lights, {test.word})->completions, 1);
+        Seconds(0.8);
+        EXPECT_NEAR(PanelY(), test.panelY, 0.5);
+        EXPECT_NEAR(picture->GetColor().r, test.shade, 0.01);
+        EXPECT_EQ(Logged("Command Lights. Unknown parameter dusk"), test.word == "dusk");
+    }
+    EXPECT_FALSE(canvas->sceneRoot->GetComponentInChildren<engine::motion::Animator>()->Enabled())
+        << "the scene's animation no longer drives the picture";
+}
+
+TEST_F(SceneCommandsTest, InReplaySceneCommandsKeepTheirRecordAndShowNothing) {
+    canvas->runtimeProgress.runtimePlayback.emplace();
+    const struct {
+        Blocking command;
+        Words words;
+        std::string recorded;
+        int changes;
+    } cases[] = {
+        {&NarrativeCanvas::Command_Scene, {"daywear", "pool"}, "pool", 1},
+        {&NarrativeCanvas::Command_NarratorBackground, {"start"}, "narrator_night", 2},
+        {&NarrativeCanvas::Command_SceneFlash, {"sleep", "beach", "In"}, "narrator_night", 2},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.recorded);
+        EXPECT_EQ(Run(test.command, test.words)->completions, 1);
+        EXPECT_EQ(canvas->runtimeProgress.nextScene->name, test.recorded);
+        EXPECT_EQ(canvas->numSceneChanges, test.changes);
+        EXPECT_EQ(canvas->sceneDress, AvatarDress::DAYWEAR);
+        EXPECT_TRUE(Pictures().empty());
+        EXPECT_EQ(TransitionFX::Find(), nullptr);
+    }
+    canvas->Command_OpenVilla(Words{"night", "tour", "openCasa"});
+    EXPECT_EQ(canvas->openCasa, "openCasa") << "the map name is kept for the replayed choice";
+    EXPECT_FALSE(canvas->openVilla);
+}
+
+TEST_F(SceneCommandsTest, TheNextOptionSetTakesItsGroupBeforeItsPrices) {
+    using Prices = std::optional<std::deque<std::string>>;
+    const struct {
+        const char* name;
+        std::vector<std::pair<bool, Words>> commands;  // true: "optionGroup", false: "optionPrices"
+        std::string group;
+        Prices prices;
+    } cases[] = {
+        {"group then prices", {{true, {"flirt"}}, {false, {"A", "C"}}}, "flirt", std::deque<std::string>{"A", "C"}},
+        {"prices then group", {{false, {"A", "C"}}, {true, {"flirt"}}}, "flirt", std::nullopt},
+        {"extra group words", {{true, {"flirt", "more"}}}, "flirt", std::nullopt},
+        {"prices without words",
+         {{true, {"flirt"}}, {false, {"B"}}, {false, {}}},
+         "flirt",
+         std::deque<std::string>{"B"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        canvas->currentOptionGroup.clear();
+        canvas->currentOptionPrices.reset();
+        lines->clear();
+        for (const auto& [isGroup, words] : test.commands) {
+            const auto command =
+                isGroup ? &NarrativeCanvas::Command_OptionGroup : &NarrativeCanvas::Command_OptionPrices;
+            (canvas->*command)(words);
+        }
+        EXPECT_EQ(canvas->currentOptionGroup, test.group);
+        EXPECT_EQ(canvas->currentOptionPrices, test.prices);
+        const bool tooMany =
+            std::ranges::any_of(test.commands, [](const auto& c) { return c.first && c.second.size() > 1; });
+        EXPECT_EQ(Logged("OPTION GROUP: Too many parameters, should be 1"), tooMany);
+    }
+}
+
+TEST_F(SceneCommandsTest, TheVillaWordsPickTheTimeTheTutorialAndTheMap) {
+    const struct {
+        Words words;
+        std::string startCasa, time, tutorial, casa;
+    } cases[] = {
+        {{"night_walk"}, "openCasa", "night", "false", "Villa"},
+        {{"day", "tour"}, "openCasa", "day", "tour", "Villa"},
+        {{"Tonight", "false", "openCasa"}, "Villa", "night", "false", "openCasa"},
+        {{"day", "tour", "elsewhere"}, "openCasa", "day", "tour", "openCasa"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.words[0]);
+        canvas->openVilla = false;
+        canvas->openCasa = test.startCasa;
+        canvas->Command_OpenVilla(test.words);
+        EXPECT_TRUE(canvas->openVilla);
+        EXPECT_EQ(canvas->villaTime, test.time);
+        EXPECT_EQ(canvas->villaTutorial, test.tutorial);
+        EXPECT_EQ(canvas->openCasa, test.casa);
+    }
+}
+
+// What the too-few-words commands must leave alone.
+struct StoryState {
+    AvatarDress sceneDress;
+    int numSceneChanges;
+    bool waitingSceneAnim;
+    std::string group;
+    std::optional<std::deque<std::string>> prices;
+    bool openVilla;
+    std::string openCasa, villaTime, villaTutorial;
+    std::size_t pictures;
+    bool fade;
+    double timeScale;
+    bool stageShown;
+    bool operator==(const StoryState&) const = default;
+};
+
+TEST_F(SceneCommandsTest, CommandsGivenTooFewWordsWarnChangeNothingAndLetTheStoryGoOn) {
+    const auto state = [this] {
+        return StoryState{canvas->sceneDress,
+                          canvas->numSceneChanges,
+                          canvas->waitingSceneAnim,
+                          canvas->currentOptionGroup,
+                          canvas->currentOptionPrices,
+                          canvas->openVilla,
+                          canvas->openCasa,
+                          canvas->villaTime,
+                          canvas->villaTutorial,
+                          Pictures().size(),
+                          TransitionFX::Find() != nullptr,
+                          world.GetTime().timeScale,
+                          canvas->GetObject().ActiveSelf()};
+    };
+    canvas->currentOptionGroup = "kept";
+    canvas->currentOptionPrices = std::deque<std::string>{"A"};
+    canvas->openCasa = "openCasa";
+    const StoryState before = state();
+
+    const struct {
+        const char* name;
+        Blocking blocking;
+        Words words;
+    } blocking[] = {
+        {"scene", &NarrativeCanvas::Command_Scene, {"daywear"}},
+        {"sceneFlash", &NarrativeCanvas::Command_SceneFlash, {"daywear", "pool"}},
+        {"sceneDress", &NarrativeCanvas::Command_SceneDress, {}},
+        {"narratorBackground", &NarrativeCanvas::Command_NarratorBackground, {}},
+        {"cutscene", &NarrativeCanvas::Command_CutScene, {}},
+        {"marovanIntro", &NarrativeCanvas::Command_MarovanIntro, {}},
+        {"switchView", &NarrativeCanvas::Command_SwitchView, {}},
+        {"playSound", &NarrativeCanvas::Command_PlaySound, {}},
+        {"playMusic", &NarrativeCanvas::Command_PlayMusic, {}},
+        {"objectName", &NarrativeCanvas::Command_ObjectName, {}},
+    };
+    for (const auto& test : blocking) {
+        SCOPED_TRACE(test.name);
+        lines->clear();
+        const auto outcome = Run(test.blocking, test.words);
+        EXPECT_FALSE(Lines().empty()) << "the script's mistake is logged";
+        EXPECT_EQ(outcome->completions, 1) << "completes before the handler returns";
+        Seconds(0.5);
+        EXPECT_EQ(outcome->completions, 1);
+        EXPECT_TRUE(state() == before);
+    }
+
+    using NonBlocking = void (NarrativeCanvas::*)(const NarrativeCanvas::OptionalWords&);
+    const struct {
+        const char* name;
+        NonBlocking command;
+        NarrativeCanvas::OptionalWords words;
+    } nonBlocking[] = {
+        {"quest", &NarrativeCanvas::Command_CheckQuest, std::nullopt},
+        {"FTUE", &NarrativeCanvas::Command_CheckFTUE, std::nullopt},
+        {"FTUE, not a whole number", &NarrativeCanvas::Command_CheckFTUE, Words{"2.5"}},
+        {"optionGroup", &NarrativeCanvas::Command_OptionGroup, std::nullopt},
+        {"openVilla", &NarrativeCanvas::Command_OpenVilla, std::nullopt},
+        {"log", &NarrativeCanvas::Command_Log, std::nullopt},
+    };
+    for (const auto& test : nonBlocking) {
+        SCOPED_TRACE(test.name);
+        lines->clear();
+        (canvas->*test.command)(test.words);
+        EXPECT_FALSE(Lines().empty()) << "the script's mistake is logged";
+        EXPECT_TRUE(state() == before);
+    }
+    EXPECT_TRUE(Logged("NARRATIVE LOG: ???"));
+}
+
+}  // namespace
+}  // namespace core::testing
