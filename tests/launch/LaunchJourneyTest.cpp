@@ -13,6 +13,7 @@
 #include "engine/host/Preferences.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
+#include "player/canvas/NarrativeCanvas.h"
 #include "sdk/desktop/BackendClient.h"
 #include "services/attribution/AppsFlyerWrapper.h"
 #include "services/content/DownloadManager.h"
@@ -78,6 +79,9 @@ TEST_F(LaunchJourney, ReadyServicesSkipTheWaitAndAFreshPlayerStartsTheFirstBook)
     EXPECT_EQ(Scene(), "6_Narrative");
     EXPECT_TRUE(Logged("No Played yet. Starting default book..."));
     EXPECT_EQ(core::App::Book(), "sunvara_6");
+    EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookID, 6);
+    EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookKey, "sunvara_6");
+    EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, 1);
     EXPECT_EQ(game.GamesPlayed(), played + 1);
 }
 

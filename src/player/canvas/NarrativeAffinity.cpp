@@ -188,30 +188,34 @@ std::size_t Extreme(dialogue::Arguments arguments, bool greatest, bool laterOnTi
 }
 
 struct Comparison {
-    std::string_view label;  // "Max2"
     std::size_t count;
     bool greatest;
     // Whether the later of two equal numbers is chosen ("min2" keeps the first).
     bool laterOnTie;
     int onFailure;
+    std::string_view chosenLog;
+    std::string_view countWarning;
+    std::string_view failureLog;
 };
+constexpr Comparison MAX2{2, true, true, 1, "Max2: ", "MAX2 - PARAMETERS LENGTH MUST BE 2: {0}", "MAX2 error"};
+constexpr Comparison MAX3{3, true, true, 2, "Max3: ", "MAX3 - PARAMETERS LENGTH MUST BE 3: {0}", "MAX3 error"};
+constexpr Comparison MIN2{2, false, false, 0, "Min2: ", "MIN2 - PARAMETERS LENGTH MUST BE 2: {0}", "MIN2 error"};
+constexpr Comparison MIN3{3, false, true, 0, "Min3: ", "MIN3 - PARAMETERS LENGTH MUST BE 3: {0}", "MIN3 error"};
 
 dialogue::Datum Compare(dialogue::Arguments arguments, const Comparison& comparison) {
-    const std::string upper = base::ToUpper(comparison.label);
     try {
         if (arguments.size() != comparison.count) {
-            base::Log::Warning(upper + " - PARAMETERS LENGTH MUST BE " + std::to_string(comparison.count) + ": {0}",
-                               arguments.size());
+            base::Log::Warning(comparison.countWarning, arguments.size());
             if (arguments.size() < comparison.count) {
                 throw std::out_of_range("too few arguments");
             }
         }
         const std::size_t chosen =
             Extreme(arguments.first(comparison.count), comparison.greatest, comparison.laterOnTie);
-        base::Log::Info(std::string(comparison.label) + ": " + Text(arguments[chosen]));
+        base::Log::Info(std::string(comparison.chosenLog) + Text(arguments[chosen]));
         return static_cast<int>(chosen);
     } catch (const std::exception&) {
-        base::Log::Error(upper + " error");
+        base::Log::Error(comparison.failureLog);
         return comparison.onFailure;
     }
 }
@@ -458,19 +462,19 @@ dialogue::Datum NarrativeCanvas::Function_Name(dialogue::Arguments arguments) {
 }
 
 dialogue::Datum NarrativeCanvas::Function_Max3(dialogue::Arguments arguments) {
-    return Compare(arguments, {"Max3", 3, true, true, 2});
+    return Compare(arguments, MAX3);
 }
 
 dialogue::Datum NarrativeCanvas::Function_Max2(dialogue::Arguments arguments) {
-    return Compare(arguments, {"Max2", 2, true, true, 1});
+    return Compare(arguments, MAX2);
 }
 
 dialogue::Datum NarrativeCanvas::Function_Min3(dialogue::Arguments arguments) {
-    return Compare(arguments, {"Min3", 3, false, true, 0});
+    return Compare(arguments, MIN3);
 }
 
 dialogue::Datum NarrativeCanvas::Function_Min2(dialogue::Arguments arguments) {
-    return Compare(arguments, {"Min2", 2, false, false, 0});
+    return Compare(arguments, MIN2);
 }
 
 }  // namespace core

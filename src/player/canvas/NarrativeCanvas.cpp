@@ -335,7 +335,9 @@ void NarrativeCanvas::InstanciateSeasonAudioController(std::string_view bookKey)
 void NarrativeCanvas::Update() {
     try {
         engine::ui::UiSystem* ui = engine::ui::UiSystem::CurrentOrNull();
-        if (ui != nullptr && ui->Events().BackPressed() && !PopupManager::ShowingPopup()) {
+        const PopupManager* popups = PopupManager::Instance();
+        const bool showingPopups = popups != nullptr && popups->IsShowingPopups();
+        if (ui != nullptr && ui->Events().BackPressed() && !showingPopups) {
             OnButtonClick_Home();
         }
     } catch (const std::exception&) {
@@ -343,6 +345,7 @@ void NarrativeCanvas::Update() {
     }
 }
 
+// Opens the settings popup, which comes with the home scene's popups.
 void NarrativeCanvas::OnButtonClick_Home() {}
 
 void NarrativeCanvas::OnDestroy() {

@@ -309,6 +309,8 @@ private:
     // Tells every speaker slot a line begins; their avatars count lines to fall back to resting.
     void NotifyLine(const NarrativeDialogGroup& current);
     void SendContinueSteps();
+    // Once a chosen option's text is shown, the choice goes to the runner and the buttons go away.
+    void AnswerOption(const std::function<void(int)>& optionAction, int optionIndex);
 
     engine::RoutineHandle textWriter;
     // The current line is typed out whole: only now may a tap continue the story.
@@ -337,7 +339,8 @@ private:
     engine::Routine CR_NarratorBackground(std::string mode, Completion onComplete);
     void RecordScene(std::string_view scene, std::string_view anim);
     void DressPlayer();
-    void HideStageForSceneChange();
+    // The dialogue layer, the top bar and every speech bubble hidden.
+    void HideStageSpeech();
     void SetNarratorStage(bool narrator);
     void ClearStageAfterFade();
     void RunRoutineOrComplete(engine::Routine routine, const Completion& onComplete);

@@ -238,7 +238,11 @@ Routine CR_Actor(NarrativeCanvas& canvas, std::string name, std::string expressi
 
 Routine CR_Goout(NarrativeCanvas& canvas, CastDeparture departure, NarrativeCanvas::Completion onComplete) {
     if (departure.player) {
-        SlidePlayer(canvas, PLAYER_OFF_STAGE_X);
+        try {
+            SlidePlayer(canvas, PLAYER_OFF_STAGE_X);
+        } catch (const std::exception& failure) {
+            base::Log::Warning(std::string("Goout exception: ") + failure.what());
+        }
         onComplete();
         co_return;
     }
@@ -421,8 +425,8 @@ void GroupSceneLook(NarrativeCanvas& canvas, GroupLookKind kind, const Narrative
                     NarrativeCanvas::Completion onComplete) {
     const bool wear = kind == GroupLookKind::Wear;
     if (words.size() < 3) {
-        base::Log::Warning(std::string("Error in parameters for: ") + (wear ? "GroupSceneWear" : "GroupSceneOverlay") +
-                           " (Expected 3 or more)");
+        base::Log::Warning(wear ? "Error in parameters for: GroupSceneWear (Expected 3 or more)"
+                                : "Error in parameters for: GroupSceneOverlay (Expected 3 or more)");
         onComplete();
         return;
     }

@@ -28,10 +28,15 @@ using Entry = NarrativeCanvas::CommandEntry;
 
 // Registered by the set-up itself, before the groups.
 const Entry INITIALIZE[] = {
-    {"actor", &NarrativeCanvas::Command_Actor},       {"showtop", &NarrativeCanvas::Command_ShowTop7},
-    {"couple", &NarrativeCanvas::Command_Couple},     {"coupleNoView", &NarrativeCanvas::Command_CoupleNoView},
-    {"uncouple", &NarrativeCanvas::Command_Uncouple}, {"leave", &NarrativeCanvas::Command_Leave},
-    {"goout", &NarrativeCanvas::Command_Goout},
+    {"scene", &NarrativeCanvas::Command_Scene},           {"sceneFlash", &NarrativeCanvas::Command_SceneFlash},
+    {"sceneDress", &NarrativeCanvas::Command_SceneDress}, {"actor", &NarrativeCanvas::Command_Actor},
+    {"showtop", &NarrativeCanvas::Command_ShowTop7},      {"marovanIntro", &NarrativeCanvas::Command_MarovanIntro},
+    {"couple", &NarrativeCanvas::Command_Couple},         {"coupleNoView", &NarrativeCanvas::Command_CoupleNoView},
+    {"uncouple", &NarrativeCanvas::Command_Uncouple},     {"leave", &NarrativeCanvas::Command_Leave},
+    {"goout", &NarrativeCanvas::Command_Goout},           {"hideText", &NarrativeCanvas::Command_HideText},
+    {"hidePanel", &NarrativeCanvas::Command_HidePanel},   {"lights", &NarrativeCanvas::Command_Lights},
+    {"switchView", &NarrativeCanvas::Command_SwitchView}, {"quest", &NarrativeCanvas::Command_CheckQuest},
+    {"FTUE", &NarrativeCanvas::Command_CheckFTUE},        {"cutscene", &NarrativeCanvas::Command_CutScene},
 };
 
 // Affinity and the traits.
@@ -54,6 +59,15 @@ const Entry MISC[] = {
     {"max2", Function{2, &NarrativeCanvas::Function_Max2}},
     {"min3", Function{3, &NarrativeCanvas::Function_Min3}},
     {"min2", Function{2, &NarrativeCanvas::Function_Min2}},
+    {"log", &NarrativeCanvas::Command_Log},
+    {"objectName", &NarrativeCanvas::Command_ObjectName},
+};
+
+// How the next option set is offered.
+const Entry VILLA[] = {
+    {"optionGroup", &NarrativeCanvas::Command_OptionGroup},
+    {"optionPrices", &NarrativeCanvas::Command_OptionPrices},
+    {"openVilla", &NarrativeCanvas::Command_OpenVilla},
 };
 
 // The cast's looks and expressions.
@@ -75,13 +89,20 @@ const Entry FLOW[] = {
     {"popNetwork", &NarrativeCanvas::Command_PopNetwork},
 };
 
-// Keeping a character's slot.
+// The narrator's night background.
+const Entry S5[] = {
+    {"narratorBackground", &NarrativeCanvas::Command_NarratorBackground},
+};
+
+// Keeping a character's slot, and the sounds.
 const Entry S7[] = {
     {"lock", &NarrativeCanvas::Command_ActorLock},
+    {"playSound", &NarrativeCanvas::Command_PlaySound},
+    {"playMusic", &NarrativeCanvas::Command_PlayMusic},
 };
 
 // Every group in registration order.
-const std::span<const Entry> GROUPS[] = {INITIALIZE, TRAITS, MISC, AVATARS, FLOW, S7};
+const std::span<const Entry> GROUPS[] = {INITIALIZE, TRAITS, MISC, VILLA, AVATARS, FLOW, S5, S7};
 
 NarrativeCanvas::VocabularyEntry Describe(const Entry& entry) {
     using Kind = NarrativeCanvas::VocabularyEntry::Kind;
@@ -124,7 +145,9 @@ void NarrativeCanvas::RegisterCommands_Misc() {
     RegisterGroup(MISC);
 }
 
-void NarrativeCanvas::RegisterCommands_Villa() {}
+void NarrativeCanvas::RegisterCommands_Villa() {
+    RegisterGroup(VILLA);
+}
 
 // The picture choices come with their own screen, which this build does not have yet.
 void NarrativeCanvas::RegisterCommands_GraphicButtons() {}
@@ -137,7 +160,9 @@ void NarrativeCanvas::RegisterCommands_Flow() {
     RegisterGroup(FLOW);
 }
 
-void NarrativeCanvas::RegisterCommands_S5() {}
+void NarrativeCanvas::RegisterCommands_S5() {
+    RegisterGroup(S5);
+}
 
 // The outfit previews come with the wardrobe in the story, which this build does not have yet.
 void NarrativeCanvas::RegisterCommands_S6() {}

@@ -282,7 +282,12 @@ void NarrativeCanvas::EnterEmptyPlace(NarrativeDialogGroup& slot, const std::str
     try {
         for (const engine::Ref<NarrativeDialogSnapshot>& portrait : groupSnapshot) {
             if (portrait && portrait->GetMarovan() && base::EqualsIgnoreCase(*portrait->GetMarovan(), key)) {
-                portrait->StartRoutine(portrait->CR_Goout());
+                // A portrait leaves at once; one on a hidden bar has no clock to run its leaving on.
+                if (portrait->IsActiveAndEnabled()) {
+                    portrait->StartRoutine(portrait->CR_Goout());
+                } else {
+                    portrait->ReleaseNow();
+                }
                 break;
             }
         }
@@ -460,7 +465,7 @@ engine::Routine NarrativeCanvas::CR_RunLine(dialogue::Line /*line*/, std::string
     co_await engine::Until([this] { return !waitingForLineContinue; });
     co_await engine::EndOfFrame();
     clickedContinue = false;
-    onLineComplete();
+    ContinueGuarded(onLineComplete);
 }
 
 void NarrativeCanvas::OnLineUpdate(std::string text, std::function<void(int)> optionAction, int optionIndex) {
@@ -480,10 +485,13 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
     if (split.HasHeader()) {
         ResetSpeakerScales();
         TalkHeader header = ParseMarovanTalkHeader(split.pieces[0]);
-        if (base::Contains(header.key, " ")) {
+        // No character is named so: the narrator says the line as written, colon and all.
+        if (header.key.empty() || base::Contains(header.key, " ")) {
+            base::Log::Warning(header.key.empty()
+                                   ? "NARRATIVE WARNING! Empty Marovan Key it's not valid! Default to NARRATOR"
+                                   : "NARRATIVE WARNING! Marovan Key with spaces it's not valid! Default to NARRATOR");
             header.key = NARRATOR_KEY;
             split.pieces[1] = split.pieces[0] + ":" + split.pieces[1];
-            base::Log::Warning("NARRATIVE WARNING! Marovan Key with spaces it's not valid! Default to NARRATOR");
         }
         if (const std::optional<NarrativeDialogGroup*> fixed = FixedSpeakerSlot(header.key)) {
             newSlot = *fixed;
@@ -510,25 +518,28 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
     }
     PrepareDialogGroup(newSlot);
     CheckSwitchViewFocus();
+    // Held by handle from here: the stage may change while the text waits and types.
+    const engine::Ref<NarrativeDialogGroup> entering(newSlot);
     if (delayText > SHORTEST_DELAY) {
-        if (newSlot != nullptr) {
-            newSlot->ShowTalk(false);
+        if (entering) {
+            entering->ShowTalk(false);
         }
         co_await engine::Seconds(delayText);
     }
     delayText = 0;
     const std::string shown = base::ReplaceAll(GetTextByGenre(split.Body()), UNSPLIT_COLON, ":");
-    NarrativeDialogGroup* current = currentGroup.Get();
-    if (current == nullptr || !current->text) {
+    const engine::Ref<NarrativeDialogGroup> current = currentGroup;
+    if (!current || !current->text) {
         base::Log::Error("The stage has no slot to show a line in: " + shown);
         lineRevealEnded = true;
         waitingForLineContinue = false;
+        AnswerOption(optionAction, optionIndex);
         co_return;
     }
     current->BeforeTextWrite();
     SetActive(clickScreen, true);
-    if (newGroup && newSlot != nullptr) {
-        newSlot->ShowTalk(false);
+    if (newGroup && entering) {
+        entering->ShowTalk(false);
     }
     NotifyLine(*current);
     current->ShowTalk(true);
@@ -543,18 +554,26 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
                 break;
             }
             co_await engine::NextFrame();
+            if (!current || !current->text) {
+                co_return;
+            }
         }
     }
     current->text->SetVisibleCharacters(length + 1);
     SetActive(current->continueItem, true);
     lineRevealEnded = true;
-    if (optionAction && optionIndex >= 0) {
-        optionAction(optionIndex);
-        waitingForOptionSelection = false;
-        for (const engine::Ref<NarrativeOption>& button : optionsButtons) {
-            if (button) {
-                button->GetObject().SetActive(false);
-            }
+    AnswerOption(optionAction, optionIndex);
+}
+
+void NarrativeCanvas::AnswerOption(const std::function<void(int)>& optionAction, int optionIndex) {
+    if (!optionAction || optionIndex < 0) {
+        return;
+    }
+    ContinueGuarded([&optionAction, optionIndex] { optionAction(optionIndex); });
+    waitingForOptionSelection = false;
+    for (const engine::Ref<NarrativeOption>& button : optionsButtons) {
+        if (button) {
+            button->GetObject().SetActive(false);
         }
     }
 }

@@ -3,7 +3,6 @@
 // the panel, speech and lights, sounds and music, and the words that prepare the next option set.
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <string>
 #include <utility>
@@ -11,7 +10,6 @@
 
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "base/Enum.h"
-#include "base/Json.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/Device.h"
@@ -27,6 +25,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "home/library/BookCharacterCard.h"
+#include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/MarovanCTS.h"
 #include "story/stage/NarrativeCutScene.h"
@@ -76,14 +75,6 @@ void SetTimeScale(double scale) {
     engine::World::Current().GetTime().timeScale = scale;
 }
 
-std::string WordsJson(const std::vector<std::string>& words) {
-    base::JsonArray array;
-    for (const std::string& word : words) {
-        array.emplace_back(std::string_view(word));
-    }
-    return base::Json(std::move(array)).Dump();
-}
-
 const NarrativeCanvas::Words& WordsOf(const NarrativeCanvas::OptionalWords& words) {
     static const NarrativeCanvas::Words none;
     return words ? *words : none;
@@ -96,6 +87,13 @@ void ForEach(const std::vector<engine::Ref<NarrativeDialogGroup>>& slots, Call c
         if (slot) {
             call(*slot);
         }
+    }
+}
+
+// The cast's and the off-screen voices' speech.
+void HideCastSpeech(const NarrativeCanvas& canvas) {
+    for (const auto* slots : {&canvas.groupMarovans, &canvas.groupOutscreens}) {
+        ForEach(*slots, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
     }
 }
 
@@ -114,12 +112,6 @@ void SetActive(const engine::Ref<engine::Object>& object, bool active) {
 void SetSlotActive(const engine::Ref<NarrativeDialogGroup>& slot, bool active) {
     if (slot) {
         slot->GetObject().SetActive(active);
-    }
-}
-
-void PlaceNarrator(const engine::Ref<NarrativeDialogGroup>& narrator, engine::Vec2 position) {
-    if (narrator) {
-        narrator->GetTransform().SetAnchoredPosition(position);
     }
 }
 
@@ -167,6 +159,17 @@ std::vector<engine::Object*> PicturesUnder(const engine::Ref<engine::Object>& sc
     return pictures;
 }
 
+// The picture on show: the newest one standing (older ones may still be on their way out, or put aside).
+engine::Object* CurrentPicture(const engine::Ref<engine::Object>& sceneRoot) {
+    const std::vector<engine::Object*> pictures = PicturesUnder(sceneRoot);
+    for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture) {
+        if ((*picture)->ActiveSelf()) {
+            return *picture;
+        }
+    }
+    return nullptr;
+}
+
 // A newer picture always lies in front of the older ones.
 void PutInFront(NarrativeScene& picture, float& zscene) {
     engine::Transform& transform = picture.GetTransform();
@@ -174,32 +177,45 @@ void PutInFront(NarrativeScene& picture, float& zscene) {
     zscene -= Z_STEP;
 }
 
-std::optional<int> WholeNumber(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || last != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // Commands that read more words than a script gave change nothing and let the dialogue go on.
 bool HasWords(const NarrativeCanvas::Words& words, std::size_t needed, std::string_view command) {
     if (words.size() >= needed) {
         return true;
     }
-    base::Log::Warning(std::string(command) + ": Invalid Parameters " + WordsJson(words));
+    base::Log::Warning(std::string(command) + ": Invalid Parameters " + WordsAsJson(words));
     return false;
 }
 
-template <class Call>
-void PlayGuarded(Call call, std::string_view failure) {
-    try {
-        call();
-    } catch (const std::exception& exception) {
-        base::Log::Warning(std::string(failure) + exception.what());
+// What the sound and the music commands say and do.
+struct Playback {
+    std::string_view invalid, played, failed;
+    void (*play)(std::string_view name);
+};
+constexpr Playback SOUND{"Invalid call to PLAY SOUND command: ", "<color=lightblue>PLAY SOUND </color>",
+                         "Issue found in 'Play Sound' command:", &AudioManager::Play};
+constexpr Playback MUSIC{"Invalid call to PLAY MUSIC command: ", "<color=lightblue>PLAY Music </color>",
+                         "Issue found in 'Play Music' command:", &AudioManager::PlayMusic};
+
+void Play(const Playback& playback, const NarrativeCanvas::Words& words) {
+    if (words.empty()) {
+        base::Log::Error(std::string(playback.invalid) + WordsAsJson(words));
+        return;
     }
+    base::Log::Info(std::string(playback.played) + words[0]);
+    try {
+        playback.play(words[0]);
+    } catch (const std::exception& failure) {
+        base::Log::Warning(std::string(playback.failed) + failure.what());
+    }
+}
+
+// The stage gives way to a cut-scene and comes back; a cut-scene may outlive the story player.
+NarrativeCanvas::Completion ShowStage(const engine::Ref<NarrativeCanvas>& self, bool shown) {
+    return [self, shown] {
+        if (self) {
+            self->GetObject().SetActive(shown);
+        }
+    };
 }
 
 // Waits while the scene picture's entrance runs, in stage time and for a bounded time, so that a picture that
@@ -247,14 +263,11 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
         TransitionFX::Start(TransitionFX::PLAIN);
         co_await engine::Seconds(FADE_SETTLE_SECONDS);
         // One after the other, each to its end: the stage is empty when the new picture comes in.
-        for (const auto& slot : groupMarovans) {
-            if (slot) {
-                co_await slot->CR_Goout();
-            }
-        }
-        for (const auto& slot : groupOutscreens) {
-            if (slot) {
-                co_await slot->CR_Goout();
+        for (const auto* slots : {&groupMarovans, &groupOutscreens}) {
+            for (const auto& slot : *slots) {
+                if (slot) {
+                    co_await slot->CR_Goout();
+                }
             }
         }
         for (const auto& portrait : groupSnapshot) {
@@ -264,7 +277,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
         }
     }
     DressPlayer();
-    HideStageForSceneChange();
+    HideStageSpeech();
     SetTimeScale(speed);
 
     const std::vector<engine::Object*> previous = PicturesUnder(sceneRoot);
@@ -363,14 +376,13 @@ void NarrativeCanvas::DressPlayer() {
     groupPlayer->SetDress(sceneDress);
 }
 
-void NarrativeCanvas::HideStageForSceneChange() {
+void NarrativeCanvas::HideStageSpeech() {
     SetActive(dialogCanvas, false);
     ShowText(groupSVText, false);
     ShowText(groupNarrator, false);
     ShowText(groupPlayer, false);
     SetActive(topMarovansBar, false);
-    ForEach(groupMarovans, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
-    ForEach(groupOutscreens, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+    HideCastSpeech(*this);
 }
 
 void NarrativeCanvas::SetNarratorStage(bool narrator) {
@@ -378,12 +390,13 @@ void NarrativeCanvas::SetNarratorStage(bool narrator) {
     if (narrator) {
         PlacePanel(separatorUI, false);
     }
-    PlaceNarrator(groupNarrator, narrator ? NARRATOR_LOW : NARRATOR_UP);
+    if (groupNarrator) {
+        groupNarrator->GetTransform().SetAnchoredPosition(narrator ? NARRATOR_LOW : NARRATOR_UP);
+    }
 }
 
 void NarrativeCanvas::ClearStageAfterFade() {
-    ForEach(groupMarovans, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
-    ForEach(groupOutscreens, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+    HideCastSpeech(*this);
     for (const auto& button : optionsButtons) {
         if (button) {
             button->GetObject().SetActive(false);
@@ -445,9 +458,7 @@ engine::Routine NarrativeCanvas::CR_NarratorBackground(std::string mode, Complet
         for (NarrativeScene* previous : collected) {
             previous->GetObject().SetActive(false);
         }
-        SetSlotActive(groupPlayer, false);
-        PlacePanel(separatorUI, false);
-        PlaceNarrator(groupNarrator, NARRATOR_LOW);
+        SetNarratorStage(true);
         PutInFront(*picture, zscene);
         co_await WaitForSceneAnim(*this);
         co_await engine::Seconds(AFTER_SCENE_SECONDS);
@@ -465,8 +476,7 @@ engine::Routine NarrativeCanvas::CR_NarratorBackground(std::string mode, Complet
         if (others.empty()) {
             base::Log::Info("Narrative NarratorBackground Mode END (No Previous)...");
             ShowNarratorUI(false);
-            PlaceNarrator(groupNarrator, NARRATOR_UP);
-            SetSlotActive(groupPlayer, true);
+            SetNarratorStage(false);
             SetSlotActive(groupNarrator, false);
             onComplete();
             co_return;
@@ -480,9 +490,8 @@ engine::Routine NarrativeCanvas::CR_NarratorBackground(std::string mode, Complet
             }
         }
         ShowNarratorUI(false);
-        SetSlotActive(groupPlayer, true);
+        SetNarratorStage(false);
         PlacePanel(separatorUI, true);
-        PlaceNarrator(groupNarrator, NARRATOR_UP);
         co_await engine::Seconds(AFTER_SCENE_SECONDS);
         onComplete();
         co_return;
@@ -493,22 +502,12 @@ engine::Routine NarrativeCanvas::CR_NarratorBackground(std::string mode, Complet
 
 void NarrativeCanvas::ShowNarratorUI(bool on) {
     if (on) {
-        SetActive(dialogCanvas, false);
-        ShowText(groupNarrator, false);
-        ShowText(groupSVText, false);
-        ShowText(groupPlayer, false);
-        SetActive(topMarovansBar, false);
-        const auto hide = [](NarrativeDialogGroup& slot) {
-            slot.ShowText(false);
-            slot.GetObject().SetActive(false);
-        };
-        ForEach(groupMarovans, hide);
-        ForEach(groupOutscreens, hide);
+        HideStageSpeech();
     } else {
         SetActive(dialogCanvas, true);
-        const auto show = [](NarrativeDialogGroup& slot) { slot.GetObject().SetActive(true); };
-        ForEach(groupOutscreens, show);
-        ForEach(groupMarovans, show);
+    }
+    for (const auto* slots : {&groupMarovans, &groupOutscreens}) {
+        ForEach(*slots, [on](NarrativeDialogGroup& slot) { slot.GetObject().SetActive(!on); });
     }
     for (const auto& portrait : groupSnapshot) {
         if (portrait) {
@@ -529,15 +528,10 @@ void NarrativeCanvas::Command_CutScene(const Words& words, Completion onComplete
         onComplete();
         return;
     }
-    // The cut-scene may outlive the story player; a gone player is neither shown again nor continued.
+    // A story player gone before the cut-scene ends is neither shown again nor continued.
     const engine::Ref<NarrativeCanvas> self(this);
     NarrativeCutScene::Instance(
-        BookKey(), words[0],
-        [self] {
-            if (self) {
-                self->GetObject().SetActive(false);
-            }
-        },
+        BookKey(), words[0], ShowStage(self, false),
         [self] {
             if (!self) {
                 return;
@@ -563,13 +557,13 @@ void NarrativeCanvas::Command_CutScene(const Words& words, Completion onComplete
 
 void NarrativeCanvas::Command_MarovanIntro(const Words& words, Completion onComplete) {
     if (words.empty() || !varsRAM) {
-        base::Log::Warning("MAROVAN INTRO: Invalid Parameters " + WordsJson(words));
+        base::Log::Warning("MAROVAN INTRO: Invalid Parameters " + WordsAsJson(words));
         onComplete();
         return;
     }
     const std::optional<BookCharacterCard> found = varsRAM->AddCharacterCard(base::Join(words, " "));
     if (!found || found->keyName.empty()) {
-        base::Log::Warning("MAROVAN INTRO: Invalid character card " + WordsJson(words));
+        base::Log::Warning("MAROVAN INTRO: Invalid character card " + WordsAsJson(words));
         onComplete();
         return;
     }
@@ -585,31 +579,20 @@ void NarrativeCanvas::Command_MarovanIntro(const Words& words, Completion onComp
         return;
     }
     const engine::Ref<NarrativeCanvas> self(this);
-    MarovanCTS::Instance(
-        BookKey(), card.keyName,
-        [self] {
-            if (self) {
-                self->GetObject().SetActive(false);
-            }
-        },
-        [self] {
-            if (self) {
-                self->GetObject().SetActive(true);
-            }
-        },
-        [self, onComplete] {
-            if (self) {
-                self->FinishSceneAnim();
-                onComplete();
-            }
-        });
+    MarovanCTS::Instance(BookKey(), card.keyName, ShowStage(self, false), ShowStage(self, true), [self, onComplete] {
+        if (self) {
+            self->FinishSceneAnim();
+            onComplete();
+        }
+    });
 }
 
 void NarrativeCanvas::FinishSceneAnim() {
-    if (!sceneRoot) {
+    engine::Object* picture = CurrentPicture(sceneRoot);
+    if (picture == nullptr) {
         return;
     }
-    if (auto* animator = sceneRoot->GetComponentInChildren<engine::motion::Animator>()) {
+    if (auto* animator = picture->GetComponentInChildren<engine::motion::Animator>()) {
         animator->speed = FINISHING_ANIM_SPEED;
     }
 }
@@ -628,13 +611,11 @@ void NarrativeCanvas::Command_SwitchView(const Words& words, Completion onComple
     }
     using Status = SwitchViewController::SwitchViewStatus;
     const std::string word = base::ToLower(words[0]);
-    const std::optional<Status> status = word == "body"    ? std::optional(Status::BODY)
-                                         : word == "close" ? std::optional(Status::CLOSE)
-                                                           : std::nullopt;
-    if (status) {
-        runtimeProgress.OnRegisterRuntimeView(*status == Status::BODY ? "BODY" : "CLOSE");
+    if (word == "body" || word == "close") {
+        const Status status = word == "body" ? Status::BODY : Status::CLOSE;
+        runtimeProgress.OnRegisterRuntimeView(base::ToUpper(word));
         if (switchViewController) {
-            switchViewController->SwitchView(*status);
+            switchViewController->SwitchView(status);
         }
     }
     onComplete();
@@ -652,9 +633,12 @@ void NarrativeCanvas::Command_Lights(const Words& words, Completion onComplete) 
         return;
     }
     StopPanelAnimator(separatorUI);
-    auto* animator = sceneRoot ? sceneRoot->GetComponentInChildren<engine::motion::Animator>() : nullptr;
-    auto* picture = sceneRoot ? sceneRoot->GetComponentInChildren<engine::ui::Image>() : nullptr;
-    if (animator != nullptr && picture != nullptr) {
+    engine::Object* picture = CurrentPicture(sceneRoot);
+    auto* animator = picture != nullptr ? picture->GetComponentInChildren<engine::motion::Animator>() : nullptr;
+    // A picture may be drawn in layers: the light falls on all of them.
+    const std::vector<engine::ui::Image*> layers =
+        picture != nullptr ? picture->GetComponentsInChildren<engine::ui::Image>() : std::vector<engine::ui::Image*>{};
+    if (animator != nullptr && !layers.empty()) {
         // The scene's own animation no longer drives the picture.
         animator->SetEnabled(false);
         static const struct {
@@ -673,7 +657,9 @@ void NarrativeCanvas::Command_Lights(const Words& words, Completion onComplete) 
             base::Log::Warning("Command Lights. Unknown parameter " + word);
         } else {
             SlidePanel(separatorUI, look->panelY);
-            engine::motion::Tween::Tint(*picture, look->colour, LIGHTS_TWEEN_SECONDS);
+            for (engine::ui::Image* layer : layers) {
+                engine::motion::Tween::Tint(*layer, look->colour, LIGHTS_TWEEN_SECONDS);
+            }
         }
     }
     onComplete();
@@ -689,8 +675,7 @@ void NarrativeCanvas::Command_HidePanel(const Words& /*words*/, Completion onCom
 void NarrativeCanvas::Command_HideText(const Words& /*words*/, Completion onComplete) {
     if (!InReplay()) {
         ShowText(groupPlayer, false);
-        ForEach(groupMarovans, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
-        ForEach(groupOutscreens, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+        HideCastSpeech(*this);
         ShowText(groupNarrator, false);
         ShowText(groupSVText, false);
     }
@@ -701,24 +686,14 @@ void NarrativeCanvas::Command_HideText(const Words& /*words*/, Completion onComp
 
 void NarrativeCanvas::Command_PlaySound(const Words& words, Completion onComplete) {
     if (!InReplay()) {
-        if (words.empty()) {
-            base::Log::Error("Invalid call to PLAY SOUND command: " + WordsJson(words));
-        } else {
-            base::Log::Info("<color=lightblue>PLAY SOUND </color>" + words[0]);
-            PlayGuarded([&] { AudioManager::Play(words[0]); }, "Issue found in 'Play Sound' command:");
-        }
+        Play(SOUND, words);
     }
     onComplete();
 }
 
 void NarrativeCanvas::Command_PlayMusic(const Words& words, Completion onComplete) {
     if (!InReplay()) {
-        if (words.empty()) {
-            base::Log::Error("Invalid call to PLAY MUSIC command: " + WordsJson(words));
-        } else {
-            base::Log::Info("<color=lightblue>PLAY Music </color>" + words[0]);
-            PlayGuarded([&] { AudioManager::PlayMusic(words[0]); }, "Issue found in 'Play Music' command:");
-        }
+        Play(MUSIC, words);
     }
     onComplete();
 }
@@ -760,7 +735,7 @@ void NarrativeCanvas::Command_CheckFTUE(const OptionalWords& words) {
         return;
     }
     if (!WholeNumber((*words)[0])) {
-        base::Log::Warning("FTUE: the step is no whole number " + WordsJson(*words));
+        base::Log::Warning("FTUE: the step is no whole number " + WordsAsJson(*words));
         return;
     }
     // The first-time tip of the step opens here once the tips exist.

@@ -1,4 +1,7 @@
 #include "avatars/skeletal/AvatarConfig.h"
+#include "base/Text.h"
+#include "engine/scene/Object.h"
+#include "player/canvas/NarrativeCanvas.h"
 #include "tests/avatars/skeletal/AvatarFixture.h"
 
 namespace core::testing {
@@ -79,6 +82,12 @@ TEST_F(AvatarConfigTest, EpisodeExtrasJoinInTheirEpisodesAndTheNewestComeFirst) 
     EXPECT_EQ(tone->GetWithExtras(ClosetSection::shoes, BOOK), List{"5"});
     EXPECT_EQ(tone->GetWithExtras(ClosetSection::necklace, BOOK), std::nullopt);
     EXPECT_TRUE(Logged("+ Episode Item partywear/7 from 3 to 5"));
+
+    // In a story the episode being played counts, whatever the profile has reached.
+    engine::Object::Create("NarrativeCanvas").AddComponent<NarrativeCanvas>();
+    NarrativeCanvas::sharedParams = {.bookKey = base::ToUpper(BOOK), .episodeID = 3};
+    EXPECT_EQ(tone->GetWithExtras(ClosetSection::partywear, BOOK), (List{"8", "7", "1", "2", "10"}));
+    NarrativeCanvas::sharedParams = {};
 
     game.SetABS5UnlockAllCloset(true);
     game.PlayingEpisodeSet("sunvara_5", 1);

@@ -136,6 +136,26 @@ TEST_F(EpisodeTest, TheRecordNamesTheBookItsVolumeAndItsVariant) {
     EXPECT_TRUE(Logged("NARRATIVE BOOK key: sunvara_5 bookID: 5 episode: 23 volume: 2 episodeInVol: 1"));
 }
 
+TEST_F(EpisodeTest, AStoryOpenedWithoutAnEpisodePlaysTheOneSetOnTheSceneAndAnUnknownBookGoesHome) {
+    AddScript("=== S05_E001\n@ reached debug\n@ delayMS 100000\n");
+    App::SetBook("sunvara_6");
+    NarrativeCanvas::sharedParams = {};
+    OpenStory();
+    EXPECT_EQ(reached, std::vector<std::string>{"debug"});
+    EXPECT_EQ(App::Book(), BOOK);
+    EXPECT_EQ(NarrativeCanvas::sharedParams.bookKey, BOOK);
+    EXPECT_EQ(NarrativeCanvas::sharedParams.episodeID, 1);
+    EXPECT_EQ(Leaving(), "");
+    engine::Destroy(canvas->GetObject());
+    Frames(1);
+
+    NarrativeCanvas::sharedParams.bookID = 9;
+    OpenStory();
+    EXPECT_TRUE(Logged("NOT FOUND BOOK 9"));
+    EXPECT_EQ(DeveloperLogs(), std::vector<std::string>{"error_loading_book "});
+    EXPECT_EQ(Leaving(), Constants::SCENE_LIBRARY);
+}
+
 TEST_F(EpisodeTest, TheEpisodeStartsAtItsNodeAndDelaysCountRealTime) {
     AddScript(R"(=== S05_E001
 @ reached start
@@ -145,6 +165,7 @@ TEST_F(EpisodeTest, TheEpisodeStartsAtItsNodeAndDelaysCountRealTime) {
 @ reached abc
 @ delayMS 1500
 @ reached late
+@ delayMS 100000
 )");
     OpenStory();
     EXPECT_EQ(reached, std::vector<std::string>{"start"});
@@ -159,6 +180,12 @@ TEST_F(EpisodeTest, TheEpisodeStartsAtItsNodeAndDelaysCountRealTime) {
     EXPECT_EQ(reached.size(), 3u);
     Seconds(0.2);
     EXPECT_EQ(reached.back(), "late");
+
+    // While an autosave is replayed a delay is passed over.
+    canvas->runtimeProgress.runtimePlayback.emplace();
+    bool done = false;
+    canvas->Command_Delay({"100000"}, [&done] { done = true; });
+    EXPECT_TRUE(done);
 }
 
 TEST_F(EpisodeTest, PushedBranchesComeBackWhenPoppedOrWhenTheyEnd) {
@@ -410,7 +437,7 @@ TEST_F(EpisodeTest, TheVocabularyIsRegisteredInItsOrderWithItsKinds) {
     AddScript("=== S05_E001\n@ delayMS 100000\n");
     OpenStory();
     const std::vector<NarrativeCanvas::VocabularyEntry> registered = NarrativeCanvas::Vocabulary();
-    EXPECT_GE(registered.size(), 33u);
+    EXPECT_GE(registered.size(), 52u);
     std::size_t next = 0;
     for (const auto& entry : registered) {
         const auto* found = std::ranges::find(all, entry.name, &Name::name);

@@ -8,6 +8,7 @@
 
 #include "core/app/App.h"
 #include "core/util/Util.h"
+#include "dialogue/runner/DialogueRunner.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -26,35 +27,38 @@ namespace core::testing {
 namespace {
 
 constexpr std::string_view BOOK = "sunvara_6";
-// The entrance of the test pictures: one second of stage time, then the event that lets the scene command go on.
-constexpr double ENTRANCE_SECONDS = 1;
+constexpr std::string_view KIT = "kit";
+// The entrance of the book's scene pictures, in stage time; its last event lets the scene command go on.
+constexpr double ENTRANCE_SECONDS = 1.2;
+
+// The story player on a stage that the test lays out itself, without an episode to start.
+class StageCanvas : public NarrativeCanvas {
+protected:
+    void Start() override {}
+};
 
 // A story stage as the story scene lays it out: the scene root, the dialogue layer, the panel, the tap layer,
 // the top bar, the player's, narrator's and text-message slots, two cast slots, an off-screen slot, two
-// portraits and two choice buttons; with scene pictures whose entrance signals its end, one that never does,
-// the narrator's night and the screen fade.
+// portraits and two choice buttons; with the book's scene pictures, the placeholder, the screen fade, and one
+// picture of the test's whose entrance never signals its end.
 class SceneCommandsTest : public CoreTest {
 protected:
     using Words = NarrativeCanvas::Words;
 
     SceneCommandsTest() {
+        assets.Mount(std::make_shared<engine::FolderSource>(
+            std::string(KIT), std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
         App::SetBook(std::string(BOOK));
         NarrativeCanvas::sharedParams.bookKey = std::string(BOOK);
-        AddContent("Core/TransitionFX.xml", R"(<object name="Fade" anchor="stretch"><TransitionFX/></object>)");
-        AddContent("Test/SceneIn.clip.xml",
-                   R"(<clip length="1" wrap="once"><event time="1" call="EndCutscene" argument=""/></clip>)");
         AddContent("Test/SceneStill.clip.xml", R"(<clip length="1" wrap="clampForever"/>)");
-        AddContent("Test/Scene.animator.xml", R"(<animator default="In"><state name="In" clip="Test/SceneIn"/>)"
-                                              R"(<state name="Still" clip="Test/SceneStill"/></animator>)");
-        for (const std::string_view scene : {"pool", "beach", "narrator_beach", "narrator_night"}) {
-            AddPicture("Books/BooksData/sunvara_6/Scenes/Scene_" + std::string(scene));
-        }
+        AddContent("Test/SceneStill.animator.xml",
+                   R"(<animator default="Still"><state name="Still" clip="Test/SceneStill"/></animator>)");
+        AddContent("Books/BooksData/sunvara_6/Scenes/Scene_still.xml",
+                   R"(<object name="Still" anchor="stretch"><Image/><Animator controller="Test/SceneStill"/>)"
+                   R"(<NarrativeScene/></object>)");
 
         engine::Object& stage = engine::Object::Create("NarrativeCanvas");
-        // No episode is loaded: the story player gives up its start and asks for the library, while the stage
-        // stays for the commands under test.
-        world.KeepAcrossScenes(stage);
-        canvas = &stage.AddComponent<NarrativeCanvas>();
+        canvas = &stage.AddComponent<StageCanvas>();
         canvas->sceneRoot = &engine::Object::Create("SceneRoot", &stage);
         canvas->dialogCanvas = &engine::Object::Create("DialogCanvas", &stage);
         canvas->separatorUI = &engine::Object::Create("Separator", &stage);
@@ -73,11 +77,6 @@ protected:
             canvas->optionsButtons.emplace_back(&engine::Object::Create(name, &stage).AddComponent<NarrativeOption>());
         }
         Frames(1);
-    }
-
-    void AddPicture(const std::string& path) {
-        AddContent(path + ".xml", R"(<object name="Picture" anchor="stretch"><Image color="#336699"/>)"
-                                  R"(<Animator controller="Test/Scene"/><NarrativeScene/></object>)");
     }
 
     engine::Ref<NarrativeDialogGroup> Slot(engine::Object& stage, const std::string& name) {
@@ -108,6 +107,8 @@ protected:
                 outcome->fadeStanding = TransitionFX::Find() != nullptr;
                 outcome->optionShown = stage->optionsButtons[0]->GetObject().ActiveSelf();
                 outcome->timeScale = world.GetTime().timeScale;
+                // The story goes on, as a script would, straight into an option set.
+                stage->optionsButtons[0]->GetObject().SetActive(true);
             }
         });
         return outcome;
@@ -139,17 +140,17 @@ protected:
 TEST_F(SceneCommandsTest, TheFirstSceneCutsInAndLaterOnesFadeClearTheStageAndRunFaster) {
     canvas->groupMarovans[0]->SetMarovan("rosa", AvatarDress::SWIMWEAR);
 
-    const auto first = Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"});
+    const auto first = Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"});
     EXPECT_EQ(TransitionFX::Find(), nullptr) << "the first scene of an episode shows no fade";
     EXPECT_EQ(world.GetTime().timeScale, 1);
-    EXPECT_EQ(Pictures(), std::vector<std::string>{"pool"});
+    EXPECT_EQ(Pictures(), std::vector<std::string>{"pool_day"});
     Await(*first);
     ASSERT_EQ(first->completions, 1);
     EXPECT_NEAR(first->realSeconds, ENTRANCE_SECONDS + 0.25 + 0.1, 0.15) << "the entrance plays at normal speed";
     EXPECT_EQ(canvas->groupMarovans[0]->GetMarovan(), "rosa") << "the first scene keeps the cast";
     EXPECT_EQ(canvas->sceneDress, AvatarDress::DAYWEAR);
     ASSERT_TRUE(canvas->runtimeProgress.nextScene);
-    EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "pool");
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "pool_day");
     EXPECT_EQ(canvas->runtimeProgress.nextScene->anim, "In");
     EXPECT_EQ(canvas->runtimeProgress.nextScene->dress, "DAYWEAR");
     EXPECT_EQ(canvas->runtimeProgress.nextScene->numChanges, 1);
@@ -159,9 +160,8 @@ TEST_F(SceneCommandsTest, TheFirstSceneCutsInAndLaterOnesFadeClearTheStageAndRun
     const float firstDepth = canvas->sceneRoot->Children()[0]->GetTransform().Z();
     canvas->groupOutscreens[0]->SetMarovan("voice", AvatarDress::SWIMWEAR);
     canvas->groupSnapshot[0]->SetMarovan(BOOK, "ella", AvatarDress::SWIMWEAR);
-    canvas->optionsButtons[0]->GetObject().SetActive(true);
 
-    const auto second = Run(&NarrativeCanvas::Command_Scene, {"partywear", "beach", "In"});
+    const auto second = Run(&NarrativeCanvas::Command_Scene, {"partywear", "beach_day", "In"});
     EXPECT_NE(TransitionFX::Find(), nullptr) << "a later scene fades";
     Seconds(0.1);
     EXPECT_EQ(canvas->groupMarovans[0]->GetMarovan(), "rosa") << "the cast leaves once the fade stands";
@@ -177,7 +177,8 @@ TEST_F(SceneCommandsTest, TheFirstSceneCutsInAndLaterOnesFadeClearTheStageAndRun
     EXPECT_FALSE(second->fadeStanding) << "the fade is down before the story goes on";
     EXPECT_FALSE(second->optionShown) << "the buttons are cleared before the story goes on, not after";
     Seconds(0.3);
-    EXPECT_EQ(Pictures(), std::vector<std::string>{"beach"}) << "the old picture is destroyed";
+    EXPECT_TRUE(canvas->optionsButtons[0]->GetObject().ActiveSelf()) << "the next option set keeps its first button";
+    EXPECT_EQ(Pictures(), std::vector<std::string>{"beach_day"}) << "the old picture is destroyed";
     EXPECT_LT(canvas->sceneRoot->Children()[0]->GetTransform().Z(), firstDepth) << "a newer picture lies in front";
     EXPECT_EQ(canvas->numSceneChanges, 2);
     EXPECT_EQ(canvas->sceneCounter, 2);
@@ -186,10 +187,11 @@ TEST_F(SceneCommandsTest, TheFirstSceneCutsInAndLaterOnesFadeClearTheStageAndRun
 }
 
 TEST_F(SceneCommandsTest, AMissingPictureFallsBackToThePlaceholderAndWithoutOneShowsTheStageAtNormalSpeed) {
-    for (const bool placeholder : {false, true}) {
+    AddContent("Core/TransitionFX.xml", R"(<object name="Fade" anchor="stretch"><TransitionFX/></object>)");
+    for (const bool placeholder : {true, false}) {
         SCOPED_TRACE(placeholder ? "with the placeholder" : "without it");
-        if (placeholder) {
-            AddPicture("Books/BooksData/common/Scenes/Scene_placeholder");
+        if (!placeholder) {
+            assets.Unmount(KIT);
         }
         canvas->numSceneChanges = 1;  // a later scene: faded and fast
         const auto outcome = Run(&NarrativeCanvas::Command_Scene, {"daywear", "nowhere"});
@@ -207,8 +209,8 @@ TEST_F(SceneCommandsTest, AMissingPictureFallsBackToThePlaceholderAndWithoutOneS
 }
 
 TEST_F(SceneCommandsTest, ANarratorSceneKeepsThePanelDownLowersTheNarratorAndLiftsTheFade) {
-    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"}));
-    const auto outcome = Run(&NarrativeCanvas::Command_Scene, {"daywear", "narrator_beach"});
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}));
+    const auto outcome = Run(&NarrativeCanvas::Command_Scene, {"daywear", "narrator_night"});
     EXPECT_NE(TransitionFX::Find(), nullptr);
     Await(*outcome);
     ASSERT_EQ(outcome->completions, 1);
@@ -217,7 +219,7 @@ TEST_F(SceneCommandsTest, ANarratorSceneKeepsThePanelDownLowersTheNarratorAndLif
     EXPECT_EQ(NarratorAt(), (engine::Vec2{0, -250}));
     EXPECT_FALSE(PlayerShown());
 
-    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "beach"}));
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "beach_day"}));
     EXPECT_EQ(PanelY(), 0);
     EXPECT_EQ(NarratorAt(), (engine::Vec2{0, 0}));
     EXPECT_TRUE(PlayerShown());
@@ -231,7 +233,7 @@ TEST_F(SceneCommandsTest, APictureThatNeverEndsItsEntranceHoldsTheStoryForEightS
     for (const auto& test : cases) {
         SCOPED_TRACE(test.earlierChanges);
         canvas->numSceneChanges = test.earlierChanges;
-        const auto outcome = Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool", "Still"});
+        const auto outcome = Run(&NarrativeCanvas::Command_Scene, {"daywear", "still"});
         Await(*outcome, 10);
         ASSERT_EQ(outcome->completions, 1);
         EXPECT_NEAR(outcome->realSeconds, test.realSeconds, 0.15);
@@ -241,12 +243,12 @@ TEST_F(SceneCommandsTest, APictureThatNeverEndsItsEntranceHoldsTheStoryForEightS
 }
 
 TEST_F(SceneCommandsTest, TheNarratorBackgroundComesUpAndGoesAwayRestoringTheSceneItCovered) {
-    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"}));
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}));
 
     auto outcome = Run(&NarrativeCanvas::Command_NarratorBackground, {"START"});
     Await(*outcome);
     ASSERT_EQ(outcome->completions, 1);
-    EXPECT_EQ(Pictures(), (std::vector<std::string>{"pool (off)", "narrator_night"}));
+    EXPECT_EQ(Pictures(), (std::vector<std::string>{"pool_day (off)", "narrator_night"}));
     EXPECT_FALSE(PlayerShown());
     EXPECT_FALSE(canvas->groupMarovans[0]->GetObject().ActiveSelf());
     EXPECT_FALSE(canvas->dialogCanvas->ActiveSelf());
@@ -260,7 +262,7 @@ TEST_F(SceneCommandsTest, TheNarratorBackgroundComesUpAndGoesAwayRestoringTheSce
     ASSERT_EQ(outcome->completions, 1);
     EXPECT_TRUE(Logged("Narrative NarratorBackground Mode END (Previous Restore)..."));
     Frames(2);
-    EXPECT_EQ(Pictures(), std::vector<std::string>{"pool"});
+    EXPECT_EQ(Pictures(), std::vector<std::string>{"pool_day"});
     EXPECT_TRUE(PlayerShown());
     EXPECT_TRUE(canvas->groupMarovans[0]->GetObject().ActiveSelf());
     EXPECT_TRUE(canvas->dialogCanvas->ActiveSelf());
@@ -280,10 +282,10 @@ TEST_F(SceneCommandsTest, EndingANarratorBackgroundWithNothingBehindItCompletesA
 }
 
 TEST_F(SceneCommandsTest, AFlashCutChangesThePictureUnderAShortFadeAndKeepsTheCast) {
-    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"}));
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}));
     canvas->groupMarovans[0]->SetMarovan("rosa", AvatarDress::SWIMWEAR);
 
-    const auto outcome = Run(&NarrativeCanvas::Command_SceneFlash, {"sleep", "beach", "In"});
+    const auto outcome = Run(&NarrativeCanvas::Command_SceneFlash, {"sleep", "beach_day", "In"});
     EXPECT_NE(TransitionFX::Find(), nullptr);
     EXPECT_FALSE(canvas->dialogCanvas->ActiveSelf());
     Await(*outcome);
@@ -291,42 +293,76 @@ TEST_F(SceneCommandsTest, AFlashCutChangesThePictureUnderAShortFadeAndKeepsTheCa
     EXPECT_NEAR(outcome->realSeconds, 0.25 + ENTRANCE_SECONDS + 0.25 + 0.1, 0.15) << "at normal speed";
     EXPECT_FALSE(outcome->fadeStanding);
     Seconds(0.3);
-    EXPECT_EQ(Pictures(), std::vector<std::string>{"beach"});
+    EXPECT_EQ(Pictures(), std::vector<std::string>{"beach_day"});
     EXPECT_EQ(canvas->groupMarovans[0]->GetMarovan(), "rosa");
     EXPECT_EQ(canvas->numSceneChanges, 1) << "a flash is no scene change";
     EXPECT_EQ(canvas->sceneDress, AvatarDress::SLEEP);
-    EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "beach");
+    EXPECT_EQ(canvas->runtimeProgress.nextScene->name, "beach_day");
 }
 
-TEST_F(SceneCommandsTest, ACutSceneOrIntroductionThatCannotShowLetsTheStoryGoOnAndTheCardIsKept) {
+TEST_F(SceneCommandsTest, TheStageGivesWayToAnIntroductionAndComesBackWithTheCardKept) {
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}));
     canvas->varsRAM = &canvas->GetObject().AddComponent<NarrativeVarsRAM>();
     canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 6, 4}, "Scripts/E4", "MD5");
 
-    const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"arrival"});
-    Frames(1);
-    EXPECT_EQ(cut->completions, 1);
-    EXPECT_TRUE(canvas->GetObject().ActiveSelf()) << "the stage is back";
+    const auto intro = Run(&NarrativeCanvas::Command_MarovanIntro, {"Rosa;", "The", "lifeguard"});
+    Seconds(1);
+    EXPECT_EQ(intro->completions, 0);
+    EXPECT_FALSE(canvas->GetObject().ActiveSelf()) << "the introduction covers the stage";
+    Await(*intro, 10);
+    ASSERT_EQ(intro->completions, 1);
+    EXPECT_TRUE(canvas->GetObject().ActiveSelf());
+    EXPECT_EQ(canvas->sceneRoot->GetComponentInChildren<engine::motion::Animator>()->speed, 100)
+        << "the scene's entrance is run out";
 
-    for (const bool replay : {false, true}) {
-        SCOPED_TRACE(replay ? "in replay" : "live");
-        if (replay) {
-            canvas->runtimeProgress.runtimePlayback.emplace();
-        }
-        const auto intro = Run(&NarrativeCanvas::Command_MarovanIntro, {"Rosa;", "The", "lifeguard"});
-        Frames(1);
-        EXPECT_EQ(intro->completions, 1);
-        EXPECT_TRUE(canvas->GetObject().ActiveSelf());
-    }
+    canvas->runtimeProgress.runtimePlayback.emplace();
+    EXPECT_EQ(Run(&NarrativeCanvas::Command_MarovanIntro, {"Rosa;", "The", "lifeguard"})->completions, 1)
+        << "a replay only keeps the card";
     EXPECT_EQ(canvas->varsRAM->GetValueNoLog(canvas->varsRAM->GetEpisodeCode() + "_rosa_card").AsString(),
               "rosa;The lifeguard");
     ASSERT_TRUE(canvas->runtimeProgress.runtimeSave->Cards);
     EXPECT_EQ(*canvas->runtimeProgress.runtimeSave->Cards,
-              (std::vector<std::string>{"rosa;The lifeguard", "rosa;The lifeguard"}))
-        << "the replay records the card again";
+              (std::vector<std::string>{"rosa;The lifeguard", "rosa;The lifeguard"}));
+}
+
+TEST_F(SceneCommandsTest, ACutSceneCoversTheStageUntilItEndsAndAMissingOneLetsTheStoryGoOn) {
+    canvas->groupNarrator->ShowGroup(true);
+    const auto cut = Run(&NarrativeCanvas::Command_CutScene, {"arrival"});
+    Seconds(1);
+    EXPECT_EQ(cut->completions, 0);
+    EXPECT_FALSE(canvas->GetObject().ActiveSelf()) << "the stage disappears under the cut-scene";
+    Await(*cut, 10);
+    ASSERT_EQ(cut->completions, 1);
+    EXPECT_TRUE(canvas->GetObject().ActiveSelf());
+    EXPECT_FALSE(canvas->groupNarrator->root->ActiveSelf()) << "the narrator does not reappear with the stage";
+
+    const auto missing = Run(&NarrativeCanvas::Command_CutScene, {"nowhere"});
+    Frames(1);
+    EXPECT_EQ(missing->completions, 1);
+    EXPECT_TRUE(canvas->GetObject().ActiveSelf());
+    Seconds(0.3);
+    EXPECT_EQ(TransitionFX::Find(), nullptr);
+}
+
+TEST_F(SceneCommandsTest, ANamedObjectTakesTheStoredAnswerInReplayAndNeverHoldsTheStory) {
+    engine::Object& runnerObject = engine::Object::Create("Runner", &canvas->GetObject());
+    auto& vars = runnerObject.AddComponent<NarrativeVarsRAM>();
+    canvas->vrellRunner = &runnerObject.AddComponent<dialogue::DialogueRunner>();
+    canvas->vrellRunner->variableStorage = &vars;
+    preferences.SetString("$boat", "Nemo");
+
+    EXPECT_EQ(Run(&NarrativeCanvas::Command_ObjectName, {"$boat"})->completions, 1);
+    EXPECT_FALSE(canvas->waitingForLineContinue);
+    EXPECT_TRUE(canvas->clickScreen->ActiveSelf());
+    EXPECT_NE(vars.GetValueNoLog("$boat").AsString(), "Nemo") << "live, the player is the one to name it";
+
+    canvas->runtimeProgress.runtimePlayback.emplace();
+    EXPECT_EQ(Run(&NarrativeCanvas::Command_ObjectName, {"$boat"})->completions, 1);
+    EXPECT_EQ(vars.GetValueNoLog("$boat").AsString(), "Nemo");
 }
 
 TEST_F(SceneCommandsTest, TheLightsDimOrBrightenThePictureAndMoveThePanel) {
-    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool"}));
+    Await(*Run(&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}));
     const auto* picture = canvas->sceneRoot->GetComponentInChildren<engine::ui::Image>();
     const struct {
         std::string word;
@@ -354,9 +390,9 @@ TEST_F(SceneCommandsTest, InReplaySceneCommandsKeepTheirRecordAndShowNothing) {
         std::string recorded;
         int changes;
     } cases[] = {
-        {&NarrativeCanvas::Command_Scene, {"daywear", "pool"}, "pool", 1},
+        {&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}, "pool_day", 1},
         {&NarrativeCanvas::Command_NarratorBackground, {"start"}, "narrator_night", 2},
-        {&NarrativeCanvas::Command_SceneFlash, {"sleep", "beach", "In"}, "narrator_night", 2},
+        {&NarrativeCanvas::Command_SceneFlash, {"sleep", "beach_day", "In"}, "narrator_night", 2},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.recorded);
@@ -370,6 +406,19 @@ TEST_F(SceneCommandsTest, InReplaySceneCommandsKeepTheirRecordAndShowNothing) {
     canvas->Command_OpenVilla(Words{"night", "tour", "openCasa"});
     EXPECT_EQ(canvas->openCasa, "openCasa") << "the map name is kept for the replayed choice";
     EXPECT_FALSE(canvas->openVilla);
+}
+
+TEST_F(SceneCommandsTest, TheCameraModeIsKeptForTheAutosaveAndAnUnknownWordChangesNothing) {
+    canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 6, 4}, "Scripts/E4", "MD5");
+    const struct {
+        std::string word;
+        std::string view;
+    } cases[] = {{"Close", "CLOSE"}, {"sideways", "CLOSE"}, {"BODY", "BODY"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.word);
+        EXPECT_EQ(Run(&NarrativeCanvas::Command_SwitchView, {test.word})->completions, 1);
+        EXPECT_EQ(canvas->runtimeProgress.runtimeSave->view, test.view);
+    }
 }
 
 TEST_F(SceneCommandsTest, TheNextOptionSetTakesItsGroupBeforeItsPrices) {
@@ -393,10 +442,12 @@ TEST_F(SceneCommandsTest, TheNextOptionSetTakesItsGroupBeforeItsPrices) {
         canvas->currentOptionGroup.clear();
         canvas->currentOptionPrices.reset();
         lines->clear();
-        for (const auto& [isGroup, words] : test.commands) {
-            const auto command =
-                isGroup ? &NarrativeCanvas::Command_OptionGroup : &NarrativeCanvas::Command_OptionPrices;
-            (canvas->*command)(words);
+        for (const auto& command : test.commands) {
+            if (command.first) {
+                canvas->Command_OptionGroup(command.second);
+            } else {
+                canvas->Command_OptionPrices(command.second);
+            }
         }
         EXPECT_EQ(canvas->currentOptionGroup, test.group);
         EXPECT_EQ(canvas->currentOptionPrices, test.prices);
@@ -471,7 +522,7 @@ TEST_F(SceneCommandsTest, CommandsGivenTooFewWordsWarnChangeNothingAndLetTheStor
         Words words;
     } blocking[] = {
         {"scene", &NarrativeCanvas::Command_Scene, {"daywear"}},
-        {"sceneFlash", &NarrativeCanvas::Command_SceneFlash, {"daywear", "pool"}},
+        {"sceneFlash", &NarrativeCanvas::Command_SceneFlash, {"daywear", "pool_day"}},
         {"sceneDress", &NarrativeCanvas::Command_SceneDress, {}},
         {"narratorBackground", &NarrativeCanvas::Command_NarratorBackground, {}},
         {"cutscene", &NarrativeCanvas::Command_CutScene, {}},
@@ -508,7 +559,7 @@ TEST_F(SceneCommandsTest, CommandsGivenTooFewWordsWarnChangeNothingAndLetTheStor
     for (const auto& test : nonBlocking) {
         SCOPED_TRACE(test.name);
         lines->clear();
-        (canvas->*test.command)(test.words);
+        std::invoke(test.command, canvas, test.words);
         EXPECT_FALSE(Lines().empty()) << "the script's mistake is logged";
         EXPECT_TRUE(state() == before);
     }
