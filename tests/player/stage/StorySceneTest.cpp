@@ -135,12 +135,18 @@ TEST_F(StorySceneTest, CharactersEnterFromTheirOwnSideWithMarkersAndStarsOnEachC
             EXPECT_NE((*stars)->GetComponentInChildren<engine::motion::Particles>(true), nullptr) << name;
         }
     }
-    EXPECT_LT(canvas->groupPlayer->startPos, -360) << "the player walks in from the left, from off the screen";
-    for (const auto& cast : canvas->groupMarovans) {
-        EXPECT_GT(cast->startPos, 360) << cast->GetObject().Name() << " walks in from the right";
-    }
+    // Each walks in from beyond the screen's edge (the stage is 720 across, the place's middle at most 170 aside),
+    // the left cast place from the left behind the player and the right one from the right.
+    EXPECT_LT(canvas->groupPlayer->startPos, -360);
+    EXPECT_LT(canvas->groupMarovans[0]->startPos, -360);
+    EXPECT_GT(canvas->groupMarovans[1]->startPos, 360);
+    EXPECT_LT(canvas->groupMarovans[0]->GetObject().GetTransform().AnchoredPosition().x,
+              canvas->groupMarovans[1]->GetObject().GetTransform().AnchoredPosition().x)
+        << "the left cast place stands left of the right one";
     // The player in front: a character who walks in never covers the player.
-    EXPECT_GT(canvas->groupPlayer->renderOrder, canvas->groupMarovans[0]->renderOrder);
+    for (const auto& cast : canvas->groupMarovans) {
+        EXPECT_GT(canvas->groupPlayer->renderOrder, cast->renderOrder);
+    }
 
     for (const auto& cast : canvas->groupMarovans) {
         const std::string name = cast->GetObject().Name();
