@@ -11,7 +11,6 @@
 #include "core/resources/ResourcesEx.h"
 #include "core/scenes/ScreenLoader.h"
 #include "core/util/Util.h"
-#include "dialogue/Errors.h"
 #include "dialogue/runner/ScriptAssets.h"
 #include "economy/ads/AdsManager.h"
 #include "economy/ads/EndEpisodeAd.h"
@@ -117,6 +116,15 @@ void NarrativeCanvas::Wake() {
         vrellRunner->OverrideTextForLine = [this](const dialogue::Line& line, const std::string& baseText) {
             return MyOverrideTextForLine(line, baseText);
         };
+        // Whatever makes the story go on (a tap, a choice, a command's completion, the runner's own waits) runs
+        // through the guard, so that a script failing after it ends the visit instead of freezing the story.
+        vrellRunner->continueGuard = [self = engine::Ref<NarrativeCanvas>(this)](const std::function<void()>& step) {
+            if (self) {
+                self->ContinueGuarded(step);
+            }
+        };
+        // The machine has forgotten its node by the time it reports the end of the dialogue.
+        vrellRunner->onNodeComplete.Subscribe(*this, [this](const std::string& node) { completedNode = node; });
     }
     for (const auto* slot : {&groupSVText, &groupPlayer, &groupNarrator}) {
         if (*slot) {
@@ -364,13 +372,11 @@ void NarrativeCanvas::OnDestroy() {
 void NarrativeCanvas::ContinueGuarded(const std::function<void()>& step) {
     try {
         step();
-    } catch (const dialogue::ScriptError& error) {
+    } catch (const std::exception& error) {
+        // A script error, or a command, a function or the variables failing: the machine is left running and would
+        // ignore every later step, so the visit ends here.
         EndAfterDialogueError(error.what(), sharedParams.bookKey + " " + error.what());
     }
-}
-
-NarrativeCanvas::Completion NarrativeCanvas::Guarded(Completion onComplete) {
-    return [this, onComplete = std::move(onComplete)] { ContinueGuarded(onComplete); };
 }
 
 void NarrativeCanvas::EndAfterDialogueError(std::string_view message, std::string_view info) {
@@ -451,7 +457,7 @@ void NarrativeCanvas::DialogueComplete() {
     if (!vrellRunner || leaving) {
         return;
     }
-    if (network_snapshot && vrellRunner->CurrentNodeName() != network_snapshot->state.currentNodeName) {
+    if (network_snapshot && completedNode != network_snapshot->state.currentNodeName) {
         base::Log::Info("End Node: PopNetwork");
         Command_PopNetwork(std::nullopt);
         // The machine goes on from the push point as soon as this returns.
