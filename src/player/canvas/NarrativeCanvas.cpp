@@ -239,7 +239,9 @@ void NarrativeCanvas::Initialize() {
 
     const std::string startNode = base::Format(START_NODE, sharedParams.bookID, sharedParams.episodeID);
     vrellRunner->StartDialogue(startNode);
-    if (leaving) {
+    // An episode that has already ended (a start node with nothing to show) still finishes its start; one that
+    // failed has left.
+    if (failed) {
         return;
     }
     if (Game* game = App::GetGame(); game != nullptr && game->FTUE_Landmark() == 23) {
@@ -314,11 +316,18 @@ void NarrativeCanvas::OnFinishedSceneLoading() {
         }
     }
     InstanciateSeasonAudioController(sharedParams.bookKey);
+    // Only the overlay that brought the story in is faded out: once the story has asked for the home scene, the
+    // overlay on screen is the one taking the player there.
+    const auto fadeOut = [bringingIn = engine::Ref<ScreenLoader>(ScreenLoader::IsOpen())] {
+        if (ScreenLoader::IsOpen() == bringingIn.Get()) {
+            ScreenLoader::FadeOut();
+        }
+    };
     try {
-        App::CreateScreenshots(sharedParams.bookKey, false, [] { ScreenLoader::FadeOut(); });
+        App::CreateScreenshots(sharedParams.bookKey, false, fadeOut);
     } catch (const std::exception& exception) {
         base::Log::Error(exception.what());
-        ScreenLoader::FadeOut();
+        fadeOut();
     }
 }
 
@@ -393,6 +402,7 @@ void NarrativeCanvas::EndAfterDialogueError(std::string_view message, std::strin
 
 void NarrativeCanvas::LeaveAfterFailure() {
     leaving = true;
+    failed = true;
     RunnerLibrary::Open(sharedParams.bookID);
 }
 
