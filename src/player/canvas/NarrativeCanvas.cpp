@@ -27,6 +27,7 @@
 #include "home/library/BookInfo.h"
 #include "home/library/LibraryData.h"
 #include "home/runner/RunnerLibrary.h"
+#include "player/canvas/CommandWords.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/FTUE_Steps.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -41,7 +42,8 @@ namespace {
 
 const bool registered = engine::RegisterComponent<NarrativeCanvas>("NarrativeCanvas");
 
-constexpr std::string_view SCRIPT_PATH = "Books/BooksData/{0}/Narrative/Narrative_S{1:00}_E{2:000}";
+// Under the books' content folder.
+constexpr std::string_view SCRIPT_PATH = "{0}/Narrative/Narrative_S{1:00}_E{2:000}";
 constexpr std::string_view START_NODE = "S{0:00}_E{1:000}";
 constexpr std::string_view ERROR_LOADING_NARRATIVE = "error_loading_narrative";
 constexpr std::string_view ERROR_LOADING_BOOK = "error_loading_book";
@@ -187,7 +189,8 @@ void NarrativeCanvas::Initialize() {
     }
     SetCanvasBook(book->key);
 
-    const std::string basePath = base::Format(SCRIPT_PATH, book->key, sharedParams.bookID, sharedParams.episodeID);
+    const std::string basePath = std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) +
+                                 base::Format(SCRIPT_PATH, book->key, sharedParams.bookID, sharedParams.episodeID);
     std::string path = basePath + sharedParams.variant;
     std::shared_ptr<const dialogue::VrellProgram> script = dialogue::LoadVrellProgram(path);
     if (script == nullptr && !sharedParams.variant.empty()) {
@@ -362,7 +365,6 @@ void NarrativeCanvas::Update() {
     }
 }
 
-// Opens the settings popup, which comes with the home scene's popups.
 void NarrativeCanvas::OnButtonClick_Home() {}
 
 void NarrativeCanvas::OnDestroy() {
@@ -419,15 +421,7 @@ void NarrativeCanvas::Command_Delay(const Words& words, Completion onComplete) {
         onComplete();
         return;
     }
-    int milliseconds = 1;
-    if (!words.empty()) {
-        const std::string& word = words.front();
-        int parsed = 0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), parsed);
-        if (error == std::errc() && end == word.data() + word.size()) {
-            milliseconds = parsed;
-        }
-    }
+    const int milliseconds = words.empty() ? 1 : WholeNumber(words.front()).value_or(1);
     StartRoutine(CR_Delay(milliseconds * 0.001, std::move(onComplete)));
 }
 
