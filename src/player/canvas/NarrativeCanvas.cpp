@@ -561,7 +561,7 @@ engine::Routine NarrativeCanvas::CR_Exit() {
     PlayExitAnimations();
     if (sharedParams.qaMode) {
         base::Log::Info("Going Back to Library (QA Mode)");
-        ScreenLoader::Open(Constants::SCENE_LIBRARY, true);
+        RunnerLibrary::OpenHomePage(true);
         co_return;
     }
     co_await engine::Seconds(EXIT_WAIT_SECONDS);
@@ -598,7 +598,7 @@ void NarrativeCanvas::OnEndEpisodeDismiss(bool /*success*/) {
         StartRoutine(ShowAnotherAdCo());
         return;
     }
-    ScreenLoader::Open(Constants::SCENE_LIBRARY, false);
+    RunnerLibrary::OpenHomePage();
 }
 
 engine::Routine NarrativeCanvas::ShowAnotherAdCo() {
@@ -615,7 +615,7 @@ engine::Routine NarrativeCanvas::ShowAnotherAdCo() {
         ShowEndEpisodeAd(*AdsManager::Instance());
         co_return;
     }
-    ScreenLoader::Open(Constants::SCENE_LIBRARY, false);
+    RunnerLibrary::OpenHomePage();
 }
 
 void NarrativeCanvas::Bind(engine::Fields& fields) {
