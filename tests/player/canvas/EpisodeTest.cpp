@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Format.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
@@ -157,6 +158,15 @@ TEST_F(EpisodeTest, TheRecordNamesTheBookItsVolumeAndItsVariant) {
     EXPECT_EQ(params.volumeIDSV2, 2);
     EXPECT_EQ(params.episodeInVol, 1);
     EXPECT_TRUE(Logged("NARRATIVE BOOK key: sunvara_5 bookID: 5 episode: 23 volume: 2 episodeInVol: 1"));
+
+    // A book the catalogue lacks still takes its number from its key, and its key is in the log line.
+    for (const auto& [key, number] : {std::pair{"sunvara_7_b", 7}, std::pair{"nokey", 0}}) {
+        params.SetupFromBookEpisode(key, 1);
+        EXPECT_EQ(params.bookID, number) << key;
+        EXPECT_EQ(params.bookKey, key);
+        EXPECT_TRUE(Logged(base::Format("NARRATIVE BOOK key: {0} bookID: {1} episode: 1", key, number))) << key;
+    }
+    EXPECT_FALSE(Logged("key:  bookID"));
 }
 
 TEST_F(EpisodeTest, AStoryOpenedWithoutAnEpisodePlaysTheOneSetOnTheSceneAndAnUnknownBookGoesHome) {
