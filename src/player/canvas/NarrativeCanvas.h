@@ -70,8 +70,9 @@ public:
     void OnButtonClick_Home();
     // Whether the episode is being replayed from its autosave.
     bool InReplay() const { return runtimeProgress.IsReplaying(); }
-    // Runs a step that continues the dialogue (a tap, a choice, a command's late completion): a script error in it
-    // ends the visit at home with nothing counted, instead of leaving the story stuck.
+    // Runs a step that continues the dialogue (a tap, a choice, a command's late completion): a failure in it (a
+    // script error, a command or function throwing) ends the visit at home with nothing counted, instead of leaving
+    // the story stuck.
     void ContinueGuarded(const std::function<void()>& step);
 
     // One name of the scripts' vocabulary, as the story player registers it at every episode start.
@@ -281,8 +282,6 @@ private:
     engine::Routine ShowAnotherAdCo();
     engine::Routine CR_Delay(double seconds, Completion onComplete);
     void MakeOptionButtons();
-    // The completion with its continuation guarded.
-    Completion Guarded(Completion onComplete);
     void EndAfterDialogueError(std::string_view message, std::string_view info);
     void LeaveAfterFailure();
     void EndEpisode();
@@ -291,6 +290,10 @@ private:
     void ShowEndEpisodeAd(AdsManager& ads);
     // The episode is ending or has failed: nothing more is started, and a late end of the dialogue is ignored.
     bool leaving = false;
+    // The episode could not be set up or its script failed: the visit has left for home.
+    bool failed = false;
+    // The node whose end the machine reported last.
+    std::optional<std::string> completedNode;
     std::optional<engine::Subscription> adsDismissed;
 
     // Lines.
