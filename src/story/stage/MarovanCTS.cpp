@@ -9,11 +9,9 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
-#include "core/app/Device.h"
 #include "core/audio/AudioManager.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
@@ -212,9 +210,7 @@ void MarovanCTS::PlayAnimCTS_Finish() {
 
 void MarovanCTS::Skip() {
     PlayAnimCTS_Finish();
-    if (engine::AudioSystem* audio = Device::Audio()) {
-        audio->Stop(SOUND);
-    }
+    AudioManager::Stop(SOUND);
 }
 
 void MarovanCTS::OnDestroy() {

@@ -95,6 +95,7 @@ TEST_F(MarovanCTSTest, ACharacterWithoutAvatarStillRunsItsShotsAndCompletes) {
     ASSERT_TRUE(intro);
     Seconds(WHOLE_INTRODUCTION + 0.6);
     EXPECT_TRUE(Logged("Skip Shot1..."));
+    EXPECT_FALSE(Logged("Exception in")) << "the later shots, too, do nothing without an avatar";
     EXPECT_FALSE(intro);
     EXPECT_EQ(calls.completed, 1);
     EXPECT_EQ(calls.hidden, 2);
