@@ -376,6 +376,12 @@ TEST_F(TestEpisodeTest, EveryCueOfTheRehearsalDoesItsWorkOnTheStage) {
          }},
         {"Cue twenty-two",
          [&] {
+             EXPECT_EQ(Who(Cast(0)), "yael");
+             EXPECT_TRUE(Cast(1)->IsEmpty());
+             EXPECT_TRUE(TopBar().empty());
+         }},
+        {"Cue twenty-three",
+         [&] {
              EXPECT_TRUE(Cast(0)->IsEmpty() && Cast(1)->IsEmpty());
              EXPECT_TRUE(TopBar().empty());
          }},
@@ -384,19 +390,19 @@ TEST_F(TestEpisodeTest, EveryCueOfTheRehearsalDoesItsWorkOnTheStage) {
              Frames(60);
              EXPECT_LT(std::abs(canvas->groupPlayer->GetTransform().AnchoredPosition().x), 360) << "on the stage";
          }},
-        {"Cue twenty-three",
+        {"Cue twenty-four",
          [&] {
              Frames(60);
              EXPECT_GT(canvas->groupPlayer->GetTransform().AnchoredPosition().x, 360) << "beyond the right edge";
          }},
-        {"Cue twenty-four",
+        {"Cue twenty-five",
          [&] {
              EXPECT_EQ(Who(Cast(1)), "yael") << "a flash clears nobody";
              EXPECT_EQ(canvas->sceneDress, Dress::SLEEP);
              EXPECT_EQ(canvas->groupPlayer->GetDress(), Dress::SLEEP);
              EXPECT_FLOAT_EQ(world.GetTime().timeScale, 1);
          }},
-        {"Cue twenty-five",
+        {"Cue twenty-six",
          [&] {
              EXPECT_TRUE(Cast(0)->IsEmpty() && Cast(1)->IsEmpty()) << "a later scene clears the stage";
              EXPECT_EQ(canvas->sceneDress, Dress::PARTYWEAR);
@@ -405,18 +411,18 @@ TEST_F(TestEpisodeTest, EveryCueOfTheRehearsalDoesItsWorkOnTheStage) {
              EXPECT_EQ(TransitionFX::Find(), nullptr) << "the fade is taken down";
              EXPECT_FLOAT_EQ(PanelY(), 0);
          }},
-        {"Cue twenty-six",
+        {"Cue twenty-seven",
          [&] {
              EXPECT_EQ(Picture(), "narrator_night");
              EXPECT_FALSE(canvas->groupPlayer->GetObject().ActiveSelf());
              EXPECT_FLOAT_EQ(canvas->groupNarrator->GetTransform().AnchoredPosition().y, -250);
          }},
-        {"Cue twenty-seven",
+        {"Cue twenty-eight",
          [&] {
              EXPECT_TRUE(canvas->groupPlayer->GetObject().ActiveSelf());
              EXPECT_FLOAT_EQ(canvas->groupNarrator->GetTransform().AnchoredPosition().y, 0);
          }},
-        {"Cue twenty-eight", [] {}},
+        {"Cue twenty-nine", [] {}},
         {"Do we do the encore?", [] {}},
     };
     for (const auto& [line, check] : cues) {

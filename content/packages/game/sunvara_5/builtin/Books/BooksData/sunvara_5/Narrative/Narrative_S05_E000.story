@@ -110,27 +110,30 @@ Cue nineteen: back from the aside, where we left.
 Cue twenty: Corentin went off.
 @ goout girls
 Cue twenty-one: the girls went off.
-@ actor corentin right
-@ actor yael left
+@ actor corentin_idle right
+@ actor yael_idle left
+@ actor maren_idle up
+@ goout corentin maren
+Cue twenty-two: Corentin and Maren went off, and Yael stayed.
 @ goout
-Cue twenty-two: everybody went off.
+Cue twenty-three: everybody went off.
 @ actor player
 Me: The player walks on.
 @ goout player
-Cue twenty-three: the player went off.
+Cue twenty-four: the player went off.
 
 // ---- Later scenes
 @ actor yael_idle right
 @ sceneFlash SLEEP dressing_room In
-Cue twenty-four: a flash, a new scene and sleepwear, with nobody cleared.
+Cue twenty-five: a flash, a new scene and sleepwear, with nobody cleared.
 @ scene PARTYWEAR stage_night In
-Cue twenty-five: a later scene fades in and clears the stage.
+Cue twenty-six: a later scene fades in and clears the stage.
 @ narratorBackground start
-Narrator: Cue twenty-six: the night sky behind the narrator.
+Narrator: Cue twenty-seven: the night sky behind the narrator.
 @ narratorBackground end
-Cue twenty-seven: the night sky is gone.
+Cue twenty-eight: the night sky is gone.
 @ cutscene CTS_Curtain
-Cue twenty-eight: a cut-scene the book does not have ends at once.
+Cue twenty-nine: a cut-scene the book does not have ends at once.
 
 // ---- The choices
 Maren: Last one. Do we do the encore?
