@@ -4,6 +4,7 @@
 // once a cue that did nothing; the player tests walk through it and check the stage at each of those lines.
 //
 // Not called here: the wardrobe and the shop, picture choices, the villa map, naming an object, quests and tips.
+// The book has no scene pictures but the narrator's night sky, so every other scene shows the placeholder.
 
 === S05_E000
 tags: test
@@ -21,6 +22,7 @@ Cue one: the lounge comes in with no fade, because it is the first scene.
 Cue two: whoever walks on from now wears evening clothes.
 
 // ---- The cast on stage
+// A bare name's second word is its face, so a side comes after a face: "actor maren_serious right".
 @ actor maren_serious right
 Maren (serious): Places, everyone. Right side, serious face, named in one word.
 @ actor corentin surprised left
