@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -105,6 +106,44 @@ TEST_F(NarrativeVarsTest, EachUnreadableFileIsSetAsideUnderAFreshNameBeforeAnEmp
     Util::DeleteLocalData();
     for (const Case& c : cases) {
         EXPECT_FALSE(std::filesystem::exists(Stored(c.copy))) << c.copy << " is wiped with the rest";
+    }
+}
+
+TEST_F(NarrativeVarsTest, WithoutAPassPhraseTheStoreLivesInMemoryAndNoFileIsMovedOrWritten) {
+    struct Case {
+        std::string_view label;
+        std::function<void()> write;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"plain", [this] { Write("vars.dat", R"({"seasons":{"05":{"episodes":{"001":{"var":{"$global_a":1}}}}}})"); },
+         true},
+        {"enciphered", [this] { WriteEnciphered(R"({"seasons":{"05":{"episodes":{}}}})"); }, false},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        const std::string before = *base::ReadFile(Stored("vars.dat"));
+        host.SetEnvironment("SUNVARA_PASS_PHRASE", "");
+        lines->clear();
+        NarrativeVars& vars = Start();
+        EXPECT_EQ(vars.GetSeasonVar(5) != nullptr, c.loads) << c.label;
+        vars.SetEpisodeVar(5, 2, "$s05002_x", 1);
+        vars.Save();
+        std::map<std::string, std::string> changes;
+        vars.LoadFromCloud(R"({"05":{"001":{"*s05001_c":2}}})", changes);
+        EXPECT_EQ(vars.GetSeasonVar(5)->GetEpisode(1).var.Dump(), R"({"$s05001_c":2})") << "the cloud copy is in";
+        host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
+        vars.Save();  // a phrase that turns up later does not write the store over the file either
+
+        EXPECT_EQ(base::ReadFile(Stored("vars.dat")), before) << c.label;
+        EXPECT_FALSE(std::filesystem::exists(Stored("unreadable_vars.dat"))) << c.label;
+        EXPECT_FALSE(std::filesystem::exists(Stored("backup_vars.dat"))) << c.label;
+        EXPECT_EQ(
+            std::ranges::count_if(
+                Lines(), [](const std::string& line) { return line.find("kept in memory only") != std::string::npos; }),
+            1)
+            << c.label;
+        EXPECT_FALSE(Logged("Invalid VARS file")) << c.label;
     }
 }
 
