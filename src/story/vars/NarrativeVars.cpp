@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/crypto/Encrypter.h"
@@ -25,10 +26,6 @@ const bool registered = engine::RegisterComponent<NarrativeVars>("NarrativeVars"
 const Subfolders& DataFolder() {
     static const Subfolders folder{std::string(NarrativeVars::DATA_FOLDER)};
     return folder;
-}
-
-std::string Padded(int number, int width) {
-    return fmt::format("{:0{}}", number, width);
 }
 
 // A whole key as the cloud writes it ("05", "001"); nothing for anything else.
@@ -336,11 +333,11 @@ std::string NarrativeVars::GetCloudSafeKey(std::string_view name) {
 }
 
 std::string NarrativeVars::SeasonKey(int season) {
-    return Padded(season, 2);
+    return base::ZeroPadded(season, 2);
 }
 
 std::string NarrativeVars::EpisodeKey(int episode) {
-    return Padded(episode, 3);
+    return base::ZeroPadded(episode, 3);
 }
 
 NarrativeVars::CloudSeasons NarrativeVars::GetFullCloudDictionary() const {
