@@ -101,7 +101,7 @@ TEST_F(NarrativeVarsRAMTest, PersistedNumbersBecomeWholeNumbersWithoutStoppingTh
         {INF, INT32_MAX}, {-INF, INT32_MIN}, {1e12F, INT32_MAX},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StoredForm(dialogue::Value(c.number)).AsInt64(), c.stored) << c.number;
+        EXPECT_EQ(NarrativeVarsRAM::StoredValue(dialogue::Value(c.number)).AsInt64(), c.stored) << c.number;
     }
     Play(5, 1);
     ram.SetValue("$global_a", INF);
