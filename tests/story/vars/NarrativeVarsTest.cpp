@@ -87,25 +87,35 @@ TEST_F(NarrativeVarsTest, EachUnreadableFileIsSetAsideUnderAFreshNameBeforeAnEmp
     struct Case {
         std::string_view label;
         std::function<void()> write;
-        std::string_view copy;
+        // Where the set-aside copy keeps the old text, and that text when it is not the file's.
+        std::string_view kept;
+        std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"no cipher text", [this] { Write("vars.dat", "not base64 at all"); }, "unreadable_vars.dat"},
-        {"no JSON inside", [this] { WriteEnciphered("{not json"); }, "unreadable_vars.dat.2"},
+        {"no cipher text", [this] { Write("vars.dat", "not base64 at all"); }, "unreadable_vars.dat", {}},
+        {"no JSON inside", [this] { WriteEnciphered("{not json"); }, "unreadable_vars.dat.2", {}},
+        // A passing read error: the file is there but gives no text.
+        {"cannot be read",
+         [this] {
+             std::filesystem::remove(Stored("vars.dat"));
+             Write("vars.dat/inside", "kept");
+         },
+         "unreadable_vars.dat.3/inside", "kept"},
     };
     for (const Case& c : cases) {
         c.write();
-        const std::string before = *base::ReadFile(Stored("vars.dat"));
+        const auto before = c.text ? c.text : base::ReadFile(Stored("vars.dat"));
         Start();
-        EXPECT_TRUE(Logged("Invalid VARS file"));
-        EXPECT_EQ(base::ReadFile(Stored(c.copy)), before) << c.label;
-        ASSERT_TRUE(Deciphered("vars.dat"));
+        EXPECT_TRUE(Logged("Invalid VARS file")) << c.label;
+        EXPECT_EQ(base::ReadFile(Stored(c.kept)), before) << c.label;
+        ASSERT_TRUE(Deciphered("vars.dat")) << c.label;
         EXPECT_EQ(Deciphered("vars.dat")->Find("seasons")->Size(), 0u);
     }
     EXPECT_EQ(base::ReadFile(Stored("unreadable_vars.dat")), "not base64 at all") << "the first copy is kept";
     Util::DeleteLocalData();
-    for (const Case& c : cases) {
-        EXPECT_FALSE(std::filesystem::exists(Stored(c.copy))) << c.copy << " is wiped with the rest";
+    // The folder that stood in for a file that cannot be read is no file for the wipe to delete.
+    for (const char* copy : {"unreadable_vars.dat", "unreadable_vars.dat.2"}) {
+        EXPECT_FALSE(std::filesystem::exists(Stored(copy))) << copy << " is wiped with the rest";
     }
 }
 
