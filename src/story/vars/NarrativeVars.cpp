@@ -277,7 +277,8 @@ std::optional<std::string> NarrativeVars::Enciphered(std::string_view plain, std
         NoteMissingPhrase();
         return std::nullopt;
     }
-    // A cipher that refuses is a failed write like any other: logged, the file and the store in memory unchanged.
+    // A cipher that refuses (or a random generator that fails) is a failed write like any other: logged, and the
+    // file left as it is.
     try {
         return Encrypter::EncryptRijndael(plain, *phrase);
     } catch (const std::exception& failure) {
