@@ -260,16 +260,19 @@ protected:
     bool endAdWatched = false;
 };
 
-// What episode 2 reads of episode 1, written into its lines: until the book's own episode 2 is in the package, a
-// small one of the journey's own takes its place.
-constexpr std::string_view EPISODE_TWO = R"(=== S06_E002
-Mireille (happy): Affinity {= traitAffinity("mireille")}, partner {$s06001_mireille_couple_trait}.
-Ines (serious): Affinity {= traitAffinity("ines")}, and Dario cooks with {$s06001_dario_couple_trait}.
-Me: My kitchen partner is {$s06001_partner}.
-if $s06001_tower
-  Me: I sleep in the tower.
-end
-)";
+// Each choice of episode 2 in turn; none of them costs gems.
+const std::vector<std::string_view> EPISODE_TWO_CHOICES = {"Lock the door", "Slice a melon", "Leave it empty"};
+// Lines of episode 2 that only these choices of episode 1 lead to: its variables, affinities and couples.
+constexpr std::string_view READ_FROM_EPISODE_ONE[] = {
+    "I kept your place card, Ms Alex.",                    // the title
+    "From the tower balcony I can see the whole garden.",  // the premium choice
+    "your phone lit up in my basket",                      // the phone in the basket
+    "Mireille has saved you a seat in the shade.",         // the highest affinity
+    "I've drafted an appeal about the tower room.",        // Ines's affinity below zero
+    "nobody is to be charming before coffee",              // the charming arrival
+    "the hat drew us as a pair, so I get a knife",         // Dario and Ines coupled
+    "I've made us a list of the lists.",                   // the kitchen partner
+};
 
 const base::Json& At(const base::Json& json, std::initializer_list<std::string_view> path) {
     static const base::Json none;
@@ -284,7 +287,6 @@ const base::Json& At(const base::Json& json, std::initializer_list<std::string_v
 }
 
 TEST_F(StoryJourney, ANewPlayerPlaysEpisodeOneBuyingAPremiumChoiceAndTheNextEpisodeReadsWhatItLeft) {
-    WriteEpisode(2, EPISODE_TWO);
     LaunchIntoEpisodeOne();
     const int gemsAtStart = Profile().Gems();
     PlayToTheEnd(EPISODE_ONE_CHOICES, "9x16");
@@ -348,10 +350,9 @@ TEST_F(StoryJourney, ANewPlayerPlaysEpisodeOneBuyingAPremiumChoiceAndTheNextEpis
         EXPECT_EQ(record->couple.value_or(""), member.couple) << member.name;
     }
     shown.clear();
-    PlayToTheEnd({});
+    PlayToTheEnd(EPISODE_TWO_CHOICES);
     EXPECT_EQ(errorsSeen, "");
-    for (const std::string_view line : {"Affinity 3, partner player.", "Affinity -1, and Dario cooks with ines.",
-                                        "My kitchen partner is mireille.", "I sleep in the tower."}) {
+    for (const std::string_view line : READ_FROM_EPISODE_ONE) {
         EXPECT_TRUE(WasShown(line)) << line;
     }
 }
