@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
-#include "base/Log.h"
+#include "base/Format.h"
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
@@ -39,8 +38,6 @@ constexpr std::string_view STORY = "6_Narrative";
 const std::vector<std::string_view> EPISODE_ONE_CHOICES = {
     "Ms ", "Maybe your list", "Help Tobin", "Bet Ines", "Drop your phone", "Mireille, and her clipboard"};
 constexpr std::string_view PREMIUM_CHOICE = "Bet Ines";
-
-// The screens a designer looks at, each taken the first time its text shows.
 
 // The simulated full-screen ad's button that plays it to the end.
 constexpr std::string_view END_AD_BUTTON = "Watch";
@@ -117,7 +114,8 @@ protected:
         errorsSeen.clear();
         std::vector<bool> taken(std::size(MOMENTS), shape.empty());
         std::string before;
-        for (int turn = 0; turn < 20000 && !AskedForHome(); ++turn) {
+        // An episode takes a few minutes of game time; a story stuck somewhere stops the journey after ten.
+        for (int turn = 0; turn < 6000 && !AskedForHome(); ++turn) {
             base::Json screen = Run("screen");
             KeepErrors(screen);
             screen.Set("errors", base::Json::Array());
@@ -244,9 +242,7 @@ protected:
     void WriteEpisodeAsset(int episode, std::string_view bytes) {
         const std::filesystem::path folder = root / "content" / "Books" / "BooksData" / std::string(BOOK) / "Narrative";
         std::filesystem::create_directories(folder);
-        char name[32];
-        std::snprintf(name, sizeof name, "Narrative_S06_E%03d.bytes", episode);
-        std::ofstream(folder / name, std::ios::binary) << bytes;
+        std::ofstream(folder / base::Format("Narrative_S06_E{0:000}.bytes", episode), std::ios::binary) << bytes;
         moreContent = {root / "content"};
     }
 
