@@ -184,6 +184,8 @@ TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChan
     EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("Skeletons/Player/Player\""), std::string::npos);
     EXPECT_EQ(Image::DecodePng(Read("SnapshotsHD/ana_PIC.png")).Width(), 512);
     EXPECT_EQ(Image::DecodePng(Read("Navigation/ana_Nav.png")).Height(), 512) << "the villa map asks for ANA_Nav";
+    EXPECT_EQ(Image::DecodePng(Read("Snapshots/ana_IDLE_DAYWEAR.png")).Width(), 512)
+        << "the story's top bar asks for the member at rest in the scene's outfit";
     const base::Json icons = base::Json::Parse(Read("Closet/atlas.json"));
     EXPECT_TRUE(icons["sprites"].Contains("skin.plain"));
     EXPECT_TRUE(icons["sprites"].Contains("skin.dark"));

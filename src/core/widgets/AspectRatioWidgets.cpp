@@ -117,30 +117,4 @@ bool FieldTraits<core::AspectRatio>::Parse(std::string_view text, core::AspectRa
     return false;
 }
 
-bool FieldTraits<std::vector<Ref<Object>>>::Parse(std::string_view text, std::vector<Ref<Object>>& value,
-                                                  FieldContext& context, int line) {
-    std::vector<std::string> paths;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        if (end > start) {
-            const std::string_view path = text.substr(start, end - start);
-            if (path.front() != '#') {
-                return false;
-            }
-            paths.emplace_back(path.substr(1));
-        }
-        start = end + 1;
-    }
-    value.assign(paths.size(), nullptr);
-    for (std::size_t index = 0; index < paths.size(); ++index) {
-        context.DeferReference(paths[index], line, [&value, index](Object& target) {
-            if (index < value.size()) {
-                value[index] = Ref<Object>(target);
-            }
-            return true;
-        });
-    }
-    return true;
-}
-
 }  // namespace engine

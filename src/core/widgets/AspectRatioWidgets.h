@@ -67,10 +67,4 @@ struct FieldTraits<core::AspectRatio> {
     static bool Parse(std::string_view text, core::AspectRatio& value, FieldContext& context, int line);
 };
 
-// A list of objects of the same template: "#Banner #Footer", each resolved into its place in the list.
-template <>
-struct FieldTraits<std::vector<Ref<Object>>> {
-    static bool Parse(std::string_view text, std::vector<Ref<Object>>& value, FieldContext& context, int line);
-};
-
 }  // namespace engine

@@ -267,4 +267,40 @@ struct FieldTraits<Ref<T>> {
     }
 };
 
+// "#A #B": a list of references, each resolved into its own place in the list. (The list form for other field
+// types would defer each reference into a temporary item and lose it.)
+template <class T>
+struct FieldTraits<std::vector<Ref<T>>> {
+    static bool Parse(std::string_view text, std::vector<Ref<T>>& value, FieldContext& context, int line) {
+        std::vector<std::string> paths;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find(' ', start), text.size());
+            if (end > start) {
+                const std::string_view path = text.substr(start, end - start);
+                if (path.front() != '#') {
+                    return false;
+                }
+                paths.emplace_back(path.substr(1));
+            }
+            start = end + 1;
+        }
+        value.assign(paths.size(), nullptr);
+        for (std::size_t index = 0; index < paths.size(); ++index) {
+            context.DeferReference(paths[index], line, [&value, index](Object& target) {
+                if (index >= value.size()) {
+                    return true;
+                }
+                if constexpr (std::is_same_v<T, Object>) {
+                    value[index] = Ref<Object>(target);
+                    return true;
+                } else {
+                    value[index] = Ref<T>(target.template GetComponent<T>());
+                    return static_cast<bool>(value[index]);
+                }
+            });
+        }
+        return true;
+    }
+};
+
 }  // namespace engine

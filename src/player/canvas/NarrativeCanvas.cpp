@@ -633,7 +633,8 @@ void NarrativeCanvas::Bind(engine::Fields& fields) {
         .Add("DELAY_TEXT_AFTER_NEW_MAROVAN", DELAY_TEXT_AFTER_NEW_MAROVAN)
         .Add("DELAY_TEXT_AFTER_REPLACE_MAROVAN", DELAY_TEXT_AFTER_REPLACE_MAROVAN)
         .Method("OnButtonClick_Home", [this] { OnButtonClick_Home(); })
-        .Method("ShowSeparator", [this] { ShowSeparator(); });
+        .Method("ShowSeparator", [this] { ShowSeparator(); })
+        .Method("OnClickContinue", [this] { OnClickContinue(); });
 }
 
 }  // namespace core

@@ -28,6 +28,8 @@ public:
     Color tint;
     Ref<Object> target;
     Ref<Probe> partner;
+    std::vector<Ref<Probe>> crew;
+    std::vector<Ref<Object>> marks;
     Mood mood = Mood::Calm;
     Volume volume = Volume::Soft;
     int woke = 0;
@@ -42,6 +44,8 @@ public:
             .Add("tint", tint)
             .Add("target", target)
             .Add("partner", partner)
+            .Add("crew", crew)
+            .Add("marks", marks)
             .Add("mood", mood)
             .Add("volume", volume)
             .Method("Poke", [this] { ++pokes; });
@@ -104,6 +108,32 @@ TEST_F(TemplateTest, BuildsObjectsPlacesThemAndSetsFieldsBeforeWaking) {
     EXPECT_FLOAT_EQ(other.GetTransform().LocalPosition().y, 5);
     const Vec3 label = root.Find("Label")->GetTransform().LocalPosition();
     EXPECT_FLOAT_EQ(label.y, 600);
+}
+
+TEST_F(TemplateTest, ListsOfReferencesResolveEachIntoItsPlace) {
+    auto parsed = Parse(R"(<object name="Root">
+  <TestProbe crew="#B #A #B" marks="#A #Plain"/>
+  <object name="A"><TestProbe title="a"/></object>
+  <object name="B"><TestProbe title="b"/></object>
+  <object name="Plain"/>
+</object>)");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    Object& root = parsed->Instantiate();
+    const Probe& probe = *root.GetComponent<Probe>();
+    ASSERT_EQ(probe.crew.size(), 3u);
+    EXPECT_EQ(probe.crew[0]->title, "b");
+    EXPECT_EQ(probe.crew[1]->title, "a");
+    EXPECT_EQ(probe.crew[2].Get(), probe.crew[0].Get());
+    ASSERT_EQ(probe.marks.size(), 2u);
+    EXPECT_EQ(probe.marks[1].Get(), root.Find("Plain"));
+
+    // An object without the component leaves its place empty, and the others still resolve.
+    const auto wrong = Parse(R"(<object name="Root"><TestProbe crew="#Plain #A"/><object name="A"><TestProbe/></object>
+  <object name="Plain"/></object>)");
+    const Probe& partly = *wrong->Instantiate().GetComponent<Probe>();
+    ASSERT_EQ(partly.crew.size(), 2u);
+    EXPECT_FALSE(partly.crew[0]);
+    EXPECT_TRUE(partly.crew[1]);
 }
 
 TEST_F(TemplateTest, UseBuildsFromAnotherTemplateAndChangesIt) {

@@ -1,11 +1,13 @@
 #include "tools/content/builder/AvatarBuild.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
 
 #include <fmt/format.h>
 
+#include "base/Text.h"
 #include "tools/content/builder/ArtBuild.h"
 #include "tools/content/builder/AvatarPictures.h"
 #include "tools/content/builder/ComponentCheck.h"
@@ -178,7 +180,17 @@ void PlanPictures(const Looks& looks, const fs::path& out, std::vector<AvatarSte
                  const std::vector<PictureRef> figure = Stack(looks->kit, DayLook(skins), "idle");
                  WriteOutput(out, portrait, Portrait(looks->kit, figure).EncodePng());
                  WriteOutput(out, face, MapFace(looks->kit, figure).EncodePng());
-                 return std::vector<std::string>{portrait, face};
+                 std::vector<std::string> written{portrait, face};
+                 // The story's top bar shows a member at rest in the scene's outfit kind.
+                 for (const SkinPlan& skin : skins) {
+                     if (std::ranges::find(looks->kit.outfits, skin.name) == looks->kit.outfits.end()) continue;
+                     const std::string snapshot =
+                         looks->Folder() + "Snapshots/" + member.key + "_IDLE_" + base::ToUpper(skin.name) + ".png";
+                     const std::vector<PictureRef> dressed = Stack(looks->kit, {&skins.front(), &skin}, "idle");
+                     WriteOutput(out, snapshot, Portrait(looks->kit, dressed).EncodePng());
+                     written.push_back(snapshot);
+                 }
+                 return written;
              }});
     }
     std::vector<std::vector<PlayerSkin>> bodies;
