@@ -1,5 +1,7 @@
 #include "engine/ui/SpriteLibrary.h"
 
+#include <SDL2/SDL_thread.h>
+
 #include "base/Json.h"
 #include "base/Log.h"
 #include "engine/assets/Assets.h"
@@ -253,7 +255,10 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     // Only the decoding leaves this thread: the content sources are read here, as everywhere else.
     reading.emplace(*picture, std::async(std::launch::async, [bytes = std::move(*bytes)] {
         std::string error;
-        return render::DecodeImage(std::as_bytes(std::span(bytes.data(), bytes.size())), error);
+        auto image = render::DecodeImage(std::as_bytes(std::span(bytes.data(), bytes.size())), error);
+        // A failed decoding leaves its error text in this thread's storage, which SDL frees only for its own threads.
+        SDL_TLSCleanup();
+        return image;
     }));
 }
 
