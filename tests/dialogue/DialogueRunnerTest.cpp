@@ -222,6 +222,54 @@ TEST_F(Runner, StopResetAndRestartLeaveLateCompletionsWithoutEffect) {
     EXPECT_EQ(runner->GetDialogue().GetProgram(), nullptr);
 }
 
+// The presenter's guard sees every way the dialogue goes on, so that a script failing after any of them is caught.
+TEST_F(Runner, EveryContinuationRunsThroughTheGuard) {
+    engine::Object::Create("Alex").AddComponent<Bower>();
+    runner->AddCommandHandler(
+        "fail", DialogueRunner::CommandHandler([](const auto&) -> void { throw std::out_of_range("broken"); }));
+    std::function<void()> finishLater;
+    runner->AddCommandHandler("later", DialogueRunner::BlockingCommandHandler(
+                                           [&](const std::vector<std::string>&, std::function<void()> done) {
+                                               finishLater = std::move(done);
+                                           }));
+    Journal caught;
+    runner->continueGuard = [&caught](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& error) {
+            caught.emplace_back(error.what());
+        }
+    };
+    const auto failing = [](std::vector<testing::Op> first) {
+        first.push_back({RunCommand, {S("fail")}});
+        first.push_back({Stop});
+        return first;
+    };
+    runner->Add(Asset({{"Wait", failing({{RunCommand, {S("wait 0.01")}}})},
+                       {"Bow", failing({{RunCommand, {S("bow Alex")}}})},
+                       {"Tap", failing({{RunLine, {S("first")}}})},
+                       {"Later", failing({{RunCommand, {S("later")}}})},
+                       {"Choice", {{AddOption, {S("o"), S("Broken")}}, {ShowOptions}, {RunNode}}},
+                       {"Broken", failing({})}},
+                      "id,text\nfirst,first\no,o\n"));
+    const std::pair<const char*, std::function<void()>> continuations[] = {
+        {"Wait", [&] { Frames(2); }},
+        {"Bow", [&] { Frames(61); }},
+        {"Tap", [&] { presenter->tap(); }},
+        {"Later", [&] { finishLater(); }},
+        {"Choice", [&] { presenter->choose(0); }},
+    };
+    for (const auto& [node, goOn] : continuations) {
+        SCOPED_TRACE(node);
+        caught.clear();
+        runner->StartDialogue(node);
+        EXPECT_TRUE(caught.empty());
+        goOn();
+        EXPECT_EQ(caught, Journal{"broken"});
+        runner->Stop();
+    }
+}
+
 TEST_F(Runner, ResetAllEmptiesTheTablesButKeepsFunctions) {
     runner->AddFunction("gems", 0, [](Arguments) -> Datum { return 5; });
     runner->AddFunction("gems", 0, [](Arguments) -> Datum { return 6; });

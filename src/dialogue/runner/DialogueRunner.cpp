@@ -118,8 +118,10 @@ void DialogueRunner::MakeDialogue() {
         if (asset) AddStringTable(*asset);
     }
     selectAction = [this](int option) {
-        dialogue->SetSelectedOption(option);
-        ContinueDialogue();
+        RunGuarded([this, option] {
+            dialogue->SetSelectedOption(option);
+            ContinueDialogue();
+        });
     };
 }
 
@@ -332,8 +334,16 @@ std::function<void()> DialogueRunner::ContinueAction() {
     // a dialogue that has ended, or skip a step of the one that runs now. The runner's own reference tells when
     // the completion outlives the runner.
     return [runner = engine::Ref<DialogueRunner>(this), stamp = generation] {
-        if (runner && runner->generation == stamp) runner->ContinueDialogue();
+        if (runner && runner->generation == stamp) runner->RunGuarded([&runner] { runner->ContinueDialogue(); });
     };
+}
+
+void DialogueRunner::RunGuarded(const std::function<void()>& step) {
+    if (continueGuard) {
+        continueGuard(step);
+    } else {
+        step();
+    }
 }
 
 void DialogueRunner::Command_wait(const std::vector<std::string>& words, std::function<void()> onComplete) {

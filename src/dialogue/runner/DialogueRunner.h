@@ -47,6 +47,9 @@ public:
     engine::Event<const std::string&> onNodeComplete;
     engine::Event<> onDialogueComplete;
     CB_OverrideTextForLine OverrideTextForLine;
+    // When set, every continuation the runner makes (a line's or a command's completion, the end of a wait or of a
+    // scene object's routine, a choice) runs through it: the presenter's place to catch what the script does next.
+    std::function<void(const std::function<void()>& step)> continueGuard;
 
     // Made on first use, which also registers "wait" and reads the string tables of vrellScripts.
     Dialogue& GetDialogue();
@@ -109,6 +112,8 @@ private:
     engine::Routine CR_RunCommandRoutine(engine::Routine routine, std::function<void()> onComplete);
     // What lines, commands and their routines call when they are done.
     std::function<void()> ContinueAction();
+    // Runs a continuation through continueGuard when one is set.
+    void RunGuarded(const std::function<void()>& step);
     // Ends the waits, and makes every completion handed out so far do nothing.
     void CancelWaits();
 

@@ -43,4 +43,9 @@ void RunnerLibrary::Open(int bookID) {
     ScreenLoader::Open(Constants::SCENE_LIBRARY, false);
 }
 
+void RunnerLibrary::OpenHomePage(bool manualFadeOut) {
+    PreviewOnArrival().reset();
+    ScreenLoader::Open(Constants::SCENE_LIBRARY, manualFadeOut);
+}
+
 }  // namespace core

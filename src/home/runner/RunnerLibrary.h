@@ -1,5 +1,5 @@
 // The home scene's runner. So far it only takes players back home: to the book's preview while the book has
-// released episodes left to play, to the home page otherwise.
+// released episodes left to play, to the home page otherwise, or to the home page whatever the book.
 //
 //     RunnerLibrary::Open(NarrativeCanvas::sharedParams.bookID);
 #pragma once
@@ -17,6 +17,8 @@ public:
     static RunnerLibrary* GetInstance();
     // Opens the home scene, asking for the book's preview when its current episode is below its released ones.
     static void Open(int bookID);
+    // Opens the home scene on its home page, whatever preview an earlier visit asked for.
+    static void OpenHomePage(bool manualFadeOut = false);
 
     // The book whose preview the home scene is to open on arrival; taken by the home scene.
     static std::optional<std::string>& PreviewOnArrival();

@@ -11,7 +11,6 @@
 #include "core/resources/ResourcesEx.h"
 #include "core/scenes/ScreenLoader.h"
 #include "core/util/Util.h"
-#include "dialogue/Errors.h"
 #include "dialogue/runner/ScriptAssets.h"
 #include "economy/ads/AdsManager.h"
 #include "economy/ads/EndEpisodeAd.h"
@@ -28,6 +27,7 @@
 #include "home/library/BookInfo.h"
 #include "home/library/LibraryData.h"
 #include "home/runner/RunnerLibrary.h"
+#include "player/canvas/CommandWords.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/FTUE_Steps.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -42,7 +42,8 @@ namespace {
 
 const bool registered = engine::RegisterComponent<NarrativeCanvas>("NarrativeCanvas");
 
-constexpr std::string_view SCRIPT_PATH = "Books/BooksData/{0}/Narrative/Narrative_S{1:00}_E{2:000}";
+// Under the books' content folder.
+constexpr std::string_view SCRIPT_PATH = "{0}/Narrative/Narrative_S{1:00}_E{2:000}";
 constexpr std::string_view START_NODE = "S{0:00}_E{1:000}";
 constexpr std::string_view ERROR_LOADING_NARRATIVE = "error_loading_narrative";
 constexpr std::string_view ERROR_LOADING_BOOK = "error_loading_book";
@@ -117,6 +118,15 @@ void NarrativeCanvas::Wake() {
         vrellRunner->OverrideTextForLine = [this](const dialogue::Line& line, const std::string& baseText) {
             return MyOverrideTextForLine(line, baseText);
         };
+        // Whatever makes the story go on (a tap, a choice, a command's completion, the runner's own waits) runs
+        // through the guard, so that a script failing after it ends the visit instead of freezing the story.
+        vrellRunner->continueGuard = [self = engine::Ref<NarrativeCanvas>(this)](const std::function<void()>& step) {
+            if (self) {
+                self->ContinueGuarded(step);
+            }
+        };
+        // The machine has forgotten its node by the time it reports the end of the dialogue.
+        vrellRunner->onNodeComplete.Subscribe(*this, [this](const std::string& node) { completedNode = node; });
     }
     for (const auto* slot : {&groupSVText, &groupPlayer, &groupNarrator}) {
         if (*slot) {
@@ -179,7 +189,8 @@ void NarrativeCanvas::Initialize() {
     }
     SetCanvasBook(book->key);
 
-    const std::string basePath = base::Format(SCRIPT_PATH, book->key, sharedParams.bookID, sharedParams.episodeID);
+    const std::string basePath = std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) +
+                                 base::Format(SCRIPT_PATH, book->key, sharedParams.bookID, sharedParams.episodeID);
     std::string path = basePath + sharedParams.variant;
     std::shared_ptr<const dialogue::VrellProgram> script = dialogue::LoadVrellProgram(path);
     if (script == nullptr && !sharedParams.variant.empty()) {
@@ -231,7 +242,9 @@ void NarrativeCanvas::Initialize() {
 
     const std::string startNode = base::Format(START_NODE, sharedParams.bookID, sharedParams.episodeID);
     vrellRunner->StartDialogue(startNode);
-    if (leaving) {
+    // An episode that has already ended (a start node with nothing to show) still finishes its start; one that
+    // failed has left.
+    if (failed) {
         return;
     }
     if (Game* game = App::GetGame(); game != nullptr && game->FTUE_Landmark() == 23) {
@@ -306,11 +319,18 @@ void NarrativeCanvas::OnFinishedSceneLoading() {
         }
     }
     InstanciateSeasonAudioController(sharedParams.bookKey);
+    // Only the overlay that brought the story in is faded out: once the story has asked for the home scene, the
+    // overlay on screen is the one taking the player there.
+    const auto fadeOut = [bringingIn = engine::Ref<ScreenLoader>(ScreenLoader::IsOpen())] {
+        if (ScreenLoader::IsOpen() == bringingIn.Get()) {
+            ScreenLoader::FadeOut();
+        }
+    };
     try {
-        App::CreateScreenshots(sharedParams.bookKey, false, [] { ScreenLoader::FadeOut(); });
+        App::CreateScreenshots(sharedParams.bookKey, false, fadeOut);
     } catch (const std::exception& exception) {
         base::Log::Error(exception.what());
-        ScreenLoader::FadeOut();
+        fadeOut();
     }
 }
 
@@ -345,7 +365,6 @@ void NarrativeCanvas::Update() {
     }
 }
 
-// Opens the settings popup, which comes with the home scene's popups.
 void NarrativeCanvas::OnButtonClick_Home() {}
 
 void NarrativeCanvas::OnDestroy() {
@@ -364,13 +383,11 @@ void NarrativeCanvas::OnDestroy() {
 void NarrativeCanvas::ContinueGuarded(const std::function<void()>& step) {
     try {
         step();
-    } catch (const dialogue::ScriptError& error) {
+    } catch (const std::exception& error) {
+        // A script error, or a command, a function or the variables failing: the machine is left running and would
+        // ignore every later step, so the visit ends here.
         EndAfterDialogueError(error.what(), sharedParams.bookKey + " " + error.what());
     }
-}
-
-NarrativeCanvas::Completion NarrativeCanvas::Guarded(Completion onComplete) {
-    return [this, onComplete = std::move(onComplete)] { ContinueGuarded(onComplete); };
 }
 
 void NarrativeCanvas::EndAfterDialogueError(std::string_view message, std::string_view info) {
@@ -387,6 +404,7 @@ void NarrativeCanvas::EndAfterDialogueError(std::string_view message, std::strin
 
 void NarrativeCanvas::LeaveAfterFailure() {
     leaving = true;
+    failed = true;
     RunnerLibrary::Open(sharedParams.bookID);
 }
 
@@ -403,15 +421,7 @@ void NarrativeCanvas::Command_Delay(const Words& words, Completion onComplete) {
         onComplete();
         return;
     }
-    int milliseconds = 1;
-    if (!words.empty()) {
-        const std::string& word = words.front();
-        int parsed = 0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), parsed);
-        if (error == std::errc() && end == word.data() + word.size()) {
-            milliseconds = parsed;
-        }
-    }
+    const int milliseconds = words.empty() ? 1 : WholeNumber(words.front()).value_or(1);
     StartRoutine(CR_Delay(milliseconds * 0.001, std::move(onComplete)));
 }
 
@@ -451,7 +461,7 @@ void NarrativeCanvas::DialogueComplete() {
     if (!vrellRunner || leaving) {
         return;
     }
-    if (network_snapshot && vrellRunner->CurrentNodeName() != network_snapshot->state.currentNodeName) {
+    if (network_snapshot && completedNode != network_snapshot->state.currentNodeName) {
         base::Log::Info("End Node: PopNetwork");
         Command_PopNetwork(std::nullopt);
         // The machine goes on from the push point as soon as this returns.
@@ -551,7 +561,7 @@ engine::Routine NarrativeCanvas::CR_Exit() {
     PlayExitAnimations();
     if (sharedParams.qaMode) {
         base::Log::Info("Going Back to Library (QA Mode)");
-        ScreenLoader::Open(Constants::SCENE_LIBRARY, true);
+        RunnerLibrary::OpenHomePage(true);
         co_return;
     }
     co_await engine::Seconds(EXIT_WAIT_SECONDS);
@@ -588,7 +598,7 @@ void NarrativeCanvas::OnEndEpisodeDismiss(bool /*success*/) {
         StartRoutine(ShowAnotherAdCo());
         return;
     }
-    ScreenLoader::Open(Constants::SCENE_LIBRARY, false);
+    RunnerLibrary::OpenHomePage();
 }
 
 engine::Routine NarrativeCanvas::ShowAnotherAdCo() {
@@ -605,7 +615,7 @@ engine::Routine NarrativeCanvas::ShowAnotherAdCo() {
         ShowEndEpisodeAd(*AdsManager::Instance());
         co_return;
     }
-    ScreenLoader::Open(Constants::SCENE_LIBRARY, false);
+    RunnerLibrary::OpenHomePage();
 }
 
 void NarrativeCanvas::Bind(engine::Fields& fields) {

@@ -70,8 +70,9 @@ public:
     void OnButtonClick_Home();
     // Whether the episode is being replayed from its autosave.
     bool InReplay() const { return runtimeProgress.IsReplaying(); }
-    // Runs a step that continues the dialogue (a tap, a choice, a command's late completion): a script error in it
-    // ends the visit at home with nothing counted, instead of leaving the story stuck.
+    // Runs a step that continues the dialogue (a tap, a choice, a command's late completion): a failure in it (a
+    // script error, a command or function throwing) ends the visit at home with nothing counted, instead of leaving
+    // the story stuck.
     void ContinueGuarded(const std::function<void()>& step);
 
     // One name of the scripts' vocabulary, as the story player registers it at every episode start.
@@ -281,8 +282,6 @@ private:
     engine::Routine ShowAnotherAdCo();
     engine::Routine CR_Delay(double seconds, Completion onComplete);
     void MakeOptionButtons();
-    // The completion with its continuation guarded.
-    Completion Guarded(Completion onComplete);
     void EndAfterDialogueError(std::string_view message, std::string_view info);
     void LeaveAfterFailure();
     void EndEpisode();
@@ -291,10 +290,14 @@ private:
     void ShowEndEpisodeAd(AdsManager& ads);
     // The episode is ending or has failed: nothing more is started, and a late end of the dialogue is ignored.
     bool leaving = false;
+    // The episode could not be set up or its script failed: the visit has left for home.
+    bool failed = false;
+    // The node whose end the machine reported last.
+    std::optional<std::string> completedNode;
     std::optional<engine::Subscription> adsDismissed;
 
     // Lines.
-    engine::Routine CR_RunLine(dialogue::Line line, std::string text, std::function<void()> onLineComplete);
+    engine::Routine CR_RunLine(std::string text, std::function<void()> onLineComplete);
     engine::Routine CR_TextWritting(std::string text, std::function<void(int)> optionAction, int optionIndex);
     // Puts a character in an empty cast place, pausing the next text for its entrance and taking down its portrait.
     void EnterEmptyPlace(NarrativeDialogGroup& slot, const std::string& key);
@@ -309,7 +312,7 @@ private:
     // Tells every speaker slot a line begins; their avatars count lines to fall back to resting.
     void NotifyLine(const NarrativeDialogGroup& current);
     void SendContinueSteps();
-    // Once a chosen option's text is shown, the choice goes to the runner and the buttons go away.
+    // Once a chosen option's text is shown, the buttons go away and the choice goes to the runner.
     void AnswerOption(const std::function<void(int)>& optionAction, int optionIndex);
 
     engine::RoutineHandle textWriter;
@@ -320,7 +323,8 @@ private:
     engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                     std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickSelectionOK(int index);
-    // An option's text with its leading marks read off: the price it costs and the tier badge it shows.
+    // An option's text with its leading marks read off: the price it costs and the tier badge it shows, that tier
+    // taken off the queue of tiers.
     struct OptionMarks {
         std::string text;
         int price = 0;
@@ -328,6 +332,10 @@ private:
         bool buysTriedOutfit = false;
     };
     OptionMarks ReadOptionMarks(std::string_view text, int optionID);
+    // Under which key the profile remembers that this option was bought.
+    std::string PurchaseKey(int optionID) const;
+    // Choice button i, or nothing when there is no such button.
+    NarrativeOption* ChoiceButton(int index) const;
     void CountOptionSet();
     void DeactivateOptionButtons();
     void SendChoiceFirstTimeStep();

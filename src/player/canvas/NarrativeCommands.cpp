@@ -178,7 +178,7 @@ void NarrativeCanvas::RegisterGroup(std::span<const CommandEntry> group) {
             vrellRunner->AddCommandHandler(
                 name, dialogue::DialogueRunner::BlockingCommandHandler(
                           [this, call = *blocking](const Words& words, std::function<void()> onComplete) {
-                              (this->*call)(words, Guarded(std::move(onComplete)));
+                              (this->*call)(words, std::move(onComplete));
                           }));
         } else if (const auto* nonBlocking = std::get_if<NonBlocking>(&entry.handler)) {
             vrellRunner->AddCommandHandler(

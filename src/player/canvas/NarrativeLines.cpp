@@ -451,12 +451,11 @@ dialogue::HandlerExecutionType NarrativeCanvas::RunLine(const dialogue::Line& li
         text.emplace();
     }
     runtimeProgress.OnRegisterRuntimeProgress(line.ID, *text, -1, CurrentStageCast());
-    StartRoutine(CR_RunLine(line, std::move(*text), std::move(onLineComplete)));
+    StartRoutine(CR_RunLine(std::move(*text), std::move(onLineComplete)));
     return dialogue::HandlerExecutionType::PauseExecution;
 }
 
-engine::Routine NarrativeCanvas::CR_RunLine(dialogue::Line /*line*/, std::string text,
-                                            std::function<void()> onLineComplete) {
+engine::Routine NarrativeCanvas::CR_RunLine(std::string text, std::function<void()> onLineComplete) {
     waitingForLineContinue = true;
     OnLineUpdate(std::move(text), nullptr, -1);
     if (debugAutoClick) {
@@ -478,7 +477,7 @@ void NarrativeCanvas::OnLineUpdate(std::string text, std::function<void(int)> op
 engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function<void(int)> optionAction,
                                                  int optionIndex) {
     lineRevealEnded = false;
-    engine::World::Current().GetTime().timeScale = debugFastMode ? FAST_MODE_TIME_SCALE : 1;
+    GetWorld().GetTime().timeScale = debugFastMode ? FAST_MODE_TIME_SCALE : 1;
     bool newGroup = false;
     NarrativeDialogGroup* newSlot = nullptr;
     SplitLine split(base::Trim(ReplaceVars(text, false)));
@@ -569,13 +568,14 @@ void NarrativeCanvas::AnswerOption(const std::function<void(int)>& optionAction,
     if (!optionAction || optionIndex < 0) {
         return;
     }
-    ContinueGuarded([&optionAction, optionIndex] { optionAction(optionIndex); });
+    // Cleared first: the answer may go straight on to the next option set, whose buttons must stay.
     waitingForOptionSelection = false;
     for (const engine::Ref<NarrativeOption>& button : optionsButtons) {
         if (button) {
             button->GetObject().SetActive(false);
         }
     }
+    ContinueGuarded([&optionAction, optionIndex] { optionAction(optionIndex); });
 }
 
 void NarrativeCanvas::ResetSpeakerScales() {

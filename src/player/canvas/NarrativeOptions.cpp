@@ -3,6 +3,7 @@
 // and the pause before the dialogue goes on along the chosen branch.
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr std::string_view TRY_OUTFIT_MARK = "*TRYOUTFIT*";
 constexpr std::string_view PREMIUM_MARK = "*";
+constexpr std::string_view IMPORTANT_MARK = "&";
 constexpr std::string_view TAP_SOUND = "Ui_Tap_Narrative";
 constexpr std::string_view OUTFIT_TAG_PREFIX = "NARRATIVE_";
 constexpr std::string_view IDLE_EXPRESSION = "idle";
@@ -51,16 +53,25 @@ constexpr FirstTimeChoice FIRST_TIME_CHOICES[] = {
     {14, FTUE_Steps::STEP_015_CHOOSE_ANSWER},
 };
 
+// A villa option's text without its important mark, which comes first or right after the premium mark.
+std::string DropImportantMark(std::string text) {
+    const std::size_t at = text.starts_with(PREMIUM_MARK) ? PREMIUM_MARK.size() : 0;
+    if (std::string_view(text).substr(at).starts_with(IMPORTANT_MARK)) {
+        text.erase(at, IMPORTANT_MARK.size());
+    }
+    return text;
+}
+
 }  // namespace
 
 void NarrativeCanvas::RunOptions(const dialogue::OptionSet& optionSet,
                                  dialogue::ILineLocalisationProvider& localisationProvider,
                                  std::function<void(int)> onOptionSelected) {
-    if (openVilla) {
-        // The villa map is not part of the game yet: its option set shows as buttons, and the villa mode ends
-        // with it as it would once a pin is chosen.
+    // The villa map is not part of the game yet: its option set shows as buttons, without the marks only pins
+    // show, and the villa mode ends with it as it would once a pin is chosen.
+    const bool villa = std::exchange(openVilla, false);
+    if (villa) {
         base::Log::Warning("The villa map is not available: its options show as choice buttons");
-        openVilla = false;
     }
     std::vector<std::string> texts;
     texts.reserve(optionSet.Options.size());
@@ -69,7 +80,7 @@ void NarrativeCanvas::RunOptions(const dialogue::OptionSet& optionSet,
         if (!text) {
             base::Log::Warning("The option " + option.Line.ID + " has no text in any string table");
         }
-        texts.push_back(text.value_or(""));
+        texts.push_back(villa ? DropImportantMark(text.value_or("")) : text.value_or(""));
     }
     StartRoutine(CR_DoRunOptions(optionSet, std::move(texts), std::move(onOptionSelected)));
 }
@@ -122,9 +133,9 @@ engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, 
     for (std::size_t j = 0; j < std::min(count, buttons); ++j) {
         if (NarrativeOption* button = optionsButtons[j].Get()) {
             const int index = static_cast<int>(j);
-            std::string purchaseKey = currentOptionGroup + "_" + std::to_string(optionSet.Options[j].ID);
-            button->SetClickable(
-                [this, index, purchaseKey = std::move(purchaseKey)] { OnSelectionClick(index, purchaseKey); });
+            button->SetClickable([this, index, purchaseKey = PurchaseKey(optionSet.Options[j].ID)] {
+                OnSelectionClick(index, purchaseKey);
+            });
         }
     }
 }
@@ -143,10 +154,9 @@ NarrativeCanvas::OptionMarks NarrativeCanvas::ReadOptionMarks(std::string_view t
         return marks;
     }
     marks.text = std::string(text.size() > 1 ? text.substr(PREMIUM_MARK.size()) : text);
-    const std::string purchaseKey = currentOptionGroup + "_" + std::to_string(optionID);
     Game* game = App::GetGame();
     const bool bought = game != nullptr && game->HasPurchasedOption(sharedParams.bookKey, sharedParams.volumeID,
-                                                                    sharedParams.volumeEID, purchaseKey);
+                                                                    sharedParams.volumeEID, PurchaseKey(optionID));
     const bool tiered = currentOptionPrices && !currentOptionPrices->empty();
     if (!bought) {
         const std::vector<std::string> head =
@@ -159,6 +169,10 @@ NarrativeCanvas::OptionMarks NarrativeCanvas::ReadOptionMarks(std::string_view t
         currentOptionPrices->pop_front();
     }
     return marks;
+}
+
+std::string NarrativeCanvas::PurchaseKey(int optionID) const {
+    return currentOptionGroup + "_" + std::to_string(optionID);
 }
 
 void NarrativeCanvas::CountOptionSet() {
@@ -182,9 +196,7 @@ void NarrativeCanvas::DeactivateOptionButtons() {
 void NarrativeCanvas::OnSelectionClick(int index, std::string purchaseKey) {
     SendChoiceFirstTimeStep();
     AudioManager::Play(TAP_SOUND);
-    NarrativeOption* option = index >= 0 && index < static_cast<int>(optionsButtons.size())
-                                  ? optionsButtons[static_cast<std::size_t>(index)].Get()
-                                  : nullptr;
+    NarrativeOption* option = ChoiceButton(index);
     if (option == nullptr) {
         base::Log::Error("No choice button {0} to choose", index);
         return;
@@ -221,7 +233,7 @@ void NarrativeCanvas::OnSelectionClick(int index, std::string purchaseKey) {
 
 void NarrativeCanvas::OnOptionPaid(int index, int price, const std::string& purchaseKey) {
     StartRoutine(CR_ClickSelectionOK(index));
-    const NarrativeOption* option = optionsButtons[static_cast<std::size_t>(index)].Get();
+    const NarrativeOption* option = ChoiceButton(index);
     if (option == nullptr || !option->IsPurchasingTryOutfit()) {
         if (Game* game = App::GetGame()) {
             game->SetOptionPurchased(sharedParams.bookKey, sharedParams.volumeID, sharedParams.volumeEID, purchaseKey);
@@ -260,7 +272,7 @@ engine::Routine NarrativeCanvas::CR_ClickSelectionOK(int index) {
     DeactivateOptionButtons();
     waitingForOptionSelection = false;
     if (selectOption) {
-        selectOption(optionID);
+        ContinueGuarded([&selectOption, optionID] { selectOption(optionID); });
     }
 }
 
@@ -322,6 +334,10 @@ void NarrativeCanvas::AnalyticsChoiceSelection(int index, int price) {
 }
 
 NarrativeOption* NarrativeCanvas::GetOption(int index) {
+    return ChoiceButton(index);
+}
+
+NarrativeOption* NarrativeCanvas::ChoiceButton(int index) const {
     if (index < 0 || index >= static_cast<int>(optionsButtons.size())) {
         return nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Format.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
@@ -20,6 +21,7 @@
 #include "home/runner/RunnerLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/Services.h"
+#include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/core/CoreFixture.h"
@@ -58,9 +60,15 @@ protected:
     void AddScript(std::string_view source, int episode = 1, std::string_view variant = {}) {
         AddStoryScript(content, 5, episode, source, variant);
     }
+    void AddModule(std::string_view name, std::string_view source) {
+        const story::CompiledStory compiled = story::CompileStory(source, "module.story");
+        AddContent("Books/BooksData/sunvara_5/Narrative/Modules/" + std::string(name) + ".bytes",
+                   story::MakeScriptAsset(compiled, "en").Serialize());
+    }
 
     // The story scene as the game lays it out, less the slots: the player, its runner and the episode's variables.
-    void OpenStory() {
+    // The scene's own settings are made by prepare, before the player starts.
+    void OpenStory(const std::function<void(NarrativeCanvas&)>& prepare = {}) {
         engine::Object& stage = engine::Object::Create("NarrativeCanvas");
         engine::Object& runnerObject = engine::Object::Create("Runner", &stage);
         vars = &runnerObject.AddComponent<NarrativeVarsRAM>();
@@ -70,11 +78,27 @@ protected:
         runner->AddCommandHandler("reached", dialogue::DialogueRunner::CommandHandler([this](const auto& words) {
                                       reached.push_back(words ? words->front() : "");
                                   }));
+        runner->AddCommandHandler("broken", dialogue::DialogueRunner::CommandHandler([](const auto&) -> void {
+                                      throw std::out_of_range("broken command");
+                                  }));
         canvas = &stage.AddComponent<NarrativeCanvas>();
         canvas->varsRAM = vars;
         canvas->optionsRoot = &engine::Object::Create("Options", &stage);
         runner->dialogueUI = canvas;
+        if (prepare) {
+            prepare(*canvas);
+        }
         Frames(1);
+    }
+    // The first-time steps sent so far.
+    std::vector<std::string> FirstTimeSteps() const {
+        std::vector<std::string> steps;
+        for (const auto& event : analytics->events) {
+            if (event.name == "ftue_landmark") {
+                steps.push_back(std::get<std::string>(event.Find("step_number")->value));
+            }
+        }
+        return steps;
     }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
@@ -134,6 +158,15 @@ TEST_F(EpisodeTest, TheRecordNamesTheBookItsVolumeAndItsVariant) {
     EXPECT_EQ(params.volumeIDSV2, 2);
     EXPECT_EQ(params.episodeInVol, 1);
     EXPECT_TRUE(Logged("NARRATIVE BOOK key: sunvara_5 bookID: 5 episode: 23 volume: 2 episodeInVol: 1"));
+
+    // A book the catalogue lacks still takes its number from its key, and its key is in the log line.
+    for (const auto& [key, number] : {std::pair{"sunvara_7_b", 7}, std::pair{"nokey", 0}}) {
+        params.SetupFromBookEpisode(key, 1);
+        EXPECT_EQ(params.bookID, number) << key;
+        EXPECT_EQ(params.bookKey, key);
+        EXPECT_TRUE(Logged(base::Format("NARRATIVE BOOK key: {0} bookID: {1} episode: 1", key, number))) << key;
+    }
+    EXPECT_FALSE(Logged("key:  bookID"));
 }
 
 TEST_F(EpisodeTest, AStoryOpenedWithoutAnEpisodePlaysTheOneSetOnTheSceneAndAnUnknownBookGoesHome) {
@@ -171,6 +204,7 @@ TEST_F(EpisodeTest, TheEpisodeStartsAtItsNodeAndDelaysCountRealTime) {
     EXPECT_EQ(reached, std::vector<std::string>{"start"});
     EXPECT_EQ(Count("episode_start"), 1);
     EXPECT_EQ(preferences.GetString(Constants::PREFS_LAST_PLAYED_BOOK), BOOK);
+    EXPECT_TRUE(Logged("No narrative modules found."));
     Frames(2);
     EXPECT_EQ(reached, (std::vector<std::string>{"start", "none", "abc"}));
 
@@ -186,6 +220,82 @@ TEST_F(EpisodeTest, TheEpisodeStartsAtItsNodeAndDelaysCountRealTime) {
     bool done = false;
     canvas->Command_Delay({"100000"}, [&done] { done = true; });
     EXPECT_TRUE(done);
+}
+
+TEST_F(EpisodeTest, TheBooksModulesJoinTheEpisodeAndAMissingOneIsPassedOver) {
+    AddScript("=== S05_E001\n@ pushNetwork Extra_Node\n@ reached back\n@ delayMS 100000\n");
+    AddModule("Extra", "=== Extra_Node\n@ reached module\n");
+    AddContent("Books/BooksData/sunvara_5/sunvara_5.json", R"({"tag": "s5", "modules": ["Missing", "Extra"]})");
+    OpenStory();
+    EXPECT_EQ(reached, (std::vector<std::string>{"module", "back"}));
+    EXPECT_TRUE(Logged("Narrative Module not found at 'Books/BooksData/sunvara_5/Narrative/Modules/Missing'"));
+    EXPECT_EQ(Leaving(), "");
+}
+
+// The buttons come from the option template under their root, Option-0 to Option-7; one the scene already holds
+// is kept. Every button starts free, without a badge.
+TEST_F(EpisodeTest, TheChoiceButtonsAreMadeOnceAndStartWithoutAPrice) {
+    AddScript("=== S05_E001\n@ delayMS 100000\n");
+    NarrativeOption* kept = nullptr;
+    OpenStory([&kept](NarrativeCanvas& story) {
+        engine::Object& button =
+            App::LoadPrefab(NarrativeCanvas::OPTION_TEMPLATE)->Instantiate(story.optionsRoot.Get());
+        button.SetName("Kept");
+        kept = button.GetComponent<NarrativeOption>();
+        kept->Setup(25, "c", false);
+        story.optionsButtons = {{}, {}, engine::Ref<NarrativeOption>(kept)};
+    });
+    std::vector<std::string> names;
+    for (const auto& child : canvas->optionsRoot->Children()) {
+        names.push_back(child->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Kept", "Option-0", "Option-1", "Option-3", "Option-4", "Option-5",
+                                               "Option-6", "Option-7"}));
+    ASSERT_EQ(canvas->optionsButtons.size(), 8u);
+    EXPECT_EQ(canvas->optionsButtons[2].Get(), kept);
+    for (const auto& option : canvas->optionsButtons) {
+        ASSERT_TRUE(option);
+        EXPECT_EQ(option->Price, 0);
+        for (const auto* badge : {&option->_gemGroup, &option->_premiumExpensive, &option->_premiumDefault}) {
+            EXPECT_FALSE(*badge && (*badge)->ActiveSelf());
+        }
+    }
+}
+
+TEST_F(EpisodeTest, FirstTimeStepsAndTheSeasonsEndAreReported) {
+    AddScript("=== S05_E001\n@ delayMS 10\n");
+    struct Case {
+        std::string_view name;
+        int landmark, playing, total;
+        std::string_view partner;
+        std::vector<std::string> atStart, atEnd;
+        int seasons;
+    };
+    const Case cases[] = {
+        {"second episode of the tutorial", 23, 1, 4, "nolan", {"24"}, {"24"}, 0},
+        {"first episode of the tutorial", 20, 1, 4, "", {}, {"21"}, 0},
+        {"the season's last episode", 30, 1, 1, "nolan", {}, {}, 1},
+        {"the last episode without a partner", 30, 1, 1, "", {}, {}, 0},
+        {"the last episode played again", 30, 2, 1, "nolan", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        analytics->events.clear();
+        game->SetFTUE_Landmark(c.landmark);
+        game->SetPlayingEpisode(c.playing);
+        game->PartnerSet(BOOK, c.partner);
+        catalogue->GetBook()->currentEpisode = 1;
+        catalogue->GetBook()->episodesTotal = c.total;
+        OpenStory();
+        EXPECT_EQ(FirstTimeSteps(), c.atStart);
+        Seconds(0.7);
+        EXPECT_EQ(Leaving(), Constants::SCENE_LIBRARY);
+        EXPECT_EQ(FirstTimeSteps(), c.atEnd);
+        EXPECT_EQ(Count("season_completed"), c.seasons);
+        engine::Destroy(canvas->GetObject());
+        ScreenLoader::CloseNow();
+        Frames(1);
+    }
 }
 
 TEST_F(EpisodeTest, PushedBranchesComeBackWhenPoppedOrWhenTheyEnd) {
@@ -217,6 +327,26 @@ TEST_F(EpisodeTest, PushedBranchesComeBackWhenPoppedOrWhenTheyEnd) {
     EXPECT_TRUE(Logged("pushNetwork: no node to go to"));
     EXPECT_TRUE(Logged("End Node: PopNetwork"));
     EXPECT_TRUE(Logged("DIALOG COMPLETE"));
+    engine::Destroy(canvas->GetObject());
+    ScreenLoader::CloseNow();
+    Frames(1);
+
+    // A branch that goes on in the node it was pushed from ends the episode where that node ends.
+    AddScript(R"(=== S05_E002
+if not $s05002_back
+  set $s05002_back = true
+  @ pushNetwork Side
+end
+@ reached after
+=== Side
+@ reached side
+-> S05_E002
+)",
+              2);
+    reached.clear();
+    NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, 2);
+    OpenStory();
+    EXPECT_EQ(reached, (std::vector<std::string>{"side", "after"}));
 }
 
 TEST_F(EpisodeTest, TheEndSavesEverythingAndAdvancesOnlyTheEpisodeBeingPlayed) {
@@ -241,6 +371,7 @@ set $scratch = 1
         OpenStory();
         EXPECT_TRUE(reached.empty());
         EXPECT_TRUE(Logged("EXIT Command"));
+        EXPECT_EQ(Count("episode_start"), 1);
         EXPECT_EQ(game->PlayingEpisode(), c.playingAfter);
         EXPECT_EQ(Count("episode_completed"), c.completed);
         EXPECT_TRUE(Logged("Save game: "));
@@ -262,11 +393,17 @@ TEST_F(EpisodeTest, InQAModeTheEndCountsNothingAndGoesHomeAtOnce) {
     AddScript("=== S05_E001\nset $s05001_seen = true\n");
     NarrativeCanvas::sharedParams.SetQA_Mode();
     game->SetPlayingEpisode(1);
+    RunnerLibrary::PreviewOnArrival() = std::string(BOOK);
     OpenStory();
     EXPECT_TRUE(Logged("DIALOG COMPLETE"));
     EXPECT_TRUE(Logged("Going Back to Library (QA Mode)"));
+    // The start still ends as usual, but leaves the overlay taking the player home to the home scene.
+    EXPECT_EQ(Count("episode_start"), 1);
+    EXPECT_EQ(preferences.GetString(Constants::PREFS_LAST_PLAYED_BOOK), BOOK);
+    Frames(2);
     EXPECT_EQ(Leaving(), Constants::SCENE_LIBRARY);
     EXPECT_TRUE(ScreenLoader::IsOpen()->manualFadeOut);
+    EXPECT_EQ(RunnerLibrary::PreviewOnArrival(), std::nullopt);
     EXPECT_EQ(game->PlayingEpisode(), 1);
     EXPECT_EQ(Count("episode_completed"), 0);
     EXPECT_EQ(SeenEpisodes(), 0);
@@ -298,6 +435,7 @@ TEST_F(EpisodeTest, AnEpisodeThatCannotPlayEndsAtHomeWithNothingLost) {
     struct Case {
         std::string_view name, script, info;
         bool bookInfo = true;
+        std::string_view module = {};
     };
     const Case cases[] = {
         {"no script", "", "Books/BooksData/sunvara_5/Narrative/Narrative_S05_E001"},
@@ -305,6 +443,10 @@ TEST_F(EpisodeTest, AnEpisodeThatCannotPlayEndsAtHomeWithNothingLost) {
         {"no start node", "=== Other\n@ reached other\n", ""},
         {"missing function", "=== S05_E001\n@ reached start\n@ delayMS 10\nset $s05001_x = nowhere(1)\n", ""},
         {"no book information", "=== S05_E001\n@ reached start\n", "sunvara_5", false},
+        {"a command that throws", "=== S05_E001\n@ delayMS 10\n@ broken\n", "sunvara_5 broken command"},
+        {"missing function after a wait", "=== S05_E001\n@ wait 0.01\nset $s05001_x = nowhere(1)\n", "nowhere"},
+        {"a module with the episode's node", "=== S05_E001\n@ reached start\n",
+         "This program already contains a node named S05_E001", true, "=== S05_E001\n@ reached module\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +462,11 @@ TEST_F(EpisodeTest, AnEpisodeThatCannotPlayEndsAtHomeWithNothingLost) {
         }
         std::filesystem::remove(ContentFolder() / "Books/BooksData/sunvara_5/sunvara_5.json");
         if (c.bookInfo) {
-            AddContent("Books/BooksData/sunvara_5/sunvara_5.json", R"({"tag": "s5"})");
+            AddContent("Books/BooksData/sunvara_5/sunvara_5.json",
+                       c.module.empty() ? R"({"tag": "s5"})" : R"({"tag": "s5", "modules": ["Clash"]})");
+        }
+        if (!c.module.empty()) {
+            AddModule("Clash", c.module);
         }
         catalogue->ResetBooksCache();
         OpenStory();
@@ -451,6 +597,21 @@ TEST_F(EpisodeTest, TheVocabularyIsRegisteredInItsOrderWithItsKinds) {
             EXPECT_EQ(function->paramCount, found->count) << entry.name;
             EXPECT_EQ(entry.argumentCount, found->count) << entry.name;
         }
+    }
+
+    // The runner holds exactly the listed names: a second handler for one of its commands is refused, a name left
+    // out is free.
+    for (const Name& name : all) {
+        SCOPED_TRACE(name.name);
+        const bool listed =
+            std::ranges::find(registered, name.name, &NarrativeCanvas::VocabularyEntry::name) != registered.end();
+        if (name.kind == F) {
+            EXPECT_EQ(runner->GetDialogue().library.FindFunction(name.name) != nullptr, listed);
+            continue;
+        }
+        const std::string refused = "Cannot add a command handler for " + std::string(name.name) + ":";
+        runner->AddCommandHandler(std::string(name.name), dialogue::DialogueRunner::CommandHandler([](const auto&) {}));
+        EXPECT_EQ(Logged(refused), listed);
     }
 }
 

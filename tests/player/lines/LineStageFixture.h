@@ -1,12 +1,14 @@
 // A story stage for the line tests: the story player with its dialogue runner and episode variables, the player's,
 // narrator's and text-message slots, two cast places, three off-screen voices and a top bar of portraits, each
-// slot with its speech panel, text, name label and continue marker, and small cast avatars that really walk in.
+// slot with its speech panel (talk and thought bubbles), text, name label and continue marker, and small cast
+// avatars that really walk in.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/DialogueRunner.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
@@ -59,7 +61,10 @@ protected:
         NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, EPISODE);
     }
 
-    ~LineStageTest() override { world.GetTime().timeScale = 1; }
+    ~LineStageTest() override {
+        ScreenLoader::CloseNow();
+        world.GetTime().timeScale = 1;
+    }
 
     NarrativeDialogGroup& Slot(std::string_view name) {
         engine::Object& object = engine::Object::Create(std::string(name), &canvasObject);
@@ -71,7 +76,11 @@ protected:
         slot.text = &engine::Object::Create("Text", &panel).AddComponent<engine::ui::Text>();
         slot.continueItem = &engine::Object::Create("Continue", &panel);
         slot.continueItem->SetActive(false);
+        slot.talkBubble = &engine::Object::Create("Talk", &panel);
+        slot.thinkBubble = &engine::Object::Create("Think", &panel);
+        slot.thinkBubble->SetActive(false);
         slot.nameGroup = &engine::Object::Create("Name", &panel);
+        slot.labelName = &engine::Object::Create("Label", slot.nameGroup.Get()).AddComponent<engine::ui::Text>();
         slot.avatarRoot = &engine::Object::Create("Avatar", &root);
         slot.affinityRoot = &engine::Object::Create("Affinity", &root);
         slot.startPos = 600;

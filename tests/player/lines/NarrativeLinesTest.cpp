@@ -1,6 +1,8 @@
 #include "avatars/skeletal/AvatarMarovan.h"
+#include "core/config/Constants.h"
 #include "core/localisation/Language.h"
 #include "sdk/Services.h"
+#include "story/stage/NarrativeOption.h"
 #include "tests/player/lines/LineStageFixture.h"
 #include "tests/services/fronts/FakeServices.h"
 
@@ -43,6 +45,9 @@ TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
         std::string text;
         NarrativeDialogGroup* slot;
         std::string shown;
+        bool named = true;
+        bool thinking = false;
+        std::string label = "";  // the name an off-screen voice shows
     } cases[] = {
         {"The sun sets over the pool.", canvas->groupNarrator.Get(), "The sun sets over the pool."},
         {"ella_happy:  Look:the stars : all of them ", canvas->groupMarovans[0].Get(), "Look: the stars: all of them"},
@@ -52,17 +57,38 @@ TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
         {"narrator: Later.", canvas->groupNarrator.Get(), "Later."},
         {"Old Man: Welcome: all", canvas->groupNarrator.Get(), "Old Man: Welcome: all"},
         {":) A smile", canvas->groupNarrator.Get(), ":) A smile"},
-        {"rosa_outscreenleft: Over here!", canvas->groupOutscreens[2].Get(), "Over here!"},
+        {"rosa_outscreenleft: Over here!", canvas->groupOutscreens[2].Get(), "Over here!", true, false, "Rosa"},
+        {"ella_thinking: Hmm.", canvas->groupMarovans[0].Get(), "Hmm.", true, true},
+        {"ella_noname: Who?", canvas->groupMarovans[0].Get(), "Who?", false},
+        {"ella: Back.", canvas->groupMarovans[0].Get(), "Back."},
+        {"tobin_outscreencenter: Here.", canvas->groupOutscreens[1].Get(), "Here.", true, false, "Tobin"},
+        {"mia_outscreen: There.", canvas->groupOutscreens[0].Get(), "There.", true, false, "Mia"},
     };
+    std::vector<MarovanPtr> records;
+    for (const std::string_view key : CAST) {
+        records.push_back(std::make_shared<MarovanDefinition>());
+        records.back()->name = std::string(key);
+    }
+    cast.AddAvatarList(&records, "cast");
     std::vector<std::string> texts;
     for (const auto& test : cases) {
         texts.push_back(test.text);
     }
     Play(texts);
+    const NarrativeDialogGroup* previous = nullptr;
     for (const auto& test : cases) {
         WaitForReveal();
         EXPECT_EQ(canvas->currentGroup.Get(), test.slot) << test.text;
         EXPECT_EQ(Shown(), test.shown) << test.text;
+        EXPECT_EQ(test.slot->nameGroup->ActiveSelf(), test.named) << test.text;
+        EXPECT_EQ(test.slot->IsShowingThinkingBubble(), test.thinking) << test.text;
+        if (!test.label.empty()) {
+            EXPECT_EQ(test.slot->labelName->GetText(), test.label) << test.text;
+        }
+        if (previous != nullptr && previous != test.slot) {
+            EXPECT_FALSE(previous->textRoot->ActiveSelf()) << "the one who spoke before, at " << test.text;
+        }
+        previous = test.slot;
         TapThrough();
     }
     EXPECT_FALSE(runner->IsDialogueRunning);
@@ -110,6 +136,44 @@ TEST_F(LinesTest, ATapDuringANewcomersEntranceNeverSkipsTheLine) {
     TapThrough();
     WaitForReveal();
     EXPECT_EQ(Shown(), "Four.");
+}
+
+TEST_F(LinesTest, AScriptErrorAfterALineEndsTheVisitAtHome) {
+    sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
+    const auto& analytics = static_cast<RecordingAnalytics&>(*sdk::GetServices().analytics);
+    using enum dialogue::OpCode;
+    using dialogue::testing::S;
+    WriteEpisode({{RunLine, {S("l0")}}, {PushFloat, {0.f}}, {CallFunc, {S("nowhere")}}, {Stop}},
+                 "id,text\nl0,\"you: hello\"\n");
+    TapThrough();
+    std::vector<std::string> developerLogs;
+    for (const auto& event : analytics.events) {
+        if (event.name == "developer_log") {
+            developerLogs.push_back(event.Text("tag"));
+        }
+    }
+    EXPECT_EQ(developerLogs, std::vector<std::string>{"error_loading_narrative"});
+    const ScreenLoader* loader = ScreenLoader::IsOpen();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->sceneName, Constants::SCENE_LIBRARY);
+}
+
+TEST_F(LinesTest, AnAnswerThatGoesOnToTheNextOptionSetKeepsItsButtons) {
+    Frames(1);
+    int answered = -1;
+    // The answer goes on at once, as the runner does, to a set that puts up its first button.
+    canvas->OnLineUpdate(
+        "me: Yes.",
+        [this, &answered](int index) {
+            answered = index;
+            canvas->waitingForOptionSelection = true;
+            canvas->optionsButtons[0]->GetObject().SetActive(true);
+        },
+        0);
+    WaitForReveal();
+    EXPECT_EQ(answered, 0);
+    EXPECT_TRUE(canvas->waitingForOptionSelection);
+    EXPECT_TRUE(canvas->optionsButtons[0]->GetObject().ActiveSelf());
 }
 
 TEST_F(LinesTest, ALineWithoutTextIsShownEmptyWithAWarningAndRecorded) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
+#include "core/config/Constants.h"
 #include "core/profile/Game.h"
+#include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/DialogueRunner.h"
 #include "dialogue/runner/VariableStorageBehaviour.h"
 #include "engine/motion/Animator.h"
@@ -19,7 +21,9 @@
 #include "sdk/Services.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
+#include "story/vars/NarrativeVarsRAM.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/player/StoryEpisode.h"
 #include "tests/services/fronts/FakeServices.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
@@ -40,8 +44,12 @@ public:
     std::map<std::string, dialogue::Value> values;
 };
 
-// The story player on a stage that the test sets up itself, in place of an episode's.
+// The story player on a stage that the test sets up itself, in place of an episode's; it starts its episode only
+// when asked to.
 class StageCanvas : public NarrativeCanvas {
+public:
+    void StartEpisode() { NarrativeCanvas::Start(); }
+
 protected:
     void Start() override {}
 };
@@ -93,6 +101,7 @@ protected:
         canvas->runtimeProgress.RegisterCommands_RuntimeProgress({std::string(BOOK), 5, 23}, "Scripts/E23", "MD5");
         Frames(1);
     }
+    ~ChoicesTest() override { ScreenLoader::CloseNow(); }
 
     void MakeStage(engine::Object& stage) {
         const auto choiceButton = assets.LoadTemplate(NarrativeCanvas::OPTION_TEMPLATE);
@@ -120,13 +129,23 @@ protected:
         const story::CompiledStory story = story::CompileStory(script, "choices.story");
         // A fresh runner each time: the tables hold each line once.
         runner->ResetAll();
+        AddReachedHandler();
+        runner->Add(story::MakeScriptAsset(story, "en"));
+        runner->StartDialogue("Start");
+    }
+    // The script as the episode's own, started by the story player as in the game: with the story's vocabulary.
+    void PlayEpisode(std::string_view script) {
+        AddStoryEpisode(game->GetObject(), content, 5, 23, script);
+        canvas->varsRAM = &runner->GetObject().AddComponent<NarrativeVarsRAM>();
+        AddReachedHandler();
+        static_cast<StageCanvas*>(canvas)->StartEpisode();
+    }
+    void AddReachedHandler() {
         runner->AddCommandHandler("reached", dialogue::DialogueRunner::BlockingCommandHandler(
                                                  [this](const std::vector<std::string>& words, auto done) {
                                                      reached.push_back(words.empty() ? "" : words.front());
                                                      goOn = std::move(done);
                                                  }));
-        runner->Add(story::MakeScriptAsset(story, "en"));
-        runner->StartDialogue("Start");
     }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     NarrativeOption& Button(int i) { return *canvas->optionsButtons[static_cast<std::size_t>(i)]; }
@@ -170,6 +189,7 @@ protected:
         return names;
     }
 
+    const ContentWriter content = [this](std::string_view path, std::string_view bytes) { AddContent(path, bytes); };
     RecordingAnalytics* analytics = nullptr;
     ScriptedAttribution* attribution = nullptr;
     Game* game = nullptr;
@@ -198,6 +218,7 @@ TEST_F(ChoicesTest, ButtonsComeInOneByOneAndAnswerOnlyOnceAllAreShown) {
     for (const Case& c : {Case{3, 0.15, false}, Case{4, 0.075, false}, Case{5, 0.075, true}}) {
         SCOPED_TRACE(c.options);
         player->textRoot->SetActive(true);
+        player->thinkBubble->SetActive(true);
         player->continueItem->SetActive(true);
         canvas->clickScreen->SetActive(true);
         Play(Options(c.options));
@@ -206,6 +227,7 @@ TEST_F(ChoicesTest, ButtonsComeInOneByOneAndAnswerOnlyOnceAllAreShown) {
         EXPECT_FALSE(player->continueItem->ActiveSelf());
         EXPECT_FALSE(canvas->clickScreen->ActiveSelf());
         EXPECT_EQ(player->textRoot->ActiveSelf(), !c.coversPlayerText);
+        EXPECT_EQ(player->thinkBubble->ActiveSelf(), !c.coversPlayerText);
         for (int i = 1; i < c.options; ++i) {
             Seconds(c.stagger - 2 * FRAME);
             EXPECT_EQ(ShownCount(), i) << "before button " << i;
@@ -235,31 +257,56 @@ TEST_F(ChoicesTest, OptionsBeyondTheButtonsAreLeftOutWithAnError) {
 }
 
 TEST_F(ChoicesTest, TheRunnerGoesOnAlongTheChosenBranchAfterTheExit) {
-    Play(
-        "=== Start\nchoose\n  - Kiss him\n      @ reached kiss\n  - you_thinking_sad: Walk away\n"
-        "      @ reached walk\nend\n");
-    Seconds(0.2);
-    Button(1).Button()->Click();
-    EXPECT_FALSE(Button(1).Button()->IsInteractable()) << "a choice is made once";
-    EXPECT_EQ(Button(1).GetComponent<engine::motion::Animator>()->GetBool("Select"), true);
-    EXPECT_EQ(Button(0).GetComponent<engine::motion::Animator>()->GetBool("Discard"), true);
-    EXPECT_EQ(player->expressions, (std::vector<std::string>{"sad thinking"}));
-    EXPECT_FALSE(player->textRoot->ActiveSelf());
-    Seconds(1.25 - 2 * FRAME);
-    EXPECT_TRUE(reached.empty());
-    EXPECT_TRUE(canvas->waitingForOptionSelection);
-    EXPECT_EQ(ShownCount(), 2);
-    Seconds(3 * FRAME);
-    EXPECT_EQ(reached, (std::vector<std::string>{"walk"}));
-    EXPECT_FALSE(canvas->waitingForOptionSelection);
-    EXPECT_EQ(ShownCount(), 0);
+    struct Case {
+        int chosen;
+        const char* branch;
+        const char* expression;  // the player's, from the option's tag; "idle" without one
+        const char* label;       // as the button showed it
+    };
+    for (const Case& c : {Case{1, "walk", "sad thinking", " Walk away"}, Case{0, "kiss", "idle", "Kiss him"}}) {
+        SCOPED_TRACE(c.branch);
+        player->expressions.clear();
+        reached.clear();
+        Play(
+            "=== Start\nchoose\n  - Kiss him\n      @ reached kiss\n  - you_thinking_sad: Walk away\n"
+            "      @ reached walk\nend\n");
+        Seconds(0.2);
+        Button(c.chosen).Button()->Click();
+        EXPECT_FALSE(Button(c.chosen).Button()->IsInteractable()) << "a choice is made once";
+        EXPECT_EQ(Button(c.chosen).GetComponent<engine::motion::Animator>()->GetBool("Select"), true);
+        EXPECT_EQ(Button(1 - c.chosen).GetComponent<engine::motion::Animator>()->GetBool("Discard"), true);
+        EXPECT_EQ(player->expressions, (std::vector<std::string>{c.expression}));
+        EXPECT_FALSE(player->textRoot->ActiveSelf());
+        Seconds(1.25 - 2 * FRAME);
+        EXPECT_TRUE(reached.empty());
+        EXPECT_TRUE(canvas->waitingForOptionSelection);
+        EXPECT_EQ(ShownCount(), 2);
+        Seconds(3 * FRAME);
+        EXPECT_EQ(reached, (std::vector<std::string>{c.branch}));
+        EXPECT_FALSE(canvas->waitingForOptionSelection);
+        EXPECT_EQ(ShownCount(), 0);
 
-    // The choice is the autosave's last step, with the words the button showed.
-    const auto saved = RuntimeProgress::GetAutosave(BOOK);
-    ASSERT_TRUE(saved);
-    ASSERT_FALSE(saved->VM.empty());
-    EXPECT_EQ(saved->VM.back().option, 1);
-    EXPECT_EQ(saved->VM.back().tag, " Walk away");
+        // The choice is the autosave's last step, with the words the button showed.
+        const auto saved = RuntimeProgress::GetAutosave(BOOK);
+        ASSERT_TRUE(saved);
+        ASSERT_FALSE(saved->VM.empty());
+        EXPECT_EQ(saved->VM.back().option, c.chosen);
+        EXPECT_EQ(saved->VM.back().tag, c.label);
+        runner->Stop();
+    }
+}
+
+TEST_F(ChoicesTest, AScriptErrorInTheChosenBranchEndsTheVisitAtHome) {
+    Play("=== Start\nchoose\n  - a\n      set $x = nowhere(1)\n      @ reached after\nend\n");
+    Seconds(0.2);
+    Choose(0);
+    EXPECT_TRUE(reached.empty());
+    const auto logs = Events("developer_log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].at("tag"), "error_loading_narrative");
+    const ScreenLoader* loader = ScreenLoader::IsOpen();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->sceneName, Constants::SCENE_LIBRARY);
 }
 
 TEST_F(ChoicesTest, OptionSetsAreCountedWithinEachNode) {
@@ -331,11 +378,15 @@ TEST_F(ChoicesTest, WithoutAnIdentifierOnlyTheAnalyticsEventIsSent) {
 
 TEST_F(ChoicesTest, AVillaOptionSetShowsAsButtonsMeanwhile) {
     canvas->openVilla = true;
-    Play(Options(2));
-    Seconds(0.2);
-    EXPECT_EQ(ShownCount(), 2);
+    Play("=== Start\nchoose\n  - &Pool\n  - *&Beach\n      @ reached beach\n  - Sand & sea\nend\n");
+    Seconds(0.5);
+    EXPECT_EQ(ShownCount(), 3);
+    // The important mark means something only on the map.
+    EXPECT_EQ(Button(0).Text->GetText(), "Pool");
+    EXPECT_EQ(Button(1).Text->GetText(), "Beach");
+    EXPECT_EQ(Button(2).Text->GetText(), "Sand & sea");
     Choose(1);
-    EXPECT_EQ(reached, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"beach"}));
     EXPECT_FALSE(canvas->openVilla) << "the villa mode lasts one option set";
     EXPECT_EQ(Events("selectChoice").size(), 1u);
 }
@@ -368,14 +419,22 @@ TEST_F(ChoicesTest, PremiumOptionsTakeTheirPriceAndTierFromTheQueue) {
     }
     EXPECT_TRUE(Button(4).IsPurchasingTryOutfit());
     EXPECT_TRUE(canvas->currentOptionPrices->empty());
+
+    // What was bought before is chosen again for nothing.
+    Choose(1);
+    EXPECT_EQ(game->Gems(), 30);
+    ASSERT_EQ(Events("selectChoice").size(), 1u);
+    EXPECT_EQ(Events("selectChoice")[0].at("gems"), "0");
+    EXPECT_EQ(AttributionEvents(), (std::vector<std::string>{"choice_selected S05_V02_E03_CHOICE00002_date"}));
 }
 
 TEST_F(ChoicesTest, APremiumChoiceIsPaidRememberedAndReported) {
-    canvas->currentOptionGroup = "kiss";
     std::function<void()> closeStore;
     Game::GetOutlets().showStore = [&](std::function<void()> onClose) { closeStore = std::move(onClose); };
     game->SetGems(5);
-    Play("=== Start\nchoose\n  - Leave\n      @ reached leave\n  - * Kiss\n      @ reached kiss\nend\n");
+    PlayEpisode(
+        "=== S05_E023\n@ optionGroup kiss\n@ optionPrices A\nchoose\n  - Leave\n      @ reached leave\n"
+        "  - * Kiss\n      @ reached kiss\nend\n");
     Seconds(0.2);
 
     // Too few gems, and still too few when the store closes: the options stay up to choose again.
@@ -395,16 +454,16 @@ TEST_F(ChoicesTest, APremiumChoiceIsPaidRememberedAndReported) {
     closeStore();
     Seconds(1.3);
     EXPECT_EQ(reached, (std::vector<std::string>{"kiss"}));
-    EXPECT_EQ(game->Gems(), 40 - 17);
+    EXPECT_EQ(game->Gems(), 40 - 25);
     EXPECT_TRUE(game->HasPurchasedOption(BOOK, NarrativeCanvas::sharedParams.volumeID,
                                          NarrativeCanvas::sharedParams.volumeEID, "kiss_1"));
     const auto events = Events("selectChoice");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].at("title"), "Start");
+    EXPECT_EQ(events[0].at("title"), "S05_E023");
     EXPECT_EQ(events[0].at("optionGroup"), "kiss");
     EXPECT_EQ(events[0].at("choice"), "2");
-    EXPECT_EQ(events[0].at("gems"), "17");
-    EXPECT_EQ(AttributionEvents(), (std::vector<std::string>{"spend_gems_choice S05_V02_E03_CHOICE00002_kiss 17",
+    EXPECT_EQ(events[0].at("gems"), "25");
+    EXPECT_EQ(AttributionEvents(), (std::vector<std::string>{"spend_gems_choice S05_V02_E03_CHOICE00002_kiss 25",
                                                              "choice_selected S05_V02_E03_CHOICE00002_kiss"}));
 }
 

@@ -1,0 +1,260 @@
+// The second episode of the default book, played by the story player after the first one: what the first
+// episode left (its choices, the affinities and couples of its cast) is put in the story-variables store as the
+// first episode stores it, the second episode is compiled from its script and played from its start on a stage
+// with the player's slot and the choice buttons, and the lines it shows tell which branches it took.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "avatars/cast/Marovans.h"
+#include "core/app/App.h"
+#include "core/profile/Game.h"
+#include "core/profile/InitialValues.h"
+#include "core/scenes/ScreenLoader.h"
+#include "dialogue/runner/DialogueRunner.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
+#include "player/canvas/NarrativeCanvas.h"
+#include "sdk/Services.h"
+#include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeOption.h"
+#include "story/vars/NarrativeVars.h"
+#include "story/vars/NarrativeVarsRAM.h"
+#include "tests/core/CoreFixture.h"
+#include "tests/player/StoryEpisode.h"
+#include "tests/services/fronts/FakeServices.h"
+
+namespace core::testing {
+namespace {
+
+constexpr std::string_view BOOK = "sunvara_6";
+constexpr int SEASON = 6;
+const std::filesystem::path BOOK_SOURCE =
+    std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/packages/game/sunvara_6/builtin/Books/BooksData/sunvara_6";
+
+std::string ReadSource(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// One way through the first episode, as its choices and its affinity and couple commands store it.
+struct FirstEpisode {
+    bool male;
+    std::string arrival, pool;
+    bool tower;
+    std::string phone, partner;
+
+    // Each choice's affinity change, added up per character as the episode's trait variables hold them.
+    std::map<std::string, int> Affinities() const {
+        std::map<std::string, int> sums;
+        sums["mireille"] += arrival == "charm" ? 1 : arrival == "joke" ? -1 : 0;
+        sums[pool] += 1;
+        sums["ines"] += tower ? -1 : 1;
+        sums["mireille"] += phone == "basket" ? 1 : 0;
+        sums[partner] += 1;
+        return sums;
+    }
+    void Store(NarrativeVars& store) const {
+        const auto set = [&store](const std::string& name, base::Json value) {
+            store.SetEpisodeVar(SEASON, 1, "$s06001_" + name, std::move(value));
+        };
+        set("male", male);
+        set("arrival", arrival);
+        set("pool", pool);
+        set("tower", tower);
+        set("phone", phone);
+        set("partner", partner);
+        set("dario_couple_trait", "ines");
+        set("ines_couple_trait", "dario");
+        set(partner + "_couple_trait", "player");
+        for (const auto& [who, sum] : Affinities()) {
+            if (sum != 0) {
+                set(who + "_affinity_trait", sum);
+            }
+        }
+    }
+};
+
+class EpisodeTwoTest : public CoreTest {
+protected:
+    EpisodeTwoTest() {
+        assets.Mount(std::make_shared<engine::FolderSource>(
+            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
+        std::vector<std::string> errors;
+        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
+        InitialValues::LoadJson("{}");
+
+        App::SetBook(std::string(BOOK));
+        engine::Object& root = engine::Object::Create("CoreInstance");
+        game = &root.AddComponent<Game>();
+        game->SetGems(100);
+        game->PlayerNameSet(std::string(BOOK), "Robin");
+        store = &root.AddComponent<NarrativeVars>();
+        root.AddComponent<Marovans>();
+        AddStoryEpisode(root, content, SEASON, 2, ReadSource(BOOK_SOURCE / "Narrative/Narrative_S06_E002.story"));
+        // The book's own information file, for its cast.
+        AddContent("Books/BooksData/sunvara_6/sunvara_6.json", ReadSource(BOOK_SOURCE / "sunvara_6.json"));
+        NarrativeCanvas::sharedParams = {};
+        NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, 2);
+    }
+    ~EpisodeTwoTest() override { ScreenLoader::CloseNow(); }
+
+    // The story scene with the player's slot and the choice buttons; the lines continue by themselves.
+    void OpenStory() {
+        engine::Object& stage = engine::Object::Create("NarrativeCanvas");
+        engine::Object& runnerObject = engine::Object::Create("Runner", &stage);
+        vars = &runnerObject.AddComponent<NarrativeVarsRAM>();
+        auto& runner = runnerObject.AddComponent<dialogue::DialogueRunner>();
+        runner.startAutomatically = false;
+        runner.variableStorage = vars;
+        canvas = &stage.AddComponent<NarrativeCanvas>();
+        canvas->varsRAM = vars;
+        canvas->debugAutoClick = true;
+        canvas->optionsRoot = &engine::Object::Create("Options", &stage);
+        engine::Object& slot = engine::Object::Create("Player", &stage);
+        auto& player = slot.AddComponent<NarrativeDialogGroup>();
+        player.textRoot = &engine::Object::Create("Text", &slot);
+        player.talkBubble = &engine::Object::Create("Talk", player.textRoot.Get());
+        player.thinkBubble = &engine::Object::Create("Think", player.textRoot.Get());
+        player.continueItem = &engine::Object::Create("Continue", &slot);
+        canvas->groupPlayer = &player;
+        canvas->currentGroup = &player;
+        canvas->clickScreen = &engine::Object::Create("ClickScreen", &stage);
+        runner.dialogueUI = canvas;
+        Frames(1);
+    }
+
+    bool Choosing() const { return canvas->waitingForOptionSelection; }
+    // Plays on until the next choice is up, or for at most a minute of the story.
+    void PlayToChoice() {
+        for (int frame = 0; frame < 60 * 60 && !Choosing(); ++frame) {
+            Frames(1);
+        }
+        Frames(30);  // the buttons come in one by one
+    }
+    void Choose(int option) {
+        PlayToChoice();
+        ASSERT_TRUE(Choosing()) << Shown();
+        canvas->optionsButtons[static_cast<std::size_t>(option)]->Button()->Click();
+        Frames(80);
+    }
+
+    // Every line and choice the episode has shown, as its autosave records them, one a line, completed as the
+    // story player completes a line's text (story variables, then the player's form); the variables that the
+    // lines insert keep their values once set.
+    std::string Shown() const {
+        std::string shown;
+        if (canvas->runtimeProgress.runtimeSave) {
+            for (const auto& step : canvas->runtimeProgress.runtimeSave->VM) {
+                shown += canvas->GetTextByGenre(canvas->ReplaceVars(step.tag, false)) + "\n";
+            }
+        }
+        return shown;
+    }
+    std::string Stored(std::string_view name) const {
+        const base::Json* value = store->GetSeasonVar(SEASON)->GetEpisode(2).var.Find(name);
+        return value != nullptr ? value->Dump() : "none";
+    }
+
+    const ContentWriter content = [this](std::string_view path, std::string_view bytes) { AddContent(path, bytes); };
+    Game* game = nullptr;
+    NarrativeVars* store = nullptr;
+    NarrativeVarsRAM* vars = nullptr;
+    NarrativeCanvas* canvas = nullptr;
+};
+
+TEST_F(EpisodeTwoTest, TheSecondEpisodeFollowsTheFirstEpisodesChoicesAndItsCast) {
+    struct Case {
+        const char* name;
+        FirstEpisode first;
+        std::vector<int> choices;           // the door, the dessert, the eighth chair
+        std::vector<std::string> shown;     // lines that only this way through shows
+        std::vector<std::string> notShown;  // lines of the other branches
+        std::map<std::string, std::string> stored;
+        bool paid;  // the premium dessert
+    };
+    const std::vector<Case> cases = {
+        // Mireille likes the player best, Ines lost the tower, the partner is outgoing, Soraya beats Lucan.
+        {"tower and Mireille",
+         {true, "charm", "soraya", true, "basket", "mireille"},
+         {0, 1, 1},
+         {"tower balcony", "place card, Mr Robin", "Unknown number. I labelled it Unknown.",
+          "Mireille has saved you a seat", "drafted an appeal", "charming before coffee", "the hat drew us as a pair",
+          "list of the lists", "negotiate oven time", "Slice a melon", "If the ghost sits down",
+          "A melon! Honest food.", "pour O a glass of water", "locked the wrong one"},
+         {"water heater hums", "sunglasses case", "Sit by me", "barbecue"},
+         {{"$s06002_door", R"("locked")"},
+          {"$s06002_favourite", R"("mireille")"},
+          {"$s06002_dessert", R"("melon")"},
+          {"$s06002_chair", R"("empty")"},
+          {"$s06002_mireille_affinity_trait", "2"}},
+         false},
+        // Tobin likes the player best, Ines kept the tower, the partner is quiet, Soraya and Lucan tie.
+        {"box room and Tobin",
+         {false, "joke", "tobin", false, "pocket", "tobin"},
+         {1, 2, 2},
+         {"water heater hums", "place card, Ms Robin", "sunglasses case", "I oiled it", "Tobin has saved you a seat",
+          "Sit by me", "no surprises today", "Brought the hammer", "barbecue", "price sticker", "not scared of ghosts",
+          "bakery by the harbour", "Slip the place card", "oiled the gate at one in the morning"},
+         {"tower balcony", "drafted an appeal", "negotiate oven time"},
+         {{"$s06002_door", R"("peek")"},
+          {"$s06002_favourite", R"("tobin")"},
+          {"$s06002_dessert", R"("village")"},
+          {"$s06002_chair", R"("card")"}},
+         false},
+        // The premium tart with a quiet partner who is the favourite; Dario is jealous of its praise.
+        {"the tart with Soraya",
+         {true, "letter", "soraya", true, "basket", "soraya"},
+         {2, 0, 0},
+         {"Y what?", "Soraya has saved you a seat", "Two letters from O", "read the recipe twice", "barbecue",
+          "smelling of lemons and victory", "This is my tart", "writing your names down", "If the ghost sits down",
+          "Sit in O's chair", "texted me a menu"},
+         {"Rule three, I cook alone", "Honest food"},
+         {{"$s06002_door", R"("reply")"},
+          {"$s06002_favourite", R"("soraya")"},
+          {"$s06002_dessert", R"("tart")"},
+          {"$s06002_chair", R"("sit")"},
+          {"$s06002_soraya_affinity_trait", "2"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->Reset();
+        game->SetGems(100);
+        c.first.Store(*store);
+        OpenStory();
+        for (int option : c.choices) {
+            Choose(option);
+        }
+        for (int frame = 0; frame < 60 * 60 && ScreenLoader::IsOpen() == nullptr; ++frame) {
+            Frames(1);
+        }
+        const std::string shown = Shown();
+        for (const std::string& line : c.shown) {
+            EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+        }
+        for (const std::string& line : c.notShown) {
+            EXPECT_EQ(shown.find(line), std::string::npos) << line;
+        }
+        EXPECT_NE(shown.find("The fish, as fish do, says nothing."), std::string::npos) << "played to the end";
+        for (const auto& [name, value] : c.stored) {
+            EXPECT_EQ(Stored(name), value) << name;
+        }
+        EXPECT_EQ(game->Gems() < 100, c.paid);
+        engine::Destroy(canvas->GetObject());
+        ScreenLoader::CloseNow();
+        Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace core::testing
