@@ -155,10 +155,13 @@ public:
         if (canvas == nullptr) {
             return;
         }
+        if (!canvas->waitingForOptionSelection) {
+            framesOnChoice = 0;
+        }
+        // The buttons take one tap: a chosen one only shows its exit until the story goes on.
         core::NarrativeOption* first = canvas->GetOption(0);
         if (canvas->waitingForOptionSelection && first != nullptr && first->GetObject().ActiveInHierarchy()) {
-            if (++framesOnChoice >= FRAMES_BEFORE_CHOOSING) {
-                framesOnChoice = 0;
+            if (++framesOnChoice == FRAMES_BEFORE_CHOOSING) {
                 canvas->OnSelectionClick(0, "");
             }
             return;
