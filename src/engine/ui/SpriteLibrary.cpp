@@ -253,13 +253,23 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
         return;
     }
     // Only the decoding leaves this thread: the content sources are read here, as everywhere else.
-    reading.emplace(*picture, std::async(std::launch::async, [bytes = std::move(*bytes)] {
-        std::string error;
-        auto image = render::DecodeImage(std::as_bytes(std::span(bytes.data(), bytes.size())), error);
-        // A failed decoding leaves its error text in this thread's storage, which SDL frees only for its own threads.
-        SDL_TLSCleanup();
-        return image;
-    }));
+    reading.emplace(*picture, ReadAhead{std::async(std::launch::async,
+                                                   [bytes = std::move(*bytes)] {
+                                                       std::string error;
+                                                       auto image = render::DecodeImage(
+                                                           std::as_bytes(std::span(bytes.data(), bytes.size())), error);
+                                                       // A failed decoding leaves its error text in this thread's
+                                                       // storage, which SDL frees only for its own threads.
+                                                       SDL_TLSCleanup();
+                                                       return image;
+                                                   }),
+                                        frames});
+}
+
+void SpriteLibrary::EndFrame() {
+    keptThisFrame.clear();
+    ++frames;
+    std::erase_if(reading, [this](const auto& entry) { return frames - entry.second.frame > READ_AHEAD_FRAMES; });
 }
 
 void SpriteLibrary::Prefetch(const Template& scenery) {
@@ -291,7 +301,7 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
     }
     std::optional<render::Image> image;
     if (auto ahead = reading.find(logical); ahead != reading.end()) {
-        image = ahead->second.get();
+        image = ahead->second.image.get();
         reading.erase(ahead);
     }
     std::string error;

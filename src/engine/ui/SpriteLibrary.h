@@ -59,8 +59,10 @@ public:
     void Prefetch(std::string_view logical);
     // The same for every sprite a template's objects name in a "sprite" field.
     void Prefetch(const Template& scenery);
-    // Lets go of the textures kept for the frame that ends; those no sprite holds are freed.
-    void EndFrame() { keptThisFrame.clear(); }
+    // Lets go of the textures kept for the frame that ends (those no sprite holds are freed), and of pictures read
+    // ahead that nobody asked for within READ_AHEAD_FRAMES.
+    void EndFrame();
+    static constexpr int READ_AHEAD_FRAMES = 600;
 
 private:
     struct AtlasEntry;
@@ -83,8 +85,13 @@ private:
     std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> keptThisFrame;
     std::map<std::string, std::shared_ptr<const Atlas>> atlases;
     std::set<std::string> reported;
-    // Pictures being read ahead, by logical path, until a sprite takes them.
-    std::map<std::string, std::future<std::optional<render::Image>>> reading;
+    // Pictures being read ahead, by logical path, until a sprite takes them; with the frame each was asked in.
+    struct ReadAhead {
+        std::future<std::optional<render::Image>> image;
+        int frame = 0;
+    };
+    std::map<std::string, ReadAhead> reading;
+    int frames = 0;
 };
 
 }  // namespace engine::ui

@@ -152,6 +152,15 @@ TEST_F(SpriteLibraryTest, PicturesReadAheadAreTheOnesShownOnceAndWithTheirTextur
     drawn.EndFrame();
     EXPECT_EQ(drawn.Get("ui/button")->texture->Size(), (PixelSize{4, 2}));
     EXPECT_EQ(drawn.Get("icons/gem")->texture->Size(), (PixelSize{8, 4}));
+
+    // Read ahead and never asked for in time, a picture is let go of: asked for later, it is read as it is then.
+    drawn.EndFrame();
+    drawn.Prefetch(*scenery);
+    WritePicture(root / "icons/atlas-0.png", {16, 8});
+    for (int frame = 0; frame <= SpriteLibrary::READ_AHEAD_FRAMES; ++frame) {
+        drawn.EndFrame();
+    }
+    EXPECT_EQ(drawn.Get("icons/gem")->texture->Size(), (PixelSize{16, 8}));
 }
 
 TEST_F(SpriteLibraryTest, APictureReadAheadThatCannotBeReadIsReportedWhenItIsWanted) {
