@@ -78,8 +78,9 @@ void ExpectEachExpressionHeldFromItsFirstFrame(const std::shared_ptr<const Skele
     }
 }
 
-// The introduction's third shot plays "CTS_LevelIn" once, alone: the figure comes in, moves, and ends in the rest
-// pose with the introduction's knowing face.
+// The introduction's third shot plays "CTS_LevelIn" once, alone and without mixing: the figure starts from where
+// it rests, so that nothing jumps, takes a step, sways and turns, and settles with its bones back at rest but where
+// the step took it, with the introduction's knowing face throughout.
 void ExpectAnEntrance(const std::shared_ptr<const SkeletonData>& data) {
     const engine::skeleton::Animation* entrance = data->FindAnimation("CTS_LevelIn");
     ASSERT_NE(entrance, nullptr);
@@ -92,23 +93,24 @@ void ExpectAnEntrance(const std::shared_ptr<const SkeletonData>& data) {
     const engine::skeleton::Skeleton end = PosedAt(data, "CTS_LevelIn", entrance->duration);
     const int root = data->FindBone("root");
     ASSERT_GE(root, 0);
-    EXPECT_GT(std::abs(start.Bone(root).position.x - rest.Bone(root).position.x), 10) << "it steps in";
-    bool moved = false;
+    EXPECT_GT(std::abs(end.Bone(root).position.x - rest.Bone(root).position.x), 5) << "it steps in";
+    bool swayed = false;
     for (std::size_t bone = 0; bone < data->bones.size(); ++bone) {
+        const std::string& name = data->bones[bone].name;
+        if (name == "brows" || name == "eyes") continue;  // the face's, held from the start
         const int index = static_cast<int>(bone);
-        moved = moved || std::abs(middle.Bone(index).rotation - rest.Bone(index).rotation) > 1;
-        if (data->bones[bone].name == "brows" || data->bones[bone].name == "eyes") continue;
-        EXPECT_NEAR(end.Bone(index).rotation, rest.Bone(index).rotation, 0.01) << data->bones[bone].name;
-        EXPECT_NEAR(end.Bone(index).position.x, rest.Bone(index).position.x, 0.01) << data->bones[bone].name;
-        EXPECT_NEAR(end.Bone(index).position.y, rest.Bone(index).position.y, 0.01) << data->bones[bone].name;
-        EXPECT_NEAR(end.Bone(index).scale.x, rest.Bone(index).scale.x, 0.001) << data->bones[bone].name;
+        swayed = swayed || std::abs(middle.Bone(index).rotation - rest.Bone(index).rotation) > 1;
+        EXPECT_NEAR(start.Bone(index).position.x, rest.Bone(index).position.x, 0.01) << name;
+        EXPECT_NEAR(start.Bone(index).position.y, rest.Bone(index).position.y, 0.01) << name;
+        EXPECT_NEAR(start.Bone(index).rotation, rest.Bone(index).rotation, 0.01) << name;
+        EXPECT_NEAR(start.Bone(index).scale.x, rest.Bone(index).scale.x, 0.001) << name;
+        EXPECT_NEAR(end.Bone(index).rotation, rest.Bone(index).rotation, 0.01) << name;
     }
-    EXPECT_TRUE(moved) << "it sways and turns on the way";
-    for (std::size_t slot = 0; slot < data->slots.size(); ++slot) {
-        if (data->slots[slot].name == "mouth") {
-            EXPECT_EQ(end.Slot(static_cast<int>(slot)).attachment, "mouth_cts_flirty");
-        }
-    }
+    EXPECT_TRUE(swayed) << "it sways and turns on the way";
+    const int mouth = data->FindSlot("mouth");
+    ASSERT_GE(mouth, 0);
+    EXPECT_EQ(start.Slot(mouth).attachment, "mouth_cts_flirty");
+    EXPECT_EQ(end.Slot(mouth).attachment, "mouth_cts_flirty");
 }
 
 std::string Rect(double x, double y, double width, double height) {

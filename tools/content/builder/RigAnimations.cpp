@@ -20,7 +20,9 @@ constexpr double EXPRESSION_LENGTH = 2.4;
 constexpr double STEAM_LENGTH = 3;
 constexpr double STEAM_RISE = 36;
 constexpr double LEVEL_IN_LENGTH = 1.6;
-constexpr double LEVEL_IN_STRIDE = 40;  // units the figure comes in from the side
+constexpr double LEVEL_IN_STRIDE = 14;  // units of the step in, sideways
+constexpr double LEVEL_IN_DIP = 5;      // units the figure sinks with the stride
+constexpr double LEVEL_IN_NEAR = 1.03;  // its scale once it has come nearer
 constexpr const char* LEVEL_IN_FACE = "cts_flirty";
 constexpr std::array LEVEL_IN_BLINK = {1.0};  // once the head has turned
 
@@ -166,22 +168,21 @@ base::Json Angles(std::initializer_list<std::pair<double, double>> keys) {
     return timeline;
 }
 
-// The introduction's entrance: the figure steps in from the side, dipping with the stride and growing a little as
-// it comes near, sways onto one hip while the head turns to the camera with the knowing face, then settles into
-// the rest pose, where it stays once the animation ends. The introduction plays it alone, so it keys the face too.
+// The introduction's entrance, played alone and without mixing, so it starts from the rest pose and keys the
+// introduction's knowing face from its first frame: the figure takes a step in, dipping with the stride and
+// growing a little as it comes near, sways onto one hip while the head turns to the camera, and settles into the
+// rest pose where the step took it, which it holds once the animation ends.
 base::Json LevelIn(const Kit& kit) {
     constexpr double END = LEVEL_IN_LENGTH;
     const base::Json stride = base::Json::Array()
-                                  .Push(Vec(0, -LEVEL_IN_STRIDE, 0))
-                                  .Push(Vec(0.25, -LEVEL_IN_STRIDE * 0.45, -6))
-                                  .Push(Vec(0.5, 2, 0))
-                                  .Push(Vec(0.7, 0, 0))
-                                  .Push(Vec(END, 0, 0));
+                                  .Push(Vec(0, 0, 0))
+                                  .Push(Vec(0.2, LEVEL_IN_STRIDE * 0.45, -LEVEL_IN_DIP))
+                                  .Push(Vec(0.45, LEVEL_IN_STRIDE, 0))
+                                  .Push(Vec(END, LEVEL_IN_STRIDE, 0));
     const base::Json near = base::Json::Array()
-                                .Push(Vec(0, 0.95, 0.95))
-                                .Push(Vec(0.5, 1.01, 1.01))
-                                .Push(Vec(0.7, 1, 1))
-                                .Push(Vec(END, 1, 1));
+                                .Push(Vec(0, 1, 1))
+                                .Push(Vec(0.45, LEVEL_IN_NEAR, LEVEL_IN_NEAR))
+                                .Push(Vec(END, LEVEL_IN_NEAR, LEVEL_IN_NEAR));
     base::Json bones =
         base::Json::Object()
             .Set("root", base::Json::Object().Set("translate", stride).Set("scale", near))
