@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "story/stage/MarovanCTS.h"
@@ -113,6 +114,10 @@ TEST_F(MarovanCTSTest, TheThirdShotsEntrancePlaysForEveryKindOfAvatar) {
         Seconds(0.1);
         EXPECT_FALSE(Logged("CAN'T PLAY ANIM:CTS_LevelIn"));
         if (skeleton != nullptr) {
+            const auto* canvas = intro->canvasRoot->GetComponent<engine::ui::Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_GT(skeleton->SortingOrder(), canvas->SortingOrder())
+                << "the skeleton's own layer comes over the introduction's backdrop";
             const engine::skeleton::TrackEntry* body = skeleton->State().Current(AvatarMarovan::BODY_TRACK);
             ASSERT_TRUE(body && !body->Empty());
             EXPECT_EQ(body->animation->name, "CTS_LevelIn");
