@@ -79,6 +79,12 @@ void AudioManager::PlayMusic(std::string_view name) {
     }
 }
 
+void AudioManager::Stop(std::string_view name) {
+    if (engine::AudioSystem* audio = Device::Audio()) {
+        audio->Stop(name);
+    }
+}
+
 void AudioManager::OnFxChange(bool on) {
     State().fx = on;
     if (engine::AudioSystem* audio = Device::Audio()) {

@@ -19,6 +19,8 @@ public:
     static void Play(std::string_view name);
     // Asking again for the track last asked for does nothing, even when it could not play then.
     static void PlayMusic(std::string_view name);
+    // Stops every sound of that name, whatever the switches say.
+    static void Stop(std::string_view name);
     // The profile's switches changed.
     static void OnFxChange(bool on);
     static void OnMusicChange(bool on);

@@ -9,11 +9,9 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
-#include "core/app/Device.h"
 #include "core/audio/AudioManager.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
@@ -21,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "story/stage/StageCallbacks.h"
 #include "story/stage/TransitionFX.h"
@@ -150,6 +149,11 @@ void MarovanCTS::LoadMarovan() {
         marovanInstance->GetTransform().SetLocalScale({-1, 1, 1});
         marovanInstance->SetDress(marovanDress);
         marovanInstance->RefreshSkin(true);
+        // A skeleton draws in a layer of its own, which must come over the introduction's backdrop; the name and
+        // the title lie in layers above it.
+        if (const auto* canvas = canvasRoot ? canvasRoot->GetComponent<engine::ui::Canvas>() : nullptr) {
+            marovanInstance->SetRenderOrder(canvas->SortingOrder() + 1);
+        }
     }
     const std::string namePath = BookFolder(bookKey) + "/Avatars/Names/" + marovanKey;
     if (!nameGraphic) {
@@ -212,9 +216,7 @@ void MarovanCTS::PlayAnimCTS_Finish() {
 
 void MarovanCTS::Skip() {
     PlayAnimCTS_Finish();
-    if (engine::AudioSystem* audio = Device::Audio()) {
-        audio->Stop(SOUND);
-    }
+    AudioManager::Stop(SOUND);
 }
 
 void MarovanCTS::OnDestroy() {

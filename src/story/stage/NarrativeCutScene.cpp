@@ -94,6 +94,7 @@ void NarrativeCutScene::Fail(std::string_view name, std::string_view reason, con
     if (cutScene) {
         cutScene->onShow = cutScene->onHide = cutScene->onComplete = nullptr;
         cutScene->isFinishing = true;
+        cutScene->calledBack = true;
     }
     if (made) {
         engine::Destroy(*made);
@@ -139,7 +140,7 @@ void NarrativeCutScene::OpenCreation() {
 
 void NarrativeCutScene::OnCreationLoaded() {
     TransitionFX::Stop();
-    GetObject().SetActive(false);
+    Root().SetActive(false);  // the whole cut-scene, not only the part that holds this component
 }
 
 void NarrativeCutScene::OnCreationReturn() {
@@ -160,6 +161,9 @@ engine::Object& NarrativeCutScene::Root() const {
 
 void NarrativeCutScene::OnDestroy() {
     KeepScreenOn(false);
+    if (calledBack) {
+        return;
+    }
     Callback hide = std::move(onHide);
     Callback complete = std::move(onComplete);
     onShow = onHide = onComplete = nullptr;

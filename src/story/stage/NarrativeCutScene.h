@@ -55,6 +55,8 @@ private:
     engine::Object& Root() const;
 
     engine::Ref<engine::Object> instanceRoot;
+    // The failure has called back already: the destruction that follows must not stop another fade.
+    bool calledBack = false;
 };
 
 class CTS_AnimRedirect : public engine::Component {

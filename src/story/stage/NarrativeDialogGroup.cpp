@@ -240,22 +240,27 @@ void NarrativeDialogGroup::OnLineUpdate(bool isMe, bool isNarrator) {
 engine::Routine NarrativeDialogGroup::CR_Goout() {
     ShowTalk(false);
     spawnTS = App::getTime();
+    goingOut = true;
     if (AvatarMarovan* avatar = Avatar()) {
         WalkOff(*avatar, startPos);
         co_await engine::Seconds(EXIT_RELEASE_SECONDS);
     }
-    ReleaseNow();
+    if (goingOut) {
+        // Not released meanwhile: a release since then may have been followed by a new character.
+        ReleaseNow();
+    }
 }
 
 void NarrativeDialogGroup::ReleaseNow() {
     locked = false;
+    goingOut = false;
     if (replacing) {
         // A release ends a swap under way: nobody walks into an emptied slot afterwards.
         StopRoutine(replacing);
         replacing = {};
-        _replacingInCourse.reset();
-        _replacingNextExpression.reset();
     }
+    _replacingInCourse.reset();
+    _replacingNextExpression.reset();
     DestroyAvatar();
     marovanName.reset();
 }
@@ -267,41 +272,61 @@ void NarrativeDialogGroup::DestroyAvatar() {
     avatarInstance = {};
 }
 
+void NarrativeDialogGroup::OnDisable() {
+    replacing = {};  // stopped with the slot
+    if (IsDestroying()) {
+        return;
+    }
+    FinishReplace();
+    if (goingOut) {
+        ReleaseNow();
+    }
+}
+
 void NarrativeDialogGroup::Replace(std::string_view key, AvatarDress dress, AvatarExpresion expression) {
     ShowTalk(false);
     spawnTS = App::getTime();
-    _replacingInCourse = std::string(key);
+    if (key.empty()) {
+        return;  // the slot keeps what it had, and answers for it meanwhile
+    }
     if (replacing) {
         StopRoutine(replacing);
         replacing = {};
     }
+    _replacingInCourse = std::string(key);
+    _replacingDress = dress;
+    _replacingNextExpression.reset();
+    if (AvatarMarovan* avatar = Avatar()) {
+        _replacingNextExpression = base::EnumName(expression);
+        WalkOff(*avatar, startPos);
+    }
     if (IsActiveAndEnabled()) {
-        replacing = StartRoutine(CR_Replace(std::string(key), dress, expression));
+        replacing = StartRoutine(CR_Replace());
     } else {
         // A slot that is switched off has no clock to wait on: it swaps at once.
-        if (Avatar() != nullptr && !key.empty()) {
-            _replacingNextExpression = base::EnumName(expression);
-            Swap(std::string(key), dress);
-        }
-        _replacingInCourse.reset();
+        FinishReplace();
     }
 }
 
-engine::Routine NarrativeDialogGroup::CR_Replace(std::string key, AvatarDress dress, AvatarExpresion expression) {
-    if (Avatar() != nullptr && !key.empty()) {
-        _replacingNextExpression = base::EnumName(expression);
-        WalkOff(*Avatar(), startPos);
-        co_await engine::Seconds(REPLACE_SWAP_SECONDS);
-        replacing = {};
-        Swap(key, dress);
-    } else {
-        co_await engine::Seconds(REPLACE_SWAP_SECONDS);
-        replacing = {};
-        _replacingInCourse.reset();
-    }
+engine::Routine NarrativeDialogGroup::CR_Replace() {
+    co_await engine::Seconds(REPLACE_SWAP_SECONDS);
+    replacing = {};
+    FinishReplace();
 }
 
-void NarrativeDialogGroup::Swap(const std::string& key, AvatarDress dress) {
+void NarrativeDialogGroup::FinishReplace() {
+    if (!_replacingInCourse) {
+        return;
+    }
+    if (Avatar() != nullptr) {
+        Swap(*_replacingInCourse, _replacingDress);
+        return;
+    }
+    _replacingInCourse.reset();
+    _replacingNextExpression.reset();
+}
+
+void NarrativeDialogGroup::Swap(std::string key, AvatarDress dress) {
     try {
         DestroyAvatar();
     } catch (const std::exception&) {

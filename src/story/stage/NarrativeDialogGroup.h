@@ -101,13 +101,21 @@ public:
     double spawnTS = 0;  // scene clock seconds: when the slot last took a character or began a line
     bool locked = false;
 
+protected:
+    // A slot switched off mid-move would keep it half done for good (its routines stop with it): it ends the move.
+    void OnDisable() override;
+
 private:
-    engine::Routine CR_Replace(std::string key, AvatarDress dress, AvatarExpresion expression);
+    engine::Routine CR_Replace();
+    // Ends the replace under way: with an avatar standing, the incoming character takes its place.
+    void FinishReplace();
     // The old avatar goes and the incoming character walks in, taking the pending expression.
-    void Swap(const std::string& key, AvatarDress dress);
+    void Swap(std::string key, AvatarDress dress);  // a copy: the pending key is cleared on the way
     void DestroyAvatar();
 
     engine::RoutineHandle replacing;
+    AvatarDress _replacingDress = AvatarDress::SWIMWEAR;
+    bool goingOut = false;  // a walk-off is under way and has not released the slot yet
 
     std::optional<std::string> _replacingInCourse;
     std::optional<std::string> _replacingNextExpression;

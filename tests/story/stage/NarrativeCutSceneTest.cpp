@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/audio/AudioManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "story/stage/NarrativeCutScene.h"
@@ -28,7 +29,8 @@ protected:
         AddContent("Books/BooksData/sunvara_4/Prefabs/CTS_arrival.xml",
                    R"(<object name="Arrival"><object name="Film"><NarrativeCutScene/></object></object>)");
         AddContent("Books/BooksData/sunvara_4/Prefabs/CTS_opening.xml",
-                   R"(<object name="Opening"><NarrativeCutScene isCreationIntro="true"/></object>)");
+                   R"(<object name="Opening"><object name="Film"><NarrativeCutScene isCreationIntro="true"/></object>
+                      <object name="Titles"/></object>)");
         AddContent("Books/BooksData/sunvara_4/Prefabs/empty.xml", R"(<object name="Empty"/>)");
     }
 
@@ -52,6 +54,26 @@ protected:
         return nullptr;
     }
 
+    // Fade overlays still standing, not on their way out.
+    int StandingFades() const {
+        int standing = 0;
+        for (const auto& root : world.ActiveScene().Roots()) {
+            if (root && !root->IsDestroying() && root->Name() == "TransitionFX" &&
+                !root->GetComponent<TransitionFX>()->IsFadingOut()) {
+                ++standing;
+            }
+        }
+        return standing;
+    }
+    engine::Object* Runtime() const {
+        for (const auto& root : world.ActiveScene().Roots()) {
+            if (root && root->Name() == RUNTIME) {
+                return root.Get();
+            }
+        }
+        return nullptr;
+    }
+
     Calls calls;
 };
 
@@ -68,18 +90,22 @@ TEST_F(NarrativeCutSceneTest, AFailedCutSceneIsGoneAndCallsBackOnce) {
     for (const auto& c : cases) {
         calls = {};
         lines->clear();
+        TransitionFX::Start(TransitionFX::PLAIN);  // someone else's, e.g. a picture closing
         TransitionFX::Start(TransitionFX::PLAIN);
         Open(c.name, c.failingShow);
         EXPECT_TRUE(Logged(std::string("EXCEPTION opening CutScene: ") + c.name)) << c.name;
         EXPECT_EQ(calls.shown, c.shown) << c.name;
         EXPECT_EQ(calls.hidden, 1) << c.name;
         EXPECT_EQ(calls.completed, 1) << c.name;
-        EXPECT_EQ(TransitionFX::Find(), nullptr) << c.name << ": the fade is on its way out";
+        EXPECT_EQ(StandingFades(), 1) << c.name << ": one fade is on its way out";
         EXPECT_FALSE(host.ScreenKeptOn()) << c.name;
         Seconds(0.5);
         EXPECT_EQ(Roots(RUNTIME), 0) << c.name << " stays on screen";
         EXPECT_EQ(calls.hidden, 1) << c.name << ": its destruction calls back again";
         EXPECT_EQ(calls.completed, 1) << c.name;
+        EXPECT_EQ(StandingFades(), 1) << c.name << ": its destruction stopped the other fade";
+        TransitionFX::Stop();
+        Seconds(0.5);
     }
 }
 
@@ -153,11 +179,16 @@ TEST_F(NarrativeCutSceneTest, TheCreationIntroLeadsOnToTheStory) {
     game.PlayerNameSet(STAGE_BOOK, "");
     ASSERT_FALSE(game.PlayedBook(STAGE_BOOK));
     Open("opening");
+    EXPECT_EQ(game.FTUE_Landmark(), 7) << "the first-time landmarks up to the intro";
+    EXPECT_EQ(AudioManager::lastMusic(), "Play_Music_Home");
     Playing()->OnFinish();
     ASSERT_NE(TransitionFX::Find(), nullptr);
     Seconds(0.2);
     EXPECT_NE(Playing(), nullptr) << "avatar creation opens 0.25 s after the end";
-    Seconds(0.3);
+    Seconds(0.08);
+    ASSERT_NE(Runtime(), nullptr);
+    EXPECT_FALSE(Runtime()->ActiveSelf()) << "the whole cut-scene is hidden under avatar creation";
+    Seconds(0.22);
     EXPECT_TRUE(Logged("Destroy Cutscene-2"));
     EXPECT_EQ(Roots(RUNTIME), 0);
     EXPECT_EQ(calls.completed, 1);

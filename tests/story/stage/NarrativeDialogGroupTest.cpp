@@ -1,3 +1,5 @@
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,48 @@ TEST_F(NarrativeDialogGroupTest, AReplaceAnswersForTheIncomingCharacterAndHandsI
     Seconds(0.55);
     EXPECT_TRUE(slot->IsEmpty());
     EXPECT_EQ(slot->Avatar(), nullptr);
+
+    // Without a key the slot keeps, and answers for, what it had.
+    Enter("nadia");
+    AvatarMarovan* staying = slot->Avatar();
+    slot->Replace("", AvatarDress::DAYWEAR, AvatarExpresion::IDLE);
+    EXPECT_EQ(slot->GetMarovan(), "nadia");
+    EXPECT_TRUE(slot->IsMarovan("nadia"));
+    Seconds(0.6);
+    EXPECT_EQ(slot->Avatar(), staying);
+    EXPECT_EQ(AvatarX(), 0);
+}
+
+TEST_F(NarrativeDialogGroupTest, ASlotSwitchedOffMidMoveEndsTheMove) {
+    struct Case {
+        const char* move;
+        std::function<void()> start;
+        std::optional<std::string> holder;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"replace", [&] { slot->Replace("belen", AvatarDress::PARTYWEAR, AvatarExpresion::HAPPY); }, "belen"},
+             {"walk-off", [&] { slot->StartRoutine(slot->CR_Goout()); }, std::nullopt},
+         }) {
+        Enter("nadia");
+        c.start();
+        Seconds(0.1);
+        slotObject->SetActive(false);  // e.g. a cut-scene switches the story player off
+        Seconds(1);
+        slotObject->SetActive(true);
+        Seconds(1);
+        EXPECT_EQ(slot->GetMarovan(), c.holder) << c.move;
+        EXPECT_EQ(slot->marovanName, c.holder) << c.move;
+        EXPECT_EQ(slot->IsEmpty(), !c.holder) << c.move;
+        EXPECT_EQ(AvatarsOnStage(), c.holder ? 1u : 0u) << c.move;
+        if (c.holder) {
+            ASSERT_NE(slot->Avatar(), nullptr) << c.move;
+            EXPECT_EQ(slot->Avatar()->key, *c.holder) << c.move;
+            EXPECT_EQ(Expression(), AvatarExpresion::HAPPY) << c.move;
+            EXPECT_EQ(AvatarX(), 0) << c.move << ": the newcomer stands on stage";
+        }
+        slot->ReleaseNow();
+        Seconds(0.1);
+    }
 }
 
 TEST_F(NarrativeDialogGroupTest, AReleaseEndsAReplaceUnderWay) {

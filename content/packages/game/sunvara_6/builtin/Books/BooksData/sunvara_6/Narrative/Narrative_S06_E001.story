@@ -15,6 +15,9 @@
 === S06_E001
 tags: arrival
 
+// The book opens on the beach, and that opening leads into avatar creation for a new player.
+@ cutscene Arrival
+
 // Lines with two forms read $MALE: the place-card answer below sets it before the first of them.
 set $MALE = false
 // A player who reached the villa before giving a name is still greeted by one.
