@@ -28,6 +28,7 @@
 #include "home/library/LibraryData.h"
 #include "home/runner/RunnerLibrary.h"
 #include "player/canvas/CommandWords.h"
+#include "player/canvas/NarrativeStage.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/FTUE_Steps.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -66,33 +67,6 @@ LibraryData::BookPtr BookByID(int id) {
     return library != nullptr ? library->GetBookByID(id) : nullptr;
 }
 
-void SetActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
-template <class T>
-void ForEach(const std::vector<engine::Ref<T>>& slots, const std::function<void(T&)>& call) {
-    for (const engine::Ref<T>& slot : slots) {
-        if (slot) {
-            call(*slot);
-        }
-    }
-}
-
-void DisableAnimator(engine::Object& object) {
-    if (auto* animator = object.GetComponent<engine::motion::Animator>()) {
-        animator->SetEnabled(false);
-    }
-}
-
-void Slide(engine::Object& object, bool vertical, float to, float seconds) {
-    auto tween = vertical ? engine::motion::Tween::AnchoredY(object, to, seconds)
-                          : engine::motion::Tween::AnchoredX(object, to, seconds);
-    tween.SetEase(engine::motion::Ease::InOutQuart);
-}
-
 }  // namespace
 
 NarrativeCanvas* NarrativeCanvas::GetInstance() {
@@ -128,15 +102,10 @@ void NarrativeCanvas::Wake() {
         // The machine has forgotten its node by the time it reports the end of the dialogue.
         vrellRunner->onNodeComplete.Subscribe(*this, [this](const std::string& node) { completedNode = node; });
     }
-    for (const auto* slot : {&groupSVText, &groupPlayer, &groupNarrator}) {
-        if (*slot) {
-            (*slot)->ShowText(false);
-        }
-    }
-    ForEach<NarrativeDialogGroup>(groupOutscreens, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
+    // The dialogue layer stays as the story scene has it; only the speech and the top bar wait for the story.
+    HideSpeechBubbles(*this);
     SetActive(topMarovansBar, false);
-    ForEach<NarrativeDialogGroup>(groupMarovans, [](NarrativeDialogGroup& slot) { slot.ShowText(false); });
-    ForEach<NarrativeDialogSnapshot>(groupSnapshot, [](NarrativeDialogSnapshot& slot) { slot.Prepare(); });
+    ForEach(groupSnapshot, [](NarrativeDialogSnapshot& portrait) { portrait.Prepare(); });
     waitingForLineContinue = false;
     waitingForOptionSelection = false;
     waitingSceneAnim = false;
@@ -235,6 +204,7 @@ void NarrativeCanvas::Initialize() {
 
     SceneSkinManager::Reset();
     numSceneChanges = 0;
+    sceneUnderNarrator.reset();
     if (!varsRAM) {
         throw EpisodeSetupError("The story scene has no story variables", path);
     }
@@ -299,8 +269,9 @@ void NarrativeCanvas::SetCanvasBook(std::string_view key) {
     if (groupPlayer) {
         groupPlayer->SetBookKey(key);
     }
-    ForEach<NarrativeDialogGroup>(groupMarovans, [key](NarrativeDialogGroup& slot) { slot.SetBookKey(key); });
-    ForEach<NarrativeDialogGroup>(groupOutscreens, [key](NarrativeDialogGroup& slot) { slot.SetBookKey(key); });
+    for (const auto* slots : {&groupMarovans, &groupOutscreens}) {
+        ForEach(*slots, [key](NarrativeDialogGroup& slot) { slot.SetBookKey(key); });
+    }
 }
 
 void NarrativeCanvas::ShowSeparator() {
@@ -369,7 +340,7 @@ void NarrativeCanvas::OnButtonClick_Home() {}
 
 void NarrativeCanvas::OnDestroy() {
     // A scene entrance or the testers' fast mode may have sped time up; the next scene runs at normal speed.
-    GetWorld().GetTime().timeScale = 1;
+    SetTimeScale(*this, 1);
     if (AdsManager* ads = AdsManager::Instance(); ads != nullptr && adsDismissed) {
         ads->OnInterstitialDismiss.Unsubscribe(*adsDismissed);
     }
@@ -513,10 +484,7 @@ void NarrativeCanvas::PlayExitAnimations() {
                 (*slot)->ShowGroup(false);
             }
         }
-        if (separatorUI) {
-            DisableAnimator(*separatorUI);
-            Slide(*separatorUI, true, -1000, 0.7f);
-        }
+        SlidePanel(separatorUI, PANEL_HIDDEN_Y);
         const float castSeconds[] = {0.6f, 0.8f};
         for (std::size_t i = 0; i < groupMarovans.size(); ++i) {
             if (!groupMarovans[i]) {
@@ -527,21 +495,21 @@ void NarrativeCanvas::PlayExitAnimations() {
                 slot.ShowTalk(false);
             }
             slot.ShowText(false);
-            Slide(slot.GetObject(), false, 1000, i < 2 ? castSeconds[i] : 0.8f);
+            Slide(slot, Axis::X, 1000, i < 2 ? castSeconds[i] : 0.8f);
         }
         if (groupPlayer) {
             groupPlayer->ShowTalk(false);
         }
-        ForEach<NarrativeDialogGroup>(groupOutscreens, [](NarrativeDialogGroup& slot) {
+        ForEach(groupOutscreens, [](NarrativeDialogGroup& slot) {
             slot.ShowText(false);
-            Slide(slot.GetObject(), false, 1000, 0.8f);
+            Slide(slot, Axis::X, 1000, 0.8f);
         });
         if (groupPlayer) {
-            Slide(groupPlayer->GetObject(), false, -1000, 1);
+            Slide(groupPlayer, Axis::X, -1000, 1);
         }
         if (topMarovansBar) {
             DisableAnimator(*topMarovansBar);
-            Slide(*topMarovansBar, true, 1000, 0.8f);
+            Slide(topMarovansBar, Axis::Y, 1000, 0.8f);
         }
     } catch (const std::exception&) {
         // The stage going away never keeps the player from leaving.

@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/canvas/NarrativeStage.h"
 #include "services/analytics/Analytics.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
@@ -59,12 +60,6 @@ std::size_t OffScreenIndex(std::string_view expression) {
 
 bool Shown(const engine::Ref<engine::Object>& object) {
     return object && object->ActiveSelf();
-}
-
-void SetActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
 }
 
 // A line's text cut at its colons: the header, then the pieces of the body.
@@ -477,7 +472,7 @@ void NarrativeCanvas::OnLineUpdate(std::string text, std::function<void(int)> op
 engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function<void(int)> optionAction,
                                                  int optionIndex) {
     lineRevealEnded = false;
-    GetWorld().GetTime().timeScale = debugFastMode ? FAST_MODE_TIME_SCALE : 1;
+    SetTimeScale(*this, debugFastMode ? FAST_MODE_TIME_SCALE : 1);
     bool newGroup = false;
     NarrativeDialogGroup* newSlot = nullptr;
     SplitLine split(base::Trim(ReplaceVars(text, false)));
@@ -570,11 +565,7 @@ void NarrativeCanvas::AnswerOption(const std::function<void(int)>& optionAction,
     }
     // Cleared first: the answer may go straight on to the next option set, whose buttons must stay.
     waitingForOptionSelection = false;
-    for (const engine::Ref<NarrativeOption>& button : optionsButtons) {
-        if (button) {
-            button->GetObject().SetActive(false);
-        }
-    }
+    DeactivateOptionButtons();
     ContinueGuarded([&optionAction, optionIndex] { optionAction(optionIndex); });
 }
 

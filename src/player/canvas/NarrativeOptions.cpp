@@ -17,6 +17,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/canvas/NarrativeStage.h"
 #include "services/analytics/Analytics.h"
 #include "services/attribution/AppsFlyerWrapper.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -95,12 +96,10 @@ engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, 
             "There are more options to present than there are buttons to present them in. This will cause "
             "problems.");
     }
-    if (currentGroup && currentGroup->continueItem) {
-        currentGroup->continueItem->SetActive(false);
+    if (currentGroup) {
+        SetActive(currentGroup->continueItem, false);
     }
-    if (clickScreen) {
-        clickScreen->SetActive(false);
-    }
+    SetActive(clickScreen, false);
     DeactivateOptionButtons();
 
     waitingForOptionSelection = true;

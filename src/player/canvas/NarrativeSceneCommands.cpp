@@ -200,7 +200,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
     }
     DressPlayer(groupPlayer, sceneDress);
     HideStageSpeech();
-    SetTimeScale(speed);
+    SetTimeScale(*this, speed);
 
     const std::vector<engine::Object*> previous = PicturesUnder(sceneRoot);
     NarrativeScene* picture = sceneRoot ? NarrativeScene::InstancePrefab(BookKey(), scene, anim, *sceneRoot) : nullptr;
@@ -213,7 +213,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
         if (fade) {
             TransitionFX::Stop();
         }
-        SetTimeScale(1);
+        SetTimeScale(*this, 1);
         waitingSceneAnim = false;
         onComplete();
         co_return;
@@ -227,7 +227,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
     }
 
     co_await WaitForSceneAnim(*this);
-    SetTimeScale(1);
+    SetTimeScale(*this, 1);
     if (!narrator) {
         ShowPanel(separatorUI);
     }

@@ -114,8 +114,8 @@ void StartOrComplete(engine::Component& owner, engine::Routine routine, const Na
     }
 }
 
-void SetTimeScale(double scale) {
-    engine::World::Current().GetTime().timeScale = scale;
+void SetTimeScale(const engine::Component& owner, double scale) {
+    owner.GetWorld().GetTime().timeScale = scale;
 }
 
 }  // namespace core

@@ -38,6 +38,7 @@ void ForEach(const std::vector<engine::Ref<T>>& pieces, Call call) {
     }
 }
 
+// A slot's speech bubble shown or hidden; a missing slot is passed over.
 void ShowText(const engine::Ref<NarrativeDialogGroup>& slot, bool show);
 // The cast's and the off-screen voices' speech.
 void HideCastSpeech(const NarrativeCanvas& canvas);
@@ -78,7 +79,7 @@ engine::Routine SendOffOneByOne(std::vector<Leaver> leavers, int* departed = nul
 // the story never waits for a routine that does not run.
 void StartOrComplete(engine::Component& owner, engine::Routine routine, const NarrativeCanvas::Completion& onComplete);
 
-// How fast stage time runs against real time.
-void SetTimeScale(double scale);
+// How fast the story's own world runs its stage time against real time.
+void SetTimeScale(const engine::Component& owner, double scale);
 
 }  // namespace core
