@@ -206,6 +206,11 @@ std::optional<BookCharacterCard> NarrativeVarsRAM::AddCharacterCard(std::optiona
     }
     BookCharacterCard card = BookCharacterCard::CreateFromCSV(*pack);
     card.keyName = ReplaceVars(card.keyName);
+    // Stored under an empty key, the card would reach the next episode as a card of no one.
+    if (card.keyName.empty()) {
+        base::Log::Warning("Invalid Character card:" + std::string(*pack));
+        return std::nullopt;
+    }
     SetValue(GetEpisodeCode() + "_" + card.keyName + std::string(CARD_SUFFIX), dialogue::Value(card.GetPack()));
     return card;
 }

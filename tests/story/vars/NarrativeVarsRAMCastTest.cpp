@@ -270,11 +270,19 @@ TEST_F(CastRecordsTest, CardsJoinTheTableWhenTheVariablesLoad) {
     EXPECT_EQ(ram.CharacterCards().size(), 1u) << "the running table waits for the next load";
     EXPECT_FALSE(ram.AddCharacterCard(std::nullopt));
     EXPECT_TRUE(Logged("Invalid Character card:"));
+    ram.SetValue("$blank", "");
+    for (const char* keyless : {" ;Barman", "$blank;Barman"}) {
+        lines->clear();
+        EXPECT_FALSE(ram.AddCharacterCard(keyless)) << keyless;
+        EXPECT_TRUE(Logged(std::string("Invalid Character card:") + keyless)) << keyless;
+    }
+    EXPECT_FALSE(ram.ExistValue("$s06002__card")) << "a card of no one is not stored";
 
     ram.SaveLevelVars();
     Play(3);
     EXPECT_EQ(ram.CharacterCards().Find("nolan")->GetPack(), "nolan;Barman;;likes jazz");
     EXPECT_EQ(ram.CharacterCards().Find("ryan")->GetPack(), "ryan;Captain");
+    EXPECT_EQ(ram.CharacterCards().size(), 2u);
 }
 
 }  // namespace
