@@ -24,7 +24,6 @@ namespace {
 const bool registered = engine::RegisterComponent<NarrativeVarsRAM>("NarrativeVarsRAM");
 
 constexpr std::string_view GLOBAL_PREFIX = "$global_";
-constexpr std::string_view COUPLE_VARIABLE_SUFFIX = "_couple_trait";
 
 // The season a "$s" name belongs to: its third and fourth characters as a number.
 std::optional<int> SeasonOfName(std::string_view name) {
@@ -57,7 +56,7 @@ void NarrativeVarsRAM::SetValue(std::string_view name, const dialogue::Value& va
     std::string key = base::ToLower(name);
     // Couples relink in the stored order: kept where it was first set, a couple made later in the episode would be
     // undone by an earlier one of its partner when the next episode loads.
-    if (base::EndsWith(key, COUPLE_VARIABLE_SUFFIX)) {
+    if (IsCoupleVariable(key)) {
         variables.Erase(key);
     }
     variables.Set(std::move(key), value);

@@ -115,6 +115,8 @@ private:
     void LoadHistory(const NarrativeVars& store);
     std::string TraitVariable(std::string_view trait, std::string_view contestant) const;
     void Relink(std::string_view tag, std::string_view contestant, std::string_view partner);
+    // Whether a name is a couple trait variable ("<code>_<contestant>_couple_trait").
+    static bool IsCoupleVariable(std::string_view name);
 
     Table history;
     Table variables;

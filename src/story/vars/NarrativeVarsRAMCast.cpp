@@ -97,6 +97,11 @@ NarrativeVarMarovanPtr NarrativeVarsRAM::GetMarovan(std::optional<std::string_vi
     return record;
 }
 
+bool NarrativeVarsRAM::IsCoupleVariable(std::string_view name) {
+    static const std::string suffix = fmt::format("_{0}{1}", COUPLE, TRAIT_SUFFIX);
+    return base::EndsWith(name, suffix, base::Case::Ignore);
+}
+
 std::string NarrativeVarsRAM::TraitVariable(std::string_view trait, std::string_view contestant) const {
     return fmt::format("{0}_{1}_{2}{3}", GetEpisodeCode(), base::ToLower(contestant), base::ToLower(trait),
                        TRAIT_SUFFIX);
