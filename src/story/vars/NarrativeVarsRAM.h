@@ -92,7 +92,7 @@ public:
     std::optional<std::string> SetNewCouple(std::optional<std::string_view> name,
                                             std::optional<std::string_view> newCouple, std::string_view tag);
     // Stores a card that the story hands out as this episode's card variable; the cards table gets it only when
-    // the variables load again. Nothing without a pack.
+    // the variables load again. Nothing, with a warning, without a pack or when its key resolves to nothing.
     std::optional<BookCharacterCard> AddCharacterCard(std::optional<std::string_view> pack);
     // Collects one card variable into the cards table; other names, and names holding "extra", are ignored.
     void ParseCardChange(std::string_view name, const dialogue::Value& value);
