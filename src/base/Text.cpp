@@ -227,6 +227,15 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return out;
 }
 
+std::string ZeroPadded(int number, std::size_t digits) {
+    const bool negative = number < 0;
+    std::string text = std::to_string(negative ? -static_cast<long long>(number) : static_cast<long long>(number));
+    if (text.size() < digits) {
+        text.insert(0, digits - text.size(), '0');
+    }
+    return negative ? "-" + text : text;
+}
+
 std::size_t CodePointLength(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t offset = 0; offset < text.size(); ++count) {

@@ -44,6 +44,8 @@ std::string Join(const std::vector<std::string>& pieces, std::string_view separa
 std::string Join(const std::vector<std::string_view>& pieces, std::string_view separator);
 // Every occurrence of from, left to right and without overlaps; an empty from changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// The whole number in decimal with at least that many digits, zeros in front ("05", "001"; "-05" for -5).
+std::string ZeroPadded(int number, std::size_t digits);
 
 // The number of code points; an invalid byte counts as one.
 std::size_t CodePointLength(std::string_view text);

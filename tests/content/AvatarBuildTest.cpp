@@ -5,15 +5,21 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "avatars/looks/AvatarDress.h"
+#include "avatars/looks/AvatarExpresion.h"
+#include "base/Enum.h"
 #include "base/Files.h"
 #include "base/Json.h"
+#include "base/Text.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "story/stage/NarrativeDialogSnapshot.h"
 #include "tests/content/FaultCase.h"
 #include "tests/content/TemporaryFolder.h"
 #include "tools/content/builder/Builder.h"
 #include "tools/content/builder/Image.h"
+#include "tools/content/builder/Looks.h"
 #include "tools/content/builder/WardrobeCheck.h"
 
 namespace content {
@@ -70,6 +76,41 @@ void ExpectEachExpressionHeldFromItsFirstFrame(const std::shared_ptr<const Skele
                 << data->slots[slot].name;
         }
     }
+}
+
+// The introduction's third shot plays "CTS_LevelIn" once, alone and without mixing: the figure starts from where
+// it rests, so that nothing jumps, takes a step, sways and turns, and settles with its bones back at rest but where
+// the step took it, with the introduction's knowing face throughout.
+void ExpectAnEntrance(const std::shared_ptr<const SkeletonData>& data) {
+    const engine::skeleton::Animation* entrance = data->FindAnimation("CTS_LevelIn");
+    ASSERT_NE(entrance, nullptr);
+    EXPECT_GE(entrance->duration, 1);
+    EXPECT_LE(entrance->duration, 2);
+    engine::skeleton::Skeleton rest(data);
+    rest.SetToSetupPose();
+    const engine::skeleton::Skeleton start = PosedAt(data, "CTS_LevelIn", 0);
+    const engine::skeleton::Skeleton middle = PosedAt(data, "CTS_LevelIn", entrance->duration / 2);
+    const engine::skeleton::Skeleton end = PosedAt(data, "CTS_LevelIn", entrance->duration);
+    const int root = data->FindBone("root");
+    ASSERT_GE(root, 0);
+    EXPECT_GT(std::abs(end.Bone(root).position.x - rest.Bone(root).position.x), 5) << "it steps in";
+    bool swayed = false;
+    for (std::size_t bone = 0; bone < data->bones.size(); ++bone) {
+        const std::string& name = data->bones[bone].name;
+        if (name == "brows" || name == "eyes") continue;  // the face's, held from the start
+        const int index = static_cast<int>(bone);
+        swayed = swayed || std::abs(middle.Bone(index).rotation - rest.Bone(index).rotation) > 1;
+        EXPECT_NEAR(start.Bone(index).position.x, rest.Bone(index).position.x, 0.01) << name;
+        EXPECT_NEAR(start.Bone(index).position.y, rest.Bone(index).position.y, 0.01) << name;
+        EXPECT_NEAR(start.Bone(index).rotation, rest.Bone(index).rotation, 0.01) << name;
+        EXPECT_NEAR(start.Bone(index).scale.x, rest.Bone(index).scale.x, 0.001) << name;
+        EXPECT_NEAR(end.Bone(index).rotation, rest.Bone(index).rotation, 0.01) << name;
+    }
+    EXPECT_TRUE(swayed) << "it sways and turns on the way";
+    const int mouth = data->FindSlot("mouth");
+    ASSERT_GE(mouth, 0);
+    EXPECT_EQ(start.Slot(mouth).attachment, "mouth_cts_flirty");
+    EXPECT_EQ(end.Slot(mouth).attachment, "mouth_cts_flirty");
 }
 
 std::string Rect(double x, double y, double width, double height) {
@@ -184,8 +225,10 @@ TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChan
     EXPECT_NE(Read("Avatars/Avatar_Player.xml").find("Skeletons/Player/Player\""), std::string::npos);
     EXPECT_EQ(Image::DecodePng(Read("SnapshotsHD/ana_PIC.png")).Width(), 512);
     EXPECT_EQ(Image::DecodePng(Read("Navigation/ana_Nav.png")).Height(), 512) << "the villa map asks for ANA_Nav";
-    EXPECT_EQ(Image::DecodePng(Read("Snapshots/ana_IDLE_DAYWEAR.png")).Width(), 512)
-        << "the story's top bar asks for the member at rest in the scene's outfit";
+    const Image idle = Image::DecodePng(Read("Snapshots/ana_IDLE_DAYWEAR.png"));
+    EXPECT_EQ(idle.Width(), 192) << "the story's top bar asks for the member at rest in the scene's outfit";
+    EXPECT_NE(Read("Snapshots/ana_HAPPY_DAYWEAR.png"), Read("Snapshots/ana_IDLE_DAYWEAR.png"))
+        << "and for the member's face in each expression";
     const base::Json icons = base::Json::Parse(Read("Closet/atlas.json"));
     EXPECT_TRUE(icons["sprites"].Contains("skin.plain"));
     EXPECT_TRUE(icons["sprites"].Contains("skin.dark"));
@@ -194,7 +237,8 @@ TEST_F(AvatarBuildTest, MakesTemplatesPicturesAndIconsAndRedoesOnlyWhatAPartChan
     shared.Write("art/characters/daywear.svg", Rect(10, 100, 80, 60));
     const BuildReport changed = BuildBook();
     ASSERT_TRUE(changed.Ok());
-    EXPECT_EQ(changed.built, 2) << "the member's skeleton and pictures, not the player's or the templates";
+    EXPECT_EQ(changed.built, 3)
+        << "the member's skeleton, pictures and portraits in that outfit, not the player's or the templates";
 
     // A book whose villa map shows another book's faces puts its faces there.
     shared.Write("packages/book/looks/cast.json",
@@ -390,6 +434,33 @@ TEST(WardrobeCheckTest, EveryNameTheWardrobeGivesNeedsWhatItNames) {
     }
 }
 
+// The story's top bar looks a member's portrait up by expression and outfit, or by overlay when the scene puts one
+// on: every expression a portrait may ask for, in every outfit kind the kit draws, with every overlay it has, is
+// there for each member of each book, skeletal and layered alike.
+void ExpectEveryPortrait(const fs::path& out, const fs::path& source, const std::string& book) {
+    const fs::path folder = out / core::NarrativeDialogSnapshot::Folder(book);
+    const Kit kit = ReadKit(source / KIT_FILE, source / KIT_PARTS);
+    const Cast cast = ReadCast(source / "packages/game" / book / "looks/cast.json", kit);
+    for (const CastMember& member : cast.members) {
+        for (const std::string& outfit : kit.outfits) {
+            const auto dress = base::ParseEnum<core::AvatarDress>(base::ToUpper(outfit));
+            ASSERT_TRUE(dress) << outfit << " is no dress of the game's";
+            for (const auto& [expression, name] : EnumNames(core::AvatarExpresion{})) {
+                if (expression == core::AvatarExpresion::NONE) continue;
+                const std::string file =
+                    core::NarrativeDialogSnapshot::FaceNames(member.key, expression, *dress).front();
+                EXPECT_TRUE(fs::exists(folder / (file + ".png"))) << file;
+            }
+            for (const auto& [overlay, wear] : kit.overlays) {
+                for (const std::string& file :
+                     core::NarrativeDialogSnapshot::OverlayNames(base::ToUpper(overlay), member.key, *dress)) {
+                    EXPECT_TRUE(fs::exists(folder / (file + ".png"))) << file;
+                }
+            }
+        }
+    }
+}
+
 // The books' own descriptions and kit make every avatar, with the skins and animations the avatars look up.
 TEST(RealAvatarsTest, EveryBookBuilds) {
     const fs::path source = SUNVARA_SOURCE_DIR "/content";
@@ -399,6 +470,7 @@ TEST(RealAvatarsTest, EveryBookBuilds) {
         const BuildReport report = Build(source / "packages/game" / name, out.Path(), {3, "real", source});
         ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
         const fs::path avatars = out.Path() / "Books/BooksData" / name / "Avatars";
+        ExpectEveryPortrait(out.Path(), source, name);
         if (std::string(name) == "sunvara_6") {
             EXPECT_TRUE(fs::exists(avatars / "Photoshop/player/player.json"));
             continue;
@@ -411,6 +483,7 @@ TEST(RealAvatarsTest, EveryBookBuilds) {
             ASSERT_TRUE(data) << error;
             EXPECT_NE(data->FindAnimation("Expresiones/CTS_flirty"), nullptr);
             EXPECT_NE(data->FindAnimation("Expresiones/surprised_EX"), nullptr);
+            ExpectAnEntrance(data);
             ExpectEachExpressionHeldFromItsFirstFrame(data);
             const bool player = entry.path().filename().string().starts_with("Player");
             const std::vector<const char*> skins =

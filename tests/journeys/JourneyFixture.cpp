@@ -1,6 +1,7 @@
 #include "tests/journeys/JourneyFixture.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include <httplib.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include "engine/scene/World.h"
 #include "sdk/desktop/BackendClient.h"
 #include "server/Folders.h"
+#include "server/Operator.h"
+#include "story/vars/NarrativeVars.h"
 #include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
 
@@ -63,6 +66,8 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
     drive::SessionOptions options;
     options.engine.content = app::BuiltContentFolder();
     options.engine.sound = false;
+    options.engine.windowSize = windowSize;
+    options.engine.moreContent = moreContent;
     options.dataFolder = DataFolder(device);
     options.nowSeconds = nextLaunchSeconds;
     options.requestPatienceMilliseconds = requestPatienceMilliseconds;
@@ -107,7 +112,15 @@ bool Journey::Shows(std::string_view text) {
 }
 
 base::Json Journey::DiskProfile(std::string_view device) {
-    const auto file = DataFolder(device) / core::Game::SAVE_FOLDER / core::Game::SAVE_FILE;
+    return DiskFile(device, core::Game::SAVE_FILE);
+}
+
+base::Json Journey::DiskStoryVars(std::string_view device) {
+    return DiskFile(device, core::NarrativeVars::VARS_ENCRYPTED_FILE);
+}
+
+base::Json Journey::DiskFile(std::string_view device, std::string_view name) {
+    const auto file = DataFolder(device) / core::Game::SAVE_FOLDER / name;
     const auto enciphered = base::ReadFile(file);
     if (!enciphered || !passPhrase) {
         return base::Json(nullptr);
@@ -139,6 +152,20 @@ std::map<std::string, int> Journey::NewContentRequests() {
         seenRequests[path] = count;
     }
     return fresh;
+}
+
+std::vector<base::Json> Journey::AnalyticsEvents() {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(server::PrintEvents(root / "backend", "analytics", out, error)) << error;
+    std::vector<base::Json> events;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (auto event = base::Json::TryParse(line)) {
+            events.push_back(std::move(*event));
+        }
+    }
+    return events;
 }
 
 }  // namespace journeys::testing

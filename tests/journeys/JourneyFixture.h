@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,15 @@ protected:
     std::filesystem::path DataFolder(std::string_view device) const { return root / device; }
     // The profile the device keeps on its disk, deciphered; null when it has none.
     base::Json DiskProfile(std::string_view device);
+    // The story variables the device keeps on its disk, deciphered; null when it has none.
+    base::Json DiskStoryVars(std::string_view device);
     // The device's signed-in user, and their node in the backend's database read over HTTP with their token.
     std::string Uid(std::string_view device) const;
     base::Json CloudNode(std::string_view device, std::string_view path = {});
     // The requests for content since the last call, by path.
     std::map<std::string, int> NewContentRequests();
+    // The analytics events the backend has stored, oldest first.
+    std::vector<base::Json> AnalyticsEvents();
 
     std::filesystem::path root;
     server::Backend backend;
@@ -52,8 +57,12 @@ protected:
     int requestPatienceMilliseconds = 10'000;
     std::unique_ptr<drive::Session> session;
     std::int64_t nextLaunchSeconds = drive::SessionOptions{}.nowSeconds;
+    // The screen of the next launch, and content folders laid over the game's own (a journey's own scripts).
+    engine::PixelSize windowSize = drive::SessionOptions{}.engine.windowSize;
+    std::vector<std::filesystem::path> moreContent;
 
 private:
+    base::Json DiskFile(std::string_view device, std::string_view name);
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.

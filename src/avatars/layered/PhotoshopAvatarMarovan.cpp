@@ -21,6 +21,14 @@ constexpr std::string_view EVERY_BODY_TYPE = "-1";
 // A cast member's look has one body, drawn without a tone name.
 constexpr std::string_view CAST_TONE = "";
 
+constexpr std::string_view ENTRANCE = "CTS_LevelIn";
+constexpr float ENTRANCE_STRIDE = 14;   // units of the step in, sideways
+constexpr float ENTRANCE_DIP = 5;       // units the character sinks with the stride
+constexpr float ENTRANCE_NEAR = 1.03f;  // its scale once it has come nearer
+constexpr float ENTRANCE_SWAY = 3;      // degrees it leans onto one hip
+constexpr float STEP = 0.45f;           // seconds of the step
+constexpr float ENTRANCE_LENGTH = 1.6f;
+
 }  // namespace
 
 AvatarMarovan* PhotoshopAvatarMarovan::InstancePrefab(std::string_view bookKey, std::string_view keyCode,
@@ -82,6 +90,38 @@ void PhotoshopAvatarMarovan::RefreshSkin(bool /*resetAnimation*/) {
     SetDress(playingDress);
     SetExpression(AvatarExpresion::IDLE);
     LayeredAvatars::ShowSceneOverlays(*character, key);
+}
+
+bool PhotoshopAvatarMarovan::PlayAnim(std::string_view name, float speed, bool loop) {
+    Character* character = CharacterSkin();
+    if (name != ENTRANCE || character == nullptr) {
+        return AvatarMarovan::PlayAnim(name, speed, loop);
+    }
+    using engine::motion::Ease;
+    using engine::motion::Tween;
+    // Played without mixing, the entrance starts from where the character rests, so nothing jumps.
+    engine::Transform& transform = character->GetTransform();
+    entrance.Kill();
+    if (!rest) {
+        rest = Place{transform.LocalPosition(), transform.LocalScale(), transform.Rotation()};
+    }
+    transform.SetLocalPosition(rest->position);
+    transform.SetLocalScale(rest->scale);
+    transform.SetRotation(rest->rotation);
+    const float pace = speed > 0 ? 1 / speed : 1;
+    const float step = STEP * pace;
+    const engine::Vec2 near{rest->scale.x * ENTRANCE_NEAR, rest->scale.y * ENTRANCE_NEAR};
+    engine::motion::Sequence steps = engine::motion::Sequence::Create();
+    steps.Insert(0, Tween::LocalX(*character, rest->position.x + ENTRANCE_STRIDE, step).SetEase(Ease::InOutSine))
+        .Insert(0, Tween::LocalY(*character, rest->position.y - ENTRANCE_DIP, step / 2).SetEase(Ease::OutSine))
+        .Insert(step / 2, Tween::LocalY(*character, rest->position.y, step / 2).SetEase(Ease::InOutSine))
+        .Insert(0, Tween::Scale(*character, near, step).SetEase(Ease::OutBack))
+        .Insert(step / 2, Tween::Rotation(*character, rest->rotation + ENTRANCE_SWAY, step).SetEase(Ease::InOutSine))
+        .Insert(ENTRANCE_LENGTH * pace - step,
+                Tween::Rotation(*character, rest->rotation, step).SetEase(Ease::InOutSine));
+    steps.BindTo(*this);
+    entrance = steps;
+    return true;
 }
 
 void PhotoshopAvatarMarovan::Bind(engine::Fields& fields) {

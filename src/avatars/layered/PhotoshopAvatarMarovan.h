@@ -1,13 +1,17 @@
 // A cast member drawn as a layered character instead of a skeleton. Callers drive it like any avatar: it shows
 // the stored outfit kind, the expression asked for and the overlays the scene gives the character. It has no
-// skeleton, so the animation calls find nothing to play.
+// skeleton: the introduction's entrance moves the character as a whole, and the other animation calls find
+// nothing to play.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "avatars/layered/Character.h"
 #include "avatars/layered/LayeredAvatars.h"
 #include "avatars/skeletal/AvatarMarovan.h"
+#include "engine/core/Math.h"
+#include "engine/motion/Tween.h"
 
 namespace core {
 
@@ -24,6 +28,11 @@ public:
     void SetDress(AvatarDress dress) override;
     bool SetExpression(AvatarExpresion expression) override;
     void RefreshSkin(bool resetAnimation) override;
+    // "CTS_LevelIn", the entrance of the character's introduction: from where it rests the character takes a step,
+    // dipping with the stride and coming a little nearer, sways onto one hip and straightens again where the step
+    // took it, keeping its expression. Played again, it starts over from the place of rest. Any other name plays
+    // nothing, as for any avatar without a skeleton.
+    bool PlayAnim(std::string_view name, float speed, bool loop) override;
 
     void Bind(engine::Fields& fields) override;
 
@@ -32,6 +41,17 @@ public:
 protected:
     void Wake() override;
     Character* CharacterSkin() { return LayeredAvatars::Find(*this, _characterSkin); }
+
+private:
+    // Where the character stands when no entrance moves it.
+    struct Place {
+        engine::Vec3 position;
+        engine::Vec3 scale;
+        float rotation = 0;
+    };
+
+    std::optional<Place> rest;
+    engine::motion::Tween entrance;
 };
 
 }  // namespace core

@@ -1,10 +1,13 @@
 #include "engine/ui/SpriteLibrary.h"
 
+#include <SDL2/SDL_thread.h>
+
 #include "base/Json.h"
 #include "base/Log.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Template.h"
 
 namespace engine::ui {
 
@@ -75,6 +78,7 @@ SpriteLibrary::SpriteLibrary(Assets& assets, render::Renderer* renderer) : asset
     }
 }
 
+// Pictures still being read ahead are waited for as the map goes.
 SpriteLibrary::~SpriteLibrary() {
     if (current == this) {
         current = nullptr;
@@ -212,6 +216,81 @@ const SpriteLibrary::Atlas* SpriteLibrary::AtlasOf(const std::string& folder) {
     return atlas.get();
 }
 
+std::optional<std::string> SpriteLibrary::PictureOf(const std::string& canonical) {
+    if (assets.Exists(canonical, {".png"})) {
+        return canonical;
+    }
+    const std::size_t slash = canonical.rfind('/');
+    const Atlas* atlas = slash != std::string::npos ? AtlasOf(canonical.substr(0, slash)) : nullptr;
+    if (atlas == nullptr) {
+        return std::nullopt;
+    }
+    const auto entry = atlas->entries.find(canonical.substr(slash + 1));
+    if (entry == atlas->entries.end() || entry->second.page >= atlas->pages.size()) {
+        return std::nullopt;
+    }
+    return atlas->pages[entry->second.page];
+}
+
+void SpriteLibrary::Prefetch(std::string_view logical) {
+    const std::optional<std::string> canonical = Assets::Normalise(logical);
+    if (!canonical) {
+        return;
+    }
+    if (auto found = sprites.find(*canonical); found != sprites.end() && !found->second.expired()) {
+        return;
+    }
+    const std::optional<std::string> picture = PictureOf(*canonical);
+    if (!picture || reading.contains(*picture)) {
+        return;
+    }
+    if (auto found = textures.find(*picture); found != textures.end() && !found->second.expired()) {
+        return;
+    }
+    const auto file = assets.Find(*picture, {".png"});
+    auto bytes = file ? assets.Read(*file) : std::nullopt;
+    if (!bytes) {
+        return;
+    }
+    // Only the decoding leaves this thread: the content sources are read here, as everywhere else.
+    reading.emplace(*picture, ReadAhead{std::async(std::launch::async,
+                                                   [bytes = std::move(*bytes)] {
+                                                       std::string error;
+                                                       auto image = render::DecodeImage(
+                                                           std::as_bytes(std::span(bytes.data(), bytes.size())), error);
+                                                       // A failed decoding leaves its error text in this thread's
+                                                       // storage, which SDL frees only for its own threads.
+                                                       SDL_TLSCleanup();
+                                                       return image;
+                                                   }),
+                                        frames});
+}
+
+void SpriteLibrary::EndFrame() {
+    keptThisFrame.clear();
+    ++frames;
+    std::erase_if(reading, [this](const auto& entry) { return frames - entry.second.frame > READ_AHEAD_FRAMES; });
+}
+
+void SpriteLibrary::Prefetch(const Template& scenery) {
+    for (const ObjectSpec& root : scenery.Roots()) {
+        PrefetchAll(root);
+    }
+}
+
+void SpriteLibrary::PrefetchAll(const ObjectSpec& object) {
+    for (const ComponentSpec& component : object.components) {
+        for (const Attribute& attribute : component.attributes) {
+            if (attribute.name == "sprite" && !attribute.value.empty() && attribute.value != "none") {
+                Prefetch(attribute.value);
+            }
+        }
+    }
+    for (const ObjectSpec& child : object.children) {
+        PrefetchAll(child);
+    }
+}
+
 std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logical, Vec2& size) {
     if (auto found = textures.find(logical); found != textures.end()) {
         if (auto alive = found->second.lock()) {
@@ -220,13 +299,21 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
             return alive;
         }
     }
-    const auto file = assets.Find(logical, {".png"});
-    const auto bytes = file ? assets.Read(*file) : std::nullopt;
-    if (!bytes) {
-        return nullptr;
+    std::optional<render::Image> image;
+    if (auto ahead = reading.find(logical); ahead != reading.end()) {
+        image = ahead->second.image.get();
+        reading.erase(ahead);
     }
     std::string error;
-    const auto image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
+    if (!image) {
+        // Not read ahead, or read ahead and failed: read here, where a failure is told.
+        const auto file = assets.Find(logical, {".png"});
+        const auto bytes = file ? assets.Read(*file) : std::nullopt;
+        if (!bytes) {
+            return nullptr;
+        }
+        image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
+    }
     if (!image) {
         base::Log::Error("The picture " + logical + " cannot be read: " + error);
         return nullptr;

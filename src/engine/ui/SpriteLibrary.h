@@ -7,21 +7,29 @@
 //          "sprites": {"<name>": {"page": 0, "rect": [x, y, w, h], "border": [l, b, r, t], "pivot": [x, y]}}}
 //     with the rectangle in pixels from the page's top-left; the sprite's path is `<folder>/<name>`.
 //
+// A picture about to be wanted (the next scene of a story) can be read ahead on another thread with Prefetch, so
+// that the frame that shows it only makes its texture.
+//
 // The library keeps only weak handles: a sprite no one holds is freed, and its texture with it once no other
 // sprite of the same page is held. A texture handed out stays alive until the frame ends, so that a look that lets
 // go of a page and takes it up again within one change (an outfit switched off and on) does not read it twice.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "engine/render/Image.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
 class Assets;
+struct ObjectSpec;
+class Template;
 namespace render {
 class Renderer;
 }
@@ -46,8 +54,15 @@ public:
     SpritePtr Get(std::string_view logical);
     // The same without the error.
     SpritePtr Find(std::string_view logical);
-    // Lets go of the textures kept for the frame that ends; those no sprite holds are freed.
-    void EndFrame() { keptThisFrame.clear(); }
+    // Starts reading the picture the sprite at a logical path is cut from on another thread; a later Find takes it
+    // from there. Nothing happens for a sprite that is loaded, a picture already on its way, or no sprite at all.
+    void Prefetch(std::string_view logical);
+    // The same for every sprite a template's objects name in a "sprite" field.
+    void Prefetch(const Template& scenery);
+    // Lets go of the textures kept for the frame that ends (those no sprite holds are freed), and of pictures read
+    // ahead that nobody asked for within READ_AHEAD_FRAMES.
+    void EndFrame();
+    static constexpr int READ_AHEAD_FRAMES = 600;
 
 private:
     struct AtlasEntry;
@@ -59,6 +74,9 @@ private:
     const Atlas* AtlasOf(const std::string& folder);
     // The texture of a picture file by logical path, shared by every sprite on it; its size in size.
     std::shared_ptr<render::Texture> Picture(const std::string& logical, Vec2& size);
+    // The logical path of the picture file a sprite is cut from; nothing when there is none.
+    std::optional<std::string> PictureOf(const std::string& canonical);
+    void PrefetchAll(const ObjectSpec& object);
 
     Assets& assets;
     render::Renderer* renderer;
@@ -67,6 +85,13 @@ private:
     std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> keptThisFrame;
     std::map<std::string, std::shared_ptr<const Atlas>> atlases;
     std::set<std::string> reported;
+    // Pictures being read ahead, by logical path, until a sprite takes them; with the frame each was asked in.
+    struct ReadAhead {
+        std::future<std::optional<render::Image>> image;
+        int frame = 0;
+    };
+    std::map<std::string, ReadAhead> reading;
+    int frames = 0;
 };
 
 }  // namespace engine::ui

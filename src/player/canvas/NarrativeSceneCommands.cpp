@@ -260,6 +260,8 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
                                                 Completion onComplete) {
     const bool narrator = base::StartsWith(scene, NARRATOR_PREFIX);
     if (fade) {
+        // Its pictures are read while the fade covers the stage and the cast walks off, not in the frame it comes in.
+        NarrativeScene::Prefetch(BookKey(), scene);
         TransitionFX::Start(TransitionFX::PLAIN);
         co_await engine::Seconds(FADE_SETTLE_SECONDS);
         // One after the other, each to its end: the stage is empty when the new picture comes in.

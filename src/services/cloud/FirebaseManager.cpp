@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/CoreInstance.h"
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
@@ -57,12 +58,6 @@ Shared& State() {
 
 std::string_view StatusName(sdk::DependencyStatus status) {
     return status == sdk::DependencyStatus::Available ? "Available" : "UnavailableOther";
-}
-
-// The two-digit season and three-digit episode keys of the story variables.
-std::string Padded(int number, int width) {
-    std::string text = std::to_string(number);
-    return text.size() < static_cast<std::size_t>(width) ? std::string(width - text.size(), '0') + text : text;
 }
 
 base::Json VarsObject(const FirebaseManager::NarrativeVars& vars) {
@@ -484,7 +479,8 @@ void FirebaseManager::SaveLevelNarrativeVars(int seasonID, int episodeID, const 
     if (!IsRunningandConnected()) {
         return;
     }
-    std::vector<std::string> segments{"vars", Padded(seasonID, 2), Padded(episodeID, 3)};
+    // The season and episode keys of the local store: two and three digits at least.
+    std::vector<std::string> segments{"vars", base::ZeroPadded(seasonID, 2), base::ZeroPadded(episodeID, 3)};
     base::Log::Info("--- ↑ Request to cloud-Save Narrative VARS at:" + SegmentsText(segments));
     Instance()->queue->SaveOp({CloudSave::Raw{VarsObject(data).Dump()}, nullptr, std::move(segments)});
 }

@@ -36,7 +36,7 @@ dialogue::Value NarrativeVarMarovan::GetTrait(std::string_view name) const {
     const std::string lower = base::ToLower(name);
     if (definition != nullptr) {
         if (const base::Json* fixed = definition->traits.Find(lower)) {
-            return RunningForm(*fixed);
+            return NarrativeVarsRAM::RunningValue(*fixed);
         }
     }
     if (lower == "affinity") {

@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "story/stage/StageCallbacks.h"
 #include "story/stage/TransitionFX.h"
@@ -148,6 +149,11 @@ void MarovanCTS::LoadMarovan() {
         marovanInstance->GetTransform().SetLocalScale({-1, 1, 1});
         marovanInstance->SetDress(marovanDress);
         marovanInstance->RefreshSkin(true);
+        // A skeleton draws in a layer of its own, which must come over the introduction's backdrop; the name and
+        // the title lie in layers above it.
+        if (const auto* canvas = canvasRoot ? canvasRoot->GetComponent<engine::ui::Canvas>() : nullptr) {
+            marovanInstance->SetRenderOrder(canvas->SortingOrder() + 1);
+        }
     }
     const std::string namePath = BookFolder(bookKey) + "/Avatars/Names/" + marovanKey;
     if (!nameGraphic) {

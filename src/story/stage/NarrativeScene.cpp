@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
 
 namespace core {
@@ -22,18 +23,27 @@ std::string ScenesFolder(std::string_view bookKey) {
     return "Books/BooksData/" + std::string(bookKey) + "/Scenes/";
 }
 
+std::shared_ptr<const engine::Template> ScenePicture(std::string_view bookKey, std::string_view sceneName) {
+    std::shared_ptr<const engine::Template> picture =
+        ResourcesEx::LoadTemplate(ScenesFolder(bookKey) + "Scene_" + std::string(sceneName));
+    return picture ? picture : ResourcesEx::LoadTemplate(ScenesFolder(bookKey) + std::string(sceneName));
+}
+
 }  // namespace
+
+void NarrativeScene::Prefetch(std::string_view bookKey, std::string_view sceneName) {
+    engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull();
+    if (const auto picture = sprites != nullptr ? ScenePicture(bookKey, sceneName) : nullptr) {
+        sprites->Prefetch(*picture);
+    }
+}
 
 NarrativeScene* NarrativeScene::InstancePrefab(std::string_view bookKey, std::string_view sceneName,
                                                std::string_view animation, engine::Object& parent) {
-    const std::string first = ScenesFolder(bookKey) + "Scene_" + std::string(sceneName);
-    const std::string second = ScenesFolder(bookKey) + std::string(sceneName);
-    std::shared_ptr<const engine::Template> picture = ResourcesEx::LoadTemplate(first);
+    const std::shared_ptr<const engine::Template> picture = ScenePicture(bookKey, sceneName);
     if (!picture) {
-        picture = ResourcesEx::LoadTemplate(second);
-    }
-    if (!picture) {
-        base::Log::Warning("Not found Scene <color=white>" + second + "</color>");
+        base::Log::Warning("Not found Scene <color=white>" + ScenesFolder(bookKey) + std::string(sceneName) +
+                           "</color>");
         return nullptr;
     }
     engine::Object* made = nullptr;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/crypto/Encrypter.h"
@@ -25,10 +26,6 @@ const bool registered = engine::RegisterComponent<NarrativeVars>("NarrativeVars"
 const Subfolders& DataFolder() {
     static const Subfolders folder{std::string(NarrativeVars::DATA_FOLDER)};
     return folder;
-}
-
-std::string Padded(int number, int width) {
-    return fmt::format("{:0{}}", number, width);
 }
 
 // A whole key as the cloud writes it ("05", "001"); nothing for anything else.
@@ -101,18 +98,9 @@ void CopyStorable(const base::JsonObject& from, base::Json& into, bool fromCloud
     }
 }
 
-std::string Cipher(std::string_view plain) {
-    const auto phrase = Constants::PASS_PHRASE();
-    return phrase ? Encrypter::EncryptRijndael(plain, *phrase) : std::string(plain);
-}
-
-std::optional<std::string> Decipher(std::string_view text) {
-    const auto phrase = Constants::PASS_PHRASE();
-    if (!phrase) {
-        return std::nullopt;
-    }
+std::optional<std::string> Decipher(std::string_view text, const std::string& phrase) {
     try {
-        auto plain = Encrypter::DecryptRijndael(text, *phrase);
+        auto plain = Encrypter::DecryptRijndael(text, phrase);
         return plain && !plain->empty() ? plain : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -213,6 +201,10 @@ NarrativeVars* NarrativeVars::Instance() {
 }
 
 bool NarrativeVars::Load() {
+    const auto phrase = Constants::PASS_PHRASE();
+    if (!phrase) {
+        return LoadInMemoryOnly();
+    }
     const auto path = App::GetPersistentPath(VARS_ENCRYPTED_FILE, DataFolder());
     std::error_code error;
     const bool stored = path && std::filesystem::exists(*path, error);
@@ -220,9 +212,9 @@ bool NarrativeVars::Load() {
     std::optional<std::string> text;
     if (stored) {
         const auto enciphered = App::LoadText(VARS_ENCRYPTED_FILE, DataFolder());
-        // A text that does not decipher is read as it stands, as a store saved without a pass phrase is.
+        // A text that does not decipher is read as it stands, as a store saved without the cipher is.
         if (enciphered) {
-            text = Decipher(*enciphered).value_or(*enciphered);
+            text = Decipher(*enciphered, *phrase).value_or(*enciphered);
         }
     } else {
         text = App::LoadTextBundled(VARS_FILE, DataFolder());
@@ -247,20 +239,62 @@ bool NarrativeVars::Load() {
     return false;
 }
 
+// Without the pass phrase an enciphered file only looks unreadable: it is neither set aside nor written over, and
+// the store lives in memory, read from the file only when that is plain JSON.
+bool NarrativeVars::LoadInMemoryOnly() {
+    inMemoryOnly = true;
+    NoteMissingPhrase();
+    Reset();
+    const auto path = App::GetPersistentPath(VARS_ENCRYPTED_FILE, DataFolder());
+    std::error_code error;
+    const bool stored = path && std::filesystem::exists(*path, error);
+    const auto text =
+        stored ? App::LoadText(VARS_ENCRYPTED_FILE, DataFolder()) : App::LoadTextBundled(VARS_FILE, DataFolder());
+    if (!text) {
+        return false;
+    }
+    try {
+        data = NarrativeVars_Data::FromJson(*text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void NarrativeVars::NoteMissingPhrase() const {
+    if (!missingPhraseNoted) {
+        missingPhraseNoted = true;
+        base::Log::Error("Story variables kept in memory only: there is no valid pass phrase to encipher them with");
+    }
+}
+
+std::optional<std::string> NarrativeVars::Enciphered(std::string_view plain, std::string_view what) const {
+    if (inMemoryOnly) {
+        return std::nullopt;
+    }
+    const auto phrase = Constants::PASS_PHRASE();
+    if (!phrase) {
+        NoteMissingPhrase();
+        return std::nullopt;
+    }
+    // A cipher that refuses (or a random generator that fails) is a failed write like any other: logged, and the
+    // file left as it is.
+    try {
+        return Encrypter::EncryptRijndael(plain, *phrase);
+    } catch (const std::exception& failure) {
+        base::Log::Error(std::string(what) + " not saved: " + failure.what());
+        return std::nullopt;
+    }
+}
+
 void NarrativeVars::Save() const {
     if (keepUnreadable) {
         base::Log::Error("Story variables not saved: the unreadable file could not be set aside");
         return;
     }
-    // A cipher that refuses is a failed write like any other: logged, the file and the store in memory unchanged.
-    std::string text;
-    try {
-        text = Cipher(data.ToJson());
-    } catch (const CipherError& error) {
-        base::Log::Error(std::string("Story variables not saved: ") + error.what());
-        return;
+    if (const auto text = Enciphered(data.ToJson(), "Story variables")) {
+        App::SaveText(VARS_ENCRYPTED_FILE, DataFolder(), *text);
     }
-    App::SaveText(VARS_ENCRYPTED_FILE, DataFolder(), text);
 }
 
 void NarrativeVars::Reset() {
@@ -300,11 +334,11 @@ std::string NarrativeVars::GetCloudSafeKey(std::string_view name) {
 }
 
 std::string NarrativeVars::SeasonKey(int season) {
-    return Padded(season, 2);
+    return base::ZeroPadded(season, 2);
 }
 
 std::string NarrativeVars::EpisodeKey(int episode) {
-    return Padded(episode, 3);
+    return base::ZeroPadded(episode, 3);
 }
 
 NarrativeVars::CloudSeasons NarrativeVars::GetFullCloudDictionary() const {
@@ -325,7 +359,11 @@ void NarrativeVars::LoadFromCloud(const std::string& json, std::map<std::string,
     base::Log::Info("<b>Load VARS From Cloud:</b> " + json);
     const base::Json root = base::Json::Parse(json);
     const base::JsonObject& seasons = FileMembers(&root, "the cloud story variables");
-    App::SaveText(BACKUP_FILE, DataFolder(), Cipher(json));
+    // A backup that cannot be enciphered is not written; the cloud copy still replaces the store in memory, as it
+    // replaces the profile whose file cannot be written either.
+    if (const auto backup = Enciphered(json, "The cloud story variables' backup")) {
+        App::SaveText(BACKUP_FILE, DataFolder(), *backup);
+    }
     Reset();
     for (const auto& [seasonKey, episodes] : seasons) {
         const std::optional<int> season = ParseKey(seasonKey);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,9 +66,10 @@ public:
     // The store of the running application, or null before start-up has attached it.
     static NarrativeVars* Instance();
 
-    // True when a file was read and parsed; otherwise the store starts empty and is saved.
+    // True when a file was read and parsed; otherwise the store starts empty and is saved. Without a valid pass
+    // phrase the store lives in memory only: a plain file is read, nothing on disk is moved or written.
     bool Load();
-    // Writes nothing while an unreadable file that could not be set aside is in place.
+    // Writes nothing while an unreadable file that could not be set aside is in place, nor without a pass phrase.
     void Save() const;
     void Reset();
     // Removes the current book's season. Does not save.
@@ -92,9 +94,20 @@ public:
     const NarrativeVars_Data& Data() const { return data; }
 
 private:
+    bool LoadInMemoryOnly();
+    // Logs once that nothing is written for want of a pass phrase.
+    void NoteMissingPhrase() const;
+    // The text enciphered for a file; nothing, logged, in memory-only mode, without a pass phrase or when the
+    // cipher fails.
+    std::optional<std::string> Enciphered(std::string_view plain, std::string_view what) const;
+
     NarrativeVars_Data data;
     // Set when an unreadable file could not be moved aside: no save may then write over it.
     bool keepUnreadable = false;
+    // Set when the store loaded without a pass phrase: it is never written for the rest of the run, so that a
+    // phrase that turns up later cannot put an empty store over the enciphered file.
+    bool inMemoryOnly = false;
+    mutable bool missingPhraseNoted = false;
 };
 
 }  // namespace core

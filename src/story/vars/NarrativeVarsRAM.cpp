@@ -54,7 +54,7 @@ std::string ShownValue(const dialogue::Value& value) {
 
 }  // namespace
 
-base::Json StoredForm(const dialogue::Value& value) {
+base::Json NarrativeVarsRAM::StoredValue(const dialogue::Value& value) {
     using enum dialogue::Value::Type;
     switch (value.GetType()) {
         case Number: {
@@ -73,7 +73,7 @@ base::Json StoredForm(const dialogue::Value& value) {
     }
 }
 
-dialogue::Value RunningForm(const base::Json& stored) {
+dialogue::Value NarrativeVarsRAM::RunningValue(const base::Json& stored) {
     if (stored.IsBool()) {
         return dialogue::Value(stored.AsBool());
     }
@@ -193,7 +193,7 @@ void NarrativeVarsRAM::LoadHistory(const NarrativeVars& store) {
     }
     for (int episode = 0; episode < cParams.episodeID; ++episode) {
         for (const auto& [name, value] : season->GetEpisode(episode).var.Members()) {
-            const dialogue::Value running = RunningForm(value);
+            const dialogue::Value running = RunningValue(value);
             history.Set(name, running);
             ParseTraitChange(name, running);
             ParseCardChange(name, running);
@@ -231,7 +231,7 @@ void NarrativeVarsRAM::SaveLevelVars() {
             if (!Persists(name)) {
                 continue;
             }
-            base::Json stored = StoredForm(value);
+            base::Json stored = StoredValue(value);
             store->SetEpisodeVar(cParams.bookID, cParams.episodeID, name, stored);
             cloud.emplace_back(NarrativeVars::GetCloudSafeKey(name), std::move(stored));
         }

@@ -106,6 +106,12 @@ public:
 
     const Params& EpisodeParams() const { return cParams; }
 
+    // The store's form of a running value: numbers become the nearest 32-bit integer (halves to even, out of range
+    // clamped, NaN 0), texts and truth values stay; null for any other kind.
+    static base::Json StoredValue(const dialogue::Value& value);
+    // The running form of a stored value.
+    static dialogue::Value RunningValue(const base::Json& stored);
+
     engine::Ref<engine::Object> rootDebugView;
     engine::Ref<engine::ui::Text> debugTextView;
 
@@ -122,11 +128,5 @@ private:
     Cards cards;
     Params cParams;
 };
-
-// The store's form of a running value: numbers become the nearest 32-bit integer (halves to even, out of range
-// clamped, NaN 0), texts and truth values stay; null for any other kind.
-base::Json StoredForm(const dialogue::Value& value);
-// The running form of a stored value.
-dialogue::Value RunningForm(const base::Json& stored);
 
 }  // namespace core

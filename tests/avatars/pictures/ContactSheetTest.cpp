@@ -1,6 +1,7 @@
 // Contact sheets of the game's own characters, drawn by the game from the built content: each book's cast by
-// expression and by outfit, and twenty players dressed at random from each book's wardrobe, skeletal and layered
-// alike. Every cell must show someone, and the cells a sheet sets side by side must differ; the sheets go to
+// expression and by outfit, the story's top-bar portraits of each member by expression and overlay, twenty players
+// dressed at random from each book's wardrobe, skeletal and layered alike, and a contestant's introduction through
+// its entrance. Every cell must show someone, and the cells a sheet sets side by side must differ; the sheets go to
 // build/pictures for a person to judge.
 #include <random>
 
@@ -16,6 +17,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -26,6 +28,8 @@
 #include "engine/ui/UiSystem.h"
 #include "home/library/BookInfo.h"
 #include "home/library/LibraryData.h"
+#include "story/stage/MarovanCTS.h"
+#include "story/stage/NarrativeDialogSnapshot.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/engine/render/Offscreen.h"
 
@@ -349,6 +353,70 @@ protected:
         }
     }
 
+    // The story's top-bar portraits of each member, as the bar shows them on a screen one and a half times the
+    // reference canvas: in day wear in every expression, then at rest with each overlay the scene may put on.
+    void PortraitsByExpression(const std::string& book) {
+        App::SetBook(book);
+        const std::vector<std::string> cast = Cast(book);
+        std::vector<std::string> columns;
+        for (const auto& entry : EnumNames(AvatarExpresion{})) {
+            if (entry.value != AvatarExpresion::NONE) columns.emplace_back(entry.name);
+        }
+        const std::size_t expressions = columns.size();
+        for (const char* overlay : OVERLAYS) columns.emplace_back(overlay);
+        ContactSheet sheet(book + ": the top bar's portraits by expression and overlay", cast, columns, {180, 180});
+        const auto portrait = ResourcesEx::LoadTemplate("ui/Portrait");
+        ASSERT_TRUE(portrait);
+        for (std::size_t row = 0; row < cast.size(); ++row) {
+            for (std::size_t column = 0; column < columns.size(); ++column) {
+                Object& shown = portrait->Instantiate(&sheet.Cell(row, column));
+                shown.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+                shown.GetTransform().SetAnchoredPosition({0, -8});
+                shown.GetTransform().SetLocalScale(1.5f);
+                auto* snapshot = shown.GetComponent<NarrativeDialogSnapshot>();
+                ASSERT_NE(snapshot, nullptr);
+                const bool overlaid = column >= expressions;
+                if (overlaid) {
+                    SceneSkinManager::SetOverlay(cast[row], "overlay", "overlay/" + base::ToLower(columns[column]));
+                }
+                snapshot->Init(book, cast[row], AvatarDress::DAYWEAR);
+                snapshot->SetMarovanExpression(overlaid ? "IDLE" : columns[column]);
+                SceneSkinManager::SetOverlay(cast[row], "overlay", "NONE");
+            }
+        }
+        const auto drawn = Finish(sheet, book + "-portraits");
+        ASSERT_TRUE(drawn);
+        for (std::size_t row = 0; row < cast.size(); ++row) {
+            for (std::size_t column = 1; column < columns.size(); ++column) {
+                ExpectDifferent(sheet, *drawn, row, 0, row, column, 0.001);  // a face a few dozen pixels wide
+            }
+        }
+    }
+
+    // The introduction of a member drawn as the player sees it, through its entrance: just before the shot, in
+    // the step, in the sway and settled. One row of the strip, of size frames side by side.
+    std::vector<engine::render::Image> Entrance(const std::string& book, const std::string& key,
+                                                engine::PixelSize size) {
+        App::SetBook(book);
+        ui.SetScreen({size, {}});
+        const engine::Ref<MarovanCTS> intro(MarovanCTS::Instance(book, key, {}, {}, {}));
+        EXPECT_TRUE(intro) << book;
+        std::vector<engine::render::Image> frames;
+        double at = 0;
+        for (const double moment : ENTRANCE_MOMENTS) {
+            Frames(static_cast<int>((moment - at) * 60 + 0.5));
+            at = moment;
+            if (!intro) break;
+            engine::ui::Camera& camera = *intro->rootCamera;
+            camera.SetTarget(gpu->renderer->CreateTarget(size));
+            if (camera.Render()) frames.push_back(*camera.ReadPixels({0, 0, size.width, size.height}));
+            camera.SetTarget(nullptr);
+        }
+        EXPECT_EQ(frames.size(), ENTRANCE_MOMENTS.size()) << book;
+        ui.SetScreen({{72, 128}, {}});
+        return frames;
+    }
+
     // Every wardrobe section the book offers, chosen at random among the tone's options, in one of the two
     // bodies; the props are left to the story. Gives the choices made, as "section=item" words.
     std::string DressAtRandom(const std::string& book, std::string_view body, std::mt19937& random) {
@@ -410,6 +478,10 @@ protected:
         return players;
     }
 
+    static constexpr std::array OVERLAYS = {"WET", "PAINT"};
+    // Seconds after the introduction is made: its entrance starts 2.6 s into its animation, which starts once the
+    // first fade has gone.
+    static constexpr std::array ENTRANCE_MOMENTS = {3.05, 3.35, 3.75, 4.7};
     static inline std::unique_ptr<engine::render::Offscreen> gpu;
     static constexpr const char* SHEETS = SHEETS_FOLDER;
     std::optional<engine::render::FontLibrary> fonts;
@@ -481,6 +553,38 @@ TEST_F(ContactSheetTest, SkeletalCasts) {
 TEST_F(ContactSheetTest, LayeredCast) {
     CastByExpression("sunvara_6");
     CastByOutfit("sunvara_6");
+}
+
+TEST_F(ContactSheetTest, TopBarPortraits) {
+    for (const std::string book : {"sunvara_4", "sunvara_5", "sunvara_6"}) {
+        PortraitsByExpression(book);
+    }
+}
+
+// A skeletal and a layered contestant through their introduction's entrance, a row each, on one strip; the
+// figure must move between its frames.
+TEST_F(ContactSheetTest, IntroductionsEntrance) {
+    constexpr engine::PixelSize FRAME{360, 640};
+    const std::vector<std::pair<std::string, std::string>> contestants{{"sunvara_4", "nadia"}, {"sunvara_6", "ines"}};
+    engine::render::Image strip;
+    strip.size = {FRAME.width * static_cast<int>(ENTRANCE_MOMENTS.size()),
+                  FRAME.height * static_cast<int>(contestants.size())};
+    strip.pixels.assign(static_cast<std::size_t>(strip.size.width) * strip.size.height * 4, 0);
+    for (std::size_t row = 0; row < contestants.size(); ++row) {
+        const auto& [book, key] = contestants[row];
+        const std::vector<engine::render::Image> frames = Entrance(book, key, FRAME);
+        ASSERT_EQ(frames.size(), ENTRANCE_MOMENTS.size()) << book;
+        for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+            const std::size_t line = static_cast<std::size_t>(FRAME.width) * 4;
+            for (int y = 0; y < FRAME.height; ++y) {
+                const std::size_t to = ((row * FRAME.height + y) * strip.size.width + frame * FRAME.width) * 4;
+                std::copy_n(frames[frame].pixels.begin() + static_cast<std::ptrdiff_t>(y * line), line,
+                            strip.pixels.begin() + static_cast<std::ptrdiff_t>(to));
+            }
+        }
+        EXPECT_GT(Difference(frames[0].pixels, frames[2].pixels), 0.01) << book << ": the figure did not move";
+    }
+    EXPECT_TRUE(engine::render::SavePng(strip, std::filesystem::path(SHEETS) / "introductions-entrance.png"));
 }
 
 // Both kinds of player are cut from the one paper-doll kit, so the same choices draw the same person: a layered

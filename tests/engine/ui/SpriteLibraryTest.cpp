@@ -116,5 +116,62 @@ TEST_F(SpriteLibraryTest, TexturesAreSharedByTheirSpritesAndFreedWithTheLast) {
     EXPECT_TRUE(drawn.Get("icons/gem")->texture);
 }
 
+TEST_F(SpriteLibraryTest, PicturesReadAheadAreTheOnesShownOnceAndWithTheirTextures) {
+    const render::Offscreen gpu = render::Offscreen::Open();
+    ASSERT_TRUE(gpu.renderer);
+    SpriteLibrary drawn(assets, gpu.renderer.get());
+    std::vector<std::string> errors;
+    const auto scenery = Template::Parse(R"(<object name="Scene">
+  <object name="Far"><Image sprite="ui/button"/></object>
+  <object name="Near"><object name="Prop"><Image sprite="icons/gem"/></object></object>
+  <object name="Gone"><Image sprite="icons/none_such"/></object>
+  <object name="Bare"><Image sprite="none"/></object>
+</object>)",
+                                         "scene.xml", nullptr, errors);
+    ASSERT_TRUE(errors.empty());
+    ::testing::internal::CaptureStderr();
+    drawn.Prefetch(*scenery);
+    drawn.Prefetch("../outside");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "reading ahead tells nothing of what is missing";
+
+    // Changed on disk after being read ahead: the frame shows what was read, without reading again.
+    const std::filesystem::path root = host.Root() / "content";
+    WritePicture(root / "ui/button.png", {4, 2});
+    WritePicture(root / "icons/atlas-0.png", {8, 4});
+    SpritePtr button = drawn.Get("ui/button");
+    SpritePtr gem = drawn.Get("icons/gem");
+    ASSERT_TRUE(button && gem && button->texture && gem->texture);
+    EXPECT_EQ(button->texture->Size(), (PixelSize{40, 20}));
+    EXPECT_EQ(button->size, (Vec2{40, 20}));
+    EXPECT_EQ(gem->texture->Size(), (PixelSize{64, 32}));
+    EXPECT_EQ(gem->uv, (Rect{0, 0, 0.5f, 1}));
+
+    // What was read ahead is taken once: let go of and asked for again, a picture is read as it is now.
+    button.reset();
+    gem.reset();
+    drawn.EndFrame();
+    EXPECT_EQ(drawn.Get("ui/button")->texture->Size(), (PixelSize{4, 2}));
+    EXPECT_EQ(drawn.Get("icons/gem")->texture->Size(), (PixelSize{8, 4}));
+
+    // Read ahead and never asked for in time, a picture is let go of: asked for later, it is read as it is then.
+    drawn.EndFrame();
+    drawn.Prefetch(*scenery);
+    WritePicture(root / "icons/atlas-0.png", {16, 8});
+    for (int frame = 0; frame <= SpriteLibrary::READ_AHEAD_FRAMES; ++frame) {
+        drawn.EndFrame();
+    }
+    EXPECT_EQ(drawn.Get("icons/gem")->texture->Size(), (PixelSize{16, 8}));
+}
+
+TEST_F(SpriteLibraryTest, APictureReadAheadThatCannotBeReadIsReportedWhenItIsWanted) {
+    WriteText(host.Root() / "more" / "ui/torn.png", "not a picture");
+    assets.Mount(std::make_shared<FolderSource>("more", host.Root() / "more"));
+    sprites.Prefetch("ui/torn");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(sprites.Get("ui/torn"));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("The picture ui/torn cannot be read"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace engine::ui::testing

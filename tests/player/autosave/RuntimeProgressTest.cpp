@@ -139,6 +139,7 @@ TEST_F(RuntimeProgressTest, WhileReplayingAMatchingLineTakesTheRecordedStageNotT
 }
 
 TEST_F(RuntimeProgressTest, AChoiceWritesAFileThatTheNextVisitReplays) {
+    SceneSkinManager::SetSkin("player", "nude");
     RuntimeProgress progress = Played(3);
     progress.OnRegisterRuntimeView("CLOSE");
     BookCharacterCard card{"marco", {"Lifeguard", "Loves the sea"}};
@@ -151,7 +152,8 @@ TEST_F(RuntimeProgressTest, AChoiceWritesAFileThatTheNextVisitReplays) {
     EXPECT_EQ(fields, (std::vector<std::string>{"bookKey", "bookID", "episodeID", "timestamp", "fullPath", "md5",
                                                 "version", "view", "VM", "Cards", "progressID"}));
     EXPECT_EQ(file["VM"][2].Pretty(), base::Json::Parse(R"({"id": "line2", "option": 1, "tag": "Text",
-        "groups": null, "skins": null, "scn": "beach|In|SWIMWEAR|1"})")
+        "groups": null, "skins": {"PLAYER": {"skin": "nude", "variant": null, "overlays": null}},
+        "scn": "beach|In|SWIMWEAR|1"})")
                                           .Pretty());
     EXPECT_NE(StoredText().find("\n  \"bookKey\": \"sunvara_6\""), std::string::npos) << "indented by two";
 
@@ -159,6 +161,8 @@ TEST_F(RuntimeProgressTest, AChoiceWritesAFileThatTheNextVisitReplays) {
     ASSERT_TRUE(home.has_value());
     EXPECT_EQ(home->Cards, std::vector<std::string>{"marco;Lifeguard;Loves the sea"});
     EXPECT_EQ(home->view, "CLOSE");
+    ASSERT_TRUE(home->VM[0].skins.has_value());
+    EXPECT_EQ(home->VM[0].skins->Find(std::string("PLAYER"))->skin, "nude") << "the outfit overrides read back";
 
     RuntimeProgress next = Played(0);
     const auto load = next.TryAutoload(EPISODE);
@@ -167,6 +171,27 @@ TEST_F(RuntimeProgressTest, AChoiceWritesAFileThatTheNextVisitReplays) {
     EXPECT_TRUE(next.IsReplaying());
     EXPECT_EQ(next.runtimePlayback->VM.size(), 3u);
     EXPECT_FALSE(next.TryAutoload(EPISODE).has_value()) << "a restart never reads the file again";
+}
+
+TEST_F(RuntimeProgressTest, AWriteThatFailsIsLoggedAndReportedWithoutThrowing) {
+    const struct {
+        std::string_view what;
+        bool registered;
+        std::string_view log;
+    } cases[] = {
+        {"no record of the episode", false, "SAVE EXCEPTION:no record of the episode was made"},
+        {"no file can be written", true, "Error saving at:"},
+    };
+    // A folder in the file's place: nothing can be written under its name.
+    const Subfolders inPlace{"Data", "Autosave_sunvara_6.json"};
+    ASSERT_TRUE(App::SaveText("inside", inPlace, "kept"));
+    for (const auto& test : cases) {
+        lines->clear();
+        RuntimeProgress progress = test.registered ? Played(2) : RuntimeProgress{};
+        EXPECT_FALSE(progress.Save(RuntimeProgress::GetAutoSaveName())) << test.what;
+        EXPECT_TRUE(Logged(test.log)) << test.what;
+    }
+    EXPECT_EQ(App::LoadText("inside", inPlace), "kept");
 }
 
 TEST_F(RuntimeProgressTest, ARecordIsReplayedOnlyWhenItIsWholeAndOfThisEpisodeAndScript) {

@@ -1,5 +1,7 @@
 #include <stdexcept>
 
+#include "engine/scene/Object.h"
+#include "story/vars/NarrativeVarsRAM.h"
 #include "tests/services/cloud/CloudFixture.h"
 
 namespace core::testing {
@@ -127,6 +129,24 @@ TEST_F(QueueTest, StoryVariablesGoBelowThePlayersNodeAndLosingTheUserDropsWhatWa
     EXPECT_EQ(Queue().Waiting(), 0u);
     EXPECT_EQ(Count(Database().calls, "update"), 1);
     EXPECT_FALSE(Upload("4")) << "nobody to save for";
+}
+
+TEST_F(QueueTest, AnEpisodesEndUploadsOnlyItsPersistedVariablesUnderCloudNamesInTheirOrder) {
+    NarrativeVarsRAM& ram = engine::Object::Create("Story").AddComponent<NarrativeVarsRAM>();
+    NarrativeVarsRAM::Params params;
+    params.bookID = 5;
+    params.bookKey = "sunvara_5";
+    params.episodeID = 3;
+    ram.LoadStoredVars(params, true);
+    ram.SetValue("$s05003_z", 1.0F);
+    ram.SetValue("$scratch", true);
+    ram.SetValue("$global_a", "x");
+    ram.SetValue("$s04003_wrong", 1.0F);
+    ram.SetValue("$s05003_a", false);
+    ram.SaveLevelVars();
+    Seconds(0.5);
+    ASSERT_NE(Database().At("anon-1/vars/05/003"), nullptr);
+    EXPECT_EQ(Database().At("anon-1/vars/05/003")->Dump(), R"({"*s05003_z":1,"*global_a":"x","*s05003_a":false})");
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "avatars/layered/Character.h"
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "story/stage/MarovanCTS.h"
@@ -88,6 +91,47 @@ TEST_F(MarovanCTSTest, TheWrittenNameOfTheBooksCharacterShows) {
     EXPECT_TRUE(intro->nameGraphic->GetObject().ActiveSelf());
     ASSERT_TRUE(intro->nameGraphic->GetSprite());
     EXPECT_EQ(intro->nameGraphic->GetSprite()->path, "books/booksdata/sunvara_6/avatars/names/ines");
+}
+
+// The third shot's entrance plays for both kinds of avatar: a skeleton plays its own animation, and a layered
+// character, which has none, takes its step as a whole, from where it rests so that nothing jumps, and straightens
+// again before the introduction ends.
+TEST_F(MarovanCTSTest, TheThirdShotsEntrancePlaysForEveryKindOfAvatar) {
+    constexpr double BEFORE_SHOT3 = 3.05;  // the shot's event comes 2.6 s into the animation, once the fade has gone
+    for (const std::string book : {"sunvara_4", "sunvara_6"}) {
+        SCOPED_TRACE(book);
+        App::SetBook(book);
+        const engine::Ref<MarovanCTS> intro(
+            MarovanCTS::Instance(book, book == "sunvara_4" ? "nadia" : "ines", {}, {}, {}));
+        ASSERT_TRUE(intro);
+        Seconds(BEFORE_SHOT3);
+        ASSERT_TRUE(intro->marovanInstance);
+        engine::Object& avatar = intro->marovanInstance->GetObject();
+        auto* skeleton = avatar.GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true);
+        auto* character = avatar.GetComponentInChildren<Character>(true);
+        ASSERT_TRUE(skeleton != nullptr || character != nullptr);
+        const engine::Vec3 rest = character ? character->GetTransform().LocalPosition() : engine::Vec3{};
+        Seconds(0.1);
+        EXPECT_FALSE(Logged("CAN'T PLAY ANIM:CTS_LevelIn"));
+        if (skeleton != nullptr) {
+            const auto* canvas = intro->canvasRoot->GetComponent<engine::ui::Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_GT(skeleton->SortingOrder(), canvas->SortingOrder())
+                << "the skeleton's own layer comes over the introduction's backdrop";
+            const engine::skeleton::TrackEntry* body = skeleton->State().Current(AvatarMarovan::BODY_TRACK);
+            ASSERT_TRUE(body && !body->Empty());
+            EXPECT_EQ(body->animation->name, "CTS_LevelIn");
+            continue;
+        }
+        const engine::Transform& stand = character->GetTransform();
+        EXPECT_LT(std::abs(stand.LocalPosition().x - rest.x), 8) << "it starts where it rested";
+        Seconds(0.5);
+        EXPECT_GT(std::abs(stand.Rotation()), 1) << "it sways onto one hip";
+        Seconds(1.1);
+        ASSERT_TRUE(intro);
+        EXPECT_NEAR(stand.Rotation(), 0, 0.01) << "and straightens";
+        EXPECT_GT(std::abs(stand.LocalPosition().x - rest.x), 10) << "where the step took it";
+    }
 }
 
 TEST_F(MarovanCTSTest, ACharacterWithoutAvatarStillRunsItsShotsAndCompletes) {

@@ -1,22 +1,29 @@
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "sdk/Services.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/services/fronts/FakeServices.h"
 
 namespace core {
 namespace {
 
 class NarrativeVarsRAMTest : public testing::CoreTest {
 protected:
-    NarrativeVarsRAMTest() : store(root.AddComponent<NarrativeVars>()), ram(root.AddComponent<NarrativeVarsRAM>()) {}
+    NarrativeVarsRAMTest() : store(root.AddComponent<NarrativeVars>()), ram(root.AddComponent<NarrativeVarsRAM>()) {
+        sdk::GetServices().analytics = std::make_unique<testing::RecordingAnalytics>();
+    }
 
     void Play(int season, int episode) {
         NarrativeVarsRAM::Params params;
@@ -28,6 +35,18 @@ protected:
     std::string Stored(int season, int episode) const {
         const NarrativeVars_Season* record = store.GetSeasonVar(season);
         return record != nullptr ? record->GetEpisode(episode).var.Dump() : "no season";
+    }
+
+    // The events sent under that name, each as its parameters' texts.
+    std::vector<std::vector<std::string>> Sent(std::string_view name, std::vector<std::string_view> keys) const {
+        std::vector<std::vector<std::string>> sent;
+        for (const auto& event : static_cast<testing::RecordingAnalytics&>(*sdk::GetServices().analytics).events) {
+            if (event.name == name) {
+                std::vector<std::string>& texts = sent.emplace_back();
+                for (const std::string_view key : keys) texts.push_back(event.Text(key));
+            }
+        }
+        return sent;
     }
 
     engine::Object& root = engine::Object::Create("CoreInstance");
@@ -67,6 +86,39 @@ TEST_F(NarrativeVarsRAMTest, HistoryHoldsTheEarlierEpisodesUnderTheRunningVariab
     EXPECT_EQ(ram.History().Find("$global_partner")->AsString(), "ryan");
 }
 
+TEST_F(NarrativeVarsRAMTest, OnlyGetValueReportsEveryReadOfANameSetNowhere) {
+    Play(5, 3);
+    ram.SetValue("$known", true);
+    using Warning = std::vector<std::string>;
+    const Warning nowhere{"$s05003", "$nowhere"};
+    struct Case {
+        std::string_view label;
+        std::function<void()> read;
+        std::vector<Warning> sent;
+    };
+    const Case cases[] = {
+        {"an unset name, twice", [this] { ram.GetValue("$NoWhere"), ram.GetValue("$nowhere"); }, {nowhere, nowhere}},
+        {"a set name", [this] { ram.GetValue("$KNOWN"); }, {}},
+        {"without the report", [this] { ram.GetValueNoLog("$nowhere"); }, {}},
+        {"an indirection", [this] { ram.ReplaceVars("$nowhere"); }, {}},
+    };
+    for (const Case& c : cases) {
+        static_cast<testing::RecordingAnalytics&>(*sdk::GetServices().analytics).events.clear();
+        c.read();
+        EXPECT_EQ(Sent("narrativeWarning", {"keylevel", "variable"}), c.sent) << c.label;
+    }
+}
+
+TEST_F(NarrativeVarsRAMTest, AnEpisodeEndThatFailsIsReportedAndWritesNothing) {
+    Play(5, 3);
+    ram.SetValue("$global_partner", "nolan");
+    engine::Destroy(store);
+    Frames(1);
+    ram.SaveLevelVars();
+    EXPECT_EQ(Sent("developer_log", {"tag", "info"}),
+              (std::vector<std::vector<std::string>>{{"save_level_vars", "no story-variables store"}}));
+}
+
 TEST_F(NarrativeVarsRAMTest, EpisodeEndPersistsOnlyTheSeasonsNamesInTheirOrder) {
     Play(5, 3);
     ram.SetValue("$s05003_z", 1.0F);
@@ -101,7 +153,7 @@ TEST_F(NarrativeVarsRAMTest, PersistedNumbersBecomeWholeNumbersWithoutStoppingTh
         {INF, INT32_MAX}, {-INF, INT32_MIN}, {1e12F, INT32_MAX},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StoredForm(dialogue::Value(c.number)).AsInt64(), c.stored) << c.number;
+        EXPECT_EQ(NarrativeVarsRAM::StoredValue(dialogue::Value(c.number)).AsInt64(), c.stored) << c.number;
     }
     Play(5, 1);
     ram.SetValue("$global_a", INF);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -86,25 +87,73 @@ TEST_F(NarrativeVarsTest, EachUnreadableFileIsSetAsideUnderAFreshNameBeforeAnEmp
     struct Case {
         std::string_view label;
         std::function<void()> write;
-        std::string_view copy;
+        // Where the set-aside copy keeps the old text, and that text when it is not the file's.
+        std::string_view kept;
+        std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"no cipher text", [this] { Write("vars.dat", "not base64 at all"); }, "unreadable_vars.dat"},
-        {"no JSON inside", [this] { WriteEnciphered("{not json"); }, "unreadable_vars.dat.2"},
+        {"no cipher text", [this] { Write("vars.dat", "not base64 at all"); }, "unreadable_vars.dat", {}},
+        {"no JSON inside", [this] { WriteEnciphered("{not json"); }, "unreadable_vars.dat.2", {}},
+        // A passing read error: the file is there but gives no text.
+        {"cannot be read",
+         [this] {
+             std::filesystem::remove(Stored("vars.dat"));
+             Write("vars.dat/inside", "kept");
+         },
+         "unreadable_vars.dat.3/inside", "kept"},
     };
     for (const Case& c : cases) {
         c.write();
-        const std::string before = *base::ReadFile(Stored("vars.dat"));
+        const auto before = c.text ? c.text : base::ReadFile(Stored("vars.dat"));
         Start();
-        EXPECT_TRUE(Logged("Invalid VARS file"));
-        EXPECT_EQ(base::ReadFile(Stored(c.copy)), before) << c.label;
-        ASSERT_TRUE(Deciphered("vars.dat"));
+        EXPECT_TRUE(Logged("Invalid VARS file")) << c.label;
+        EXPECT_EQ(base::ReadFile(Stored(c.kept)), before) << c.label;
+        ASSERT_TRUE(Deciphered("vars.dat")) << c.label;
         EXPECT_EQ(Deciphered("vars.dat")->Find("seasons")->Size(), 0u);
     }
     EXPECT_EQ(base::ReadFile(Stored("unreadable_vars.dat")), "not base64 at all") << "the first copy is kept";
     Util::DeleteLocalData();
+    // The folder that stood in for a file that cannot be read is no file for the wipe to delete.
+    for (const char* copy : {"unreadable_vars.dat", "unreadable_vars.dat.2"}) {
+        EXPECT_FALSE(std::filesystem::exists(Stored(copy))) << copy << " is wiped with the rest";
+    }
+}
+
+TEST_F(NarrativeVarsTest, WithoutAPassPhraseTheStoreLivesInMemoryAndNoFileIsMovedOrWritten) {
+    struct Case {
+        std::string_view label;
+        std::function<void()> write;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"plain", [this] { Write("vars.dat", R"({"seasons":{"05":{"episodes":{"001":{"var":{"$global_a":1}}}}}})"); },
+         true},
+        {"enciphered", [this] { WriteEnciphered(R"({"seasons":{"05":{"episodes":{}}}})"); }, false},
+    };
     for (const Case& c : cases) {
-        EXPECT_FALSE(std::filesystem::exists(Stored(c.copy))) << c.copy << " is wiped with the rest";
+        c.write();
+        const std::string before = *base::ReadFile(Stored("vars.dat"));
+        host.SetEnvironment("SUNVARA_PASS_PHRASE", "");
+        lines->clear();
+        NarrativeVars& vars = Start();
+        EXPECT_EQ(vars.GetSeasonVar(5) != nullptr, c.loads) << c.label;
+        vars.SetEpisodeVar(5, 2, "$s05002_x", 1);
+        vars.Save();
+        std::map<std::string, std::string> changes;
+        vars.LoadFromCloud(R"({"05":{"001":{"*s05001_c":2}}})", changes);
+        EXPECT_EQ(vars.GetSeasonVar(5)->GetEpisode(1).var.Dump(), R"({"$s05001_c":2})") << "the cloud copy is in";
+        host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
+        vars.Save();  // a phrase that turns up later does not write the store over the file either
+
+        EXPECT_EQ(base::ReadFile(Stored("vars.dat")), before) << c.label;
+        EXPECT_FALSE(std::filesystem::exists(Stored("unreadable_vars.dat"))) << c.label;
+        EXPECT_FALSE(std::filesystem::exists(Stored("backup_vars.dat"))) << c.label;
+        EXPECT_EQ(
+            std::ranges::count_if(
+                Lines(), [](const std::string& line) { return line.find("kept in memory only") != std::string::npos; }),
+            1)
+            << c.label;
+        EXPECT_FALSE(Logged("Invalid VARS file")) << c.label;
     }
 }
 

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* PLAYER = "Player";
+constexpr const char* OVERLAY_SKIN = "overlay/";
+constexpr const char* SWIMWEAR = "swimwear";
 
 struct BookLooks {
     std::string book;
@@ -167,6 +169,35 @@ std::string MapFaceFile(const BookLooks& looks, const std::string& fallback, con
     return "Books/BooksData/" + book + "/Navigation/" + fallback + key + "_Nav.png";
 }
 
+// The top bar's portraits are drawn about a hundred pixels across; this keeps them sharp on a dense screen.
+constexpr int SNAPSHOT_SIZE = 192;
+
+// The story's top bar shows a member in the scene's outfit kind with the face of each expression, as
+// "<key>_<EXPRESSION>_<OUTFIT>", and with an overlay on, whatever the expression, as "<OVERLAY>_<OUTFIT>_<key>"
+// ("<OVERLAY>_<key>" in swimwear, for the outfits the kit does not draw).
+std::vector<std::string> WriteSnapshots(const BookLooks& looks, const fs::path& out, const std::string& key,
+                                        const std::vector<SkinPlan>& skins, const SkinPlan& outfit) {
+    const std::string folder = looks.Folder() + "Snapshots/";
+    const std::string dress = base::ToUpper(outfit.name);
+    std::vector<std::string> written;
+    const auto write = [&](const std::string& name, const std::vector<const SkinPlan*>& worn,
+                           const std::string& expression) {
+        const std::string file = folder + name + ".png";
+        WriteOutput(out, file, Portrait(looks.kit, Stack(looks.kit, worn, expression), SNAPSHOT_SIZE).EncodePng());
+        written.push_back(file);
+    };
+    for (const std::string& expression : looks.kit.expressions) {
+        write(key + "_" + base::ToUpper(expression) + "_" + dress, {&skins.front(), &outfit}, expression);
+    }
+    for (const SkinPlan& overlay : skins) {
+        if (!overlay.name.starts_with(OVERLAY_SKIN)) continue;
+        const std::string name = base::ToUpper(overlay.name.substr(std::string_view(OVERLAY_SKIN).size()));
+        write(name + "_" + dress + "_" + key, {&skins.front(), &outfit, &overlay}, "idle");
+        if (outfit.name == SWIMWEAR) write(name + "_" + key, {&skins.front(), &outfit, &overlay}, "idle");
+    }
+    return written;
+}
+
 void PlanPictures(const Looks& looks, const fs::path& out, std::vector<AvatarStep>& steps) {
     // The layered book's own pictures are captured on the device; these are only what shows until then.
     const std::string fallback = looks->cast.layered ? "_" : "";
@@ -180,18 +211,16 @@ void PlanPictures(const Looks& looks, const fs::path& out, std::vector<AvatarSte
                  const std::vector<PictureRef> figure = Stack(looks->kit, DayLook(skins), "idle");
                  WriteOutput(out, portrait, Portrait(looks->kit, figure).EncodePng());
                  WriteOutput(out, face, MapFace(looks->kit, figure).EncodePng());
-                 std::vector<std::string> written{portrait, face};
-                 // The story's top bar shows a member at rest in the scene's outfit kind.
-                 for (const SkinPlan& skin : skins) {
-                     if (std::ranges::find(looks->kit.outfits, skin.name) == looks->kit.outfits.end()) continue;
-                     const std::string snapshot =
-                         looks->Folder() + "Snapshots/" + member.key + "_IDLE_" + base::ToUpper(skin.name) + ".png";
-                     const std::vector<PictureRef> dressed = Stack(looks->kit, {&skins.front(), &skin}, "idle");
-                     WriteOutput(out, snapshot, Portrait(looks->kit, dressed).EncodePng());
-                     written.push_back(snapshot);
-                 }
-                 return written;
+                 return std::vector<std::string>{portrait, face};
              }});
+        for (const SkinPlan& outfit : skins) {
+            if (std::ranges::find(looks->kit.outfits, outfit.name) == looks->kit.outfits.end()) continue;
+            steps.push_back({"snapshots:" + looks->book + "/" + member.key + "/" + outfit.name,
+                             Inputs(RigInputs(looks->kit, skins), {looks->cast.file}),
+                             [looks, out, key = member.key, skins, outfit] {
+                                 return WriteSnapshots(*looks, out, key, skins, outfit);
+                             }});
+        }
     }
     std::vector<std::vector<PlayerSkin>> bodies;
     std::vector<SkinPlan> drawn;

@@ -9,6 +9,7 @@
 //   Books/BooksData/<book>/Avatars/Skeletons/Player/Player.json      the player (Player_Body<n>.json per body)
 //   Books/BooksData/<book>/Avatars/Photoshop/<key>/...               a layered character's export and atlases
 //   Books/BooksData/<book>/SnapshotsHD/<key>_PIC.png                 its portrait
+//   Books/BooksData/<book>/Snapshots/<key>_<EXPRESSION>_<OUTFIT>.png  its top-bar portraits, <OVERLAY>_<OUTFIT>_<key>
 //   Books/BooksData/<book>/Navigation/<key>_Nav.png                  its villa-map face
 //   Books/BooksData/<book>/Closet/atlas.json                         the wardrobe icons, "<section>.<id>"
 // A layered book's pictures are fallbacks that pictures captured on the device replace: "_<key>_PIC", "_<key>_Nav".

@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int PICTURE_SIZE = 512;
 constexpr int ICON_SIZE = 128;
 constexpr double ICON_MARGIN = 0.08;  // of the icon's side, left clear around the drawing
 constexpr double ICON_BACK_OPACITY = 0.35;
@@ -33,9 +32,9 @@ Image Render(const Kit& kit, const std::string& svg) {
 
 }  // namespace
 
-Image Portrait(const Kit& kit, const std::vector<PictureRef>& figure) {
+Image Portrait(const Kit& kit, const std::vector<PictureRef>& figure, int size) {
     const auto [left, top, side] = kit.portrait;
-    return Render(kit, Open(PICTURE_SIZE, left, top, side) + StackedSvg(kit, figure) + "</svg>");
+    return Render(kit, Open(size, left, top, side) + StackedSvg(kit, figure) + "</svg>");
 }
 
 Image MapFace(const Kit& kit, const std::vector<PictureRef>& figure) {

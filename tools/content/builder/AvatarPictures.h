@@ -1,5 +1,5 @@
-// Pictures of the characters drawn from the kit at build time: portraits and villa-map faces (512x512, transparent
-// around the figure) and the wardrobe's option icons.
+// Pictures of the characters drawn from the kit at build time: portraits and villa-map faces (512x512 unless asked
+// otherwise, transparent around the figure) and the wardrobe's option icons.
 #pragma once
 
 #include <vector>
@@ -10,8 +10,10 @@
 
 namespace content {
 
-// Head and shoulders of the figure.
-Image Portrait(const Kit& kit, const std::vector<PictureRef>& figure);
+inline constexpr int PICTURE_SIZE = 512;
+
+// Head and shoulders of the figure, size pixels square.
+Image Portrait(const Kit& kit, const std::vector<PictureRef>& figure, int size = PICTURE_SIZE);
 // The face in a round frame, as a pin on the villa map shows it.
 Image MapFace(const Kit& kit, const std::vector<PictureRef>& figure);
 

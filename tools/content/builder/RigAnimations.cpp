@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -18,6 +19,12 @@ constexpr double BLINK_LENGTH = 0.14;      // seconds the lids stay closed
 constexpr double EXPRESSION_LENGTH = 2.4;
 constexpr double STEAM_LENGTH = 3;
 constexpr double STEAM_RISE = 36;
+constexpr double LEVEL_IN_LENGTH = 1.6;
+constexpr double LEVEL_IN_STRIDE = 14;  // units of the step in, sideways
+constexpr double LEVEL_IN_DIP = 5;      // units the figure sinks with the stride
+constexpr double LEVEL_IN_NEAR = 1.03;  // its scale once it has come nearer
+constexpr const char* LEVEL_IN_FACE = "cts_flirty";
+constexpr std::array LEVEL_IN_BLINK = {1.0};  // once the head has turned
 
 // How each expression holds the face beyond its brows and mouth pictures.
 struct Face {
@@ -74,9 +81,9 @@ base::Json Breath() {
 }
 
 // The closed lids shown for a moment at each blink.
-base::Json Blinks() {
+base::Json Blinks(std::span<const double> blinks) {
     base::Json keys = base::Json::Array();
-    for (const double at : BLINKS) {
+    for (const double at : blinks) {
         keys.Push(base::Json::Object().Set("time", at).Set("name", "lids"))
             .Push(base::Json::Object().Set("time", at + BLINK_LENGTH).Set("name", ""));
     }
@@ -86,7 +93,7 @@ base::Json Blinks() {
 base::Json Idle() {
     return base::Json::Object()
         .Set("bones", base::Json::Object().Set("torso", base::Json::Object().Set("translate", Breath())))
-        .Set("slots", base::Json::Object().Set("lids", Blinks()));
+        .Set("slots", base::Json::Object().Set("lids", Blinks(BLINKS)));
 }
 
 base::Json Attachment(const std::string& name) {
@@ -154,6 +161,50 @@ base::Json Steam() {
              base::Json::Object().Set("effect", base::Json::Object().Set("translate", rise).Set("scale", swell)));
 }
 
+// A timeline of one value per key, as "rotate" reads it.
+base::Json Angles(std::initializer_list<std::pair<double, double>> keys) {
+    base::Json timeline = base::Json::Array();
+    for (const auto& [time, value] : keys) timeline.Push(Angle(time, value));
+    return timeline;
+}
+
+// The introduction's entrance, played alone and without mixing, so it starts from the rest pose and keys the
+// introduction's knowing face from its first frame: the figure takes a step in, dipping with the stride and
+// growing a little as it comes near, sways onto one hip while the head turns to the camera, and settles into the
+// rest pose where the step took it, which it holds once the animation ends.
+base::Json LevelIn(const Kit& kit) {
+    constexpr double END = LEVEL_IN_LENGTH;
+    const base::Json stride = base::Json::Array()
+                                  .Push(Vec(0, 0, 0))
+                                  .Push(Vec(0.2, LEVEL_IN_STRIDE * 0.45, -LEVEL_IN_DIP))
+                                  .Push(Vec(0.45, LEVEL_IN_STRIDE, 0))
+                                  .Push(Vec(END, LEVEL_IN_STRIDE, 0));
+    const base::Json near = base::Json::Array()
+                                .Push(Vec(0, 1, 1))
+                                .Push(Vec(0.45, LEVEL_IN_NEAR, LEVEL_IN_NEAR))
+                                .Push(Vec(END, LEVEL_IN_NEAR, LEVEL_IN_NEAR));
+    base::Json bones =
+        base::Json::Object()
+            .Set("root", base::Json::Object().Set("translate", stride).Set("scale", near))
+            .Set("hips", base::Json::Object().Set("rotate", Angles({{0, 0}, {0.5, 4}, {1.2, 3}, {END, 0}})))
+            .Set("torso", base::Json::Object().Set("rotate", Angles({{0, 0}, {0.5, -3}, {1.2, -2}, {END, 0}})))
+            .Set("head",
+                 base::Json::Object().Set("rotate", Angles({{0, 0}, {0.45, 2}, {0.8, -7}, {1.3, -5}, {END, 0}})));
+    base::Json slots = base::Json::Object().Set("lids", Blinks(LEVEL_IN_BLINK));
+    if (std::ranges::find(kit.expressions, LEVEL_IN_FACE) != kit.expressions.end()) {
+        const Face& face = FaceOf(LEVEL_IN_FACE);
+        slots.Set("brows", Attachment(std::string("brows_") + LEVEL_IN_FACE))
+            .Set("mouth", Attachment(std::string("mouth_") + LEVEL_IN_FACE));
+        bones
+            .Set("brows",
+                 base::Json::Object().Set(
+                     "translate", base::Json::Array().Push(Vec(0, 0, face.browLift)).Push(Vec(END, 0, face.browLift))))
+            .Set("eyes", base::Json::Object().Set(
+                             "scale", base::Json::Array().Push(Vec(0, 1, face.lids)).Push(Vec(END, 1, face.lids))));
+    }
+    return base::Json::Object().Set("bones", std::move(bones)).Set("slots", std::move(slots));
+}
+
 // Keeps only the timelines of bones and slots the kit has, so that a smaller kit still makes a skeleton that reads.
 base::Json KeepKnown(const Kit& kit, base::Json animation) {
     const auto prune = [&animation](std::string_view member, const auto& known) {
@@ -185,7 +236,9 @@ base::Json RigAnimations(const Kit& kit) {
     if (std::ranges::find(kit.expressions, "cts_flirty") != kit.expressions.end()) {
         animations.Set("Expresiones/CTS_flirty", KeepKnown(kit, Expression("cts_flirty")));
     }
-    return animations.Set("snapshot", Snapshot(kit)).Set("steam", KeepKnown(kit, Steam()));
+    return animations.Set("snapshot", Snapshot(kit))
+        .Set("steam", KeepKnown(kit, Steam()))
+        .Set("CTS_LevelIn", KeepKnown(kit, LevelIn(kit)));
 }
 
 }  // namespace content
