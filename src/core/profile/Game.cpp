@@ -122,6 +122,9 @@ void Game::OnDestroy() {
 
 void Game::OnQuit() {
     Save(false, true);
+    if (synchCoroutine) {
+        SaveCloud();
+    }
 }
 
 // --- Loading.
@@ -303,8 +306,15 @@ void Game::SaveCloud() {
     synchCoroutine = uploadPending ? engine::RoutineHandle() : StartRoutine(CR_Upload());
 }
 
+// An upload waits a moment, so that saves close together go up as one. A closing game has no moment left: its
+// upload goes at the end of its last frame, with whatever that frame saved too (a story starting then saves its
+// first landmark), or the next launch would find the cloud a save behind and ask which story to keep.
 engine::Routine Game::CR_Upload() {
-    co_await engine::Seconds(UPLOAD_DELAY);
+    if (const engine::World* world = engine::World::CurrentOrNull(); world != nullptr && world->QuitRequested()) {
+        co_await engine::EndOfFrame();
+    } else {
+        co_await engine::Seconds(UPLOAD_DELAY);
+    }
     if (const std::string stamp = Timestamp(); !stamp.empty()) {
         dictToUpload["/progress/timestamp"] = stamp;
     }
