@@ -89,6 +89,10 @@ constexpr Moment MOMENTS[] = {
     {PREMIUM_CHOICE, "premium-choice"},
     {"", "top-bar", false, TopBarShowsAPortrait},
     {"Down in the dark", "narrator-night"},
+    {"Nobody will be up yet", "thought"},
+    {"That is not how lists work", "affinity-marker", true},
+    {"If that is the fish", "off-screen-voice"},
+    {"Glad you came a day early", "text-message"},
 };
 
 // The home scene is asked for, or already there.
