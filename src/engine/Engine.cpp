@@ -29,6 +29,9 @@ Engine* current = nullptr;
 constexpr const char* PREFERENCES_FILE = "preferences.txt";
 constexpr const char* SCENES_FOLDER = "scenes/";
 constexpr int PAUSED_FRAME_RATE = 10;
+// How long a closing game waits for its last requests; a backend that holds them longer loses them.
+constexpr std::chrono::milliseconds CLOSING_TRANSFERS_LIMIT{1500};
+constexpr int CLOSING_TRANSFERS_WAIT_MILLISECONDS = 10;
 constexpr const char* THEME = "ui/Theme";
 
 // The theme comes before any template, since templates name its colours and styles; it is the content's, so an
@@ -197,6 +200,15 @@ void Engine::Run() {
         const int rate = world->Paused() ? PAUSED_FRAME_RATE : std::max(1, world->GetTime().targetFrameRate);
         const auto next = now + std::chrono::duration<double>(1.0 / rate);
         std::this_thread::sleep_until(next);
+    }
+    FinishTransfers();
+}
+
+void Engine::FinishTransfers() {
+    const auto deadline = std::chrono::steady_clock::now() + CLOSING_TRANSFERS_LIMIT;
+    while (http->Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        http->Wait(CLOSING_TRANSFERS_WAIT_MILLISECONDS);
+        http->Poll();
     }
 }
 

@@ -80,6 +80,10 @@ public:
     // One frame of a fixed length. A visible window is drawn whenever something changed; without one, nothing is
     // drawn until a Shot asks for the frame.
     void Step(double seconds);
+    // Once the game has quit: lets the requests still in flight end, for a short while at most, so that what the
+    // game sent on its way out (its last save's upload) reaches the backend instead of being dropped with the
+    // network. Run does it itself; a driver that steps the engine calls it after the last step.
+    void FinishTransfers();
     // Input from outside the window (the driver): handled exactly as the window's own events.
     void Feed(const InputEvent& event);
     // The frame as it stands, drawn anew.

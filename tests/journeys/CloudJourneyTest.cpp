@@ -74,7 +74,8 @@ TEST_F(CloudJourney, AnOfflineLaunchKeepsItsGamesAndALaterOnlineLaunchBringsThem
     Arrive("6_Narrative");
     Quit();
     EXPECT_EQ(GamesPlayed(DiskProfile("phone")), "3");
-    EXPECT_EQ(GamesPlayed(CloudNode("phone")), "2") << "the next launch online uploads what was played offline";
+    // Online again, the launch uploads what was played offline, and its close uploads the game it counted itself.
+    EXPECT_EQ(GamesPlayed(CloudNode("phone")), "3") << "the cloud holds what the device holds";
 }
 
 TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflictPopup) {

@@ -77,7 +77,8 @@ bool TopBarShowsAPortrait() {
            }) > 0;
 }
 
-// The screens a designer looks at, each taken the first time its text shows (or, with no text, its stage).
+// The screens a designer looks at, each taken the first time its text shows (while typing, or once the screen
+// stands still), or once the screen stands still at its stage (with its text, when it names one).
 struct Moment {
     std::string_view shows;
     std::string_view picture;
@@ -88,7 +89,11 @@ constexpr Moment MOMENTS[] = {
     {"Stop right", "cast-line-typed", true},
     {PREMIUM_CHOICE, "premium-choice"},
     {"", "top-bar", false, TopBarShowsAPortrait},
-    {"Down in the dark", "narrator-night"},
+    {"Down in the dark", "narrator-night", false, ContinueMarkerShows},
+    {"Nobody will be up yet", "thought", false, ContinueMarkerShows},
+    {"That is not how lists work", "affinity-marker", true},
+    {"If that is the fish", "off-screen-voice", false, ContinueMarkerShows},
+    {"Glad you came a day early", "text-message", false, ContinueMarkerShows},
 };
 
 // The home scene is asked for, or already there.
@@ -132,9 +137,9 @@ protected:
             }
             for (std::size_t i = 0; i < std::size(MOMENTS); ++i) {
                 const Moment& moment = MOMENTS[i];
-                const bool due = moment.stage != nullptr ? still && marker && moment.stage()
-                                                         : (moment.whileTyping ? !marker : still) &&
-                                                               base::Contains(screen["texts"].Dump(), moment.shows);
+                const bool textShows = moment.shows.empty() || base::Contains(screen["texts"].Dump(), moment.shows);
+                const bool due = textShows && (moment.stage != nullptr ? still && marker && moment.stage()
+                                                                       : (moment.whileTyping ? !marker : still));
                 if (!taken[i] && due) {
                     taken[i] = true;
                     Picture(shape, moment.picture);

@@ -326,6 +326,7 @@ base::Json Session::Shot(const Arguments& arguments) {
 base::Json Session::Quit(const Arguments&) {
     engine->Feed(engine::LifecycleEvent{engine::Lifecycle::CloseRequested});
     Step();
+    engine->FinishTransfers();
     ended = true;
     return Done();
 }

@@ -70,13 +70,17 @@ std::optional<std::string> Encrypter::DecryptRijndael(std::string_view cipherTex
     return base::Text(*plain);
 }
 
-bool Encrypter::IsEncryptedFileContent(std::string_view fileContent, std::string_view passPhrase) {
+std::optional<std::string> Encrypter::Decipher(std::string_view fileContent, std::string_view passPhrase) {
     try {
-        const auto plain = DecryptRijndael(fileContent, passPhrase);
-        return plain && !plain->empty();
+        auto plain = DecryptRijndael(fileContent, passPhrase);
+        return plain && !plain->empty() ? plain : std::nullopt;
     } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
     }
+}
+
+bool Encrypter::IsEncryptedFileContent(std::string_view fileContent, std::string_view passPhrase) {
+    return Decipher(fileContent, passPhrase).has_value();
 }
 
 }  // namespace core

@@ -28,6 +28,9 @@ public:
     // The plaintext; nothing, with the error logged, when the key cannot be derived (fewer than 8 bytes of
     // data); throws CipherError for anything else that cannot be deciphered.
     static std::optional<std::string> DecryptRijndael(std::string_view cipherText, std::string_view passPhrase);
+    // The non-empty text the stored one deciphers to; nothing on any failure, so that a caller can read a text
+    // that does not decipher as it stands.
+    static std::optional<std::string> Decipher(std::string_view fileContent, std::string_view passPhrase);
     // The text deciphers to a non-empty text; false on any failure.
     static bool IsEncryptedFileContent(std::string_view fileContent, std::string_view passPhrase);
     static std::vector<std::uint8_t> Generate256BitsOfRandomEntropy();

@@ -122,6 +122,9 @@ void Game::OnDestroy() {
 
 void Game::OnQuit() {
     Save(false, true);
+    if (synchCoroutine) {
+        SaveCloud();
+    }
 }
 
 // --- Loading.
@@ -136,6 +139,13 @@ void Game::LoadAll() {
 
 bool Game::LoadSaveGame() {
     RemoveUnfinishedSaves();
+    const auto phrase = Constants::PASS_PHRASE();
+    // Without the phrase an enciphered profile only looks unreadable: it is neither set aside nor written over,
+    // and the profile lives in memory, read from the file only when that is plain JSON.
+    if (!phrase) {
+        inMemoryOnly = true;
+        base::Log::Error("Profile kept in memory only: there is no valid pass phrase to encipher it with");
+    }
     const bool enciphered = App::LoadText(SAVE_FILE, DataFolder()).has_value();
     const std::string_view fileName = enciphered ? SAVE_FILE : LEGACY_SAVE_FILE;
     const std::optional<std::string> stored = App::LoadTextBundled(fileName, DataFolder());
@@ -143,18 +153,15 @@ bool Game::LoadSaveGame() {
         base::Log::Info("Not found SaveGame");
         return false;
     }
-    std::string text = *stored;
     // Deciphered once: a text that does not decipher to something is read as plain JSON.
-    try {
-        if (const auto phrase = Constants::PASS_PHRASE()) {
-            if (auto plain = Encrypter::DecryptRijndael(text, *phrase); plain && !plain->empty()) {
-                text = std::move(*plain);
-            }
-        }
-    } catch (const std::exception&) {
-    }
+    const std::string text = phrase ? Encrypter::Decipher(*stored, *phrase).value_or(*stored) : *stored;
     std::optional<base::Json> parsed = base::Json::TryParse(text);
-    if (!parsed || !parsed->IsObject() || parsed->Size() == 0) {
+    if (parsed && parsed->IsObject() && parsed->Size() > 0) {
+        Savegame = std::move(*parsed);
+    } else if (inMemoryOnly) {
+        Savegame = base::Json::Object();
+        ReloadDefault();
+    } else {
         base::Log::Warning("Savegame is empty");
         Savegame = base::Json::Object();
         if (StoredFileHasText(fileName) && !App::SetAside(fileName, DataFolder(), UNREADABLE_SAVE_FILE, "profile")) {
@@ -163,8 +170,6 @@ bool Game::LoadSaveGame() {
         } else {
             ReloadDefault();
         }
-    } else {
-        Savegame = std::move(*parsed);
     }
     CheckSanity(true);
     OnLoaded();
@@ -280,6 +285,9 @@ bool Game::WriteFile() {
         base::Log::Error("Savegame not saved: the unreadable profile could not be set aside");
         return false;
     }
+    if (inMemoryOnly) {
+        return false;
+    }
     const auto phrase = Constants::PASS_PHRASE();
     if (!phrase) {
         base::Log::Error("Savegame not saved: there is no valid pass phrase to encipher it with");
@@ -303,8 +311,15 @@ void Game::SaveCloud() {
     synchCoroutine = uploadPending ? engine::RoutineHandle() : StartRoutine(CR_Upload());
 }
 
+// An upload waits a moment, so that saves close together go up as one. A closing game has no moment left: its
+// upload goes at the end of its last frame, with whatever that frame saved too (a story starting then saves its
+// first landmark), or the next launch would find the cloud a save behind and ask which story to keep.
 engine::Routine Game::CR_Upload() {
-    co_await engine::Seconds(UPLOAD_DELAY);
+    if (const engine::World* world = engine::World::CurrentOrNull(); world != nullptr && world->QuitRequested()) {
+        co_await engine::EndOfFrame();
+    } else {
+        co_await engine::Seconds(UPLOAD_DELAY);
+    }
     if (const std::string stamp = Timestamp(); !stamp.empty()) {
         dictToUpload["/progress/timestamp"] = stamp;
     }

@@ -249,6 +249,8 @@ private:
     bool uploadPending = false;
     // An unreadable profile that could not be set aside stays where it is: nothing is written over it.
     bool keepUnreadable = false;
+    // Loaded without a valid pass phrase: the profile lives in memory and the file on disk is never written.
+    bool inMemoryOnly = false;
 };
 
 }  // namespace core

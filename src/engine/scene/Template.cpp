@@ -64,6 +64,9 @@ public:
         }
         element.line = line;
         if (const auto name = node.attribute("name")) {
+            if (element.scope && !element.name.empty() && element.name != name.value()) {
+                element.formerNames.push_back(element.name);
+            }
             element.name = name.value();
         }
         for (const auto& attribute : node.attributes()) {
@@ -176,6 +179,12 @@ private:
     std::vector<std::string>& errors;
 };
 
+// Whether a path's first step names the root of a used template: its own references may still use a name the
+// root had in the template they were written in.
+bool AnswersTo(std::string_view current, const std::vector<std::string>& formerNames, std::string_view name) {
+    return current == name || std::find(formerNames.begin(), formerNames.end(), name) != formerNames.end();
+}
+
 // ---- Placing an object ----
 
 struct AnchorPreset {
@@ -230,7 +239,7 @@ public:
     Object& Build(const ObjectSpec& element, Object* parent, Scene* scene) {
         Object& object = scene != nullptr ? CreateRoot(element.name, *scene) : Object::Create(element.name, parent);
         if (element.scope) {
-            scopes.push_back(&object);
+            scopes.push_back({&object, &element.formerNames});
         }
         Place(object, element);
         for (const ComponentSpec& component : element.components) {
@@ -250,7 +259,7 @@ public:
             Object* target = nullptr;
             for (auto scope = reference.scopes.rbegin(); scope != reference.scopes.rend() && target == nullptr;
                  ++scope) {
-                target = Lookup(**scope, reference.path);
+                target = Lookup(*scope->root, reference.path, *scope->formerNames);
             }
             if (target == nullptr) {
                 target = Lookup(root, reference.path);
@@ -265,10 +274,10 @@ public:
     }
 
     // "Name" is the first object of that name at or below the root; "A/B" a path from there.
-    static Object* Lookup(Object& root, std::string_view path) {
+    static Object* Lookup(Object& root, std::string_view path, const std::vector<std::string>& formerNames = {}) {
         const std::size_t slash = path.find('/');
         const std::string_view first = path.substr(0, slash);
-        Object* start = root.Name() == first ? &root : root.FindDeep(first);
+        Object* start = AnswersTo(root.Name(), formerNames, first) ? &root : root.FindDeep(first);
         if (start == nullptr || slash == std::string_view::npos) {
             return start;
         }
@@ -276,11 +285,15 @@ public:
     }
 
 private:
+    struct Scope {
+        Object* root;
+        const std::vector<std::string>* formerNames;
+    };
     struct Reference {
         std::string path;
         int line;
         std::function<bool(Object&)> resolve;
-        std::vector<Object*> scopes;  // the used templates it stands in, outermost first
+        std::vector<Scope> scopes;  // the used templates it stands in, outermost first
     };
 
     Object& CreateRoot(const std::string& name, Scene& scene) {
@@ -411,7 +424,7 @@ private:
     const Template& source;
     World& world;
     std::vector<Reference> references;
-    std::vector<Object*> scopes;
+    std::vector<Scope> scopes;
     int failures = 0;
 };
 
@@ -425,14 +438,18 @@ public:
         problems.push_back(source.File() + ":" + std::to_string(line) + ": " + message);
     }
     void DeferReference(std::string path, int line, std::function<bool(Object&)>) override {
-        pending.push_back({std::move(path), line});
+        pending.push_back({std::move(path), line, scopes});
     }
     bool ThemeColor(std::string_view name, Color& color) override { return Theme::FindColor(name, color); }
 
     void Check(const ObjectSpec& root) {
         Walk(root);
-        for (const auto& [path, line] : pending) {
-            if (!Exists(root, path)) {
+        for (const auto& [path, line, within] : pending) {
+            // Looked for as the builder does: inside the innermost used template first, then outwards.
+            const bool found = std::any_of(within.rbegin(), within.rend(),
+                                           [&](const ObjectSpec* scope) { return Exists(*scope, path); }) ||
+                               Exists(root, path);
+            if (!found) {
                 Error(line, "no object " + path + " in the template");
             }
         }
@@ -440,7 +457,16 @@ public:
     }
 
 private:
+    struct Pending {
+        std::string path;
+        int line;
+        std::vector<const ObjectSpec*> scopes;  // as the builder's references keep them
+    };
+
     void Walk(const ObjectSpec& element) {
+        if (element.scope) {
+            scopes.push_back(&element);
+        }
         for (const ComponentSpec& component : element.components) {
             const ComponentKind* kind = ComponentRegistry::Find(component.kind);
             if (kind == nullptr) {
@@ -457,6 +483,9 @@ private:
         }
         for (const ObjectSpec& child : element.children) {
             Walk(child);
+        }
+        if (element.scope) {
+            scopes.pop_back();
         }
     }
 
@@ -475,7 +504,7 @@ private:
     static bool Exists(const ObjectSpec& root, std::string_view path) {
         std::size_t slash = path.find('/');
         std::string_view step = path.substr(0, slash);
-        const ObjectSpec* at = root.name == step ? &root : FindDeep(root, step);
+        const ObjectSpec* at = AnswersTo(root.name, root.formerNames, step) ? &root : FindDeep(root, step);
         while (at != nullptr && slash != std::string_view::npos) {
             path = path.substr(slash + 1);
             slash = path.find('/');
@@ -489,7 +518,8 @@ private:
 
     const Template& source;
     std::vector<std::string>& problems;
-    std::vector<std::pair<std::string, int>> pending;
+    std::vector<Pending> pending;
+    std::vector<const ObjectSpec*> scopes;
 };
 
 }  // namespace

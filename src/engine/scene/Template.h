@@ -15,7 +15,8 @@
 // attributes and components then change that template's root (a component of a kind the root already has is
 // changed, not added), and a child <object> named like one of the used template's children, without a `use` of
 // its own, changes that child. A reference ("#Label") looks first inside the innermost used template it stands in,
-// then outwards, so that a used widget's references stay its own. A <scene> element holds several root objects.
+// then outwards, so that a used widget's references stay its own; there the used template's root still answers
+// to the name it had in it, however the using element renames it. A <scene> element holds several root objects.
 #pragma once
 
 #include <functional>
@@ -47,6 +48,8 @@ struct ObjectSpec {
     // Came from a used template, so that a child named like it changes it; siblings written side by side in one
     // template stay apart even when they share a name.
     bool inherited = false;
+    // The names a renamed root had in the templates it was built from, which their own references still use.
+    std::vector<std::string> formerNames;
 };
 
 class Template {

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Fields.h"
@@ -36,6 +37,11 @@ void Canvas::SetMatch(float value) {
     GetWorld().NoteTransformChange();
 }
 
+void Canvas::SetFitInside(bool value) {
+    fitInside = value;
+    GetWorld().NoteTransformChange();
+}
+
 void Canvas::SetScaleWithScreen(bool value) {
     scaleWithScreen = value;
     GetWorld().NoteTransformChange();
@@ -58,6 +64,10 @@ float Canvas::ScaleFor(const Screen& screen) const {
     if (!scaleWithScreen || referenceSize.x <= 0 || referenceSize.y <= 0 || screen.size.width <= 0 ||
         screen.size.height <= 0) {
         return 1;
+    }
+    if (fitInside) {
+        return std::min(static_cast<float>(screen.size.width) / referenceSize.x,
+                        static_cast<float>(screen.size.height) / referenceSize.y);
     }
     // Blending the logarithms keeps a 50 % match fair: doubling the width and halving the height cancel out.
     const float byWidth = std::log2(static_cast<float>(screen.size.width) / referenceSize.x);
@@ -92,6 +102,7 @@ void Canvas::Bind(Fields& fields) {
         .Add("camera", camera)
         .Add("referenceSize", referenceSize)
         .Add("match", match)
+        .Add("fitInside", fitInside)
         .Add("scaleWithScreen", scaleWithScreen);
 }
 

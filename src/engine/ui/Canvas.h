@@ -1,6 +1,7 @@
 // A canvas: the root of a piece of interface that draws and takes taps together. A root canvas scales itself to
 // the screen from the reference resolution (720x1280 by default), matching the width, the height or a blend of the
-// two, and so drives its own transform: its rectangle is the screen in canvas units. Higher sorting orders draw
+// two, or keeping the whole reference inside the screen (the width binds on tall screens, the height on square
+// ones), and so drives its own transform: its rectangle is the screen in canvas units. Higher sorting orders draw
 // on top and take taps first. A canvas nested in another draws as part of it unless it overrides the sorting.
 //
 // A canvas may name a Camera: it then draws on the screen and takes taps only while that camera is active and
@@ -28,6 +29,8 @@ public:
     // Without scaling, one canvas unit is one pixel of whatever the canvas is drawn into.
     void SetScaleWithScreen(bool value);
     float Match() const { return match; }
+    // Keeps the whole reference on the screen, whatever the match: the smaller of the two factors.
+    void SetFitInside(bool value);
 
     // A canvas inside another canvas's tree.
     bool IsNested() const;
@@ -52,6 +55,7 @@ private:
     Vec2 referenceSize = REFERENCE_SIZE;
     // 0 matches the width, 1 the height; between, a blend on a logarithmic scale.
     float match = 0;
+    bool fitInside = false;
     bool scaleWithScreen = true;
 };
 

@@ -457,7 +457,7 @@ void NarrativeCanvas::Command_MarovanIntro(const Words& words, Completion onComp
         return;
     }
     const std::optional<BookCharacterCard> found = varsRAM->AddCharacterCard(base::Join(words, " "));
-    if (!found || found->keyName.empty()) {
+    if (!found) {
         base::Log::Warning("MAROVAN INTRO: Invalid character card " + WordsAsJson(words));
         onComplete();
         return;

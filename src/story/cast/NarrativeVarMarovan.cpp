@@ -8,7 +8,7 @@
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
-#include "story/vars/NarrativeVarsRAM.h"
+#include "story/vars/StoryValue.h"
 
 namespace core {
 
@@ -36,7 +36,7 @@ dialogue::Value NarrativeVarMarovan::GetTrait(std::string_view name) const {
     const std::string lower = base::ToLower(name);
     if (definition != nullptr) {
         if (const base::Json* fixed = definition->traits.Find(lower)) {
-            return NarrativeVarsRAM::RunningValue(*fixed);
+            return StoryValue::Running(*fixed);
         }
     }
     if (lower == "affinity") {

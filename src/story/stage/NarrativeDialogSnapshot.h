@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "avatars/looks/AvatarDress.h"
 #include "avatars/looks/AvatarExpresion.h"

@@ -1,5 +1,7 @@
 #include "story/stage/NarrativeOption.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "base/Text.h"
@@ -42,21 +44,19 @@ void NarrativeOption::SetText(std::string_view text) {
     }
 }
 
-engine::Ref<engine::Object>& NarrativeOption::BadgeFor(std::string_view tier) {
+// The tier letters and their badges, in the order of the fields. The default badge has no letter of its own: it
+// stands for an empty or unknown tier.
+const NarrativeOption::TierBadge NarrativeOption::TIER_BADGES[] = {
+    {"E", &NarrativeOption::_premiumCheap},       {"", &NarrativeOption::_premiumDefault},
+    {"C", &NarrativeOption::_premiumExpensive},   {"B", &NarrativeOption::_premiumExpensivePlus},
+    {"A", &NarrativeOption::_premiumExpensivest},
+};
+
+NarrativeOption::BadgeField NarrativeOption::BadgeFor(std::string_view tier) {
     const std::string upper = base::ToUpper(tier);
-    if (upper == "E") {
-        return _premiumCheap;
-    }
-    if (upper == "C") {
-        return _premiumExpensive;
-    }
-    if (upper == "B") {
-        return _premiumExpensivePlus;
-    }
-    if (upper == "A") {
-        return _premiumExpensivest;
-    }
-    return _premiumDefault;
+    const auto known = std::find_if(std::begin(TIER_BADGES), std::end(TIER_BADGES),
+                                    [&](const TierBadge& entry) { return entry.tier == upper; });
+    return known != std::end(TIER_BADGES) ? known->badge : &NarrativeOption::_premiumDefault;
 }
 
 void NarrativeOption::ShowPrice(bool shown) {
@@ -70,10 +70,9 @@ void NarrativeOption::Setup(int price, std::string_view tier, bool buysTriedOutf
     _isPurchasingTryOutfit = buysTriedOutfit;
     const bool paid = price > 0;
     // A free choice shows no badge at all, whatever its tier.
-    const engine::Ref<engine::Object>* shownBadge = paid ? &BadgeFor(tier) : nullptr;
-    for (const auto* badge :
-         {&_premiumCheap, &_premiumDefault, &_premiumExpensive, &_premiumExpensivePlus, &_premiumExpensivest}) {
-        SetShown(*badge, badge == shownBadge);
+    const auto shownBadge = paid ? BadgeFor(tier) : nullptr;
+    for (const TierBadge& entry : TIER_BADGES) {
+        SetShown(this->*entry.badge, entry.badge == shownBadge);
     }
     ShowPrice(paid);
     if (!paid) {
@@ -115,6 +114,8 @@ void NarrativeOption::PlayExitAnim(bool selected) {
 }
 
 void NarrativeOption::OnEnable() {
+    // A discarded button shrank; its resting clip leaves the scale alone, so that a press can show.
+    GetObject().GetTransform().SetLocalScale({1, 1, 1});
     if (!_animator) {
         return;
     }

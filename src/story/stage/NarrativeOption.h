@@ -71,8 +71,15 @@ protected:
     void OnEnable() override;
 
 private:
-    // The badge object for a tier letter (any case); the default badge for an empty or unknown one.
-    engine::Ref<engine::Object>& BadgeFor(std::string_view tier);
+    using BadgeField = engine::Ref<engine::Object> NarrativeOption::*;
+    struct TierBadge {
+        std::string_view tier;
+        BadgeField badge;
+    };
+    static const TierBadge TIER_BADGES[5];
+
+    // The badge for a tier letter (any case); the default badge for an empty or unknown one.
+    static BadgeField BadgeFor(std::string_view tier);
     void ShowPrice(bool shown);
 
     bool _isPurchasingTryOutfit = false;

@@ -98,15 +98,6 @@ void CopyStorable(const base::JsonObject& from, base::Json& into, bool fromCloud
     }
 }
 
-std::optional<std::string> Decipher(std::string_view text, const std::string& phrase) {
-    try {
-        auto plain = Encrypter::DecryptRijndael(text, phrase);
-        return plain && !plain->empty() ? plain : std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 const NarrativeVars_Episode& NarrativeVars_Season::GetEpisode(int episode) const {
@@ -214,7 +205,7 @@ bool NarrativeVars::Load() {
         const auto enciphered = App::LoadText(VARS_ENCRYPTED_FILE, DataFolder());
         // A text that does not decipher is read as it stands, as a store saved without the cipher is.
         if (enciphered) {
-            text = Decipher(*enciphered, *phrase).value_or(*enciphered);
+            text = Encrypter::Decipher(*enciphered, *phrase).value_or(*enciphered);
         }
     } else {
         text = App::LoadTextBundled(VARS_FILE, DataFolder());

@@ -1,9 +1,7 @@
 #include "story/vars/NarrativeVarsRAM.h"
 
+#include <charconv>
 #include <chrono>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 
 #include "base/Log.h"
 #include "base/Text.h"
@@ -17,6 +15,7 @@
 #include "services/analytics/Analytics.h"
 #include "services/cloud/FirebaseManager.h"
 #include "story/vars/NarrativeVars.h"
+#include "story/vars/StoryValue.h"
 
 namespace core {
 
@@ -25,7 +24,6 @@ namespace {
 const bool registered = engine::RegisterComponent<NarrativeVarsRAM>("NarrativeVarsRAM");
 
 constexpr std::string_view GLOBAL_PREFIX = "$global_";
-constexpr std::string_view COUPLE_VARIABLE_SUFFIX = "_couple_trait";
 
 // The season a "$s" name belongs to: its third and fourth characters as a number.
 std::optional<int> SeasonOfName(std::string_view name) {
@@ -54,43 +52,11 @@ std::string ShownValue(const dialogue::Value& value) {
 
 }  // namespace
 
-base::Json NarrativeVarsRAM::StoredValue(const dialogue::Value& value) {
-    using enum dialogue::Value::Type;
-    switch (value.GetType()) {
-        case Number: {
-            const double number = value.NumberValue();
-            if (std::isnan(number)) {
-                return 0;
-            }
-            constexpr double LOWEST = std::numeric_limits<std::int32_t>::min();
-            constexpr double HIGHEST = std::numeric_limits<std::int32_t>::max();
-            // The default rounding mode takes an exact half to the even neighbour.
-            return static_cast<std::int32_t>(std::nearbyint(std::clamp(number, LOWEST, HIGHEST)));
-        }
-        case String: return value.AsString();
-        case Bool: return value.BoolValue();
-        default: base::Log::Warning("?? UNKNOWN VARIABLE:" + value.ToString()); return nullptr;
-    }
-}
-
-dialogue::Value NarrativeVarsRAM::RunningValue(const base::Json& stored) {
-    if (stored.IsBool()) {
-        return dialogue::Value(stored.AsBool());
-    }
-    if (stored.IsString()) {
-        return dialogue::Value(stored.AsString());
-    }
-    if (stored.IsNumber()) {
-        return dialogue::Value(stored.AsDouble());
-    }
-    return dialogue::Value();
-}
-
 void NarrativeVarsRAM::SetValue(std::string_view name, const dialogue::Value& value) {
     std::string key = base::ToLower(name);
     // Couples relink in the stored order: kept where it was first set, a couple made later in the episode would be
     // undone by an earlier one of its partner when the next episode loads.
-    if (base::EndsWith(key, COUPLE_VARIABLE_SUFFIX)) {
+    if (IsCoupleVariable(key)) {
         variables.Erase(key);
     }
     variables.Set(std::move(key), value);
@@ -193,7 +159,7 @@ void NarrativeVarsRAM::LoadHistory(const NarrativeVars& store) {
     }
     for (int episode = 0; episode < cParams.episodeID; ++episode) {
         for (const auto& [name, value] : season->GetEpisode(episode).var.Members()) {
-            const dialogue::Value running = RunningValue(value);
+            const dialogue::Value running = StoryValue::Running(value);
             history.Set(name, running);
             ParseTraitChange(name, running);
             ParseCardChange(name, running);
@@ -231,7 +197,7 @@ void NarrativeVarsRAM::SaveLevelVars() {
             if (!Persists(name)) {
                 continue;
             }
-            base::Json stored = StoredValue(value);
+            base::Json stored = StoryValue::Stored(value);
             store->SetEpisodeVar(cParams.bookID, cParams.episodeID, name, stored);
             cloud.emplace_back(NarrativeVars::GetCloudSafeKey(name), std::move(stored));
         }

@@ -92,7 +92,7 @@ public:
     std::optional<std::string> SetNewCouple(std::optional<std::string_view> name,
                                             std::optional<std::string_view> newCouple, std::string_view tag);
     // Stores a card that the story hands out as this episode's card variable; the cards table gets it only when
-    // the variables load again. Nothing without a pack.
+    // the variables load again. Nothing, with a warning, without a pack or when its key resolves to nothing.
     std::optional<BookCharacterCard> AddCharacterCard(std::optional<std::string_view> pack);
     // Collects one card variable into the cards table; other names, and names holding "extra", are ignored.
     void ParseCardChange(std::string_view name, const dialogue::Value& value);
@@ -106,12 +106,6 @@ public:
 
     const Params& EpisodeParams() const { return cParams; }
 
-    // The store's form of a running value: numbers become the nearest 32-bit integer (halves to even, out of range
-    // clamped, NaN 0), texts and truth values stay; null for any other kind.
-    static base::Json StoredValue(const dialogue::Value& value);
-    // The running form of a stored value.
-    static dialogue::Value RunningValue(const base::Json& stored);
-
     engine::Ref<engine::Object> rootDebugView;
     engine::Ref<engine::ui::Text> debugTextView;
 
@@ -121,6 +115,8 @@ private:
     void LoadHistory(const NarrativeVars& store);
     std::string TraitVariable(std::string_view trait, std::string_view contestant) const;
     void Relink(std::string_view tag, std::string_view contestant, std::string_view partner);
+    // Whether a name is a couple trait variable ("<code>_<contestant>_couple_trait").
+    static bool IsCoupleVariable(std::string_view name);
 
     Table history;
     Table variables;

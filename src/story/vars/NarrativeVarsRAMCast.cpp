@@ -1,11 +1,9 @@
 // The episode storage's cast records and character cards: the trait and card variables, and what they do to the
 // records and the cards table.
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "base/Text.h"
 #include "core/config/Constants.h"
 #include "story/vars/NarrativeVarsRAM.h"
+#include "story/vars/StoryValue.h"
 
 namespace core {
 
@@ -30,16 +29,9 @@ constexpr std::string_view COUPLE = "couple";
 constexpr std::size_t TRAIT_PARTS = 4;  // episode code, contestant, trait, "trait"
 constexpr std::size_t CARD_PARTS = 3;   // episode code, character, "card"
 
-constexpr double INT32_LOWEST = std::numeric_limits<std::int32_t>::min();
-constexpr double INT32_HIGHEST = std::numeric_limits<std::int32_t>::max();
-
 bool IsCoupleMark(std::string_view name) {
     const std::string upper = base::ToUpper(name);
     return upper == Constants::MAROVAN_OUT || upper == Constants::MAROVAN_SINGLE || upper == Constants::MAROVAN_PLAYER;
-}
-
-std::int32_t Clamped(double number) {
-    return std::isnan(number) ? 0 : static_cast<std::int32_t>(std::clamp(number, INT32_LOWEST, INT32_HIGHEST));
 }
 
 // A trait variable's value as an affinity change: the nearest whole number (a half to the even neighbour), a text
@@ -48,11 +40,10 @@ std::int32_t AffinityChange(const dialogue::Value& value) {
     using enum dialogue::Value::Type;
     switch (value.GetType()) {
         case Number: {
-            const double rounded = std::nearbyint(static_cast<double>(value.NumberValue()));
-            if (!(rounded >= INT32_LOWEST && rounded <= INT32_HIGHEST)) {
-                throw std::overflow_error("the affinity " + value.AsString() + " is no 32-bit integer");
+            if (const std::optional<std::int32_t> whole = StoryValue::NearestInt32(value.NumberValue())) {
+                return *whole;
             }
-            return static_cast<std::int32_t>(rounded);
+            throw std::overflow_error("the affinity " + value.AsString() + " is no 32-bit integer");
         }
         case String: {
             std::string_view text = base::Trim(value.StringValue());
@@ -106,6 +97,11 @@ NarrativeVarMarovanPtr NarrativeVarsRAM::GetMarovan(std::optional<std::string_vi
     return record;
 }
 
+bool NarrativeVarsRAM::IsCoupleVariable(std::string_view name) {
+    static const std::string suffix = fmt::format("_{0}{1}", COUPLE, TRAIT_SUFFIX);
+    return base::EndsWith(name, suffix, base::Case::Ignore);
+}
+
 std::string NarrativeVarsRAM::TraitVariable(std::string_view trait, std::string_view contestant) const {
     return fmt::format("{0}_{1}_{2}{3}", GetEpisodeCode(), base::ToLower(contestant), base::ToLower(trait),
                        TRAIT_SUFFIX);
@@ -121,11 +117,11 @@ void NarrativeVarsRAM::AddTrait(std::string_view trait, std::optional<std::strin
     const dialogue::Value held = GetValueNoLog(variable);
     std::int64_t total = amount;
     if (held.GetType() == dialogue::Value::Type::Number && held.NumberValue() != 0) {
-        const std::int32_t accumulated = Clamped(std::trunc(held.NumberValue()));
+        const std::int32_t accumulated = StoryValue::ClampedInt32(std::trunc(held.NumberValue()));
         base::Log::Info("Affinity Acumulator:" + std::to_string(accumulated));
         total += accumulated;
     }
-    SetValue(variable, dialogue::Value(Clamped(static_cast<double>(total))));
+    SetValue(variable, dialogue::Value(StoryValue::ClampedInt32(static_cast<double>(total))));
     ParseTraitChange(variable, dialogue::Value(amount));
 }
 
@@ -157,7 +153,7 @@ void NarrativeVarsRAM::ParseTraitChange(std::string_view name, const dialogue::V
                 return;
             }
             const std::int64_t sum = std::int64_t{record->affinity} + AffinityChange(value);
-            record->affinity = Clamped(static_cast<double>(sum));
+            record->affinity = StoryValue::ClampedInt32(static_cast<double>(sum));
         } else if (trait == COUPLE) {
             Relink(parts[0], parts[1], CoupleText(value));
         }
@@ -206,6 +202,11 @@ std::optional<BookCharacterCard> NarrativeVarsRAM::AddCharacterCard(std::optiona
     }
     BookCharacterCard card = BookCharacterCard::CreateFromCSV(*pack);
     card.keyName = ReplaceVars(card.keyName);
+    // Stored under an empty key, the card would reach the next episode as a card of no one.
+    if (card.keyName.empty()) {
+        base::Log::Warning("Invalid Character card:" + std::string(*pack));
+        return std::nullopt;
+    }
     SetValue(GetEpisodeCode() + "_" + card.keyName + std::string(CARD_SUFFIX), dialogue::Value(card.GetPack()));
     return card;
 }

@@ -1,5 +1,6 @@
 // The profile on disk outlives the process that wrote it: a new world on the same data folder reads back what
 // the last one saved, and a process killed at any moment of a save leaves the last whole profile behind.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "core/app/Device.h"
+#include "core/crypto/Encrypter.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "engine/assets/Assets.h"
@@ -116,6 +118,52 @@ TEST_F(GameSurvivalTest, ClosingTheGameWritesWhatChangedSinceTheLastSave) {
     }
     Game& again = Launch();
     EXPECT_EQ(again.GamesPlayed(), 1) << "the launch's count, never saved before the close";
+}
+
+// One launch without the pass phrase must not cost the player the profile that the next launch, with it, reads.
+TEST_F(GameSurvivalTest, ALaunchWithoutThePassPhraseLeavesTheProfileOnDiskAsItIs) {
+    constexpr std::string_view PROFILE = R"({"status":{"gems":"99"},"library":{}})";
+    struct Case {
+        std::string_view label;
+        std::string_view file;
+        bool enciphered;
+    };
+    const Case cases[] = {
+        {"plain, of an earlier version", Game::LEGACY_SAVE_FILE, false},
+        {"plain", Game::SAVE_FILE, false},
+        {"enciphered", Game::SAVE_FILE, true},
+    };
+    for (const Case& c : cases) {
+        world.reset();
+        std::filesystem::remove_all(DataFolder());
+        const std::string before = c.enciphered ? Encrypter::EncryptRijndael(PROFILE, PHRASE) : std::string(PROFILE);
+        ASSERT_TRUE(base::WriteFileAtomic(DataFolder() / c.file, before));
+        std::vector<std::string> lines;
+        {
+            base::Log::ScopedSink sink([&lines](base::Log::Level, std::string_view text) { lines.emplace_back(text); });
+            host.SetEnvironment("SUNVARA_PASS_PHRASE", "");
+            Game& game = Launch();
+            ASSERT_TRUE(game.isDataReady) << c.label;
+            EXPECT_EQ(game.Gems(), c.enciphered ? 20 : 99) << c.label << ": the default plays in memory";
+            game.SetGems(5);
+            game.Save(true, true);
+            host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
+            game.Save(true, true);  // a phrase that turns up later does not write the profile over the file either
+            world->Quit();
+            world.reset();
+        }
+        EXPECT_EQ(base::ReadFile(DataFolder() / c.file), before) << c.label;
+        EXPECT_EQ(std::filesystem::exists(DataFolder() / Game::SAVE_FILE), c.file == Game::SAVE_FILE) << c.label;
+        EXPECT_TRUE(SetAside().empty()) << c.label;
+        EXPECT_TRUE(Temporaries().empty()) << c.label;
+        const auto noted = [](const std::string& line) {
+            return line.find("kept in memory only") != std::string::npos;
+        };
+        EXPECT_EQ(std::ranges::count_if(lines, noted), 1) << c.label;
+        EXPECT_EQ(std::ranges::count(lines, "Savegame is empty"), 0) << c.label;
+
+        EXPECT_EQ(Launch().Gems(), 99) << c.label << ": the phrase back, the profile loads";
+    }
 }
 
 TEST_F(GameSurvivalTest, TheTemporaryFileOfASaveKilledBeforeItsRenameGoesWhenTheProfileLoads) {

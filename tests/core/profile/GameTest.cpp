@@ -129,6 +129,31 @@ TEST_F(GameTest, ABurstOfSavesUploadsOnceASecondAfterTheLastAndARefusedUploadKee
     EXPECT_TRUE(game.dictToUpload.empty());
 }
 
+// A closing game runs no routine after its last frame: a save waiting for its second, and one made in that last
+// frame after the close (a story starting then), go up together at the frame's end, or the cloud stays a save behind.
+TEST_F(GameTest, AClosingGameUploadsWhatItSavedInItsLastFrameAtThatFramesEnd) {
+    AddDefaultProfile();
+    OpenSaveGate();
+    std::vector<Game::UploadQueue> uploads;
+    Game::GetOutlets().saveCloud = [&](const Game::UploadQueue& paths) {
+        uploads.push_back(paths);
+        return true;
+    };
+    Game& game = StartProfile();
+    uploads.clear();
+    game.SetInt("Gems", 50, &game.status(), "/status/Gems");
+    game.Save(false, true);
+    world.Quit();
+    game.SetFTUE_Landmark(7);
+    game.Save(false, true);
+    EXPECT_TRUE(uploads.empty());
+    Frames(1);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].at("/status/gems"), "50");
+    EXPECT_EQ(uploads[0].at("/status/ftue_landmark"), "7");
+    EXPECT_EQ(uploads[0].at("/progress/timestamp"), game.Timestamp()) << "the cloud holds the device's last stamp";
+}
+
 TEST_F(GameTest, WithoutADefaultProfileTheDocumentIsEmptyAndEveryAccessorStillAnswers) {
     Game& game = StartProfile();
     EXPECT_FALSE(game.isDataReady);

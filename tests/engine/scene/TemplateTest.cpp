@@ -164,6 +164,37 @@ TEST_F(TemplateTest, UseBuildsFromAnotherTemplateAndChangesIt) {
         << "a used template's reference finds its own object before one of the same name outside it";
 }
 
+TEST_F(TemplateTest, ARenamedRootStillAnswersItsOwnReferences) {
+    library["ui/Button"] = Parse(R"(<object name="Button"><TestProbe target="#Button"/></object>)");
+    library["ui/Option"] = Parse(R"(<object name="Option" use="ui/Button"/>)");
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* renamed;  // the path, from the built root, of the renamed copy
+    };
+    const Case cases[] = {
+        {"renamed alone", R"(<object name="Option" use="ui/Button"/>)", ""},
+        {"renamed twice", R"(<object name="Choice" use="ui/Option"/>)", ""},
+        {"beside an object of the old name",
+         R"(<object name="Screen"><object name="Button"/><object name="Buy" use="ui/Button"/></object>)", "Buy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parsed = Parse(c.text);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(parsed->Check().empty()) << parsed->Check().front();
+        Object& root = parsed->Instantiate();
+        Object* renamed = *c.renamed != '\0' ? root.Find(c.renamed) : &root;
+        ASSERT_NE(renamed, nullptr);
+        EXPECT_EQ(renamed->GetComponent<Probe>()->target.Get(), renamed);
+    }
+    // Only the used template's own references know the old name.
+    auto outside =
+        Parse(R"(<object name="Screen"><object name="Buy" use="ui/Button"/><TestProbe target="#Button"/></object>)");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(outside->Check().size(), 1u);
+}
+
 TEST_F(TemplateTest, MistakesNameTheFileAndLine) {
     struct Case {
         std::string text;

@@ -17,18 +17,22 @@ TEST_F(CanvasTest, ScalesFromTheReferenceResolutionAtEveryAspect) {
     struct Case {
         PixelSize screen;
         float match;
+        bool fitInside;
         float scale;
         Vec2 canvasSize;
     };
     const Case cases[] = {
-        {{720, 1280}, 0, 1, {720, 1280}},
-        {{1080, 1920}, 0, 1.5f, {720, 1280}},
+        {{720, 1280}, 0, false, 1, {720, 1280}},
+        {{1080, 1920}, 0, false, 1.5f, {720, 1280}},
         // 9:20 matching the width keeps 720 units across and shows more height.
-        {{1080, 2400}, 0, 1.5f, {720, 1600}},
+        {{1080, 2400}, 0, false, 1.5f, {720, 1600}},
         // 3:4 matching the height keeps 1280 units high and shows more width.
-        {{1536, 2048}, 1, 1.6f, {960, 1280}},
+        {{1536, 2048}, 1, false, 1.6f, {960, 1280}},
         // Halfway on the logarithmic scale: twice as wide and as high as the reference gives the mean of 2 and 1.
-        {{1440, 1280}, 0.5f, std::sqrt(2.0f), {1440 / std::sqrt(2.0f), 1280 / std::sqrt(2.0f)}},
+        {{1440, 1280}, 0.5f, false, std::sqrt(2.0f), {1440 / std::sqrt(2.0f), 1280 / std::sqrt(2.0f)}},
+        // Fitting inside binds the width on a tall screen and the height on a square one, whatever the match.
+        {{1080, 2400}, 1, true, 1.5f, {720, 1600}},
+        {{1536, 2048}, 0, true, 1.6f, {960, 1280}},
     };
     Object& root = MakeCanvas("Canvas");
     Canvas& canvas = *root.GetComponent<Canvas>();
@@ -41,6 +45,7 @@ TEST_F(CanvasTest, ScalesFromTheReferenceResolutionAtEveryAspect) {
     for (const Case& test : cases) {
         const std::string what = std::to_string(test.screen.width) + "x" + std::to_string(test.screen.height);
         canvas.SetMatch(test.match);
+        canvas.SetFitInside(test.fitInside);
         ui.SetScreen({test.screen, {}});
         Frames();
         EXPECT_NEAR(canvas.ScaleFactor(), test.scale, 1e-3f) << what;

@@ -8,9 +8,12 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
+#include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/story/stage/StageFixture.h"
 
 namespace core::testing {
 namespace {
@@ -128,6 +131,70 @@ TEST_F(NarrativeOptionTest, ExitAnimationOnlyOnAShownButton) {
     root->SetActive(true);
     Frames(1);
     EXPECT_TRUE(animator->CurrentState().IsName("Idle"));
+}
+
+// The game's own choice button and portrait, as the story player copies them.
+class KitButtonsTest : public StageTest {
+protected:
+    KitButtonsTest() {
+        std::vector<std::string> errors;
+        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        EXPECT_TRUE(errors.empty());
+    }
+    engine::Object& Make(std::string_view logical) {
+        const auto made = assets.LoadTemplate(logical);
+        EXPECT_TRUE(made) << logical;
+        const std::vector<std::string> problems = made->Check();
+        EXPECT_TRUE(problems.empty()) << logical << ": " << problems.front();
+        return made->Instantiate();
+    }
+};
+
+TEST_F(KitButtonsTest, EveryReferenceOfTheChoiceButtonAndThePortraitIsWired) {
+    // A template that renames the button keeps its wiring: the button's own references name its first name.
+    AddContent("ui/RenamedChoice.xml", R"(<object name="Renamed" use="ui/ChoiceButton"/>)");
+    for (const char* logical : {"ui/OptionTemplate", "ui/RenamedChoice"}) {
+        SCOPED_TRACE(logical);
+        engine::Object& root = Make(logical);
+        const auto* option = root.GetComponent<NarrativeOption>();
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(option->Button(), root.GetComponent<engine::ui::Button>());
+        EXPECT_EQ(option->_animator.Get(), root.GetComponent<engine::motion::Animator>());
+        for (const auto* object :
+             {&option->_gemGroup, &option->_premium, &option->_premiumCheap, &option->_premiumDefault,
+              &option->_premiumExpensive, &option->_premiumExpensivePlus, &option->_premiumExpensivest}) {
+            EXPECT_TRUE(*object);
+        }
+        EXPECT_TRUE(option->Text);
+        EXPECT_TRUE(option->_price);
+    }
+    engine::Object& portrait = Make("ui/Portrait");
+    ASSERT_NE(portrait.GetComponent<NarrativeDialogSnapshot>(), nullptr);
+    EXPECT_TRUE(portrait.GetComponent<NarrativeDialogSnapshot>()->marovanPic);
+}
+
+TEST_F(KitButtonsTest, APressShowsUntilReleasedAndADiscardedButtonComesBackWhole) {
+    engine::Object& root = Make("ui/OptionTemplate");
+    auto* option = root.GetComponent<NarrativeOption>();
+    option->SetClickable([] {});
+    const auto scale = [&] { return root.GetTransform().LocalScale().x; };
+    Frames(2);
+    engine::ui::PointerData finger;
+    option->Button()->OnPointerDown(finger);
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_FLOAT_EQ(scale(), 0.95f) << "held, frame " << frame;
+        Frames(1);
+    }
+    option->Button()->OnPointerUp(finger);
+    EXPECT_FLOAT_EQ(scale(), 1);
+
+    option->PlayExitAnim(false);
+    Seconds(0.5);
+    EXPECT_LT(scale(), 1) << "a discarded button shrinks";
+    root.SetActive(false);
+    root.SetActive(true);
+    Frames(2);
+    EXPECT_FLOAT_EQ(scale(), 1) << "shown for the next set, it is whole again";
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST_F(CastRecordsTest, StoredTraitVariablesRebuildTheRecordsInOrder) {
         {"$s06000_rosa_mood_trait", 5, 0},
         {"$s06000_rosa_affinity", 5, 0},
         {"$s06000_zed_affinity_trait", 5, 0, "CAN'T FIND DEF MAROVAN: zed"},
+        {"$s06000_rosa_couple_trait", nullptr, 0, "Exception setting Trait:"},
     };
     for (const Case& c : cases) {
         store.ClearEpisode(SEASON, 0);
@@ -169,6 +170,19 @@ TEST_F(CastRecordsTest, CouplesRelinkAndReloadAsTheyWereLastMade) {
         Play(1);
         EXPECT_EQ(Couples(), c.couples) << story << "in the next episode";
     }
+}
+
+// Only each contestant's last couple value is stored, so a partner freed in passing is coupled again on reload.
+TEST_F(CastRecordsTest, AFormerCoupleFreedInPassingComesBackInTheNextEpisode) {
+    store.SetEpisodeVar(SEASON, 0, "$s06000_dario_couple_trait", "ines");
+    Play(1);
+    ram.SetStringTrait("couple", "rosa", "dario");
+    ram.SetStringTrait("couple", "rosa", "NONE");
+    EXPECT_EQ(Couples(), (std::map<std::string, std::string>{{"rosa", "NONE"}})) << "while playing";
+    ram.SaveLevelVars();
+    Play(2);
+    EXPECT_EQ(Couples(), (std::map<std::string, std::string>{{"rosa", "NONE"}, {"dario", "ines"}, {"ines", "dario"}}))
+        << "in the next episode";
 }
 
 TEST_F(CastRecordsTest, RecordsExistForDefinedContestantsOnly) {
@@ -270,11 +284,19 @@ TEST_F(CastRecordsTest, CardsJoinTheTableWhenTheVariablesLoad) {
     EXPECT_EQ(ram.CharacterCards().size(), 1u) << "the running table waits for the next load";
     EXPECT_FALSE(ram.AddCharacterCard(std::nullopt));
     EXPECT_TRUE(Logged("Invalid Character card:"));
+    ram.SetValue("$blank", "");
+    for (const char* keyless : {" ;Barman", "$blank;Barman"}) {
+        lines->clear();
+        EXPECT_FALSE(ram.AddCharacterCard(keyless)) << keyless;
+        EXPECT_TRUE(Logged(std::string("Invalid Character card:") + keyless)) << keyless;
+    }
+    EXPECT_FALSE(ram.ExistValue("$s06002__card")) << "a card of no one is not stored";
 
     ram.SaveLevelVars();
     Play(3);
     EXPECT_EQ(ram.CharacterCards().Find("nolan")->GetPack(), "nolan;Barman;;likes jazz");
     EXPECT_EQ(ram.CharacterCards().Find("ryan")->GetPack(), "ryan;Captain");
+    EXPECT_EQ(ram.CharacterCards().size(), 2u);
 }
 
 }  // namespace

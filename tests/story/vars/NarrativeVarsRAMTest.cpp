@@ -13,6 +13,7 @@
 #include "sdk/Services.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
+#include "story/vars/StoryValue.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/services/fronts/FakeServices.h"
 
@@ -153,7 +154,7 @@ TEST_F(NarrativeVarsRAMTest, PersistedNumbersBecomeWholeNumbersWithoutStoppingTh
         {INF, INT32_MAX}, {-INF, INT32_MIN}, {1e12F, INT32_MAX},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(NarrativeVarsRAM::StoredValue(dialogue::Value(c.number)).AsInt64(), c.stored) << c.number;
+        EXPECT_EQ(StoryValue::Stored(dialogue::Value(c.number)).AsInt64(), c.stored) << c.number;
     }
     Play(5, 1);
     ram.SetValue("$global_a", INF);
