@@ -53,6 +53,18 @@ std::string VolumeText(const ResetTarget& target) {
     return target.found ? Util::NumberToRoman(target.volume) : "0";
 }
 
+// A book without the picture shows none rather than a blank plate.
+void ShowPicture(const engine::Ref<engine::ui::Image>& image, const LibraryData* library,
+                 const LibraryData::BookPtr& book, int tileSize) {
+    if (!image) {
+        return;
+    }
+    engine::ui::SpritePtr sprite =
+        library != nullptr && book != nullptr ? library->GetCover(book->key, tileSize) : nullptr;
+    image->GetObject().SetActive(sprite != nullptr);
+    image->SetSprite(std::move(sprite));
+}
+
 void DeleteAutosaves(const std::string& bookKey) {
     RuntimeProgress::Delete(RuntimeProgress::GetAutoSaveNames(bookKey));
 }
@@ -100,14 +112,8 @@ void PopupNarrativeReset::Fill() {
     SetUsable(m_restartEpisode, target.EpisodeUsable());
     SetUsable(m_restartSeason, true);
 
-    if (library != nullptr && book != nullptr) {
-        if (bookImage) {
-            bookImage->SetSprite(library->GetCover(book->key, COVER_TILE));
-        }
-        if (bookLogo) {
-            bookLogo->SetSprite(library->GetCover(book->key, LOGO_TILE));
-        }
-    }
+    ShowPicture(bookImage, library, book, COVER_TILE);
+    ShowPicture(bookLogo, library, book, LOGO_TILE);
 }
 
 void PopupNarrativeReset::CloseNow() {
