@@ -173,7 +173,7 @@ void PopupNarrativeReset::Pay(int cost, void (PopupNarrativeReset::*restart)()) 
 }
 
 void PopupNarrativeReset::RestartEpisode() {
-    if (!target.EpisodeUsable() || book == nullptr) {
+    if (!target.EpisodeUsable() || book == nullptr || App::GetGame() == nullptr) {
         return;
     }
     const int cost = Config::RestartEpisodeCost();
@@ -193,7 +193,7 @@ void PopupNarrativeReset::RestartEpisode() {
 }
 
 void PopupNarrativeReset::RestartVolume() {
-    if (!target.VolumeUsable() || book == nullptr) {
+    if (!target.VolumeUsable() || book == nullptr || App::GetGame() == nullptr) {
         return;
     }
     const int cost = Config::RestartVolumeCost();
