@@ -21,6 +21,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/canvas/NarrativeStage.h"
 #include "story/cast/NarrativeVarMarovan.h"
+#include "story/popups/PopupCouple.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/vars/NarrativeVarsRAM.h"
 
@@ -350,7 +351,12 @@ void NarrativeCanvas::Command_Explojis(const Words& words, Completion onComplete
 
 void NarrativeCanvas::Command_Couple(const Words& words, Completion onComplete) {
     LinkCouple(*this, words, PlayerPartner::Set, "Couple", "<b><color=pink>COUPLE</color></b> {0} + {1}");
-    onComplete();
+    if (words.size() < 2 || InReplay()) {
+        onComplete();
+        return;
+    }
+    PopupCouple::Show(sharedParams.bookKey, ResolveName(*this, words[0]), ResolveName(*this, words[1]),
+                      std::move(onComplete));
 }
 
 void NarrativeCanvas::Command_CoupleNoView(const Words& words, Completion onComplete) {

@@ -1,8 +1,11 @@
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/popups/PopupManager.h"
 #include "engine/motion/Particles.h"
 #include "story/cast/NarrativeVarMarovan.h"
 #include "tests/player/cast/CastStageFixture.h"
@@ -170,6 +173,28 @@ TEST_F(AffinityTest, CouplingWithThePlayerSetsThePartnerAndSavesTheProfile) {
     EXPECT_EQ(Play(&NarrativeCanvas::Command_Leave, {"$nobody"}), 1);
     EXPECT_EQ(Play(&NarrativeCanvas::Command_Leave, {"Tobin"}), 1);
     EXPECT_EQ(ram.GetMarovan("tobin")->couple, "OUT");
+}
+
+TEST_F(AffinityTest, ALiveCoupleWaitsForItsPopupToCloseAndAReplayedOneShowsNone) {
+    assets.Mount(std::make_shared<engine::FolderSource>(
+        "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
+    PopupManager::Initialize();
+
+    Replaying();
+    EXPECT_EQ(Play(&NarrativeCanvas::Command_Couple, {"mia", "tobin"}, 0), 1);
+    EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_EQ(ram.GetMarovan("mia")->couple, "tobin");
+
+    canvas.runtimeProgress.runtimePlayback.reset();
+    const auto run = Start(&NarrativeCanvas::Command_Couple, {"ella", "dario"});
+    Seconds(2);
+    EXPECT_EQ(PopupManager::FrontPopupName(), "PopupCouple");
+    EXPECT_EQ(run->completions, 0);
+    EXPECT_EQ(ram.GetMarovan("ella")->couple, "dario") << "the couple is made before the popup shows";
+    EXPECT_TRUE(PopupManager::CloseFront());
+    Seconds(1);
+    EXPECT_EQ(run->completions, 1);
+    EXPECT_FALSE(PopupManager::ShowingPopup());
 }
 
 TEST_F(AffinityTest, AffinityExRanksTheNamedCharacters) {

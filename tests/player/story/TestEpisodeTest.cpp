@@ -20,6 +20,8 @@
 #include "core/app/App.h"
 #include "core/config/Config.h"
 #include "core/crypto/Encrypter.h"
+#include "core/popups/Popup.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/scenes/ScreenLoader.h"
@@ -137,6 +139,13 @@ protected:
             if (canvas->waitingForOptionSelection) {
                 return false;
             }
+            // A new couple's popup holds the story until the player taps it away.
+            if (core::PopupManager::FrontPopupName() == "PopupCouple") {
+                const core::Popup* front = core::PopupManager::Instance()->FrontPopup();
+                couplesShown += front != lastCouple ? 1 : 0;
+                lastCouple = front;
+                core::PopupManager::CloseFront();
+            }
             resting = line.empty() ? 0 : resting + 1;
             if (resting == 1) {
                 lastLine = line;
@@ -192,6 +201,8 @@ protected:
     }
 
     std::string lastLine;
+    int couplesShown = 0;
+    const core::Popup* lastCouple = nullptr;
     const ContentWriter content = [this](std::string_view path, std::string_view bytes) { AddContent(path, bytes); };
     Game* game = nullptr;
     NarrativeVars* store = nullptr;
@@ -293,6 +304,7 @@ TEST_F(TestEpisodeTest, EveryCueOfTheRehearsalDoesItsWorkOnTheStage) {
          [&] {
              EXPECT_EQ(Trait("yael", "couple"), "player");
              EXPECT_EQ(game->Partner(TEST_BOOK), "yael");
+             EXPECT_EQ(couplesShown, 1) << "the couple with the popup showed it; the one without did not";
              EXPECT_EQ(Trait("corentin", "couple"), "maren");
          }},
         {"Cue nine",
