@@ -96,7 +96,6 @@ protected:
             http.Wait(5);
             Frames(1);
         } while (popup.CheckingProfanity() && std::chrono::steady_clock::now() < deadline);
-        Seconds(1);
     }
     PopupObjectName& Open() {
         PopupObjectName* popup =
@@ -123,8 +122,10 @@ TEST_F(NamePopupTest, TheNameGoesOutTrimmedAndEscapedAndTheReplyIsHandedOnOnce) 
     popup.ButtonClick();
     popup.ButtonClick();  // while vetting
     AwaitVetting(popup);
+    ASSERT_EQ(popup.GetState(), Popup::State::AnimatingOut);
     popup.ButtonClick();  // once accepted, while hiding
-    AwaitVetting(popup);
+    EXPECT_FALSE(popup.CheckingProfanity()) << "an accepted name is not vetted again";
+    Seconds(1);
     EXPECT_EQ(server.Received(), std::vector<std::string>{"Ana Lu"});
     EXPECT_EQ(accepted, std::vector<std::string>{"Anna Lu"}) << "the filter's form, handed on once";
 }
@@ -155,6 +156,7 @@ TEST_F(NamePopupTest, ThePlayersDefaultNameSkipsTheFilterOnlyInItsOwnCase) {
         popup->inputField->SetText(typed);
         popup->OnPopupPanelButtonClick(" OK ", nullptr);
         AwaitVetting(*popup);
+        Seconds(1);
     };
     ask(std::string(PopupPlayerName::DEFAULT_PLAYER_NAME));
     EXPECT_TRUE(server.Received().empty());
