@@ -39,6 +39,7 @@ public:
     // Byte offset of the caret in the text.
     std::size_t Caret() const { return caret; }
     void SetContentType(ContentType value) { contentType = value; }
+    int CharacterLimit() const { return characterLimit; }
     void SetCharacterLimit(int value) { characterLimit = value; }
     void SetMultiLine(bool value) { multiLine = value; }
 

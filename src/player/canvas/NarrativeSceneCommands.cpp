@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "core/app/Device.h"
 #include "core/audio/AudioManager.h"
 #include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "core/util/Util.h"
@@ -28,6 +31,7 @@
 #include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/canvas/NarrativeStage.h"
+#include "story/popups/PopupObjectName.h"
 #include "story/stage/MarovanCTS.h"
 #include "story/stage/NarrativeCutScene.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -594,6 +598,41 @@ void NarrativeCanvas::Command_PlayMusic(const Words& words, Completion onComplet
 
 // ---- Naming an object
 
+namespace {
+
+constexpr float OBJECT_NAME_DELAY_SECONDS = 0.25f;
+constexpr float OBJECT_NAME_SETTLE_SECONDS = 0.5f;
+
+// Asks the player for the name, stores it in the story variable and the preferences, and completes once; a popup
+// that cannot open lets the story go on.
+engine::Routine AskObjectName(NarrativeCanvas& canvas, std::string variable, NarrativeCanvas::Completion onComplete) {
+    co_await engine::Seconds(OBJECT_NAME_DELAY_SECONDS);
+    SetActive(canvas.clickScreen, false);
+    canvas.waitingForLineContinue = true;
+    auto answer = std::make_shared<std::optional<std::string>>();
+    PopupObjectName* popup = PopupObjectName::Show([answer](const std::string& name, PopupObjectName& shown) {
+        *answer = name;
+        if (shown.GetState() != Popup::State::Hidden) {
+            PopupManager::Done(&shown, [] {});
+        }
+    });
+    if (popup != nullptr) {
+        co_await engine::Until([held = answer.get()] { return held->has_value(); });
+        if (canvas.vrellRunner && canvas.vrellRunner->variableStorage) {
+            canvas.vrellRunner->variableStorage->SetValue(variable, **answer);
+        }
+        if (engine::Preferences* preferences = Device::Preferences()) {
+            preferences->SetString(variable, **answer);
+        }
+        co_await engine::Seconds(OBJECT_NAME_SETTLE_SECONDS);
+    }
+    SetActive(canvas.clickScreen, true);
+    canvas.waitingForLineContinue = false;
+    onComplete();
+}
+
+}  // namespace
+
 void NarrativeCanvas::Command_ObjectName(const Words& words, Completion onComplete) {
     if (!HasWords(words, 1, "OBJECT NAME")) {
         onComplete();
@@ -609,10 +648,11 @@ void NarrativeCanvas::Command_ObjectName(const Words& words, Completion onComple
         onComplete();
         return;
     }
-    // Asking the player needs the object-name popup, which this build does not have: the name stays as it is
-    // and the story goes on, as when the popup fails to start.
-    base::Log::Warning("OBJECT NAME: no name popup to ask for " + variable);
-    onComplete();
+    if (!IsActiveAndEnabled()) {
+        onComplete();  // nothing could run the question
+        return;
+    }
+    StartRoutine(AskObjectName(*this, variable, std::move(onComplete)));
 }
 
 // ---- Quests, tips and the log

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app/App.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/util/Util.h"
 #include "dialogue/runner/DialogueRunner.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "story/popups/PopupObjectName.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
@@ -360,10 +362,25 @@ TEST_F(SceneCommandsTest, ANamedObjectTakesTheStoredAnswerInReplayAndNeverHoldsT
     canvas->vrellRunner->variableStorage = &vars;
     preferences.SetString("$boat", "Nemo");
 
-    EXPECT_EQ(Run(&NarrativeCanvas::Command_ObjectName, {"$boat"})->completions, 1);
+    const auto live = Run(&NarrativeCanvas::Command_ObjectName, {"$boat"});
+    Seconds(0.5);
+    auto* popup = PopupManager::Instance() != nullptr
+                      ? dynamic_cast<PopupObjectName*>(PopupManager::Instance()->FrontPopup())
+                      : nullptr;
+    ASSERT_NE(popup, nullptr) << "live, the player is the one to name it";
+    EXPECT_EQ(live->completions, 0);
+    EXPECT_TRUE(canvas->waitingForLineContinue);
+    EXPECT_FALSE(canvas->clickScreen->ActiveSelf());
+    popup->onAccept("Ark", *popup);
+    Seconds(0.3);
+    EXPECT_EQ(live->completions, 0) << "the story goes on half a second after the name";
+    Seconds(0.4);
+    EXPECT_EQ(live->completions, 1);
     EXPECT_FALSE(canvas->waitingForLineContinue);
     EXPECT_TRUE(canvas->clickScreen->ActiveSelf());
-    EXPECT_NE(vars.GetValueNoLog("$boat").AsString(), "Nemo") << "live, the player is the one to name it";
+    EXPECT_EQ(vars.GetValueNoLog("$boat").AsString(), "Ark");
+    EXPECT_EQ(preferences.GetString("$boat"), "Ark");
+    preferences.SetString("$boat", "Nemo");
 
     canvas->runtimeProgress.runtimePlayback.emplace();
     EXPECT_EQ(Run(&NarrativeCanvas::Command_ObjectName, {"$boat"})->completions, 1);

@@ -1,0 +1,169 @@
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include <httplib.h>
+
+#include "core/config/DeploymentAccessor.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "story/popups/NameFilter.h"
+#include "story/popups/PopupObjectName.h"
+#include "story/popups/PopupPlayerName.h"
+#include "tests/core/popups/PopupFixture.h"
+
+namespace core::testing {
+namespace {
+
+TEST(NameFilterTest, OnlyLettersDigitsSpacesAndTheTwoTildeLettersPass) {
+    const struct {
+        std::string_view name;
+        bool allowed;
+    } cases[] = {
+        {"Mara 2", true},  {"Ñoño Peña", true}, {"Zoë", false}, {"José", false},
+        {"Ana-Lu", false}, {"a&b", false},      {"Mü", false},  {"", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NameFilter::IsAlphaNumeric(c.name), c.allowed) << c.name;
+    }
+}
+
+TEST(NameFilterTest, NamesAreTrimmedAndRepliesWithStarsOrBlanksRefuse) {
+    EXPECT_EQ(NameFilter::NameOf("  Rosa  Mar \t"), "Rosa  Mar");
+    EXPECT_EQ(NameFilter::NameOf("    "), "");
+    EXPECT_TRUE(NameFilter::Refuses("Ro**"));
+    EXPECT_TRUE(NameFilter::Refuses(" \n"));
+    EXPECT_TRUE(NameFilter::Refuses(""));
+    EXPECT_FALSE(NameFilter::Refuses("Rosa"));
+}
+
+TEST(NameFilterTest, EachRequestWaitsTenSecondsLongerUpToAMinute) {
+    const double expected[] = {5, 15, 25, 35, 45, 55, 60, 60};
+    for (int made = 0; made < 8; ++made) {
+        EXPECT_EQ(NameFilter::Timeout(made), expected[made]) << made;
+    }
+    EXPECT_EQ(NameFilter::RequestAddress("http://h/f", "A & B"), "http://h/f/nameFilter?text=A%20%26%20B");
+}
+
+// The backend's name filter on the loopback address: records the name it was given and answers the set reply.
+class FilterServer {
+public:
+    FilterServer() {
+        server.Get("/nameFilter", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(guard);
+            received.push_back(request.get_param_value("text"));
+            response.set_content(reply.empty() ? received.back() : reply, "text/plain");
+        });
+        server.set_keep_alive_max_count(1);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~FilterServer() {
+        server.stop();
+        thread.join();
+    }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
+    void Reply(std::string text) {
+        std::lock_guard lock(guard);
+        reply = std::move(text);
+    }
+    std::vector<std::string> Received() {
+        std::lock_guard lock(guard);
+        return received;
+    }
+
+private:
+    std::mutex guard;
+    std::string reply;  // empty: echo the name
+    std::vector<std::string> received;
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+};
+
+class NamePopupTest : public PopupTest {
+protected:
+    NamePopupTest() {
+        Manager();
+        DeploymentAccessor::Current().environment.Variables.items.push_back({"FUNCTIONS_URL", server.Address()});
+    }
+    // Steps frames, letting the server answer, until the popup is no longer vetting.
+    void AwaitVetting(const NamePopup& popup) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            http.Wait(5);
+            Frames(1);
+        } while (popup.CheckingProfanity() && std::chrono::steady_clock::now() < deadline);
+    }
+    PopupObjectName& Open() {
+        PopupObjectName* popup =
+            PopupObjectName::Show([this](const std::string& name, PopupObjectName&) { accepted.push_back(name); });
+        EXPECT_NE(popup, nullptr);
+        Seconds(1);
+        return *popup;
+    }
+
+    FilterServer server;
+    std::vector<std::string> accepted;
+};
+
+TEST_F(NamePopupTest, TheNameGoesOutTrimmedAndEscapedAndTheReplyIsHandedOnOnce) {
+    PopupObjectName& popup = Open();
+    popup.inputField->SetText("  Ana & Lu ");
+    popup.ButtonClick();
+    AwaitVetting(popup);
+    EXPECT_TRUE(server.Received().empty()) << "\"&\" is refused locally";
+    EXPECT_TRUE(accepted.empty());
+
+    server.Reply("Anna Lu");
+    popup.inputField->SetText("  Ana Lu ");
+    popup.ButtonClick();
+    popup.ButtonClick();  // while vetting
+    AwaitVetting(popup);
+    ASSERT_EQ(popup.GetState(), Popup::State::AnimatingOut);
+    popup.ButtonClick();  // once accepted, while hiding
+    EXPECT_FALSE(popup.CheckingProfanity()) << "an accepted name is not vetted again";
+    Seconds(1);
+    EXPECT_EQ(server.Received(), std::vector<std::string>{"Ana Lu"});
+    EXPECT_EQ(accepted, std::vector<std::string>{"Anna Lu"}) << "the filter's form, handed on once";
+}
+
+TEST_F(NamePopupTest, ARefusedNameComesBackMaskedAndTheBackgroundNeverCloses) {
+    PopupObjectName& popup = Open();
+    server.Reply("Ca**o");
+    popup.inputField->SetText("Carlo");
+    popup.ButtonClick();
+    AwaitVetting(popup);
+    EXPECT_EQ(popup.inputField->Text(), "Ca**o");
+    EXPECT_GT(popup.nameNotValid->Alpha(), 0) << "the warning flashes";
+    popup.ButtonClick();
+    AwaitVetting(popup);
+    EXPECT_EQ(server.Received().size(), 1U) << "the masked text is refused locally";
+    popup.OnPopupPanelButtonClick("close", nullptr);
+    Seconds(1);
+    EXPECT_TRUE(Shown(popup));
+    EXPECT_TRUE(accepted.empty());
+}
+
+TEST_F(NamePopupTest, ThePlayersDefaultNameSkipsTheFilterOnlyInItsOwnCase) {
+    std::vector<std::string> names;
+    auto ask = [&](std::string typed) {
+        PopupPlayerName* popup = PopupPlayerName::Show([&](const std::string& name) { names.push_back(name); });
+        ASSERT_NE(popup, nullptr);
+        Seconds(1);
+        popup->inputField->SetText(typed);
+        popup->OnPopupPanelButtonClick(" OK ", nullptr);
+        AwaitVetting(*popup);
+        Seconds(1);
+    };
+    ask(std::string(PopupPlayerName::DEFAULT_PLAYER_NAME));
+    EXPECT_TRUE(server.Received().empty());
+    ask("ALEX");
+    EXPECT_EQ(server.Received(), std::vector<std::string>{"ALEX"});
+    EXPECT_EQ(names, (std::vector<std::string>{"Alex", "ALEX"}));
+}
+
+}  // namespace
+}  // namespace core::testing
