@@ -15,9 +15,6 @@ inline void KeepGpuDriverLoaded() {
     if (driver == nullptr || *driver == '\0') {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
-    // The driver's shader cache writes from a thread of its own that ends in the driver's exit handler; ending
-    // while the leak checker stops the world at exit, it crashed the checker. Tests gain nothing from the cache.
-    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     std::string error;
     [[maybe_unused]] static const Window* const KEPT = Window::Open({"driver", {1, 1}}, error).release();
 }
