@@ -8,6 +8,9 @@
 //     NarrativeCommands.cpp        the vocabulary and its registration
 //     NarrativeLines.cpp           line presentation, speaker placement, the top bar, text completion
 //     NarrativeOptions.cpp         option sets and choices
+//     NarrativeVillaOptions.cpp    option sets shown as pins on the villa map
+//     NarrativePictureOptions.cpp  option sets shown as a picture choice
+//     NarrativeReplay.cpp          replaying the autosave after an interruption
 //     NarrativeSceneCommands.cpp   scene and view commands
 //     NarrativeCastCommands.cpp    cast on stage commands
 //     NarrativeAffinity.cpp        affinity, couples and the value functions
@@ -39,6 +42,7 @@ class Object;
 namespace core {
 
 class AdsManager;
+class GraphicButtonsManager;
 class NarrativeDialogGroup;
 class NarrativeDialogSnapshot;
 class NarrativeOption;
@@ -147,6 +151,30 @@ public:
     std::string ChoiceIdentifier(int index);
     void AnalyticsChoiceSelection(int index, int price);
     NarrativeOption* GetOption(int index);
+    void OnSelectionVillaClick(int index);
+    void OnGraphicButtonSelectionClick(int index, std::string purchaseKey);
+    void Command_GraphicButtons(const OptionalWords& words);
+    // Closes the picture screen and ends the picture mode.
+    void Close();
+
+    // ---- Replay after interruption
+    void RuntimeProgress_Restart();
+    void RuntimeProgress_RestoreStatus();
+    void CB_RestoreStatus();
+    // True when the line was passed over by the replay.
+    bool RuntimeProgress_IsPlayingLine(const dialogue::Line& line, const std::function<void()>& onLineComplete);
+    // True when the replay answered the option set with its recorded choice.
+    bool RuntimeProgress_IsPlayingOptions(const dialogue::OptionSet& optionSet,
+                                          const std::function<void(int)>& onOptionSelected);
+    void StopPlayback();
+    void RestoreFinalPlayerOverlays();
+    void RuntimeProgress_SetPendingReset(int steps, std::string_view tag);
+    bool RuntimeProgress_IsPendingReset() const;
+    // False when it cut the record back and restarted this frame.
+    bool RuntimeProgress_OnUpdate();
+    bool RuntimeProgress_ResetToStep(int steps, bool save);
+    bool RuntimeProgress_IsPlaying() const;
+    bool RuntimeProgress_IsPlaying(const Completion& onComplete, std::string_view tag);
 
     // ---- Scene and view commands
     void Command_Scene(const Words& words, Completion onComplete);
@@ -268,6 +296,16 @@ public:
     std::string villaTime;
     std::string villaTutorial;
     std::string tryOutFitDress;
+    // The copies of the choice buttons shown as villa pins, and which of them are important.
+    std::vector<engine::Ref<NarrativeOption>> villaOptionsButtonsList;
+    std::vector<bool> villaOptionsImportantList;
+    // The next option set is a picture choice, shown on this template.
+    bool graphicButtons = false;
+    std::string graphicButtonsTemplate;
+    // The copies of the choice buttons hosted by the pictures, and which of them are important.
+    std::vector<engine::Ref<NarrativeOption>> graphicButtonsOptionsList;
+    std::vector<bool> graphicButtonsPremiumList;
+    engine::Ref<GraphicButtonsManager> graphicButtonsManager;
 
 protected:
     void Wake() override;
@@ -340,6 +378,18 @@ private:
     void DeactivateOptionButtons();
     void SendChoiceFirstTimeStep();
     void OnOptionPaid(int index, int price, const std::string& purchaseKey);
+
+    // Villa map.
+    engine::Routine CR_DoRunVillaOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
+                                         std::function<void(int)> onOptionSelected);
+
+    // Picture choices.
+    engine::Routine CR_GraphicButtons(dialogue::OptionSet optionSet, std::vector<std::string> texts,
+                                      std::function<void(int)> onOptionSelected);
+    engine::Routine CR_ClickContinueGraphicButton(int index);
+
+    // Replay.
+    engine::Routine CR_PlaybackOption(std::function<void(int)> onOptionSelected, int optionIndex);
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);
