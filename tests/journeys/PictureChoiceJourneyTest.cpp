@@ -32,7 +32,7 @@ constexpr std::string_view STORY = "6_Narrative";
 // An episode the book's package does not carry, so that the journey's own script plays.
 constexpr int EPISODE = 6;
 constexpr std::string_view EVENING = R"(=== S06_E006
-@ scene terrace_night
+@ scene PARTYWEAR terrace_night In
 Mireille: The night is young, and so are we. Where shall we take it?
 @ optionGroup evening
 @ optionPrices C
