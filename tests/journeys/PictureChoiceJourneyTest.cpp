@@ -51,6 +51,26 @@ Mireille: Good choice.
 )";
 constexpr std::string_view SCREEN_TITLE = "Where to tonight?";
 
+// The book's wide picture screen, with a priced walk at the end.
+constexpr std::string_view MORNING = R"(=== S06_E006
+@ scene DAYWEAR terrace_day In
+Mireille: You're up early. The whole morning is ours.
+@ optionGroup morning
+@ optionPrices A
+@ graphicButtons GraphicButtonsMorning
+choose
+  - A swim
+      Mireille: Last one in makes the coffee.
+  - Breakfast in bed
+      Mireille: I'll bring the pastries.
+  - * A walk on the beach
+      Mireille: Bare feet, then. The sand is still cool.
+end
+)";
+constexpr std::string_view MORNING_TITLE = "How does the morning start?";
+// The price of the tier "A" in the game's configuration.
+constexpr int WALK_PRICE = 25;
+
 struct Shape {
     std::string_view name;
     engine::PixelSize size;
@@ -74,8 +94,8 @@ class PictureChoiceJourney : public Journey {
 protected:
     PictureChoiceJourney() { std::filesystem::create_directories(PicturesFolder()); }
 
-    void WriteEpisode() {
-        const story::CompiledStory compiled = story::CompileStory(EVENING, "evening.story");
+    void WriteEpisode(std::string_view source) {
+        const story::CompiledStory compiled = story::CompileStory(source, "episode.story");
         const std::filesystem::path folder = root / "content" / "Books" / "BooksData" / std::string(BOOK) / "Narrative";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / base::Format("Narrative_S06_E{0:000}.bytes", EPISODE), std::ios::binary)
@@ -85,7 +105,7 @@ protected:
 
     // A new player's launch leads into the book's first episode; from there the story scene opens on the
     // journey's episode, as the home scene would.
-    void OpenTheEvening(std::string_view device) {
+    void OpenTheEpisode(std::string_view device, std::string_view firstLine) {
         Launch(device);
         Run("until " + std::string(STORY));
         ASSERT_EQ(Scene(), STORY);
@@ -94,11 +114,11 @@ protected:
         core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, EPISODE);
         core::ScreenLoader::Open(STORY, true);
         Run("wait 1");
-        Run("until The night is young");
+        Run("until " + std::string(firstLine));
     }
 
     // Taps on through the lines until the picture screen stands still.
-    void ReadToThePictures() {
+    void ReadToThePictures(std::string_view title) {
         for (int turn = 0; turn < 200 && PictureScreen() == nullptr; ++turn) {
             const base::Json screen = Run("screen");
             for (const base::Json& button : screen["buttons"].Items()) {
@@ -110,7 +130,7 @@ protected:
             Run("wait 0.25");
         }
         ASSERT_NE(PictureScreen(), nullptr) << "the picture screen came up";
-        Run("until " + std::string(SCREEN_TITLE));
+        Run("until " + std::string(title));
         Run("wait 1");
     }
 
@@ -151,12 +171,12 @@ protected:
 };
 
 TEST_F(PictureChoiceJourney, APlayerPicksAPictureAndConfirmsItByTapping) {
-    WriteEpisode();
+    WriteEpisode(EVENING);
     for (const Shape& shape : SHAPES) {
         SCOPED_TRACE(shape.name);
         windowSize = shape.size;
-        OpenTheEvening(shape.name);
-        ReadToThePictures();
+        OpenTheEpisode(shape.name, "The night is young");
+        ReadToThePictures(SCREEN_TITLE);
         const int gems = core::App::GetGame()->Gems();
         Picture("nothing-selected", shape.name);
 
@@ -188,6 +208,33 @@ TEST_F(PictureChoiceJourney, APlayerPicksAPictureAndConfirmsItByTapping) {
         EXPECT_FALSE(Shows(SCREEN_TITLE));
         EXPECT_EQ(core::App::GetGame()->Gems(), gems) << "a free picture costs nothing";
         Picture("after-choice", shape.name);
+        const base::Json errors = Run("screen")["errors"];
+        EXPECT_EQ(errors.Dump(), "[]");
+        Quit();
+    }
+}
+
+TEST_F(PictureChoiceJourney, APricedPictureOfTheWideScreenIsPaidForByTapping) {
+    WriteEpisode(MORNING);
+    for (const Shape& shape : {SHAPES[0], SHAPES[2]}) {
+        SCOPED_TRACE(shape.name);
+        windowSize = shape.size;
+        OpenTheEpisode(shape.name, "The whole morning is ours");
+        ReadToThePictures(MORNING_TITLE);
+        const int gems = core::App::GetGame()->Gems();
+        ASSERT_GE(gems, WALK_PRICE);
+        Picture("morning-nothing-selected", shape.name);
+        const std::vector<base::Json> pictures = PictureButtons();
+        ASSERT_EQ(pictures.size(), 3u);
+        TapAt(pictures[2]);
+        EXPECT_EQ(Selected(), (std::vector<bool>{false, false, true}));
+        Picture("morning-priced-selected", shape.name);
+        const base::Json tapped = Run("tap Choose");
+        EXPECT_TRUE(tapped.GetBool("ok")) << tapped.Dump();
+        Run("until The sand is still cool");
+        EXPECT_EQ(core::App::GetGame()->Gems(), gems - WALK_PRICE) << "paid once";
+        const auto& params = core::NarrativeCanvas::sharedParams;
+        EXPECT_TRUE(core::App::GetGame()->HasPurchasedOption(BOOK, params.volumeID, params.volumeEID, "morning_2"));
         const base::Json errors = Run("screen")["errors"];
         EXPECT_EQ(errors.Dump(), "[]");
         Quit();
