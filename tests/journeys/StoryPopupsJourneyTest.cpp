@@ -159,9 +159,7 @@ TEST_P(StoryPopupsJourney, EachStoryPopupAnswersThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, StoryPopupsJourney, ::testing::ValuesIn(SHAPES),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::string(info.param.name == "9x20" ? "Narrow" : "Wide");
-                         });
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys::testing

@@ -15,6 +15,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "story/stage/StageCallbacks.h"
 
 namespace core {
 
@@ -103,9 +104,10 @@ void PopupCouple::OnPopupPanelButtonClick(const std::string& buttonTag, PopupBut
     PopupManager::Done(this);
 }
 
-// Only the popup's own close ends it: a hide behind another popup keeps it, and an unload takes the story too.
+// Only the popup's own close ends it: a hide behind another popup keeps it, and an unload or the game's end takes
+// the story with it.
 void PopupCouple::OnDestroy() {
-    if (closing && !DestroyedByUnload() && onClose) {
+    if (closing && !StageCallbacks::EndedByUnload(*this) && onClose) {
         onClose();
     }
 }

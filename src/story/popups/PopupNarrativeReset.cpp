@@ -19,6 +19,7 @@
 #include "player/autosave/RuntimeProgress.h"
 #include "services/analytics/Analytics.h"
 #include "services/attribution/AppsFlyerWrapper.h"
+#include "story/stage/StageCallbacks.h"
 #include "story/vars/NarrativeVars.h"
 
 namespace core {
@@ -241,7 +242,7 @@ void PopupNarrativeReset::Finish() {
 }
 
 void PopupNarrativeReset::OnDestroy() {
-    if (closing && !DestroyedByUnload() && afterHidden) {
+    if (closing && !StageCallbacks::EndedByUnload(*this) && afterHidden) {
         afterHidden();
     }
 }
