@@ -185,7 +185,11 @@ void OpenVillaManager::PlaceOption(int index, NarrativeOption& option, bool impo
     button.SetParent(place.button);
     if (!place.name.empty()) {
         if (place.group != nullptr) {
-            place.group->SetSprite(navigation(std::string(GROUP_PICTURE) + std::to_string(portraits.size())));
+            // A book without group pictures keeps the template's own.
+            if (engine::ui::SpritePtr picture =
+                    navigation(std::string(GROUP_PICTURE) + std::to_string(portraits.size()))) {
+                place.group->SetSprite(std::move(picture));
+            }
             place.group->SetAlpha(1);
         }
         HideButtonLook(button);
