@@ -276,5 +276,24 @@ TEST_F(VillaChoicesTest, OptionsBeyondTheButtonsAreLeftOut) {
     EXPECT_EQ(reached, (std::vector<std::string>{"7"}));
 }
 
+TEST_F(VillaChoicesTest, AMapThatCannotBeShownLeavesTheSetAsChoiceButtons) {
+    AddContent("Books/BooksData/sunvara_6/Prefabs/openCasa.xml", R"(<object name="Empty"/>)");
+    PlayEpisode(
+        "=== S06_E023\n@ openVilla day false openCasa\nchoose\n  - *Pool: ines\n      @ reached pool\n"
+        "  - Beach: tobin\n      @ reached beach\nend\n");
+    Seconds(MAP_UP_SECONDS);
+    EXPECT_TRUE(Logged("has no OpenVillaManager"));
+    EXPECT_EQ(OpenVillaManager::Find(), nullptr);
+    EXPECT_FALSE(canvas->openVilla);
+    Seconds(0.3);
+    EXPECT_EQ(Fades(), 0) << "no fade is left over the set";
+    NarrativeOption& beach = *canvas->optionsButtons[1];
+    EXPECT_TRUE(beach.GetObject().ActiveSelf());
+    EXPECT_GT(canvas->optionsButtons[0]->Price, 0) << "at the price worked out for the pin";
+    beach.Button()->Click();
+    Seconds(CHOSEN_SECONDS);
+    EXPECT_EQ(reached, (std::vector<std::string>{"beach"}));
+}
+
 }  // namespace
 }  // namespace core::testing
