@@ -69,6 +69,8 @@ void NarrativeCanvas::RunOptions(const dialogue::OptionSet& optionSet,
     }
     if (openVilla) {
         StartRoutine(CR_DoRunVillaOptions(optionSet, std::move(texts), std::move(onOptionSelected)));
+    } else if (graphicButtons) {
+        StartRoutine(CR_GraphicButtons(optionSet, std::move(texts), std::move(onOptionSelected)));
     } else {
         StartRoutine(CR_DoRunOptions(optionSet, std::move(texts), std::move(onOptionSelected)));
     }
@@ -334,6 +336,9 @@ void NarrativeCanvas::AnalyticsChoiceSelection(int index, int price) {
 NarrativeOption* NarrativeCanvas::GetOption(int index) {
     if (openVilla) {
         return VillaCopy(index);
+    }
+    if (graphicButtons) {
+        return PictureCopy(index);
     }
     return ChoiceButton(index);
 }
