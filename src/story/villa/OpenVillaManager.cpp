@@ -339,6 +339,8 @@ void OpenVillaManager::Bind(engine::Fields& fields) {
         .Add("tutorial", tutorial)
         .Add("dragVilla", dragVilla)
         .Add("openVillaPositions", openVillaPositions)
+        .Add("optionsButtons", optionsButtons)
+        .Add("optionsNames", optionsNames)
         .Add("isClosed", isClosed)
         .Method("TutorialAnimation", [this](std::string_view shown) { TutorialAnimation(shown == "true"); })
         .Method("CloseTutorial", [this] { TutorialAnimation(false); })
