@@ -216,6 +216,8 @@ TEST_F(VillaJourney, ThePlayerClosesTheHintDragsTheMapAndPaysForAPin) {
     ASSERT_GT(price, 3);
     TapPin(1);
     EXPECT_TRUE(map->isClosed);
+    Run("wait 0.2");
+    Picture("villa-chosen", shape);
     UntilShows("Worth every gem");
     EXPECT_EQ(profile.Gems(), 100 - price);
     Run("wait 1");

@@ -45,6 +45,13 @@ std::vector<std::string> LocationPieces(std::string_view text) {
     return base::Split(base::ReplaceAll(text, PREMIUM_MARK, ""), LOCATION_SEPARATOR);
 }
 
+// The price's badge is the text's parent.
+void SetShown(engine::Object* badge, bool shown) {
+    if (badge != nullptr) {
+        badge->SetActive(shown);
+    }
+}
+
 std::string PicturesBook() {
     return App::Book() == TEST_BOOK ? std::string(TEST_BOOK_PICTURES) : App::Book();
 }
@@ -58,7 +65,8 @@ void OpenVillaManager::OpenVillaPositions::Bind(engine::Fields& fields) {
         .Add("group", group)
         .Add("characters", characters)
         .Add("button", button)
-        .Add("villaSide", villaSide);
+        .Add("villaSide", villaSide)
+        .Add("price", price);
 }
 
 OpenVillaManager* OpenVillaManager::Show(std::vector<engine::Ref<NarrativeOption>> buttons, std::vector<bool> important,
@@ -150,12 +158,12 @@ OpenVillaManager::Placement OpenVillaManager::Place(NarrativeOption& option) con
         const std::string wanted = base::ToLower(base::Trim(pieces[0]));
         for (const engine::Ref<OpenVillaPositions>& position : openVillaPositions) {
             if (position && base::ToLower(base::Trim(position->name)) == wanted) {
-                return {position->name, position->characters.Get(), position->button.Get(), position->group.Get(),
-                        position->villaSide};
+                return {position->name,        position->characters.Get(), position->button.Get(),
+                        position->group.Get(), position->villaSide,        position->price.Get()};
             }
         }
     }
-    return {{}, instancePoint.Get(), instancePoint.Get(), nullptr, {}};
+    return {{}, instancePoint.Get(), instancePoint.Get(), nullptr, {}, nullptr};
 }
 
 void OpenVillaManager::PlaceOption(int index, NarrativeOption& option, bool important, const Navigation& navigation,
@@ -196,6 +204,10 @@ void OpenVillaManager::PlaceOption(int index, NarrativeOption& option, bool impo
         HideButtonLook(button);
         if (place.button != nullptr) {
             FillHolder(*place.button, button);
+        }
+        if (place.price != nullptr) {
+            place.price->SetText(std::to_string(option.Price));
+            SetShown(place.price->GetObject().Parent(), option.Price > 0);
         }
     } else if (option.Text) {
         option.Text->SetAlignment({engine::ui::HorizontalAlignment::Center, engine::ui::VerticalAlignment::Middle});

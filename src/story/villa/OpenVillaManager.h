@@ -24,7 +24,8 @@ class Object;
 }
 namespace engine::ui {
 class Image;
-}
+class Text;
+}  // namespace engine::ui
 
 namespace core {
 
@@ -60,6 +61,8 @@ public:
         engine::Ref<engine::Object> characters;
         engine::Ref<engine::Object> button;
         std::string villaSide;
+        // The gem price of a priced pin, shown on the pin since the button's own price is hidden with its look.
+        engine::Ref<engine::ui::Text> price;
     };
 
     // Makes the map of that name of the current book (else the built-in one) and lays the options out on it; none
@@ -105,6 +108,7 @@ private:
         engine::Object* button = nullptr;
         engine::ui::Image* group = nullptr;
         std::string villaSide;
+        engine::ui::Text* price = nullptr;
     };
     Placement Place(NarrativeOption& option) const;
     void SetVillaPicture(std::string_view bookKey, std::string_view templateName, std::string_view time);

@@ -15,6 +15,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/Services.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -187,6 +188,14 @@ TEST_F(VillaChoicesTest, PinsCarryTheirMarksAndTheTierQueuesPricesWithoutAPurcha
         EXPECT_FALSE(canvas->optionsButtons[static_cast<std::size_t>(i)]->GetObject().ActiveSelf());
     }
     EXPECT_TRUE(canvas->currentOptionPrices->empty());
+    // The pins' own look is hidden: a priced place shows its gems on the pin.
+    const engine::Object& shown = OpenVillaManager::Find()->GetObject();
+    for (const auto& [place, price] : {std::pair{"Pool", expected[0].price}, std::pair{"Beach", 0}}) {
+        const engine::Object* badge = shown.FindDeep(place)->FindDeep("Price");
+        EXPECT_EQ(badge->ActiveSelf(), price > 0) << place;
+        EXPECT_EQ(badge->FindDeep("Amount")->GetComponent<engine::ui::Text>()->GetText(), std::to_string(price))
+            << place;
+    }
     const engine::Object* star = OpenVillaManager::Find()->GetObject().FindDeep("portrait0")->FindDeep("Star");
     EXPECT_EQ(star->GetTransform().LocalScale().x, 1) << "the important pin shows its star";
 }
