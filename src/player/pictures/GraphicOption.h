@@ -1,0 +1,61 @@
+// One picture of a picture choice: the slot that hosts an option's invisible button over its artwork, and shows
+// whether the picture is selected and, for a paid option, its price, the gem, the gold frame and the tier badge.
+//
+//     slot.Setup(option);     // the option's price and tier shown, unselected
+//     slot.SetSelected();     // highlighted; its button stops answering, so it is not chosen twice
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Object;
+}
+namespace engine::ui {
+class Text;
+}
+
+namespace core {
+
+class NarrativeOption;
+
+class GraphicOption : public engine::Component {
+public:
+    void Setup(NarrativeOption& option);
+    void SetSelected();
+    void SetUnselected();
+
+    // The option this picture hosts, or null while it hosts none (a slot beyond the option set).
+    NarrativeOption* Option() const { return _narrativeOption.Get(); }
+    bool IsSelected() const;
+
+    void Bind(engine::Fields& fields) override;
+
+    engine::Ref<engine::ui::Text> _price;
+    engine::Ref<engine::Object> _gemGroup;
+    engine::Ref<engine::Object> _selected;
+    engine::Ref<engine::Object> _premium;
+    engine::Ref<engine::Object> _premiumCheap;
+    engine::Ref<engine::Object> _premiumDefault;
+    engine::Ref<engine::Object> _premiumExpensive;
+    engine::Ref<engine::Object> _premiumExpensivePlus;
+    engine::Ref<engine::Object> _premiumExpensivest;
+    engine::Ref<NarrativeOption> _narrativeOption;
+
+private:
+    using BadgeField = engine::Ref<engine::Object> GraphicOption::*;
+    struct TierBadge {
+        std::string_view tier;
+        BadgeField badge;
+    };
+    static const TierBadge TIER_BADGES[5];
+
+    // The badge of a tier letter (any case); the default badge for an empty or unknown one.
+    static BadgeField BadgeFor(std::string_view tier);
+    // Shows exactly that badge, or none.
+    void ShowBadge(BadgeField shown);
+};
+
+}  // namespace core
