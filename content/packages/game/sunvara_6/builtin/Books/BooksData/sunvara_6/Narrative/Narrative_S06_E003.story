@@ -279,28 +279,28 @@ choose
       @ playSound S06_Splash
       @ actor mireille_embarrassed right
       Mireille (embarrassed): Me? I'm wearing my good dress. Oh, who cares. It's on the list now. Item five!
-      @ couple player mireille
+      @ couple mireille player
       @ affinity mireille 1 show
   - me_flirty: Lucan. He's been training all day.
       set $s06003_swim = "lucan"
       @ playSound S06_Splash
       @ actor lucan_excited right
       Lucan (excited): I was born for this. I was a lantern all morning!
-      @ couple player lucan
+      @ couple lucan player
       @ affinity lucan 1 show
   - me_idle: Soraya. She knows about the wishes.
       set $s06003_swim = "soraya"
       @ playSound S06_Splash
       @ actor soraya_surprised right
       Soraya (surprised): All right. But I'm holding the lantern. I'm not getting this wish wet.
-      @ couple player soraya
+      @ couple soraya player
       @ affinity soraya 1 show
   - me_serious: Tobin. He'll get us both back safe.
       set $s06003_swim = "tobin"
       @ playSound S06_Splash
       @ actor tobin_happy right
       Tobin (happy): I'll swim. You hold the light. That's a good plan.
-      @ couple player tobin
+      @ couple tobin player
       @ affinity tobin 1 show
 end
 set $swimmer = trait("name", $s06003_swim)
