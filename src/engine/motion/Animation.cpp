@@ -31,7 +31,7 @@ void Animation::LoadClips() {
         }
         loaded.push_back(path);
         if (auto found = AnimationClip::Load(path)) {
-            AddClip(NameOfPath(path), std::move(found));
+            AddClip(found->name.empty() ? NameOfPath(path) : found->name, std::move(found));
         }
     }
 }
