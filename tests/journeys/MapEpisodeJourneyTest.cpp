@@ -40,6 +40,8 @@ constexpr std::string_view STORY = "6_Narrative";
 constexpr int SEASON = 6;
 constexpr int GEMS = 100;
 constexpr std::string_view RAFT = "Lantern Queen";
+// The button that closes the map's first-visit hint.
+constexpr std::string_view HINT_BUTTON = "Got it";
 
 core::NarrativeCanvas* Canvas() {
     return core::NarrativeCanvas::GetInstance();
@@ -152,8 +154,15 @@ protected:
         ASSERT_NE(option, nullptr) << index;
         engine::Vec2 pixel = PixelOf(option->GetObject());
         const float width = static_cast<float>(windowSize.width);
-        for (int drag = 0; drag < 6 && (pixel.x < width * 0.1f || pixel.x > width * 0.9f); ++drag) {
-            const float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
+        // On the map the pin is dragged towards the middle of the screen (at least once, as a player looks
+        // around), and until it is well inside it.
+        const bool onMap = Canvas()->openVilla;
+        for (int drag = 0; drag < 6 && ((onMap && drag == 0) || pixel.x < width * 0.1f || pixel.x > width * 0.9f);
+             ++drag) {
+            float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
+            if (std::abs(step) < width * 0.05f) {
+                step = width * 0.2f;  // already in the middle: the drag still shows the map moving
+            }
             const float y = static_cast<float>(windowSize.height) * 0.5f;
             Run("drag " + std::to_string(std::lround(width / 2)) + " " + std::to_string(std::lround(y)) + " " +
                 std::to_string(std::lround(width / 2 + step)) + " " + std::to_string(std::lround(y)));
@@ -184,9 +193,10 @@ protected:
     bool AnswerPopup(const base::Json& screen) {
         const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
         if (popup == "PopupObjectName" && !named) {
-            Picture("name-popup");
+            Run("wait 1");
             Run("tap Field");
             Run("type " + std::string(RAFT));
+            Picture("name-popup");
             Run("tap Done");
             named = true;
             return true;
@@ -246,6 +256,12 @@ protected:
                 if (!tapped) {
                     Run("wait 1.5");  // the map pans, the pictures come in
                     Picture(CHOICES[next].picture);
+                    // The first visit to the map explains it first; the map moves once the hint is closed.
+                    if (TapButtonSaying(Run("screen"), HINT_BUTTON)) {
+                        hintClosed = true;
+                        Run("wait 2.5");
+                        Picture(std::string(CHOICES[next].picture) + "-pins");
+                    }
                     gemsBefore.push_back(Profile().Gems());
                     TapOption(CHOICES[next].option);
                     Run("wait 0.5");
@@ -273,6 +289,16 @@ protected:
         }
     }
 
+    bool TapButtonSaying(const base::Json& screen, std::string_view text) {
+        for (const base::Json& button : screen["buttons"].Items()) {
+            if (button.GetString("text") == text) {
+                Run("tap " + std::to_string(button["x"].AsInt64()) + " " + std::to_string(button["y"].AsInt64()));
+                return true;
+            }
+        }
+        return false;
+    }
+
     void Picture(std::string_view name) { Run("shot " + (std::filesystem::path(PICTURES) / name).string() + ".png"); }
 
     static constexpr const char* PICTURES = EPISODE3_PICTURES;
@@ -281,6 +307,7 @@ protected:
     bool named = false;
     bool couplePictured = false;
     bool dragged = false;
+    bool hintClosed = false;
 };
 
 const base::Json& At(const base::Json& json, std::initializer_list<std::string_view> path) {
@@ -304,6 +331,8 @@ TEST_F(MapEpisodeJourney, EpisodeThreeIsPlayedOnTheMapsThePicturesAndThePopupsTo
     ASSERT_EQ(gemsBefore.size(), CHOICES.size());
     EXPECT_EQ(gemsBefore[0] - gemsBefore[1], 10) << "the beach pin costs the cheap tier, paid once";
     EXPECT_EQ(gemsBefore[1], Profile().Gems()) << "nothing else was paid for";
+    EXPECT_TRUE(hintClosed) << "the first visit to the map showed its hint";
+    EXPECT_TRUE(dragged) << "the map was dragged";
     EXPECT_TRUE(named) << "the raft was named";
     EXPECT_TRUE(couplePictured) << "the new couple's popup showed";
     Run("until " + std::string(core::Constants::SCENE_LIBRARY));
