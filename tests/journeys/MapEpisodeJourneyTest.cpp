@@ -76,9 +76,12 @@ const std::vector<Choice> CHOICES = {
     {3, "villa-day"}, {1, "outfit-pictures"}, {1, "beach-house-night"}, {2, "swim"}, {1, "date-pictures"}};
 // Pictures of the scenes the way through passes, each taken once its line rests.
 constexpr std::pair<std::string_view, std::string_view> SCENES[] = {
+    {"Who turned the lights off", "after-the-power-cut"},
     {"beach house kitchen is bright", "kitchen-day"},
+    {"Forty lanterns are lit", "party"},
     {"The beach house has a guest book", "lounge-night"},
     {"wrapped in towels", "rooftop-night"},
+    {"Skip the fish", "text-from-o"},
     {"A boat needs a name", "raft"},
 };
 

@@ -339,7 +339,11 @@ choose
 end
 @ goout all
 @ playSound S06_Phone_Buzz
-svtext: Lovely swim. I saw the whole thing. See you at the market or on the cliffs. – O
+if $s06003_date == "cliff"
+  svtext: Lovely swim. Take a jumper for the cliffs, it's windy at sunrise. – O
+else
+  svtext: Lovely swim. Try the grilled corn at the market. Skip the fish. – O
+end
 Me (surprised): How does O know? We only just decided!
 if $s06003_clue == "boat"
   Me (thinking): Far out on the bay, the little light rows back towards the point. Whoever it is, they were watching.
