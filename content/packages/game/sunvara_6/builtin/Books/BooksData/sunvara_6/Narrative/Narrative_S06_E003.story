@@ -175,7 +175,7 @@ end
 -> S06_E003_Party
 
 === S06_E003_Party
-@ scene EVENINGWEAR beach_night In
+@ scene EVENINGWEAR beach_lanterns_night In
 Forty lanterns are lit along the shore like small moons, and the beach house glows at the end of the sand.
 @ actor mireille_excited right
 if $s06003_outfit == "sequin"
@@ -262,7 +262,7 @@ Tobin: Or a fisherman. Fishermen exist too.
 -> S06_E003_Swim
 
 === S06_E003_Swim
-@ scene EVENINGWEAR beach_night In
+@ scene EVENINGWEAR beach_lanterns_night In
 @ playSound S06_Lanterns_Rise
 Midnight. The {$s06003_raft} pushes off with forty lanterns on board, and the whole house cheers it out.
 @ actor mireille_happy right
