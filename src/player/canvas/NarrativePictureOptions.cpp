@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/audio/AudioManager.h"
 #include "core/config/Constants.h"
@@ -67,6 +68,9 @@ engine::Routine NarrativeCanvas::CR_GraphicButtons(dialogue::OptionSet optionSet
     DeactivateOptionButtons();
 
     waitingForOptionSelection = true;
+    // The copies are made beside the choice buttons and move to their pictures when the screen opens.
+    engine::Object* column =
+        optionsButtons.empty() || !optionsButtons.front() ? nullptr : optionsButtons.front()->GetObject().Parent();
     graphicButtonsOptionsList.clear();
     graphicButtonsPremiumList.clear();
     for (std::size_t i = 0; i < count; ++i) {
@@ -80,7 +84,6 @@ engine::Routine NarrativeCanvas::CR_GraphicButtons(dialogue::OptionSet optionSet
             continue;
         }
         button->Setup(marks.price, marks.tier, marks.buysTriedOutfit);
-        engine::Object* column = optionsButtons.front() ? optionsButtons.front()->GetObject().Parent() : nullptr;
         auto& copy = engine::Instantiate(*button, column);
         graphicButtonsOptionsList.emplace_back(&copy);
         copy.Setup(marks.price, marks.tier, marks.buysTriedOutfit);
@@ -88,18 +91,22 @@ engine::Routine NarrativeCanvas::CR_GraphicButtons(dialogue::OptionSet optionSet
         copy.SetClickable(
             [this, index, purchaseKey = PurchaseKey(option.ID)] { OnGraphicButtonSelectionClick(index, purchaseKey); });
         copy.SetupCallback(onOptionSelected, option);
-        copy.RawText = marks.text;
-        // Never shown (the picture is the label), but it is what the autosave records the choice by.
-        if (copy.Text) {
-            copy.Text->SetText(GetTextByGenre(ReplaceVars(marks.text, false)));
-        }
+        // The label is never shown (the picture is the label), but the autosave records the choice by its words.
+        copy.SetText(GetTextByGenre(ReplaceVars(marks.text, false)));
+        copy.RawText = std::string(base::Trim(marks.text));
     }
     graphicButtonsManager = GraphicButtonsManager::Show(graphicButtonsTemplate, graphicButtonsOptionsList,
                                                         graphicButtonsPremiumList, [] { TransitionFX::Stop(); });
     if (!graphicButtonsManager) {
         ShowPicturesAsButtons(optionSet);
+        co_return;
     }
-    co_return;
+    // Options beyond the pictures are left out: their copies would never show.
+    for (const engine::Ref<NarrativeOption>& copy : graphicButtonsOptionsList) {
+        if (copy && copy->GetObject().Parent() == column) {
+            engine::Destroy(copy->GetObject());
+        }
+    }
 }
 
 void NarrativeCanvas::ShowPicturesAsButtons(const dialogue::OptionSet& optionSet) {

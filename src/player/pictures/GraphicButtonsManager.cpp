@@ -157,6 +157,10 @@ void GraphicButtonsManager::SetSelected(int index, std::function<void()> confirm
 }
 
 void GraphicButtonsManager::Close() {
+    // One fade and one end for a screen, however often it is asked to close.
+    if (graphicButtonsIsClosed) {
+        return;
+    }
     graphicButtonsIsClosed = true;
     IsProcessing = true;
     StartRoutine(CR_Close());
