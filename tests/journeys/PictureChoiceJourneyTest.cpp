@@ -1,7 +1,8 @@
-// A picture choice played as a player would: a short episode of the default book asks where the evening goes,
-// the book's picture screen comes up over the story, the journey taps a free picture, looks at a priced one, goes
-// back to the free one and confirms, all by pointer events through the real hit test; the story goes on along the
-// chosen branch. Pictures of the screen, at a tall, a common and a square screen, go to build/pictures/pictures.
+// Picture choices played as a player would: a short episode of the default book asks what to wear, the book's
+// picture screen comes up over the story, the journey taps a free picture, looks at a priced one, goes back to the
+// free one and confirms, all by pointer events through the real hit test; the story goes on along the chosen
+// branch. Another pays for a picture of the book's screen of two. Pictures of the screens, at a tall, a common and
+// a square screen, go to build/pictures/pictures.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -31,45 +32,42 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
 // An episode the book's package does not carry, so that the journey's own script plays.
 constexpr int EPISODE = 6;
-constexpr std::string_view EVENING = R"(=== S06_E006
-@ scene PARTYWEAR terrace_night In
-Mireille: The night is young, and so are we. Where shall we take it?
-@ optionGroup evening
-@ optionPrices C
+// Dressing for the moon on the book's own picture screen, as the third episode does, with the gown paid for.
+constexpr std::string_view OUTFITS = R"(=== S06_E006
+@ scene DAYWEAR bedroom_day In
+Mireille: Sundown in an hour. Dress for the moon, the invitation says.
+@ optionGroup outfit
+@ optionPrices B
 @ graphicButtons
 choose
-  - The pool
-      Mireille: The pool it is. Mind the lanterns.
-  - * The beach
-      Mireille: A fire by the sea. Bring the blanket.
-  - The garden
-      Mireille: Roses it is.
-  - The terrace
-      Mireille: Then we stay right here.
+  - Sunset dress
+      Mireille: The sunset dress. Coral and gold, like the sky.
+  - Linen suit
+      Mireille: The linen suit. Crumpled on purpose, I hope.
+  - *Sequin gown
+      Mireille: The sequin gown. You're going to be a lighthouse.
 end
-Mireille: Good choice.
+Mireille: Now, shoes.
 )";
-constexpr std::string_view SCREEN_TITLE = "Where to tonight?";
+constexpr std::string_view OUTFITS_TITLE = "Dress for the moon";
 
-// The book's wide picture screen, with a priced walk at the end.
-constexpr std::string_view MORNING = R"(=== S06_E006
-@ scene DAYWEAR terrace_day In
-Mireille: You're up early. The whole morning is ours.
-@ optionGroup morning
+// The book's screen of two pictures, with the market paid for.
+constexpr std::string_view DUO = R"(=== S06_E006
+@ scene EVENINGWEAR terrace_night In
+Mireille: Tomorrow there is nothing on my list. Where do we go?
+@ optionGroup date
 @ optionPrices A
-@ graphicButtons GraphicButtonsMorning
+@ graphicButtons GraphicButtonsDuo
 choose
-  - A swim
-      Mireille: Last one in makes the coffee.
-  - Breakfast in bed
-      Mireille: I'll bring the pastries.
-  - * A walk on the beach
-      Mireille: Bare feet, then. The sand is still cool.
+  - Cliff walk
+      Mireille: The cliffs at sunrise. I'll bring coffee.
+  - * Night market
+      Mireille: The night market. Far too many things on sticks.
 end
 )";
-constexpr std::string_view MORNING_TITLE = "How does the morning start?";
+constexpr std::string_view DUO_TITLE = "Where do we go?";
 // The price of the tier "A" in the game's configuration.
-constexpr int WALK_PRICE = 25;
+constexpr int MARKET_PRICE = 25;
 
 struct Shape {
     std::string_view name;
@@ -171,41 +169,40 @@ protected:
 };
 
 TEST_F(PictureChoiceJourney, APlayerPicksAPictureAndConfirmsItByTapping) {
-    WriteEpisode(EVENING);
+    WriteEpisode(OUTFITS);
     for (const Shape& shape : SHAPES) {
         SCOPED_TRACE(shape.name);
         windowSize = shape.size;
-        OpenTheEpisode(shape.name, "The night is young");
-        ReadToThePictures(SCREEN_TITLE);
+        OpenTheEpisode(shape.name, "Dress for the moon, the invitation says");
+        ReadToThePictures(OUTFITS_TITLE);
         const int gems = core::App::GetGame()->Gems();
         Picture("nothing-selected", shape.name);
 
         std::vector<base::Json> pictures = PictureButtons();
-        ASSERT_EQ(pictures.size(), 4u) << "every picture takes taps";
-        // The free pool first, then the priced beach: the checkout shows its price.
+        ASSERT_EQ(pictures.size(), 3u) << "every picture takes taps";
+        // The free dress first, then the priced gown: the checkout shows its price.
         TapAt(pictures[0]);
-        EXPECT_EQ(Selected(), (std::vector<bool>{true, false, false, false}));
+        EXPECT_EQ(Selected(), (std::vector<bool>{true, false, false}));
         EXPECT_TRUE(PictureScreen()->_selectButton->IsEnabled());
         EXPECT_FALSE(PictureScreen()->_checkoutButton->IsEnabled());
         Picture("free-selected", shape.name);
-        TapAt(pictures[1]);
-        EXPECT_EQ(Selected(), (std::vector<bool>{false, true, false, false}));
+        TapAt(pictures[2]);
+        EXPECT_EQ(Selected(), (std::vector<bool>{false, false, true}));
         EXPECT_TRUE(PictureScreen()->_checkoutButton->IsEnabled());
-        EXPECT_TRUE(Shows("29")) << "the checkout shows the price";
+        EXPECT_TRUE(Shows("20")) << "the checkout shows the price";
         Picture("priced-selected", shape.name);
 
-        // Back to the pool, and "Choose" settles it.
+        // Back to the dress, and "Choose" settles it.
         pictures = PictureButtons();
-        ASSERT_EQ(pictures.size(), 3u) << "the selected picture takes no tap";
+        ASSERT_EQ(pictures.size(), 2u) << "the selected picture takes no tap";
         TapAt(pictures[0]);
         EXPECT_TRUE(Canvas()->waitingForOptionSelection) << "selecting alone chooses nothing";
         const base::Json tapped = Run("tap Choose");
         EXPECT_TRUE(tapped.GetBool("ok")) << tapped.Dump();
-        Run("until Mind the lanterns");
-        EXPECT_TRUE(Shows("The pool it is."));
+        Run("until Coral and gold, like the sky");
         Run("wait 2");
         EXPECT_EQ(PictureScreen(), nullptr) << "the screen went with its fade";
-        EXPECT_FALSE(Shows(SCREEN_TITLE));
+        EXPECT_FALSE(Shows(OUTFITS_TITLE));
         EXPECT_EQ(core::App::GetGame()->Gems(), gems) << "a free picture costs nothing";
         Picture("after-choice", shape.name);
         const base::Json errors = Run("screen")["errors"];
@@ -214,27 +211,27 @@ TEST_F(PictureChoiceJourney, APlayerPicksAPictureAndConfirmsItByTapping) {
     }
 }
 
-TEST_F(PictureChoiceJourney, APricedPictureOfTheWideScreenIsPaidForByTapping) {
-    WriteEpisode(MORNING);
+TEST_F(PictureChoiceJourney, APricedPictureOfTwoIsPaidForByTapping) {
+    WriteEpisode(DUO);
     for (const Shape& shape : {SHAPES[0], SHAPES[2]}) {
         SCOPED_TRACE(shape.name);
         windowSize = shape.size;
-        OpenTheEpisode(shape.name, "The whole morning is ours");
-        ReadToThePictures(MORNING_TITLE);
+        OpenTheEpisode(shape.name, "Tomorrow there is nothing on my list");
+        ReadToThePictures(DUO_TITLE);
         const int gems = core::App::GetGame()->Gems();
-        ASSERT_GE(gems, WALK_PRICE);
-        Picture("morning-nothing-selected", shape.name);
+        ASSERT_GE(gems, MARKET_PRICE);
+        Picture("duo-nothing-selected", shape.name);
         const std::vector<base::Json> pictures = PictureButtons();
-        ASSERT_EQ(pictures.size(), 3u);
-        TapAt(pictures[2]);
-        EXPECT_EQ(Selected(), (std::vector<bool>{false, false, true}));
-        Picture("morning-priced-selected", shape.name);
+        ASSERT_EQ(pictures.size(), 2u);
+        TapAt(pictures[1]);
+        EXPECT_EQ(Selected(), (std::vector<bool>{false, true}));
+        Picture("duo-priced-selected", shape.name);
         const base::Json tapped = Run("tap Choose");
         EXPECT_TRUE(tapped.GetBool("ok")) << tapped.Dump();
-        Run("until The sand is still cool");
-        EXPECT_EQ(core::App::GetGame()->Gems(), gems - WALK_PRICE) << "paid once";
+        Run("until Far too many things on sticks");
+        EXPECT_EQ(core::App::GetGame()->Gems(), gems - MARKET_PRICE) << "paid once";
         const auto& params = core::NarrativeCanvas::sharedParams;
-        EXPECT_TRUE(core::App::GetGame()->HasPurchasedOption(BOOK, params.volumeID, params.volumeEID, "morning_2"));
+        EXPECT_TRUE(core::App::GetGame()->HasPurchasedOption(BOOK, params.volumeID, params.volumeEID, "date_1"));
         const base::Json errors = Run("screen")["errors"];
         EXPECT_EQ(errors.Dump(), "[]");
         Quit();

@@ -12,7 +12,6 @@
 #include "core/profile/Game.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
-#include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/canvas/NarrativeStage.h"
 #include "player/pictures/GraphicButtonsManager.h"
@@ -122,7 +121,7 @@ void NarrativeCanvas::ShowPicturesAsButtons(const dialogue::OptionSet& optionSet
         }
         const int index = static_cast<int>(i);
         button->SetupCallback(copy->cb_selectOption, copy->cb_optionString);
-        button->SetText(copy->Text ? copy->Text->GetText() : copy->RawText);
+        button->SetText(GetTextByGenre(ReplaceVars(copy->RawText, false)));
         button->SetClickable([this, index, purchaseKey = PurchaseKey(optionSet.Options[i].ID)] {
             OnSelectionClick(index, purchaseKey);
         });

@@ -41,14 +41,14 @@ constexpr std::string_view PHRASE = "Sunvara0Test1Phrase2For3Saves456";
 // The price of the tier "C", as the built-in configuration has it.
 constexpr int SPECIAL_PRICE = 29;
 
-// The evening of the book's own picture screen: a free place, a priced one, a priced important one, a free one.
-constexpr std::string_view EVENING =
-    "=== S06_E003\n@ optionGroup night\n@ optionPrices C\n@ graphicButtons\nchoose\n"
-    "  - Pool\n      @ reached pool\n      @ delayMS 100000\n"
-    "  - * Beach\n      @ reached beach\n      @ delayMS 100000\n"
-    "  - *&Garden\n      @ reached garden\n      @ delayMS 100000\n"
-    "  - Terrace\n      @ reached terrace\n      @ delayMS 100000\n"
+// The book's own picture screen, dressing for the moon: a free look, a priced one, a priced important one.
+constexpr std::string_view OUTFITS =
+    "=== S06_E003\n@ optionGroup outfit\n@ optionPrices C\n@ graphicButtons\nchoose\n"
+    "  - Sunset dress\n      @ reached sunset\n      @ delayMS 100000\n"
+    "  - * Linen suit\n      @ reached linen\n      @ delayMS 100000\n"
+    "  - *&Sequin gown\n      @ reached sequin\n      @ delayMS 100000\n"
     "end\n";
+constexpr int SLOTS = 3;
 
 class PictureChoiceTest : public CoreTest {
 protected:
@@ -172,12 +172,12 @@ protected:
 };
 
 TEST_F(PictureChoiceTest, EachPictureShowsItsPriceAndSelectingOneShowsOnlyItsConfirmation) {
-    OpenStory(EVENING);
+    OpenStory(OUTFITS);
     ASSERT_NE(Screen(), nullptr);
     EXPECT_TRUE(ScreenExists());
     EXPECT_EQ(TransitionFX::Find(), nullptr) << "the screen fade ends once the pictures are up";
     EXPECT_EQ(ShownChoiceButtons(), 0);
-    EXPECT_EQ(canvas->graphicButtonsPremiumList, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(canvas->graphicButtonsPremiumList, (std::vector<bool>{false, false, true}));
 
     struct Expected {
         const char* text;
@@ -185,12 +185,11 @@ TEST_F(PictureChoiceTest, EachPictureShowsItsPriceAndSelectingOneShowsOnlyItsCon
         const char* badge;  // the one shown, by its object's name
     };
     const Expected expected[] = {
-        {"Pool", false, nullptr},
-        {"Beach", true, "Expensive"},  // the queue's only tier
-        {"Garden", true, "Default"},   // the queue is spent: the default price and badge
-        {"Terrace", false, nullptr},
+        {"Sunset dress", false, nullptr},
+        {"Linen suit", true, "Expensive"},  // the queue's only tier
+        {"Sequin gown", true, "Default"},   // the queue is spent: the default price and badge
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < SLOTS; ++i) {
         SCOPED_TRACE(expected[i].text);
         GraphicOption& slot = Slot(i);
         ASSERT_NE(slot.Option(), nullptr);
@@ -218,10 +217,10 @@ TEST_F(PictureChoiceTest, EachPictureShowsItsPriceAndSelectingOneShowsOnlyItsCon
         int picture;
         bool confirm, checkout;
     };
-    for (const Tap tap : {Tap{0, true, false}, Tap{1, false, true}, Tap{3, true, false}}) {
+    for (const Tap tap : {Tap{0, true, false}, Tap{1, false, true}, Tap{0, true, false}}) {
         SCOPED_TRACE(tap.picture);
         TapPicture(tap.picture);
-        std::vector<bool> only(4, false);
+        std::vector<bool> only(SLOTS, false);
         only[static_cast<std::size_t>(tap.picture)] = true;
         EXPECT_EQ(Selected(), only);
         EXPECT_EQ(Confirm().IsEnabled(), tap.confirm);
@@ -229,22 +228,22 @@ TEST_F(PictureChoiceTest, EachPictureShowsItsPriceAndSelectingOneShowsOnlyItsCon
         if (tap.checkout) {
             EXPECT_EQ(Checkout()._price->GetText(), std::to_string(SPECIAL_PRICE));
         }
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < SLOTS; ++i) {
             EXPECT_EQ(Slot(i).Option()->Button()->IsInteractable(), i != tap.picture)
                 << "only the selected picture stops answering";
         }
     }
     // A second tap on the selected picture changes nothing, and selecting never completes the choice.
-    TapPicture(3);
+    TapPicture(0);
     Seconds(1);
-    EXPECT_EQ(Selected(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(Selected(), (std::vector<bool>{true, false, false}));
     EXPECT_TRUE(reached.empty());
     EXPECT_TRUE(canvas->waitingForOptionSelection);
     EXPECT_TRUE(ChoiceEvents("choice").empty());
 }
 
 TEST_F(PictureChoiceTest, ConfirmingAFreePictureGoesOnAndTheScreenFadesAwayAfterwards) {
-    OpenStory(EVENING);
+    OpenStory(OUTFITS);
     TapPicture(0);
     Confirm()._button->Click();
     Confirm()._button->Click();
@@ -259,12 +258,12 @@ TEST_F(PictureChoiceTest, ConfirmingAFreePictureGoesOnAndTheScreenFadesAwayAfter
     ASSERT_TRUE(saved);
     ASSERT_FALSE(saved->VM.empty());
     EXPECT_EQ(saved->VM.back().option, 0);
-    EXPECT_EQ(saved->VM.back().tag, "Pool");
+    EXPECT_EQ(saved->VM.back().tag, "Sunset dress");
 
     Seconds(0.5 - 2 * FRAME);
     EXPECT_TRUE(reached.empty());
     Seconds(3 * FRAME);
-    EXPECT_EQ(reached, (std::vector<std::string>{"pool"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"sunset"}));
     EXPECT_FALSE(canvas->waitingForOptionSelection);
 
     // 0.25 s after the close the fade comes up, and 1.2 s later the screen is gone with it.
@@ -274,12 +273,12 @@ TEST_F(PictureChoiceTest, ConfirmingAFreePictureGoesOnAndTheScreenFadesAwayAfter
     Seconds(4 * FRAME);
     EXPECT_FALSE(ScreenExists());
     EXPECT_EQ(TransitionFX::Find(), nullptr);
-    EXPECT_EQ(reached, (std::vector<std::string>{"pool"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"sunset"}));
 }
 
 TEST_F(PictureChoiceTest, APricedPictureIsPaidThroughTheStoreRememberedAndSaved) {
     game->SetGems(5);
-    OpenStory(EVENING);
+    OpenStory(OUTFITS);
     TapPicture(1);
 
     // Too few gems: the store opens; a second confirmation meanwhile is ignored.
@@ -293,7 +292,7 @@ TEST_F(PictureChoiceTest, APricedPictureIsPaidThroughTheStoreRememberedAndSaved)
     EXPECT_FALSE(Screen()->IsClosed());
     EXPECT_FALSE(Screen()->IsProcessing);
     EXPECT_TRUE(reached.empty());
-    EXPECT_FALSE(Bought("night_1"));
+    EXPECT_FALSE(Bought("outfit_1"));
 
     // Bought in the store this time.
     TapShownConfirmation();
@@ -302,18 +301,18 @@ TEST_F(PictureChoiceTest, APricedPictureIsPaidThroughTheStoreRememberedAndSaved)
     std::exchange(closeStore, nullptr)();
     EXPECT_TRUE(Screen()->IsClosed());
     Seconds(0.6);
-    EXPECT_EQ(reached, (std::vector<std::string>{"beach"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"linen"}));
     EXPECT_EQ(game->Gems(), 40 - SPECIAL_PRICE);
-    EXPECT_TRUE(Bought("night_1"));
-    EXPECT_NE(DiskProfile().find("night_1"), std::string::npos) << "the purchase is saved with the profile";
+    EXPECT_TRUE(Bought("outfit_1"));
+    EXPECT_NE(DiskProfile().find("outfit_1"), std::string::npos) << "the purchase is saved with the profile";
     EXPECT_EQ(ChoiceEvents("choice"), (std::vector<std::string>{"2"}));
     EXPECT_EQ(ChoiceEvents("gems"), (std::vector<std::string>{std::to_string(SPECIAL_PRICE)}));
 }
 
 TEST_F(PictureChoiceTest, AnOptionBoughtBeforeIsFreeAndStillTakesItsTier) {
     const auto& params = NarrativeCanvas::sharedParams;
-    OpenStory(EVENING, [this, &params](NarrativeCanvas&) {
-        game->SetOptionPurchased(BOOK, params.volumeID, params.volumeEID, "night_1");
+    OpenStory(OUTFITS, [this, &params](NarrativeCanvas&) {
+        game->SetOptionPurchased(BOOK, params.volumeID, params.volumeEID, "outfit_1");
     });
     EXPECT_EQ(Slot(1).Option()->Price, 0);
     EXPECT_EQ(Slot(1).Option()->PremiumType, "C");
@@ -323,7 +322,7 @@ TEST_F(PictureChoiceTest, AnOptionBoughtBeforeIsFreeAndStillTakesItsTier) {
     EXPECT_TRUE(Confirm().IsEnabled());
     Confirm()._button->Click();
     Seconds(0.6);
-    EXPECT_EQ(reached, (std::vector<std::string>{"beach"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"linen"}));
     EXPECT_EQ(game->Gems(), 30);
 }
 
@@ -340,7 +339,7 @@ TEST_F(PictureChoiceTest, TheCommandNamesTheTemplateAndDoesNothingInReplay) {
         {std::vector<std::string>{"Outfits"}, false, true, "Outfits"},
         {std::vector<std::string>{"Outfits"}, true, false, ""},
     };
-    OpenStory(EVENING);
+    OpenStory(OUTFITS);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateName);
         canvas->graphicButtons = false;
@@ -356,7 +355,7 @@ TEST_F(PictureChoiceTest, TheCommandNamesTheTemplateAndDoesNothingInReplay) {
 }
 
 TEST_F(PictureChoiceTest, AMissingTemplateShowsTheSetAsChoiceButtonsAtThePricesWorkedOut) {
-    std::string script(EVENING);
+    std::string script(OUTFITS);
     script.replace(script.find("@ graphicButtons"), 16, "@ optionPrices C A\n@ graphicButtons Nowhere");
     OpenStory(script);
     EXPECT_TRUE(Logged("Nowhere - No found at <Books/BooksData/sunvara_6/Prefabs/GraphicButtons/Nowhere>"));
@@ -364,18 +363,18 @@ TEST_F(PictureChoiceTest, AMissingTemplateShowsTheSetAsChoiceButtonsAtThePricesW
     EXPECT_FALSE(canvas->graphicButtons);
     Seconds(0.3);
     EXPECT_EQ(TransitionFX::Find(), nullptr) << "the fade does not stay up";
-    EXPECT_EQ(ShownChoiceButtons(), 4);
+    EXPECT_EQ(ShownChoiceButtons(), SLOTS);
     const std::pair<const char*, int> expected[] = {
-        {"Pool", 0}, {"Beach", SPECIAL_PRICE}, {"Garden", 25}, {"Terrace", 0}};
-    for (int i = 0; i < 4; ++i) {
+        {"Sunset dress", 0}, {"Linen suit", SPECIAL_PRICE}, {"Sequin gown", 25}};
+    for (int i = 0; i < SLOTS; ++i) {
         const NarrativeOption& button = *canvas->optionsButtons[static_cast<std::size_t>(i)];
         EXPECT_EQ(button.Text->GetText(), expected[i].first);
         EXPECT_EQ(button.Price, expected[i].second) << "each premium option took one tier, once";
     }
     EXPECT_TRUE(canvas->currentOptionPrices->empty());
-    canvas->optionsButtons[3]->Button()->Click();
+    canvas->optionsButtons[2]->Button()->Click();
     Seconds(1.3);
-    EXPECT_EQ(reached, (std::vector<std::string>{"terrace"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"sequin"}));
 }
 
 TEST_F(PictureChoiceTest, OptionsAndPicturesThatDoNotMatchAreSkipped) {
@@ -383,7 +382,7 @@ TEST_F(PictureChoiceTest, OptionsAndPicturesThatDoNotMatchAreSkipped) {
         int options;
         int chosen;
     };
-    for (const Case c : {Case{2, 1}, Case{9, 3}}) {
+    for (const Case c : {Case{2, 1}, Case{9, 2}}) {
         SCOPED_TRACE(c.options);
         std::string script = "=== S06_E003\n@ graphicButtons\nchoose\n";
         for (int i = 0; i < c.options; ++i) {
@@ -393,8 +392,8 @@ TEST_F(PictureChoiceTest, OptionsAndPicturesThatDoNotMatchAreSkipped) {
         OpenStory(script + "end\n");
         EXPECT_TRUE(Logged("GraphicButtons: Options and buttons don't match. Check button and options count."));
         EXPECT_EQ(Logged("Overflow in Option Numbers 8"), c.options > 8);
-        const int hosted = std::min(c.options, 4);
-        for (int i = 0; i < 4; ++i) {
+        const int hosted = std::min(c.options, SLOTS);
+        for (int i = 0; i < SLOTS; ++i) {
             EXPECT_EQ(Slot(i).Option() != nullptr, i < hosted) << i;
         }
         Frames(1);
