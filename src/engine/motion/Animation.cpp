@@ -31,7 +31,6 @@ void Animation::LoadClips() {
         }
         loaded.push_back(path);
         if (auto found = AnimationClip::Load(path)) {
-            // The name is read before the clip is handed over: the two arguments are evaluated in no fixed order.
             std::string name = found->name.empty() ? NameOfPath(path) : found->name;
             AddClip(std::move(name), std::move(found));
         }
