@@ -30,6 +30,7 @@
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
+#include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -67,13 +68,27 @@ bool ContinueMarkerShows() {
 }
 
 // Each choice of the way through, by its option's place in the set, and the picture taken once it stands still.
+enum class Shown { MAP, PICTURES, BUTTONS };
 struct Choice {
     int option;
     std::string_view picture;
+    Shown shown;
 };
 // The day's priced beach pin, the linen suit, the lounge, a swim with Soraya, the night market.
-const std::vector<Choice> CHOICES = {
-    {3, "villa-day"}, {1, "outfit-pictures"}, {1, "beach-house-night"}, {2, "swim"}, {1, "date-pictures"}};
+const std::vector<Choice> CHOICES = {{3, "villa-day", Shown::MAP},
+                                     {1, "outfit-pictures", Shown::PICTURES},
+                                     {1, "beach-house-night", Shown::MAP},
+                                     {2, "swim", Shown::BUTTONS},
+                                     {1, "date-pictures", Shown::PICTURES}};
+
+// How the stage shows the option set that waits now.
+Shown ShownNow() {
+    if (core::OpenVillaManager::Find() != nullptr) {
+        return Shown::MAP;
+    }
+    const core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
+    return screen != nullptr && !screen->IsClosed() ? Shown::PICTURES : Shown::BUTTONS;
+}
 // Pictures of the scenes the way through passes, each taken once its line rests.
 constexpr std::pair<std::string_view, std::string_view> SCENES[] = {
     {"Who turned the lights off", "after-the-power-cut"},
@@ -259,6 +274,7 @@ protected:
                 if (!tapped) {
                     Run("wait 1.5");  // the map pans, the pictures come in
                     Picture(CHOICES[next].picture);
+                    EXPECT_EQ(ShownNow(), CHOICES[next].shown) << CHOICES[next].picture;
                     // The first visit to the map explains it first; the map moves once the hint is closed.
                     if (TapButtonSaying(Run("screen"), HINT_BUTTON)) {
                         hintClosed = true;
