@@ -191,6 +191,7 @@ void OpenVillaManager::PlaceOption(int index, NarrativeOption& option, bool impo
                 place.group->SetSprite(std::move(picture));
             }
             place.group->SetAlpha(1);
+            place.group->GetObject().SetActive(true);
         }
         HideButtonLook(button);
         if (place.button != nullptr) {
