@@ -1,7 +1,6 @@
 #include "player/pictures/GraphicButtonsManager.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "base/Log.h"
@@ -79,12 +78,9 @@ void GraphicButtonsManager::Initialize(Options options, const std::vector<bool>&
         }
         engine::Object& object = option->GetObject();
         object.SetParent(&slot->GetObject());
-        try {
-            if (auto* animator = object.GetComponent<engine::motion::Animator>()) {
-                animator->SetEnabled(false);
-            }
-        } catch (const std::exception&) {
-            // A button without its animation still chooses.
+        // The choice button's entrance and exit would move the tap area off its picture.
+        if (auto* animator = object.GetComponent<engine::motion::Animator>()) {
+            animator->SetEnabled(false);
         }
         FitToParent(object);
         HideButton(*option);

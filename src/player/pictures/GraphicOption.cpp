@@ -9,6 +9,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "story/stage/NarrativeOption.h"
@@ -72,6 +73,23 @@ void GraphicOption::SetUnselected() {
         option->Button()->SetInteractable(true);
     }
     SetShown(_selected, false);
+}
+
+void GraphicOption::LateUpdate() {
+    const NarrativeOption* option = Option();
+    const engine::ui::Button* button = option != nullptr ? option->Button() : nullptr;
+    const bool pressed = button != nullptr && button->IsPressed() && button->IsInteractable();
+    if (pressed == shownPressed) {
+        return;
+    }
+    shownPressed = pressed;
+    engine::Transform& transform = GetObject().GetTransform();
+    if (pressed) {
+        restScale = transform.LocalScale();
+        transform.SetLocalScale({restScale.x * PRESSED_SCALE, restScale.y * PRESSED_SCALE, restScale.z});
+    } else {
+        transform.SetLocalScale(restScale);
+    }
 }
 
 bool GraphicOption::IsSelected() const {

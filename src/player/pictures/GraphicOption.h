@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -33,6 +34,9 @@ public:
 
     void Bind(engine::Fields& fields) override;
 
+    // The card answers a press on the invisible button over it.
+    static constexpr float PRESSED_SCALE = 0.96f;
+
     engine::Ref<engine::ui::Text> _price;
     engine::Ref<engine::Object> _gemGroup;
     engine::Ref<engine::Object> _selected;
@@ -43,6 +47,9 @@ public:
     engine::Ref<engine::Object> _premiumExpensivePlus;
     engine::Ref<engine::Object> _premiumExpensivest;
     engine::Ref<NarrativeOption> _narrativeOption;
+
+protected:
+    void LateUpdate() override;
 
 private:
     using BadgeField = engine::Ref<engine::Object> GraphicOption::*;
@@ -56,6 +63,9 @@ private:
     static BadgeField BadgeFor(std::string_view tier);
     // Shows exactly that badge, or none.
     void ShowBadge(BadgeField shown);
+
+    bool shownPressed = false;
+    engine::Vec3 restScale{1, 1, 1};
 };
 
 }  // namespace core

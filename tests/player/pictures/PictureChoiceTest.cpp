@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/pictures/ConfirmButton.h"
@@ -211,6 +212,15 @@ TEST_F(PictureChoiceTest, EachPictureShowsItsPriceAndSelectingOneShowsOnlyItsCon
     }
     EXPECT_FALSE(Confirm().IsEnabled());
     EXPECT_FALSE(Checkout().IsEnabled());
+
+    // The card answers the press on the invisible button over it.
+    engine::ui::PointerData press;
+    Slot(1).Option()->Button()->OnPointerDown(press);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Slot(1).GetObject().GetTransform().LocalScale().x, GraphicOption::PRESSED_SCALE);
+    Slot(1).Option()->Button()->OnPointerUp(press);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Slot(1).GetObject().GetTransform().LocalScale().x, 1);
 
     // Free, then priced, then free again: the highlight moves and the buttons swap.
     struct Tap {
