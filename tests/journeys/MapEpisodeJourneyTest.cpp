@@ -170,6 +170,14 @@ protected:
     void TapOption(int index) {
         core::NarrativeOption* option = Canvas()->GetOption(index);
         ASSERT_NE(option, nullptr) << index;
+        if (const core::OpenVillaManager* map = core::OpenVillaManager::Find()) {
+            // A place the map lacks would show as a plain button at the bottom, as tappable as a pin.
+            const core::OpenVillaManager::OpenVillaPositions* place = PlaceOf(*map, *option);
+            ASSERT_NE(place, nullptr) << map->GetObject().Name() << ": option " << index << " found no place";
+            EXPECT_TRUE(option->GetObject().ActiveInHierarchy()) << place->name << " shows";
+            EXPECT_EQ(base::ToLower(place->name), map->optionsNames.at(static_cast<std::size_t>(index)));
+            pinsOnTheirPlaces.push_back(place->name);
+        }
         engine::Vec2 pixel = PixelOf(option->GetObject());
         const float width = static_cast<float>(windowSize.width);
         // On the map the pin is dragged towards the middle of the screen (at least once, as a player looks
@@ -189,6 +197,17 @@ protected:
             pixel = PixelOf(option->GetObject());
         }
         TapAt(pixel);
+    }
+
+    // The place of the map whose pin the option became; none when it fell to the row at the bottom.
+    static const core::OpenVillaManager::OpenVillaPositions* PlaceOf(const core::OpenVillaManager& map,
+                                                                     const core::NarrativeOption& option) {
+        for (const engine::Ref<core::OpenVillaManager::OpenVillaPositions>& position : map.openVillaPositions) {
+            if (position && position->button && option.GetObject().IsChildOf(*position->button)) {
+                return position.Get();
+            }
+        }
+        return nullptr;
     }
 
     // A picture is selected by its tap; the confirm or checkout button completes the choice.
@@ -323,6 +342,7 @@ protected:
     static constexpr const char* PICTURES = EPISODE3_PICTURES;
     std::string errorsSeen;
     std::vector<int> gemsBefore;
+    std::vector<std::string> pinsOnTheirPlaces;
     bool named = false;
     bool couplePictured = false;
     bool dragged = false;
@@ -352,6 +372,7 @@ TEST_F(MapEpisodeJourney, EpisodeThreeIsPlayedOnTheMapsThePicturesAndThePopupsTo
     EXPECT_EQ(gemsBefore[1], Profile().Gems()) << "nothing else was paid for";
     EXPECT_TRUE(hintClosed) << "the first visit to the map showed its hint";
     EXPECT_TRUE(dragged) << "the map was dragged";
+    EXPECT_EQ(pinsOnTheirPlaces, (std::vector<std::string>{"Beach", "Lounge"})) << "each map's pin on its place";
     EXPECT_TRUE(named) << "the raft was named";
     EXPECT_TRUE(couplePictured) << "the new couple's popup showed";
     Run("until " + std::string(core::Constants::SCENE_LIBRARY));

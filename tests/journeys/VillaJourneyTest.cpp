@@ -62,10 +62,12 @@ end
 Me: Down on the sand, someone has lit a fire.
 @ openVilla night_fire false openCasa
 choose
-  - Bonfire: dario, ines, lucan
-      Me: Warm hands.
-  - Jetty: tobin
-      Me: Stars on the water.
+  - Kitchen: dario, ines, lucan
+      Me: Cocoa by the stove.
+  - Lounge: mireille
+      Me: One more chapter.
+  - &Rooftop: tobin, soraya
+      Me: Stars over the bay.
   - Go to bed
       Me: Tomorrow, then.
 end
@@ -230,8 +232,8 @@ TEST_F(VillaJourney, ThePlayerClosesTheHintDragsTheMapAndPaysForAPin) {
     UntilShows("Midnight toast");
     ASSERT_NE(UntilMap(), nullptr);
     EXPECT_EQ(core::OpenVillaManager::Find()->GetObject().Name(), "openCasa");
-    TapPin(1);
-    UntilShows("Stars on the water");
+    TapPin(2);
+    UntilShows("Stars over the bay");
     EXPECT_EQ(profile.Gems(), 100 - price) << "free pins cost nothing";
     const base::Json screen = Run("screen");
     EXPECT_EQ(screen["errors"].Dump(), "[]");
@@ -261,7 +263,7 @@ TEST_F(VillaJourney, EachMapAtATallAMiddleAndASquareScreen) {
         TapPin(0);
         ASSERT_NE(UntilMap(), nullptr);
         Picture("casa-night", shape);
-        TapPin(2);
+        TapPin(3);
         UntilShows("Tomorrow, then.");
         Quit();
     }

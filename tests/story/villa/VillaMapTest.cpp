@@ -2,6 +2,7 @@
 // its pin shows, the faces, the opening pan, the drag, the hint and the close.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,29 @@ TEST_F(VillaMapTest, OptionsFindTheirPlaceInAnyCaseOrJoinTheColumn) {
               "books/booksdata/sunvara_6/navigation/_ines_nav");
 }
 
+TEST_F(VillaMapTest, TheBooksMapsHoldEveryPlaceItsEpisodesName) {
+    const std::pair<std::string, std::vector<std::string>> maps[] = {
+        {"Villa", {"Pool", "Terrace", "Bedroom", "Garden", "Beach"}},
+        {"openCasa", {"Kitchen", "Lounge", "Rooftop"}},
+    };
+    for (const auto& [name, places] : maps) {
+        std::vector<std::string> texts;
+        for (const std::string& place : places) texts.push_back(place + ": dario");
+        const OpenVillaManager* map = ShowMap(texts, {}, "night", "false", name);
+        ASSERT_NE(map, nullptr);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            SCOPED_TRACE(name + " " + places[i]);
+            const engine::Object& pin = buttons[i]->GetObject();
+            EXPECT_NE(pin.Parent(), map->instancePoint.Get()) << "not in the row at the bottom";
+            EXPECT_TRUE(pin.ActiveInHierarchy()) << "on a place that shows";
+            const auto* place = pin.GetComponentInParent<OpenVillaManager::OpenVillaPositions>();
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(place->name, places[i]);
+        }
+        EXPECT_FALSE(Logged("OPENVILLA - Not found")) << name << " has its own pictures";
+    }
+}
+
 // A map of the test's own: the places given, each with faces in a row and, when asked, a sparkle.
 std::string SmallMap(const std::vector<std::string>& places, bool particles) {
     std::string positions;
@@ -174,7 +198,7 @@ TEST_F(VillaMapTest, TheOpeningPanEndsWhereMostPinsAre) {
     }
     // On the book's map: two places on the left and one on the right end the pan on the left, the picture moved
     // right by the pan's reach.
-    OpenVillaManager* map = ShowMap({"Garden: ines", "Bedrooms: dario", "Beach: tobin"});
+    OpenVillaManager* map = ShowMap({"Garden: ines", "Bedroom: dario", "Beach: tobin"});
     ASSERT_NE(map, nullptr);
     DragVillaPlane& plane = *map->dragVilla;
     EXPECT_TRUE(plane.firstTouchAnim);
