@@ -368,6 +368,8 @@ private:
         int price = 0;
         std::string tier;
         bool buysTriedOutfit = false;
+        // Marked "&" (after the premium mark): an option that matters, on villa pins and picture choices.
+        bool important = false;
     };
     // Villa pins cost their price every time: they skip the check for an earlier purchase.
     OptionMarks ReadOptionMarks(std::string_view text, int optionID, bool purchaseCheck = true);
@@ -377,8 +379,22 @@ private:
     NarrativeOption* ChoiceButton(int index) const;
     void CountOptionSet();
     void DeactivateOptionButtons();
+    // Past four options the column covers the player's speech: the player's text and thought bubble are hidden.
+    void HidePlayerSpeechUnderOptions(std::size_t count);
     void SendChoiceFirstTimeStep();
     void OnOptionPaid(int index, int price, const std::string& purchaseKey);
+
+    // Option sets shown on copies of the choice buttons, by the villa map and the picture choices.
+    // The set comes up under the fade, the column cleared, waiting for a choice.
+    void BeginCopiedOptionSet(std::size_t count);
+    // The marks of choice buttons, then the important mark.
+    OptionMarks ReadCopiedOptionMarks(std::string_view text, int optionID, bool purchaseCheck);
+    // Sets choice button i up for the option and copies it beside button 0; none when there is no button i.
+    NarrativeOption* CopyChoiceButton(std::size_t index, const OptionMarks& marks, bool buysTriedOutfit,
+                                      const std::function<void(int)>& onOptionSelected,
+                                      const dialogue::OptionSet::Option& option);
+    // The screen could not be shown: the set shows on the choice buttons, whose purchases are remembered or not.
+    void ShowCopiesAsButtons(std::vector<engine::Ref<NarrativeOption>>& copies, bool rememberPurchases);
 
     // Villa map.
     engine::Routine CR_DoRunVillaOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
@@ -387,14 +403,11 @@ private:
     void ChooseOption(int index, std::string purchaseKey, Completion onChosen);
     // Villa copy i, or nothing when there is no such copy.
     NarrativeOption* VillaCopy(int index) const;
-    void ShowVillaAsButtons(const dialogue::OptionSet& optionSet);
 
     // Picture choices.
     engine::Routine CR_GraphicButtons(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                       std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickContinueGraphicButton(int index);
-    // The book has no such picture screen: the set shows as choice buttons at the prices worked out for it.
-    void ShowPicturesAsButtons(const dialogue::OptionSet& optionSet);
     // Picture copy i, or nothing when there is no such copy.
     NarrativeOption* PictureCopy(int index) const;
     void ConfirmPicture(int index, const std::string& purchaseKey);

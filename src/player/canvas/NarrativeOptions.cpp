@@ -183,6 +183,13 @@ void NarrativeCanvas::DeactivateOptionButtons() {
     }
 }
 
+void NarrativeCanvas::HidePlayerSpeechUnderOptions(std::size_t count) {
+    if (count > OPTIONS_BESIDE_PLAYER_TEXT && groupPlayer) {
+        groupPlayer->ShowText(false);
+        groupPlayer->ShowThinkingBubble(false);
+    }
+}
+
 void NarrativeCanvas::OnSelectionClick(int index, std::string purchaseKey) {
     ChooseOption(index, std::move(purchaseKey), nullptr);
 }

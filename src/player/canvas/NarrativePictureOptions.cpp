@@ -13,9 +13,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 #include "player/canvas/NarrativeCanvas.h"
-#include "player/canvas/NarrativeStage.h"
 #include "player/pictures/GraphicButtonsManager.h"
-#include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/stage/TransitionFX.h"
 
@@ -23,19 +21,9 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view IMPORTANT_MARK = "&";
 constexpr std::string_view TAP_SOUND = "Ui_Tap_Narrative";
 // The chosen picture's screen starts to close before the story goes on.
 constexpr double CONTINUE_SECONDS = 0.5;
-
-// Takes the important mark off the front of an option's text (read after the premium mark); whether it was there.
-bool TakeImportantMark(std::string& text) {
-    if (!text.starts_with(IMPORTANT_MARK)) {
-        return false;
-    }
-    text.erase(0, IMPORTANT_MARK.size());
-    return true;
-}
 
 }  // namespace
 
@@ -52,85 +40,47 @@ void NarrativeCanvas::Command_GraphicButtons(const OptionalWords& words) {
 
 engine::Routine NarrativeCanvas::CR_GraphicButtons(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                                    std::function<void(int)> onOptionSelected) {
-    const std::size_t count = optionSet.Options.size();
-    const std::size_t buttons = optionsButtons.size();
-    if (buttons < count) {
-        base::Log::Warning(
-            "There are more options to present than there are buttons to present them in. This will cause "
-            "problems.");
-    }
-    TransitionFX::Start(TransitionFX::PLAIN);
-    if (currentGroup) {
-        SetActive(currentGroup->continueItem, false);
-    }
-    SetActive(clickScreen, false);
-    DeactivateOptionButtons();
-
-    waitingForOptionSelection = true;
-    // The copies are made beside the choice buttons and move to their pictures when the screen opens.
-    engine::Object* column =
-        optionsButtons.empty() || !optionsButtons.front() ? nullptr : optionsButtons.front()->GetObject().Parent();
+    BeginCopiedOptionSet(optionSet.Options.size());
     graphicButtonsOptionsList.clear();
     graphicButtonsPremiumList.clear();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < optionSet.Options.size(); ++i) {
         const dialogue::OptionSet::Option& option = optionSet.Options[i];
-        OptionMarks marks = ReadOptionMarks(texts[i], option.ID);
+        const OptionMarks marks = ReadCopiedOptionMarks(texts[i], option.ID, true);
         // Past the buttons there is nothing to copy: the option is left out, as on choice buttons, and the
         // important flags stay paired with the copies.
-        NarrativeOption* button = ChoiceButton(static_cast<int>(i));
-        if (button == nullptr) {
+        if (i >= optionsButtons.size()) {
             base::Log::Error("Overflow in Option Numbers {0}", i);
             continue;
         }
-        graphicButtonsPremiumList.push_back(TakeImportantMark(marks.text));
-        button->Setup(marks.price, marks.tier, marks.buysTriedOutfit);
-        auto& copy = engine::Instantiate(*button, column);
-        graphicButtonsOptionsList.emplace_back(&copy);
-        copy.Setup(marks.price, marks.tier, marks.buysTriedOutfit);
+        NarrativeOption* copy = CopyChoiceButton(i, marks, marks.buysTriedOutfit, onOptionSelected, option);
+        graphicButtonsOptionsList.emplace_back(copy);
+        graphicButtonsPremiumList.push_back(marks.important);
+        if (copy == nullptr) {
+            continue;
+        }
         const int index = static_cast<int>(i);
-        copy.SetClickable(
+        copy->SetClickable(
             [this, index, purchaseKey = PurchaseKey(option.ID)] { OnGraphicButtonSelectionClick(index, purchaseKey); });
-        copy.SetupCallback(onOptionSelected, option);
         // The label is never shown (the picture is the label), but the autosave records the choice by its words.
-        copy.SetText(GetTextByGenre(ReplaceVars(marks.text, false)));
-        copy.RawText = std::string(base::Trim(marks.text));
+        copy->RawText = std::string(base::Trim(marks.text));
     }
     graphicButtonsManager = GraphicButtonsManager::Show(graphicButtonsTemplate, graphicButtonsOptionsList,
                                                         graphicButtonsPremiumList, [] { TransitionFX::Stop(); });
     if (!graphicButtonsManager) {
-        ShowPicturesAsButtons(optionSet);
+        base::Log::Warning("The picture choice " + graphicButtonsTemplate + " is missing: its options show as buttons");
+        graphicButtons = false;
+        graphicButtonsPremiumList.clear();
+        ShowCopiesAsButtons(graphicButtonsOptionsList, true);
         co_return;
     }
     // Options beyond the pictures are left out: their copies would never show.
+    const NarrativeOption* first = ChoiceButton(0);
+    const engine::Object* column = first != nullptr ? first->GetObject().Parent() : nullptr;
     for (const engine::Ref<NarrativeOption>& copy : graphicButtonsOptionsList) {
         if (copy && copy->GetObject().Parent() == column) {
             engine::Destroy(copy->GetObject());
         }
     }
-}
-
-void NarrativeCanvas::ShowPicturesAsButtons(const dialogue::OptionSet& optionSet) {
-    base::Log::Warning("The picture choice " + graphicButtonsTemplate + " is missing: its options show as buttons");
-    TransitionFX::Stop();
-    graphicButtons = false;
-    // The choice buttons were set up with each option's price and tier already: the tiers are taken only once.
-    for (std::size_t i = 0; i < graphicButtonsOptionsList.size(); ++i) {
-        NarrativeOption* button = ChoiceButton(static_cast<int>(i));
-        NarrativeOption* copy = graphicButtonsOptionsList[i].Get();
-        if (button == nullptr || copy == nullptr) {
-            continue;
-        }
-        const int index = static_cast<int>(i);
-        button->SetupCallback(copy->cb_selectOption, copy->cb_optionString);
-        button->SetText(GetTextByGenre(ReplaceVars(copy->RawText, false)));
-        button->SetClickable([this, index, purchaseKey = PurchaseKey(optionSet.Options[i].ID)] {
-            OnSelectionClick(index, purchaseKey);
-        });
-        button->GetObject().SetActive(true);
-        engine::Destroy(copy->GetObject());
-    }
-    graphicButtonsOptionsList.clear();
-    graphicButtonsPremiumList.clear();
 }
 
 NarrativeOption* NarrativeCanvas::PictureCopy(int index) const {

@@ -25,6 +25,7 @@
 #include "player/pictures/GraphicButtonsManager.h"
 #include "player/pictures/GraphicOption.h"
 #include "sdk/Services.h"
+#include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/stage/TransitionFX.h"
 #include "story/vars/NarrativeVars.h"
@@ -385,6 +386,15 @@ TEST_F(PictureChoiceTest, AMissingTemplateShowsTheSetAsChoiceButtonsAtThePricesW
     canvas->optionsButtons[2]->Button()->Click();
     Seconds(1.3);
     EXPECT_EQ(reached, (std::vector<std::string>{"sequin"}));
+
+    // Five options: as a column of choice buttons, they cover the player's speech.
+    std::string longer = "=== S06_E003\n@ graphicButtons Nowhere\nchoose\n";
+    for (int i = 0; i < 5; ++i) {
+        longer += "  - Look " + std::to_string(i) + "\n      @ reached " + std::to_string(i) + "\n";
+    }
+    OpenStory(longer + "end\n", [](NarrativeCanvas& story) { story.groupPlayer->textRoot->SetActive(true); });
+    EXPECT_EQ(ShownChoiceButtons(), 5);
+    EXPECT_FALSE(canvas->groupPlayer->textRoot->ActiveSelf());
 }
 
 TEST_F(PictureChoiceTest, OptionsAndPicturesThatDoNotMatchAreSkipped) {

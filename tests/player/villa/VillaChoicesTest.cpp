@@ -91,6 +91,7 @@ protected:
         engine::Object& slot = engine::Object::Create("Player", &stage);
         NarrativeDialogGroup& player = slot.AddComponent<NarrativeDialogGroup>();
         player.continueItem = &engine::Object::Create("Continue", &slot);
+        player.textRoot = &engine::Object::Create("Speech", &slot);
         canvas->groupPlayer = &player;
         canvas->currentGroup = &player;
         canvas->clickScreen = &engine::Object::Create("ClickScreen", &stage);
@@ -287,21 +288,26 @@ TEST_F(VillaChoicesTest, OptionsBeyondTheButtonsAreLeftOut) {
 
 TEST_F(VillaChoicesTest, AMapThatCannotBeShownLeavesTheSetAsChoiceButtons) {
     AddContent("Books/BooksData/sunvara_6/Prefabs/openCasa.xml", R"(<object name="Empty"/>)");
-    PlayEpisode(
-        "=== S06_E023\n@ openVilla day false openCasa\nchoose\n  - *Pool: ines\n      @ reached pool\n"
-        "  - Beach: tobin\n      @ reached beach\nend\n");
+    // Five options: as a column of choice buttons, they cover the player's speech.
+    std::string script =
+        "=== S06_E023\n@ openVilla day false openCasa\nchoose\n  - *Pool: ines\n      @ reached pool\n";
+    for (int i = 1; i < 5; ++i) {
+        script += "  - Beach: tobin " + std::to_string(i) + "\n      @ reached beach" + std::to_string(i) + "\n";
+    }
+    PlayEpisode(script + "end\n");
     Seconds(MAP_UP_SECONDS);
     EXPECT_TRUE(Logged("has no OpenVillaManager"));
     EXPECT_EQ(OpenVillaManager::Find(), nullptr);
     EXPECT_FALSE(canvas->openVilla);
     Seconds(0.3);
     EXPECT_EQ(Fades(), 0) << "no fade is left over the set";
+    EXPECT_FALSE(canvas->groupPlayer->textRoot->ActiveSelf()) << "the player's speech is covered";
+    EXPECT_GT(canvas->optionsButtons[0]->Price, 0) << "at the price worked out for the pin";
     NarrativeOption& beach = *canvas->optionsButtons[1];
     EXPECT_TRUE(beach.GetObject().ActiveSelf());
-    EXPECT_GT(canvas->optionsButtons[0]->Price, 0) << "at the price worked out for the pin";
     beach.Button()->Click();
     Seconds(CHOSEN_SECONDS);
-    EXPECT_EQ(reached, (std::vector<std::string>{"beach"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"beach1"}));
 }
 
 }  // namespace
