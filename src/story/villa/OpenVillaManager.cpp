@@ -45,6 +45,11 @@ std::vector<std::string> LocationPieces(std::string_view text) {
     return base::Split(base::ReplaceAll(text, PREMIUM_MARK, ""), LOCATION_SEPARATOR);
 }
 
+// How a location is matched, on the map and in an option's text: trimmed, in any letter case.
+std::string PlaceKey(std::string_view name) {
+    return base::ToLower(base::Trim(name));
+}
+
 // The price's badge is the text's parent.
 void SetShown(engine::Object* badge, bool shown) {
     if (badge != nullptr) {
@@ -107,7 +112,7 @@ void OpenVillaManager::Wake() {
 
 std::string OpenVillaManager::LocationName(std::string_view optionText) {
     const std::vector<std::string> pieces = LocationPieces(optionText);
-    return pieces.size() >= 2 ? base::ToLower(base::Trim(pieces[0])) : std::string();
+    return pieces.size() >= 2 ? PlaceKey(pieces[0]) : std::string();
 }
 
 void OpenVillaManager::Initialize(std::vector<engine::Ref<NarrativeOption>> buttons, const std::vector<bool>& important,
@@ -155,9 +160,9 @@ OpenVillaManager::Placement OpenVillaManager::Place(NarrativeOption& option) con
     const std::vector<std::string> pieces = LocationPieces(option.RawText);
     if (pieces.size() >= 2) {
         option.RawText = base::ToUpper(base::Trim(pieces[1]));
-        const std::string wanted = base::ToLower(base::Trim(pieces[0]));
+        const std::string wanted = PlaceKey(pieces[0]);
         for (const engine::Ref<OpenVillaPositions>& position : openVillaPositions) {
-            if (position && base::ToLower(base::Trim(position->name)) == wanted) {
+            if (position && PlaceKey(position->name) == wanted) {
                 return {position->name,        position->characters.Get(), position->button.Get(),
                         position->group.Get(), position->villaSide,        position->price.Get()};
             }
@@ -314,7 +319,7 @@ void OpenVillaManager::LightUp(int index) {
                                  : std::string();
     if (!name.empty()) {
         for (const engine::Ref<OpenVillaPositions>& position : openVillaPositions) {
-            if (position && position->particles && base::ToLower(position->name) == name) {
+            if (position && position->particles && PlaceKey(position->name) == name) {
                 position->particles->SetActive(true);
             }
         }

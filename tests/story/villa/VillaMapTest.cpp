@@ -325,11 +325,16 @@ TEST_F(VillaMapTest, ClosingLightsThePlaceUpFadesAndRemovesTheMap) {
     };
     AddContent("Books/BooksData/sunvara_6/Prefabs/Bare.xml", SmallMap({}, false));
     AddContent("Books/BooksData/sunvara_6/Prefabs/Dull.xml", SmallMap({"Deck"}, false));
+    std::string spaced = SmallMap({"Deck"}, true);
+    const std::string named = "OpenVillaPositions name=\"Deck\"";
+    spaced.replace(spaced.find(named), named.size(), "OpenVillaPositions name=\" Deck \"");
+    AddContent("Books/BooksData/sunvara_6/Prefabs/Spaced.xml", spaced);
     const Case cases[] = {
         {"a place of the map", "", {"Pool: ines", "Beach: dario"}, 1, "Beach"},
         {"an option without a place", "", {"Pool: ines", "Stay in"}, 1, "copy"},
         {"a map without places", "Bare", {"Stay in"}, 0, ""},
         {"a map without sparkles", "Dull", {"Deck: ines", "Stay in"}, 1, ""},
+        {"a place named with spaces around", "Spaced", {"deck: ines"}, 0, "DeckGlow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,8 +353,12 @@ TEST_F(VillaMapTest, ClosingLightsThePlaceUpFadesAndRemovesTheMap) {
             EXPECT_TRUE(copy->ActiveSelf());
             EXPECT_EQ(copy->GetTransform().LocalPosition().x, 0);
         } else if (!c.lit.empty()) {
-            EXPECT_TRUE(map->GetObject().FindDeep(c.lit)->FindDeep("Glow")->ActiveSelf());
-            EXPECT_FALSE(map->GetObject().FindDeep("Pool")->FindDeep("Glow")->ActiveSelf());
+            // The book's places each hold a "Glow"; the test's maps name theirs after the place.
+            const engine::Object* place = map->GetObject().FindDeep(c.lit);
+            EXPECT_TRUE((c.map.empty() ? place->FindDeep("Glow") : place)->ActiveSelf());
+            if (c.map.empty()) {
+                EXPECT_FALSE(map->GetObject().FindDeep("Pool")->FindDeep("Glow")->ActiveSelf());
+            }
         }
         Seconds(0.2);
         EXPECT_EQ(Fades(), 0);
