@@ -30,6 +30,7 @@
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
+#include "story/villa/DragVillaPlane.h"
 #include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
 
@@ -199,6 +200,17 @@ protected:
         TapAt(pixel);
     }
 
+    // The map's opening pan is over (at once when no map is up).
+    void UntilTheMapRests() {
+        for (int turn = 0; turn < 100; ++turn) {
+            const core::OpenVillaManager* map = core::OpenVillaManager::Find();
+            if (map == nullptr || !map->dragVilla || !map->dragVilla->firstTouchAnim) {
+                return;
+            }
+            Run("wait 0.1");
+        }
+    }
+
     // The place of the map whose pin the option became; none when it fell to the row at the bottom.
     static const core::OpenVillaManager::OpenVillaPositions* PlaceOf(const core::OpenVillaManager& map,
                                                                      const core::NarrativeOption& option) {
@@ -292,6 +304,7 @@ protected:
             if (still && choosing && next < CHOICES.size()) {
                 if (!tapped) {
                     Run("wait 1.5");  // the map pans, the pictures come in
+                    UntilTheMapRests();
                     Picture(CHOICES[next].picture);
                     EXPECT_EQ(ShownNow(), CHOICES[next].shown) << CHOICES[next].picture;
                     // The first visit to the map explains it first; the map moves once the hint is closed.

@@ -23,7 +23,10 @@ namespace core {
 
 class DragVillaPlane : public engine::Component, public engine::ui::DragHandler {
 public:
-    static constexpr float CANVAS_UNITS_PER_MAP_UNIT = 100;
+    // The clamp is given in map units: at this scale the picture, 1600 units wide and as tall as the screen, can be
+    // dragged on a 3:4 screen exactly to its edges (2.5 units either way), and on a tall phone far enough that a
+    // pin near either edge shows whole.
+    static constexpr float CANVAS_UNITS_PER_MAP_UNIT = 128;
     // A target this close to the middle is ignored, and inertia below this stops.
     static constexpr float DEAD_ZONE = 0.05f;
     static constexpr float REST_SPEED = 0.005f;

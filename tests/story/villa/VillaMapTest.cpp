@@ -244,9 +244,9 @@ TEST_F(VillaMapTest, APressStopsThePanAndADragFollowsWithinTheClamp) {
     // A drag that would bring the picture within the dead zone of the middle does not change the target.
     const float before = plane.dx;
     Pointer(engine::PointerPhase::Down, {100, 900});
-    Pointer(engine::PointerPhase::Move, {100 + (-plane.minX - 0.02f) * 100, 900});
+    Pointer(engine::PointerPhase::Move, {100 + (-plane.minX - 0.02f) * DragVillaPlane::CANVAS_UNITS_PER_MAP_UNIT, 900});
     EXPECT_EQ(plane.dx, before);
-    Pointer(engine::PointerPhase::Up, {100 + (-plane.minX - 0.02f) * 100, 900});
+    Pointer(engine::PointerPhase::Up, {100 + (-plane.minX - 0.02f) * DragVillaPlane::CANVAS_UNITS_PER_MAP_UNIT, 900});
 }
 
 TEST_F(VillaMapTest, TheHintHoldsTheMapStillUntilItIsClosed) {
