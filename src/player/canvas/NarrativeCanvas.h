@@ -387,6 +387,12 @@ private:
     engine::Routine CR_GraphicButtons(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                       std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickContinueGraphicButton(int index);
+    // The book has no such picture screen: the set shows as choice buttons at the prices worked out for it.
+    void ShowPicturesAsButtons(const dialogue::OptionSet& optionSet);
+    // Picture copy i, or nothing when there is no such copy.
+    NarrativeOption* PictureCopy(int index) const;
+    void ConfirmPicture(int index, const std::string& purchaseKey);
+    void OnPicturePaid(int index, int price, const std::string& purchaseKey);
 
     // Replay.
     engine::Routine CR_PlaybackOption(std::function<void(int)> onOptionSelected, int optionIndex);

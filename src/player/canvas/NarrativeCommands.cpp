@@ -70,6 +70,11 @@ const Entry VILLA[] = {
     {"openVilla", &NarrativeCanvas::Command_OpenVilla},
 };
 
+// The next option set as a picture choice.
+const Entry GRAPHIC_BUTTONS[] = {
+    {"graphicButtons", &NarrativeCanvas::Command_GraphicButtons},
+};
+
 // The cast's looks and expressions.
 const Entry AVATARS[] = {
     {"setExpression", &NarrativeCanvas::Command_SetExpression},
@@ -102,7 +107,7 @@ const Entry S7[] = {
 };
 
 // Every group in registration order.
-const std::span<const Entry> GROUPS[] = {INITIALIZE, TRAITS, MISC, VILLA, AVATARS, FLOW, S5, S7};
+const std::span<const Entry> GROUPS[] = {INITIALIZE, TRAITS, MISC, VILLA, GRAPHIC_BUTTONS, AVATARS, FLOW, S5, S7};
 
 NarrativeCanvas::VocabularyEntry Describe(const Entry& entry) {
     using Kind = NarrativeCanvas::VocabularyEntry::Kind;
@@ -149,8 +154,9 @@ void NarrativeCanvas::RegisterCommands_Villa() {
     RegisterGroup(VILLA);
 }
 
-// The picture choices come with their own screen, which this build does not have yet.
-void NarrativeCanvas::RegisterCommands_GraphicButtons() {}
+void NarrativeCanvas::RegisterCommands_GraphicButtons() {
+    RegisterGroup(GRAPHIC_BUTTONS);
+}
 
 void NarrativeCanvas::RegisterCommands_Avatars() {
     RegisterGroup(AVATARS);

@@ -83,7 +83,11 @@ void NarrativeCanvas::RunOptions(const dialogue::OptionSet& optionSet,
         }
         texts.push_back(villa ? DropImportantMark(text.value_or("")) : text.value_or(""));
     }
-    StartRoutine(CR_DoRunOptions(optionSet, std::move(texts), std::move(onOptionSelected)));
+    if (!villa && graphicButtons) {
+        StartRoutine(CR_GraphicButtons(optionSet, std::move(texts), std::move(onOptionSelected)));
+    } else {
+        StartRoutine(CR_DoRunOptions(optionSet, std::move(texts), std::move(onOptionSelected)));
+    }
 }
 
 engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
@@ -341,6 +345,9 @@ void NarrativeCanvas::AnalyticsChoiceSelection(int index, int price) {
 }
 
 NarrativeOption* NarrativeCanvas::GetOption(int index) {
+    if (graphicButtons) {
+        return PictureCopy(index);
+    }
     return ChoiceButton(index);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "story/stage/StageCallbacks.h"
 
 namespace core {
 
@@ -70,15 +71,15 @@ void PopupCouple::Fill(std::string_view bookKey, std::string_view contestantA, s
     }
 }
 
+// Each time the popup comes up while still locked (it may have been hidden behind another popup meanwhile, which
+// stopped its timer) the panel enters again; until its clip has played, taps are ignored.
 void PopupCouple::OnShowed() {
     Popup::OnShowed();
-    if (!entered) {
-        entered = true;
+    if (locked) {
         StartEntrance();
     }
 }
 
-// The panel's own entrance starts once the popup has come up; until its clip has played, taps are ignored.
 void PopupCouple::StartEntrance() {
     if (panel) {
         panel->SetActive(true);
@@ -103,15 +104,12 @@ void PopupCouple::OnPopupPanelButtonClick(const std::string& buttonTag, PopupBut
     PopupManager::Done(this);
 }
 
-void PopupCouple::AnimateOut(std::function<void()> onHidden) {
-    Popup::AnimateOut([onHidden = std::move(onHidden), onClosed = std::move(onClose)] {
-        if (onHidden) {
-            onHidden();
-        }
-        if (onClosed) {
-            onClosed();
-        }
-    });
+// Only the popup's own close ends it: a hide behind another popup keeps it, and an unload or the game's end takes
+// the story with it.
+void PopupCouple::OnDestroy() {
+    if (closing && !StageCallbacks::EndedByUnload(*this) && onClose) {
+        onClose();
+    }
 }
 
 float PopupCouple::LockSeconds() const {

@@ -30,10 +30,9 @@ public:
     static PopupCouple* Show(std::string_view bookKey, std::string_view contestantA, std::string_view contestantB,
                              std::function<void()> onClose);
 
-    // The popup has come up: the panel enters with its sound, and the lock starts to run out.
+    // The popup has come up: while locked, the panel enters with its sound and the lock starts to run out.
     void OnShowed() override;
     void OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* button) override;
-    void AnimateOut(std::function<void()> onHidden) override;
     void Bind(engine::Fields& fields) override;
 
     bool Locked() const { return locked; }
@@ -48,13 +47,15 @@ public:
     engine::Ref<engine::ui::Text> labelCouple;
     std::function<void()> onClose;
 
+protected:
+    void OnDestroy() override;
+
 private:
     void Fill(std::string_view bookKey, std::string_view contestantA, std::string_view contestantB);
     void StartEntrance();
     float LockSeconds() const;
 
     bool locked = true;
-    bool entered = false;
     bool closing = false;
 };
 

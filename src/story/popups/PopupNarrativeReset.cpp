@@ -19,6 +19,7 @@
 #include "player/autosave/RuntimeProgress.h"
 #include "services/analytics/Analytics.h"
 #include "services/attribution/AppsFlyerWrapper.h"
+#include "story/stage/StageCallbacks.h"
 #include "story/vars/NarrativeVars.h"
 
 namespace core {
@@ -151,25 +152,19 @@ void PopupNarrativeReset::Ask(std::string title, std::string body, void (PopupNa
         nullptr, {}, {}, 0, {}, false);
 }
 
-void PopupNarrativeReset::Pay(int cost, void (PopupNarrativeReset::*restart)()) {
-    Game* game = App::GetGame();
-    if (game == nullptr) {
-        return;
+bool PopupNarrativeReset::Paid(int cost, void (PopupNarrativeReset::*restart)()) {
+    if (App::GetGame()->Tickets() >= cost) {
+        return true;
     }
-    if (game->Tickets() >= cost) {
-        (this->*restart)();
-        return;
+    if (const auto& showStore = Game::GetOutlets().showStore) {
+        showStore([self = engine::Ref<PopupNarrativeReset>(this), cost, restart] {
+            Game* profile = App::GetGame();
+            if (self && profile != nullptr && profile->Tickets() >= cost) {
+                (self.Get()->*restart)();
+            }
+        });
     }
-    const auto& showStore = Game::GetOutlets().showStore;
-    if (!showStore) {
-        return;
-    }
-    showStore([self = engine::Ref<PopupNarrativeReset>(this), cost, restart] {
-        Game* profile = App::GetGame();
-        if (self && profile != nullptr && profile->Tickets() >= cost) {
-            (self.Get()->*restart)();
-        }
-    });
+    return false;
 }
 
 void PopupNarrativeReset::RestartEpisode() {
@@ -177,8 +172,7 @@ void PopupNarrativeReset::RestartEpisode() {
         return;
     }
     const int cost = Config::RestartEpisodeCost();
-    if (App::GetGame()->Tickets() < cost) {
-        Pay(cost, &PopupNarrativeReset::RestartEpisode);
+    if (!Paid(cost, &PopupNarrativeReset::RestartEpisode)) {
         return;
     }
     const int episode = target.episode;
@@ -197,8 +191,7 @@ void PopupNarrativeReset::RestartVolume() {
         return;
     }
     const int cost = Config::RestartVolumeCost();
-    if (App::GetGame()->Tickets() < cost) {
-        Pay(cost, &PopupNarrativeReset::RestartVolume);
+    if (!Paid(cost, &PopupNarrativeReset::RestartVolume)) {
         return;
     }
     DeleteAutosaves(book->key);
@@ -249,7 +242,7 @@ void PopupNarrativeReset::Finish() {
 }
 
 void PopupNarrativeReset::OnDestroy() {
-    if (closing && !DestroyedByUnload() && afterHidden) {
+    if (closing && !StageCallbacks::EndedByUnload(*this) && afterHidden) {
         afterHidden();
     }
 }

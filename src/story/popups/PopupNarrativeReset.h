@@ -36,10 +36,6 @@ public:
     void OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* button) override;
     void Bind(engine::Fields& fields) override;
 
-protected:
-    void OnDestroy() override;
-
-public:
     // The restarts themselves, after the question; the paid ones take the tickets or open the store.
     void RestartEpisode();
     void RestartVolume();
@@ -61,11 +57,14 @@ public:
     engine::Ref<engine::ui::Image> bookImage;
     engine::Ref<engine::ui::Image> bookLogo;
 
+protected:
+    void OnDestroy() override;
+
 private:
     void Fill();
     void Ask(std::string title, std::string body, void (PopupNarrativeReset::*restart)());
-    // Runs the restart when the tickets reach the cost, else after a store visit that made them reach it.
-    void Pay(int cost, void (PopupNarrativeReset::*restart)());
+    // True when the tickets reach the cost; otherwise the store opens, and the restart runs again when it closes.
+    bool Paid(int cost, void (PopupNarrativeReset::*restart)());
     void SetEpisode(int episode);
     // Closes; onClose runs once the popup is hidden.
     void Finish();

@@ -583,7 +583,7 @@ TEST_F(EpisodeTest, TheVocabularyIsRegisteredInItsOrderWithItsKinds) {
     AddScript("=== S05_E001\n@ delayMS 100000\n");
     OpenStory();
     const std::vector<NarrativeCanvas::VocabularyEntry> registered = NarrativeCanvas::Vocabulary();
-    EXPECT_GE(registered.size(), 52u);
+    EXPECT_GE(registered.size(), 53u);
     std::size_t next = 0;
     for (const auto& entry : registered) {
         const auto* found = std::ranges::find(all, entry.name, &Name::name);

@@ -5,7 +5,9 @@
 
 #include <httplib.h>
 
+#include "core/app/App.h"
 #include "core/config/DeploymentAccessor.h"
+#include "core/popups/PopupInfo.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "story/popups/NameFilter.h"
@@ -53,6 +55,10 @@ public:
         server.Get("/nameFilter", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(guard);
             received.push_back(request.get_param_value("text"));
+            if (failing) {
+                response.status = 503;
+                return;
+            }
             response.set_content(reply.empty() ? received.back() : reply, "text/plain");
         });
         server.set_keep_alive_max_count(1);
@@ -69,6 +75,10 @@ public:
         std::lock_guard lock(guard);
         reply = std::move(text);
     }
+    void Fail(bool fail) {
+        std::lock_guard lock(guard);
+        failing = fail;
+    }
     std::vector<std::string> Received() {
         std::lock_guard lock(guard);
         return received;
@@ -77,6 +87,7 @@ public:
 private:
     std::mutex guard;
     std::string reply;  // empty: echo the name
+    bool failing = false;
     std::vector<std::string> received;
     httplib::Server server;
     int port = 0;
@@ -145,6 +156,44 @@ TEST_F(NamePopupTest, ARefusedNameComesBackMaskedAndTheBackgroundNeverCloses) {
     Seconds(1);
     EXPECT_TRUE(Shown(popup));
     EXPECT_TRUE(accepted.empty());
+}
+
+TEST_F(NamePopupTest, WithoutNetworkOrFilterThePopupSaysSoKeepsTheNameAndStaysOpen) {
+    PopupObjectName& popup = Open();
+    // The message shown in front of the name popup; it is closed again for the next attempt.
+    auto message = [this] {
+        auto* info = dynamic_cast<PopupInfo*>(PopupManager::Instance()->FrontPopup());
+        const std::string body = info != nullptr ? info->body->GetText() : "no message";
+        if (info != nullptr) {
+            info->OnPopupPanelButtonClick("ok", nullptr);
+        }
+        Seconds(1);
+        return body;
+    };
+    popup.inputField->SetText("Mara");
+    host.SetNetworkReachable(false);
+    popup.ButtonClick();
+    Seconds(0.5);
+    EXPECT_EQ(message(), App::T("unableToConnect"));
+    EXPECT_TRUE(server.Received().empty()) << "nothing is sent offline";
+
+    host.SetNetworkReachable(true);
+    server.Fail(true);
+    popup.ButtonClick();
+    AwaitVetting(popup);
+    Seconds(0.5);
+    EXPECT_EQ(message(), App::T("process_error"));
+    EXPECT_EQ(popup.inputField->Text(), "Mara");
+    EXPECT_FALSE(App::IsLoading()) << "the loading overlay goes again";
+    EXPECT_EQ(popup.timeoutFactor, 1) << "the next request waits longer";
+
+    server.Fail(false);
+    popup.ButtonClick();
+    AwaitVetting(popup);
+    Seconds(1);
+    EXPECT_EQ(server.Received().size(), 2U);
+    EXPECT_EQ(accepted, std::vector<std::string>{"Mara"})
+        << "the popup stayed and takes the name once the filter answers";
 }
 
 TEST_F(NamePopupTest, ThePlayersDefaultNameSkipsTheFilterOnlyInItsOwnCase) {

@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "core/audio/AudioManager.h"
 #include "core/config/Constants.h"
+#include "core/popups/PopupInfo.h"
 #include "core/popups/PopupManager.h"
 #include "core/util/StoredPrefsEx.h"
 #include "engine/render/Image.h"
@@ -124,6 +125,24 @@ TEST_F(StoryPopupsTest, TheCoupleIgnoresTapsUntilItsEntranceHasPlayedAndReportsO
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(held);
     EXPECT_FALSE(PopupManager::ShowingPopup());
+}
+
+TEST_F(StoryPopupsTest, APopupOnTopOfTheCoupleNeitherEndsItNorLocksItForGood) {
+    int closed = 0;
+    PopupCouple* popup = PopupCouple::Show(BOOK, "ella", "dario", [&] { ++closed; });
+    ASSERT_NE(popup, nullptr);
+    Seconds(0.6);  // in the middle of the entrance
+    PopupInfo* info = PopupInfo::Show("networkError", "unableToConnect");
+    ASSERT_NE(info, nullptr);
+    Seconds(1);
+    EXPECT_EQ(closed, 0) << "hidden behind the message, the couple is not over";
+    info->OnPopupPanelButtonClick("ok", nullptr);
+    Seconds(ENTRANCE + 0.5);
+    ASSERT_EQ(PopupManager::Instance()->FrontPopup(), popup);
+    EXPECT_FALSE(popup->Locked()) << "back in front, its entrance plays again and lets it close";
+    popup->OnPopupPanelButtonClick("close", nullptr);
+    Seconds(1);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(StoryPopupsTest, TheNextSeasonPromptStartsBeforeItHidesAndClosesWithoutStarting) {

@@ -1,0 +1,165 @@
+// The story's own popups over a running episode, on a narrow and a wide phone: the new couple, the object and player
+// names vetted by the backend's filter, the restart popup with its question, and the next-season prompt. Each is
+// answered by real taps and typing, and a picture of each goes to build/pictures/popups.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app/App.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "engine/assets/Assets.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/InputField.h"
+#include "home/library/LibraryData.h"
+#include "story/popups/PopupCouple.h"
+#include "story/popups/PopupNarrativeReset.h"
+#include "story/popups/PopupObjectName.h"
+#include "story/popups/PopupPlayerName.h"
+#include "story/popups/PopupPromoteNextSeason.h"
+#include "tests/journeys/JourneyFixture.h"
+
+namespace journeys::testing {
+namespace {
+
+constexpr std::string_view BOOK = "sunvara_6";
+constexpr std::string_view STORY = "6_Narrative";
+// Past the book's introduction: the first line of the episode.
+constexpr std::string_view FIRST_LINE = "Stop right";
+
+struct Shape {
+    std::string_view name;
+    engine::PixelSize size;
+};
+constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"3x4", {720, 960}}};
+
+std::filesystem::path Pictures() {
+    return std::filesystem::path(STORY_PICTURES).parent_path() / "popups";
+}
+
+class StoryPopupsJourney : public Journey, public ::testing::WithParamInterface<Shape> {
+protected:
+    StoryPopupsJourney() {
+        std::filesystem::create_directories(Pictures());
+        windowSize = GetParam().size;
+    }
+
+    void IntoTheStory() {
+        Launch();
+        Run("until " + std::string(STORY));
+        // The introduction and the first lines go on with taps, as a player's would.
+        for (int i = 0; i < 200 && !Shows(FIRST_LINE); ++i) {
+            session->Execute("tap ClickScreen");
+            Run("wait 0.5");
+        }
+        ASSERT_TRUE(Shows(FIRST_LINE));
+        Run("wait 2");
+    }
+    // Waits for the popup's entrance, then takes its picture.
+    void Picture(std::string_view name, double settle = 1) {
+        Run("wait " + std::to_string(settle));
+        Run("shot " + (Pictures() / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
+    }
+    void Tap(std::string_view what) {
+        Run("tap " + std::string(what));
+        Run("wait 1");
+    }
+    std::string Front() { return Popup().value_or(""); }
+};
+
+TEST_P(StoryPopupsJourney, EachStoryPopupAnswersThePlayer) {
+    IntoTheStory();
+    ASSERT_EQ(Scene(), STORY);
+    for (const char* logical :
+         {"Popups/PopupCouple", "Popups/PopupObjectName", "Popups/PopupPlayerName", "Popups/PopupNarrativeReset",
+          "Popups/PopupPromoteNextSeason", "Popups/PopupQuestion"}) {
+        const auto found = session->GetEngine().GetAssets().LoadTemplate(logical);
+        ASSERT_TRUE(found) << logical;
+        EXPECT_EQ(found->Check(), std::vector<std::string>()) << logical;
+    }
+
+    // The new couple: both portraits, then the second alone; a tap closes it once its entrance has played.
+    int couplesClosed = 0;
+    core::PopupCouple::Show(BOOK, "mireille", "dario", [&] { ++couplesClosed; });
+    Run("wait 0.4");
+    Run("tap Close");
+    EXPECT_EQ(Front(), "PopupCouple") << "locked during its entrance";
+    Picture("couple", 1.5);
+    Tap("Close");
+    EXPECT_EQ(couplesClosed, 1);
+    core::PopupCouple::Show(BOOK, "nobody", "ines", [&] { ++couplesClosed; });
+    Picture("couple-single", 2);
+    Tap("Close");
+    EXPECT_EQ(couplesClosed, 2);
+
+    // An object's name: refused on the spot for a letter outside the set, then vetted by the backend.
+    std::vector<std::string> objectNames;
+    core::PopupObjectName* naming = core::PopupObjectName::Show(
+        [&](const std::string& name, core::PopupObjectName&) { objectNames.push_back(name); });
+    ASSERT_NE(naming, nullptr);
+    Picture("object-name");
+    Run("type José");
+    Tap("Done");
+    EXPECT_EQ(Front(), "PopupObjectName");
+    Picture("object-name-refused", 0);
+    Run("back");
+    Run("tap 8 8");
+    Run("wait 1");
+    EXPECT_EQ(Front(), "PopupObjectName") << "neither the back key nor the background closes it";
+    naming->inputField->SetText("");
+    Tap("Field");
+    Run("type Sea Breeze");
+    Picture("object-name-typed", 0.2);
+    Tap("Done");
+    Run("wait 1");
+    EXPECT_EQ(objectNames, std::vector<std::string>{"Sea Breeze"});
+    EXPECT_EQ(Front(), "");
+
+    // The player's name proposes the name kept for the book, or the default.
+    std::vector<std::string> playerNames;
+    core::PopupPlayerName::Show([&](const std::string& name) { playerNames.push_back(name); });
+    Picture("player-name");
+    Tap("Ok");
+    Run("wait 1");
+    EXPECT_EQ(playerNames, std::vector<std::string>{std::string(core::PopupPlayerName::DEFAULT_PLAYER_NAME)});
+
+    // The restart popup: in the first episode only the season can be restarted; four episodes in, the last
+    // episode and its volume too. The season asks first.
+    int restartClosed = 0;
+    core::PopupNarrativeReset::Show([&] { ++restartClosed; });
+    Picture("restart-first-episode");
+    EXPECT_FALSE(session->Execute("tap Volume").GetBool("ok")) << "a restart that cannot be used takes no tap";
+    Run("back");
+    Run("wait 1");
+    EXPECT_EQ(restartClosed, 1);
+    core::App::GetGame()->PlayingEpisodeSet(std::string(BOOK), 4);
+    core::PopupNarrativeReset::Show([&] { ++restartClosed; });
+    Picture("restart");
+    Tap("Season");
+    EXPECT_EQ(Front(), "PopupQuestion");
+    Picture("restart-season-question", 0.2);
+    Tap("No");
+    EXPECT_EQ(Front(), "PopupNarrativeReset") << "no keeps the restart popup";
+    Tap("Close");
+    EXPECT_EQ(restartClosed, 2);
+    EXPECT_EQ(core::App::GetGame()->PlayingEpisodeGet(std::string(BOOK)), 4);
+
+    // The next season: "Play now" starts it before the prompt has gone.
+    std::vector<std::string> calls;
+    core::PopupPromoteNextSeason::Show(
+        core::App::Library()->GetBook(std::string_view("sunvara_4")), [&] { calls.push_back("hide"); },
+        [&] { calls.push_back("start"); });
+    Picture("next-season");
+    Tap("Play now");
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "hide"}));
+    EXPECT_EQ(Front(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, StoryPopupsJourney, ::testing::ValuesIn(SHAPES),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys::testing
