@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -75,8 +76,9 @@ struct AfterChoice {
     bool operator==(const AfterChoice&) const = default;
 };
 
-std::string Describe(const AfterChoice& seen) {
-    std::string text = "line: " + seen.line + "\nscene: " + seen.scene + " in " + seen.sceneDress +
+// How a test failure shows one.
+void PrintTo(const AfterChoice& seen, std::ostream* out) {
+    std::string text = "\nline: " + seen.line + "\nscene: " + seen.scene + " in " + seen.sceneDress +
                        "\nplayer: " + seen.playerDress + "\ncast:";
     for (const std::string& member : seen.cast) {
         text += " " + member;
@@ -91,7 +93,7 @@ std::string Describe(const AfterChoice& seen) {
     for (const auto& [name, value] : seen.records) {
         text += "\n  " + name + ": " + value;
     }
-    return text;
+    *out << text << "\n";
 }
 
 std::string DressName(core::AvatarDress dress) {
@@ -260,7 +262,8 @@ protected:
 
     // Plays the episode to its end; after each choice what the player finds is handed to `after` with the
     // choice's number. When `after` kills and relaunches the game, the run goes on in the resumed one.
-    void PlayEpisode(int episode, const std::function<void(int, AfterChoice&)>& after) {
+    // Answers the number of choices made.
+    int PlayEpisode(int episode, const std::function<void(int, AfterChoice&)>& after) {
         std::optional<AfterChoice> pending;
         int k = 0;
         for (;;) {
@@ -273,10 +276,10 @@ protected:
                 continue;
             }
             if (stop == Stop::Home) {
-                return;
+                return k;
             }
             if (!Choose(SeededChoice(episode, k, ChoiceButtons().size()))) {
-                return;
+                return k;
             }
             ++k;
             afterChoiceHook(k - 1);
@@ -373,7 +376,7 @@ TEST_F(ResumeJourney, AGameKilledAfterEachChoiceResumesExactlyWhereTheStraightRu
         // The straight run.
         std::vector<AfterChoice> straight;
         LaunchInto(STRAIGHT, episode);
-        PlayEpisode(episode, [&straight](int, AfterChoice& seen) { straight.push_back(seen); });
+        const int choices = PlayEpisode(episode, [&straight](int, AfterChoice& seen) { straight.push_back(seen); });
         FinishEpisode(STRAIGHT);
         ASSERT_FALSE(straight.empty()) << "the episode offers choices";
 
@@ -390,13 +393,11 @@ TEST_F(ResumeJourney, AGameKilledAfterEachChoiceResumesExactlyWhereTheStraightRu
         };
         PlayEpisode(episode, [&straight, &resumes](int k, AfterChoice& seen) {
             ASSERT_LT(static_cast<std::size_t>(k), straight.size()) << "the resumed story took another path";
-            EXPECT_EQ(seen, straight[static_cast<std::size_t>(k)]) << "after choice " << k + 1 << ", resumed:\n"
-                                                                   << Describe(seen) << "\nstraight:\n"
-                                                                   << Describe(straight[static_cast<std::size_t>(k)]);
+            EXPECT_EQ(seen, straight[static_cast<std::size_t>(k)]) << "resumed after choice " << k + 1;
         });
         afterChoiceHook = [this](int) { Run("wait 1.5"); };
         FinishEpisode(KILLED);
-        EXPECT_EQ(resumes, static_cast<int>(straight.size()));
+        EXPECT_EQ(resumes, choices) << "killed after every choice";
 
         // Both phones end the episode with the same story variables and the same gems.
         const base::Json straightVars = DiskStoryVars(STRAIGHT);
