@@ -409,26 +409,15 @@ TEST_F(ResumeJourney, AGameKilledAfterEachChoiceResumesExactlyWhereTheStraightRu
     }
 }
 
-constexpr std::string_view OWN_SCRIPT = R"(=== S06_E009
-@ scene DAYWEAR terrace_day In
-The boat is late again.
-Me: Then we wait on the jetty.
-choose
-  - Sit on the steps.
-  - Walk along the shore.
-end
-The tide comes in.
-)";
-constexpr std::string_view OWN_SCRIPT_CHANGED = R"(=== S06_E009
-@ scene DAYWEAR terrace_day In
-The boat is early for once.
-Me: Then we wait on the jetty.
-choose
-  - Sit on the steps.
-  - Walk along the shore.
-end
-The tide comes in.
-)";
+// The journey's own episode, opening with that line.
+std::string OwnScript(std::string_view opening) {
+    return base::Format(
+        "=== S06_E009\n@ scene DAYWEAR terrace_day In\n{0}\nMe: Then we wait on the jetty.\n"
+        "choose\n  - Sit on the steps.\n  - Walk along the shore.\nend\nThe tide comes in.\n",
+        opening);
+}
+constexpr std::string_view OPENING = "The boat is late again.";
+constexpr std::string_view CHANGED_OPENING = "The boat is early for once.";
 
 TEST_F(ResumeJourney, AnAutosaveOfAChangedScriptOrADamagedOneIsPassedOverAndTheEpisodeStartsAfresh) {
     // A player who has started the book, killed right after the first choice of an episode.
@@ -438,10 +427,10 @@ TEST_F(ResumeJourney, AnAutosaveOfAChangedScriptOrADamagedOneIsPassedOverAndTheE
     startedBook[std::string(KILLED)] = true;
     Run("wait 2");
     Kill();
-    WriteEpisode(OWN_EPISODE, OWN_SCRIPT);
+    WriteEpisode(OWN_EPISODE, OwnScript(OPENING));
     // Each case starts from the script as it was, with no autosave.
     const auto killAfterFirstChoice = [this] {
-        WriteEpisode(OWN_EPISODE, OWN_SCRIPT);
+        WriteEpisode(OWN_EPISODE, OwnScript(OPENING));
         std::filesystem::remove(AutosaveFile(KILLED));
         LaunchInto(KILLED, OWN_EPISODE);
         ASSERT_EQ(PlayToChoice(), Stop::Choice);
@@ -457,14 +446,14 @@ TEST_F(ResumeJourney, AnAutosaveOfAChangedScriptOrADamagedOneIsPassedOverAndTheE
         std::string_view firstLine;
     };
     const Case cases[] = {
-        {"the script changed since", [this] { WriteEpisode(OWN_EPISODE, OWN_SCRIPT_CHANGED); }, "Invalid MD5 Hash.",
-         "The boat is early for once."},
+        {"the script changed since", [this] { WriteEpisode(OWN_EPISODE, OwnScript(CHANGED_OPENING)); },
+         "Invalid MD5 Hash.", CHANGED_OPENING},
         {"the file is damaged",
          [this] {
              std::ofstream(AutosaveFile(KILLED), std::ios::binary | std::ios::trunc)
                  << R"({"bookKey": "sunvara_6", "VM": [)";
          },
-         "EXCEPTION IN JSON FILE 'Autosave_sunvara_6.json'", "The boat is late again."},
+         "EXCEPTION IN JSON FILE 'Autosave_sunvara_6.json'", OPENING},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);

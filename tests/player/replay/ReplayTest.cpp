@@ -65,60 +65,30 @@ end
 Me: And one more line.
 )";
 
-// Six lines the same on every way, then one that depends on what an earlier episode left.
-constexpr std::string_view FORK_AT_SEVEN = R"(=== S06_E003
-@ scene DAYWEAR terrace_day In
-Line one.
-Line two.
-Line three.
-Line four.
-Line five.
-Line six.
-if $s06002_late
-  The taxi is late.
-else
-  The taxi is on time.
-end
-Line eight.
-choose
-  - Go in.
-  - Stay out.
-end
-After the door.
-)";
+// An episode that opens on the terrace and ends with a choice at the door.
+std::string AtTheDoor(std::string_view body) {
+    return "=== S06_E003\n@ scene DAYWEAR terrace_day In\n" + std::string(body) +
+           "choose\n  - Go in.\n  - Stay out.\nend\nAfter the door.\n";
+}
+constexpr std::string_view NUMBERS[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+std::string NumberedLine(std::size_t i) {
+    return "Line " + std::string(NUMBERS[i]) + ".";
+}
+// The numbered lines from the first to the last given, counted from 1.
+std::string NumberedLines(std::size_t first, std::size_t last) {
+    std::string lines;
+    for (std::size_t i = first - 1; i < last; ++i) {
+        lines += NumberedLine(i) + "\n";
+    }
+    return lines;
+}
+// A line that depends on what an earlier episode left.
+constexpr std::string_view TAXI = "if $s06002_late\n  The taxi is late.\nelse\n  The taxi is on time.\nend\n";
 
-// The very first line depends on an earlier episode.
-constexpr std::string_view FORK_AT_ONE = R"(=== S06_E003
-@ scene DAYWEAR terrace_day In
-if $s06002_late
-  The taxi is late.
-else
-  The taxi is on time.
-end
-choose
-  - Go in.
-  - Stay out.
-end
-After the door.
-)";
-
-constexpr std::string_view NINE_LINES = R"(=== S06_E003
-@ scene DAYWEAR terrace_day In
-Line one.
-Line two.
-Line three.
-Line four.
-Line five.
-Line six.
-Line seven.
-Line eight.
-Line nine.
-choose
-  - Go in.
-  - Stay out.
-end
-After the door.
-)";
+// Six lines the same on every way, then the taxi.
+const std::string FORK_AT_SEVEN = AtTheDoor(NumberedLines(1, 6) + std::string(TAXI) + "Line eight.\n");
+const std::string FORK_AT_ONE = AtTheDoor(TAXI);
+const std::string NINE_LINES = AtTheDoor(NumberedLines(1, 9));
 
 constexpr std::string_view VILLA = R"(=== S06_E003
 @ scene DAYWEAR terrace_day In
@@ -427,8 +397,8 @@ TEST_F(ReplayTest, ARecordedChoiceThatTheSetCannotTakeEndsTheReplayAndShowsTheOp
         lines->clear();
         // The recorded choice is the second option, "Stay out.".
         std::vector<RuntimeSaveItem> steps;
-        for (const char* line : {"one.", "two.", "three.", "four.", "five.", "six.", "seven.", "eight.", "nine."}) {
-            steps.push_back(Step("Line " + std::string(line)));
+        for (std::size_t i = 0; i < std::size(NUMBERS); ++i) {
+            steps.push_back(Step(NumberedLine(i)));
         }
         steps.push_back(Step("Stay out.", test.option));
         Store(Record(steps));
