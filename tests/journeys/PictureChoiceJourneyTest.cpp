@@ -17,6 +17,9 @@
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/pictures/ConfirmButton.h"
 #include "player/pictures/GraphicButtonsManager.h"
@@ -130,6 +133,25 @@ protected:
         ASSERT_NE(PictureScreen(), nullptr) << "the picture screen came up";
         Run("until " + std::string(title));
         Run("wait 1");
+        EXPECT_EQ(SpilledTexts(), std::vector<std::string>{}) << "every word on the screen fits its box";
+    }
+
+    // The words shown on the picture screen that run past the edges of their box, even at their smallest size.
+    std::vector<std::string> SpilledTexts() {
+        std::vector<std::string> spilled;
+        for (const engine::ui::Text* text : PictureScreen()->GetObject().GetComponentsInChildren<engine::ui::Text>()) {
+            const int count = text->DisplayedCharacterCount();
+            if (!text->IsActiveAndEnabled() || count == 0) {
+                continue;
+            }
+            const engine::Rect box = text->GetTransform().LocalRect();
+            const auto first = text->CharacterRect(0);
+            const auto last = text->CharacterRect(count - 1);
+            if (first && last && (first->x < box.x - 1 || last->XMax() > box.XMax() + 1)) {
+                spilled.push_back(text->GetText());
+            }
+        }
+        return spilled;
     }
 
     // The tap areas the pictures lay over their cards, as the driver reaches them, in reading order.

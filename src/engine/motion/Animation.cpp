@@ -31,7 +31,8 @@ void Animation::LoadClips() {
         }
         loaded.push_back(path);
         if (auto found = AnimationClip::Load(path)) {
-            AddClip(NameOfPath(path), std::move(found));
+            std::string name = found->name.empty() ? NameOfPath(path) : found->name;
+            AddClip(std::move(name), std::move(found));
         }
     }
 }

@@ -1,7 +1,7 @@
 // The clip player: a component that plays named keyframe clips on its object and the objects below it, one at a
-// time. Clips come from the `clips` field (logical paths of ".clip.xml" assets, each named by the last part of
-// its path) or from AddClip. Each clip has a state with its own time and speed; a negative speed plays it
-// backwards, so a popup hides by playing its showing clip from its end:
+// time. Clips come from the `clips` field (logical paths of ".clip.xml" assets, each named by its file's `name`
+// or else the last part of its path) or from AddClip. Each clip has a state with its own time and speed; a negative
+// speed plays it backwards, so a popup hides by playing its showing clip from its end:
 //
 //     AnimationState& state = *animation.GetState("PopupShow");
 //     state.speed = -1;

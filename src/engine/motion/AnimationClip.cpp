@@ -43,6 +43,7 @@ public:
             return nullptr;
         }
         auto clip = std::make_shared<AnimationClip>();
+        clip->name = root.attribute("name").as_string();
         clip->frameRate = root.attribute("frameRate").as_float(60);
         if (const char* wrap = root.attribute("wrap").as_string(nullptr)) {
             const auto found = base::EnumFromName<WrapMode>(wrap);

@@ -91,6 +91,9 @@ public:
     // A clip by logical path from the current assets; null, with the error logged, when missing or broken.
     static std::shared_ptr<const AnimationClip> Load(std::string_view logical);
 
+    // The name the clip plays under, when its file gives one (`<clip name="Hint in">`, a name a path cannot have);
+    // else the last part of its path.
+    std::string name;
     float length = 0;
     float frameRate = 60;
     WrapMode wrap = WrapMode::Once;

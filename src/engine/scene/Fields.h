@@ -122,11 +122,25 @@ private:
                           typename T::Target;
                       }) {
             field = original;
-            if (auto found = remap->find(static_cast<const Trackable*>(original.Get())); found != remap->end()) {
-                field = T(dynamic_cast<typename T::Target*>(found->second));
+            RemapReference(field);
+        } else if constexpr (requires {
+                                 field.front().Get();
+                                 typename T::value_type::Target;
+                             }) {
+            // A list of references: each one into the original becomes one into the copy.
+            field = original;
+            for (auto& reference : field) {
+                RemapReference(reference);
             }
         } else {
             field = original;
+        }
+    }
+
+    template <class R>
+    void RemapReference(R& reference) const {
+        if (auto found = remap->find(static_cast<const Trackable*>(reference.Get())); found != remap->end()) {
+            reference = R(dynamic_cast<typename R::Target*>(found->second));
         }
     }
 

@@ -42,6 +42,7 @@ public:
     explicit LinearLayout(int along) : along(along) {}
 
     void SetSpacing(float value);
+    float Spacing() const { return spacing; }
     void SetControl(bool width, bool height);
     void SetExpand(bool width, bool height);
 

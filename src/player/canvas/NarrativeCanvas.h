@@ -369,7 +369,8 @@ private:
         std::string tier;
         bool buysTriedOutfit = false;
     };
-    OptionMarks ReadOptionMarks(std::string_view text, int optionID);
+    // Villa pins cost their price every time: they skip the check for an earlier purchase.
+    OptionMarks ReadOptionMarks(std::string_view text, int optionID, bool purchaseCheck = true);
     // Under which key the profile remembers that this option was bought.
     std::string PurchaseKey(int optionID) const;
     // Choice button i, or nothing when there is no such button.
@@ -382,6 +383,11 @@ private:
     // Villa map.
     engine::Routine CR_DoRunVillaOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                          std::function<void(int)> onOptionSelected);
+    // A tapped choice, free or paid; onChosen runs once it is, and not while it waits for gems that never come.
+    void ChooseOption(int index, std::string purchaseKey, Completion onChosen);
+    // Villa copy i, or nothing when there is no such copy.
+    NarrativeOption* VillaCopy(int index) const;
+    void ShowVillaAsButtons(const dialogue::OptionSet& optionSet);
 
     // Picture choices.
     engine::Routine CR_GraphicButtons(dialogue::OptionSet optionSet, std::vector<std::string> texts,

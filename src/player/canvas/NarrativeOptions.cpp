@@ -29,7 +29,6 @@ namespace {
 
 constexpr std::string_view TRY_OUTFIT_MARK = "*TRYOUTFIT*";
 constexpr std::string_view PREMIUM_MARK = "*";
-constexpr std::string_view IMPORTANT_MARK = "&";
 constexpr std::string_view TAP_SOUND = "Ui_Tap_Narrative";
 constexpr std::string_view OUTFIT_TAG_PREFIX = "NARRATIVE_";
 constexpr std::string_view IDLE_EXPRESSION = "idle";
@@ -54,26 +53,11 @@ constexpr FirstTimeChoice FIRST_TIME_CHOICES[] = {
     {14, FTUE_Steps::STEP_015_CHOOSE_ANSWER},
 };
 
-// A villa option's text without its important mark, which comes first or right after the premium mark.
-std::string DropImportantMark(std::string text) {
-    const std::size_t at = text.starts_with(PREMIUM_MARK) ? PREMIUM_MARK.size() : 0;
-    if (std::string_view(text).substr(at).starts_with(IMPORTANT_MARK)) {
-        text.erase(at, IMPORTANT_MARK.size());
-    }
-    return text;
-}
-
 }  // namespace
 
 void NarrativeCanvas::RunOptions(const dialogue::OptionSet& optionSet,
                                  dialogue::ILineLocalisationProvider& localisationProvider,
                                  std::function<void(int)> onOptionSelected) {
-    // The villa map is not part of the game yet: its option set shows as buttons, without the marks only pins
-    // show, and the villa mode ends with it as it would once a pin is chosen.
-    const bool villa = std::exchange(openVilla, false);
-    if (villa) {
-        base::Log::Warning("The villa map is not available: its options show as choice buttons");
-    }
     std::vector<std::string> texts;
     texts.reserve(optionSet.Options.size());
     for (const dialogue::OptionSet::Option& option : optionSet.Options) {
@@ -81,9 +65,11 @@ void NarrativeCanvas::RunOptions(const dialogue::OptionSet& optionSet,
         if (!text) {
             base::Log::Warning("The option " + option.Line.ID + " has no text in any string table");
         }
-        texts.push_back(villa ? DropImportantMark(text.value_or("")) : text.value_or(""));
+        texts.push_back(text.value_or(""));
     }
-    if (!villa && graphicButtons) {
+    if (openVilla) {
+        StartRoutine(CR_DoRunVillaOptions(optionSet, std::move(texts), std::move(onOptionSelected)));
+    } else if (graphicButtons) {
         StartRoutine(CR_GraphicButtons(optionSet, std::move(texts), std::move(onOptionSelected)));
     } else {
         StartRoutine(CR_DoRunOptions(optionSet, std::move(texts), std::move(onOptionSelected)));
@@ -151,7 +137,7 @@ engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, 
     }
 }
 
-NarrativeCanvas::OptionMarks NarrativeCanvas::ReadOptionMarks(std::string_view text, int optionID) {
+NarrativeCanvas::OptionMarks NarrativeCanvas::ReadOptionMarks(std::string_view text, int optionID, bool purchaseCheck) {
     OptionMarks marks;
     if (text.starts_with(TRY_OUTFIT_MARK)) {
         // The price of the outfit being tried on belongs to the wardrobe's story commands, which are not part
@@ -166,8 +152,9 @@ NarrativeCanvas::OptionMarks NarrativeCanvas::ReadOptionMarks(std::string_view t
     }
     marks.text = std::string(text.size() > 1 ? text.substr(PREMIUM_MARK.size()) : text);
     Game* game = App::GetGame();
-    const bool bought = game != nullptr && game->HasPurchasedOption(sharedParams.bookKey, sharedParams.volumeID,
-                                                                    sharedParams.volumeEID, PurchaseKey(optionID));
+    const bool bought = purchaseCheck && game != nullptr &&
+                        game->HasPurchasedOption(sharedParams.bookKey, sharedParams.volumeID, sharedParams.volumeEID,
+                                                 PurchaseKey(optionID));
     const bool tiered = currentOptionPrices && !currentOptionPrices->empty();
     if (!bought) {
         const std::vector<std::string> head =
@@ -205,6 +192,10 @@ void NarrativeCanvas::DeactivateOptionButtons() {
 }
 
 void NarrativeCanvas::OnSelectionClick(int index, std::string purchaseKey) {
+    ChooseOption(index, std::move(purchaseKey), nullptr);
+}
+
+void NarrativeCanvas::ChooseOption(int index, std::string purchaseKey, Completion onChosen) {
     SendChoiceFirstTimeStep();
     AudioManager::Play(TAP_SOUND);
     NarrativeOption* option = ChoiceButton(index);
@@ -216,6 +207,9 @@ void NarrativeCanvas::OnSelectionClick(int index, std::string purchaseKey) {
     if (price <= 0) {
         AnalyticsChoiceSelection(index, 0);
         StartRoutine(CR_ClickSelectionOK(index));
+        if (onChosen) {
+            onChosen();
+        }
         return;
     }
     const std::string tag = option->IsPurchasingTryOutfit() && !tryOutFitDress.empty()
@@ -233,9 +227,12 @@ void NarrativeCanvas::OnSelectionClick(int index, std::string purchaseKey) {
     engine::Ref<NarrativeCanvas> self(this);
     game->TryConsumeGems(
         price, tag,
-        [self, index, price, purchaseKey = std::move(purchaseKey)] {
+        [self, index, price, purchaseKey = std::move(purchaseKey), onChosen = std::move(onChosen)] {
             if (self) {
                 self->OnOptionPaid(index, price, purchaseKey);
+                if (onChosen) {
+                    onChosen();
+                }
             }
         },
         // Not enough gems even after the store: the options stay up and the player may choose again.
@@ -345,6 +342,9 @@ void NarrativeCanvas::AnalyticsChoiceSelection(int index, int price) {
 }
 
 NarrativeOption* NarrativeCanvas::GetOption(int index) {
+    if (openVilla) {
+        return VillaCopy(index);
+    }
     if (graphicButtons) {
         return PictureCopy(index);
     }

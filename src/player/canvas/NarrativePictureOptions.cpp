@@ -75,13 +75,14 @@ engine::Routine NarrativeCanvas::CR_GraphicButtons(dialogue::OptionSet optionSet
     for (std::size_t i = 0; i < count; ++i) {
         const dialogue::OptionSet::Option& option = optionSet.Options[i];
         OptionMarks marks = ReadOptionMarks(texts[i], option.ID);
-        graphicButtonsPremiumList.push_back(TakeImportantMark(marks.text));
-        // Past the buttons there is nothing to copy: the option is left out, as on choice buttons.
+        // Past the buttons there is nothing to copy: the option is left out, as on choice buttons, and the
+        // important flags stay paired with the copies.
         NarrativeOption* button = ChoiceButton(static_cast<int>(i));
         if (button == nullptr) {
             base::Log::Error("Overflow in Option Numbers {0}", i);
             continue;
         }
+        graphicButtonsPremiumList.push_back(TakeImportantMark(marks.text));
         button->Setup(marks.price, marks.tier, marks.buysTriedOutfit);
         auto& copy = engine::Instantiate(*button, column);
         graphicButtonsOptionsList.emplace_back(&copy);

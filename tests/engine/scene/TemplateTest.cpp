@@ -252,8 +252,9 @@ TEST_F(TemplateTest, EnumFieldsReadOnlyTheNamesOfTheirTables) {
 
 TEST_F(TemplateTest, ClonesCopyFieldsAndRemapReferencesInsideTheCopy) {
     auto parsed = Parse(R"(<object name="Card">
-  <TestProbe title="Card" target="#Face"/>
+  <TestProbe title="Card" target="#Face" marks="#Face #Back"/>
   <object name="Face"/>
+  <object name="Back"/>
 </object>)");
     Object& outside = Object::Create("Outside");
     Object& card = parsed->Instantiate();
@@ -267,6 +268,9 @@ TEST_F(TemplateTest, ClonesCopyFieldsAndRemapReferencesInsideTheCopy) {
     EXPECT_EQ(cloned.count, 42);
     EXPECT_EQ(cloned.target.Get(), copy.Find("Face"));
     EXPECT_EQ(cloned.partner.Get(), original.partner.Get());
+    ASSERT_EQ(cloned.marks.size(), 2u);
+    EXPECT_EQ(cloned.marks[0].Get(), copy.Find("Face")) << "each reference of a list is remapped";
+    EXPECT_EQ(cloned.marks[1].Get(), copy.Find("Back"));
 }
 
 TEST_F(TemplateTest, NamedOperationsCanBeInvoked) {

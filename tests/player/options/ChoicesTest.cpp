@@ -376,21 +376,6 @@ TEST_F(ChoicesTest, WithoutAnIdentifierOnlyTheAnalyticsEventIsSent) {
     EXPECT_TRUE(attribution->events.empty());
 }
 
-TEST_F(ChoicesTest, AVillaOptionSetShowsAsButtonsMeanwhile) {
-    canvas->openVilla = true;
-    Play("=== Start\nchoose\n  - &Pool\n  - *&Beach\n      @ reached beach\n  - Sand & sea\nend\n");
-    Seconds(0.5);
-    EXPECT_EQ(ShownCount(), 3);
-    // The important mark means something only on the map.
-    EXPECT_EQ(Button(0).Text->GetText(), "Pool");
-    EXPECT_EQ(Button(1).Text->GetText(), "Beach");
-    EXPECT_EQ(Button(2).Text->GetText(), "Sand & sea");
-    Choose(1);
-    EXPECT_EQ(reached, (std::vector<std::string>{"beach"}));
-    EXPECT_FALSE(canvas->openVilla) << "the villa mode lasts one option set";
-    EXPECT_EQ(Events("selectChoice").size(), 1u);
-}
-
 TEST_F(ChoicesTest, PremiumOptionsTakeTheirPriceAndTierFromTheQueue) {
     canvas->currentOptionGroup = "date";
     canvas->currentOptionPrices = std::deque<std::string>{"A", "E"};

@@ -402,6 +402,8 @@ TEST_F(PictureChoiceTest, OptionsAndPicturesThatDoNotMatchAreSkipped) {
         OpenStory(script + "end\n");
         EXPECT_TRUE(Logged("GraphicButtons: Options and buttons don't match. Check button and options count."));
         EXPECT_EQ(Logged("Overflow in Option Numbers 8"), c.options > 8);
+        EXPECT_EQ(canvas->graphicButtonsPremiumList.size(), canvas->graphicButtonsOptionsList.size())
+            << "an option left out has no flag either";
         const int hosted = std::min(c.options, SLOTS);
         for (int i = 0; i < SLOTS; ++i) {
             EXPECT_EQ(Slot(i).Option() != nullptr, i < hosted) << i;

@@ -1,0 +1,306 @@
+// The third episode of the default book, played by the story player after the first two: what they left is put in
+// the story-variables store as they store it, the third episode is compiled from its script and played from its
+// start, and every choice is made through the option the story player offers for it (a villa pin, a picture or a
+// choice button, whichever the stage shows). The lines it showed tell which branches it took; the stored
+// variables, the couple and the gems tell what it leaves for the next episode.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "avatars/cast/Marovans.h"
+#include "core/app/App.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "core/profile/InitialValues.h"
+#include "core/scenes/ScreenLoader.h"
+#include "dialogue/runner/DialogueRunner.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
+#include "player/canvas/NarrativeCanvas.h"
+#include "player/pictures/ConfirmButton.h"
+#include "player/pictures/GraphicButtonsManager.h"
+#include "sdk/Services.h"
+#include "story/popups/PopupObjectName.h"
+#include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeOption.h"
+#include "story/vars/NarrativeVars.h"
+#include "story/vars/NarrativeVarsRAM.h"
+#include "tests/core/CoreFixture.h"
+#include "tests/player/StoryEpisode.h"
+#include "tests/services/fronts/FakeServices.h"
+
+namespace core::testing {
+namespace {
+
+constexpr std::string_view BOOK = "sunvara_6";
+constexpr int SEASON = 6;
+const std::filesystem::path BOOK_SOURCE =
+    std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/packages/game/sunvara_6/builtin/Books/BooksData/sunvara_6";
+
+std::string ReadSource(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What the first two episodes leave, as their choices and their couple commands store it.
+struct EarlierEpisodes {
+    bool male;
+    std::string partner;  // the kitchen partner of episode 1
+    bool tower;
+    std::string door, dessert, chair;
+
+    void Store(NarrativeVars& store) const {
+        const auto first = [&store](const std::string& name, base::Json value) {
+            store.SetEpisodeVar(SEASON, 1, "$s06001_" + name, std::move(value));
+        };
+        const auto second = [&store](const std::string& name, base::Json value) {
+            store.SetEpisodeVar(SEASON, 2, "$s06002_" + name, std::move(value));
+        };
+        first("male", male);
+        first("partner", partner);
+        first("tower", tower);
+        first("dario_couple_trait", "ines");
+        first("ines_couple_trait", "dario");
+        first(partner + "_couple_trait", "player");
+        first(partner + "_affinity_trait", 1);
+        second("door", door);
+        second("favourite", partner);
+        second("dessert", dessert);
+        second("chair", chair);
+    }
+};
+
+class EpisodeThreeTest : public CoreTest {
+protected:
+    EpisodeThreeTest() {
+        assets.Mount(std::make_shared<engine::FolderSource>(
+            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
+        std::vector<std::string> errors;
+        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
+        InitialValues::LoadJson("{}");
+        if (PopupManager::Instance() == nullptr) {
+            PopupManager::Initialize();
+        }
+
+        App::SetBook(std::string(BOOK));
+        engine::Object& root = engine::Object::Create("CoreInstance");
+        game = &root.AddComponent<Game>();
+        game->PlayerNameSet(std::string(BOOK), "Robin");
+        store = &root.AddComponent<NarrativeVars>();
+        root.AddComponent<Marovans>();
+        AddStoryEpisode(root, content, SEASON, 3, ReadSource(BOOK_SOURCE / "Narrative/Narrative_S06_E003.story"));
+        AddContent("Books/BooksData/sunvara_6/sunvara_6.json", ReadSource(BOOK_SOURCE / "sunvara_6.json"));
+        NarrativeCanvas::sharedParams = {};
+        NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, 3);
+    }
+    ~EpisodeThreeTest() override { ScreenLoader::CloseNow(); }
+
+    // The story scene with the player's slot and the choice buttons; the lines continue by themselves.
+    void OpenStory() {
+        engine::Object& stage = engine::Object::Create("NarrativeCanvas");
+        engine::Object& runnerObject = engine::Object::Create("Runner", &stage);
+        vars = &runnerObject.AddComponent<NarrativeVarsRAM>();
+        auto& runner = runnerObject.AddComponent<dialogue::DialogueRunner>();
+        runner.startAutomatically = false;
+        runner.variableStorage = vars;
+        canvas = &stage.AddComponent<NarrativeCanvas>();
+        canvas->varsRAM = vars;
+        canvas->debugAutoClick = true;
+        canvas->optionsRoot = &engine::Object::Create("Options", &stage);
+        engine::Object& slot = engine::Object::Create("Player", &stage);
+        auto& player = slot.AddComponent<NarrativeDialogGroup>();
+        player.textRoot = &engine::Object::Create("Text", &slot);
+        player.talkBubble = &engine::Object::Create("Talk", player.textRoot.Get());
+        player.thinkBubble = &engine::Object::Create("Think", player.textRoot.Get());
+        player.continueItem = &engine::Object::Create("Continue", &slot);
+        canvas->groupPlayer = &player;
+        canvas->currentGroup = &player;
+        canvas->clickScreen = &engine::Object::Create("ClickScreen", &stage);
+        runner.dialogueUI = canvas;
+        Frames(1);
+    }
+
+    // One frame of the story, answering its popups as a player would: the raft gets its name, a new couple's
+    // popup is tapped away.
+    void Step() {
+        if (auto* naming = dynamic_cast<PopupObjectName*>(PopupManager::Instance()->FrontPopup())) {
+            if (naming->GetState() == Popup::State::Idle) {
+                naming->onAccept(RAFT, *naming);
+            }
+        }
+        if (PopupManager::FrontPopupName() == "PopupCouple") {
+            couplePopups += PopupManager::Instance()->FrontPopup() != lastCouple ? 1 : 0;
+            lastCouple = PopupManager::Instance()->FrontPopup();
+            PopupManager::CloseFront();
+        }
+        Frames(1);
+    }
+    bool Choosing() const { return canvas->waitingForOptionSelection; }
+    void Choose(int option) {
+        for (int frame = 0; frame < 60 * 60 && !Choosing(); ++frame) {
+            Step();
+        }
+        for (int frame = 0; frame < 90; ++frame) {
+            Step();  // the buttons or the map come in
+        }
+        ASSERT_TRUE(Choosing()) << Shown();
+        NarrativeOption* chosen = canvas->GetOption(option);
+        ASSERT_NE(chosen, nullptr) << option;
+        chosen->Button()->Click();
+        Step();
+        // A picture is only selected by its tap; its confirm or checkout button completes the choice.
+        if (GraphicButtonsManager* screen = canvas->graphicButtonsManager.Get(); screen != nullptr) {
+            for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
+                if (confirm && confirm->IsEnabled()) {
+                    confirm->_button->Click();
+                    break;
+                }
+            }
+        }
+        for (int frame = 0; frame < 90; ++frame) {
+            Step();
+        }
+    }
+
+    std::string Shown() const {
+        std::string shown;
+        if (canvas->runtimeProgress.runtimeSave) {
+            for (const auto& step : canvas->runtimeProgress.runtimeSave->VM) {
+                shown += canvas->GetTextByGenre(canvas->ReplaceVars(step.tag, false)) + "\n";
+            }
+        }
+        return shown;
+    }
+    std::string Stored(std::string_view name) const {
+        const base::Json* value = store->GetSeasonVar(SEASON)->GetEpisode(3).var.Find(name);
+        return value != nullptr ? value->Dump() : "none";
+    }
+
+    static constexpr const char* RAFT = "Lantern Queen";
+    const ContentWriter content = [this](std::string_view path, std::string_view bytes) { AddContent(path, bytes); };
+    Game* game = nullptr;
+    NarrativeVars* store = nullptr;
+    NarrativeVarsRAM* vars = nullptr;
+    NarrativeCanvas* canvas = nullptr;
+    int couplePopups = 0;
+    const Popup* lastCouple = nullptr;
+};
+
+TEST_F(EpisodeThreeTest, TheThirdEpisodeFollowsTheEarlierChoicesAndLeavesItsOwn) {
+    struct Case {
+        const char* name;
+        EarlierEpisodes earlier;
+        std::vector<int>
+            choices;  // the day's pin (and its own choice), the outfit, the house's pin, the swim, the date
+        std::vector<std::string> shown;     // lines that only this way through shows
+        std::vector<std::string> notShown;  // lines of the other branches
+        std::map<std::string, std::string> stored;
+        int paid;  // gems
+    };
+    const std::vector<Case> cases = {
+        // The pool, a free outfit, the kitchen and a swim with the kitchen partner of the first episode.
+        {"pool and Mireille",
+         {false, "mireille", true, "reply", "tart", "sit"},
+         {0, 1, 0, 0, 0, 0},
+         {"I'm in O's chair", "From the tower I saw a light", "Ask Soraya what she'd wish for", "You match the sky",
+          "My real one", "I built a raft out of the old diving board", "The Lantern Queen. Good name.",
+          "O ordered my fish", "I texted O a single letter once", "Mireille and me, again",
+          "Tomorrow there is nothing on my list", "The cliff walk, at sunrise", "Take a jumper for the cliffs",
+          "O ordered the fish, wrote the list"},
+         {"The water heater woke me", "Float beside Lucan", "Rowing Boat", "Linen!"},
+         {{"$s06003_day", R"("pool")"},
+          {"$s06003_outfit", R"("sunset")"},
+          {"$s06003_raft", R"("Lantern Queen")"},
+          {"$s06003_casa", R"("kitchen")"},
+          {"$s06003_clue", R"("list")"},
+          {"$s06003_swim", R"("mireille")"},
+          {"$s06003_date", R"("cliff")"},
+          {"$s06003_mireille_couple_trait", R"("player")"},
+          {"$s06003_soraya_affinity_trait", "1"}},
+         0},
+        // The beach house by day (the priced pin) and the sequin gown (the priced picture), the roof and Tobin.
+        {"the beach and the gown",
+         {true, "lucan", false, "locked", "melon", "empty"},
+         {3, 2, 2, 3, 1},
+         {"The glass of water I poured for O is empty", "The water heater woke me", "A key on a hook",
+          "I'm going to be a lighthouse", "You're sparkling", "Keep your melons", "The key on the kitchen hook",
+          "I came here a stranger. Now I'm out at sea with Tobin", "Tomorrow I won't fix anything",
+          "The night market in the village", "Skip the fish", "the little light rows back"},
+         {"I texted O a single letter once", "Mireille and me, again"},
+         {{"$s06003_day", R"("beach")"},
+          {"$s06003_outfit", R"("sequin")"},
+          {"$s06003_casa", R"("rooftop")"},
+          {"$s06003_clue", R"("boat")"},
+          {"$s06003_swim", R"("tobin")"},
+          {"$s06003_date", R"("market")"},
+          {"$s06003_tobin_couple_trait", R"("player")"},
+          {"$s06003_dario_affinity_trait", "1"},
+          {"$s06003_ines_affinity_trait", "1"}},
+         10 + 20},
+        // The terrace and the garden on two ways through, the linen suit, the lounge, Soraya and Lucan.
+        {"terrace and Soraya",
+         {false, "soraya", true, "peek", "village", "card"},
+         {1, 1, 1, 2, 1},
+         {"same handwriting as the card in my pocket", "a sad cabbage", "Linen!", "Ten summers ago",
+          "Soraya and me, again", "I'll put the book down tomorrow", "Maybe this is next summer"},
+         {"Good hands. Still good."},
+         {{"$s06003_day", R"("terrace")"},
+          {"$s06003_casa", R"("lounge")"},
+          {"$s06003_clue", R"("guestbook")"},
+          {"$s06003_swim", R"("soraya")"},
+          {"$s06003_mireille_affinity_trait", "1"}},
+         0},
+        {"garden and Lucan",
+         {true, "tobin", false, "locked", "melon", "sit"},
+         {2, 0, 0, 1, 0},
+         {"It finally retired", "The raft floats. We tested it with Lucan.", "Now I'm out at sea with Lucan",
+          "no training, no rafts"},
+         {"I built a raft out of the old diving board"},
+         {{"$s06003_day", R"("garden")"},
+          {"$s06003_swim", R"("lucan")"},
+          {"$s06003_lucan_couple_trait", R"("player")"}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->Reset();
+        game->SetGems(100);
+        couplePopups = 0;
+        c.earlier.Store(*store);
+        OpenStory();
+        for (int option : c.choices) {
+            Choose(option);
+        }
+        for (int frame = 0; frame < 60 * 60 && ScreenLoader::IsOpen() == nullptr; ++frame) {
+            Step();
+        }
+        const std::string shown = Shown();
+        for (const std::string& line : c.shown) {
+            EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+        }
+        for (const std::string& line : c.notShown) {
+            EXPECT_EQ(shown.find(line), std::string::npos) << line;
+        }
+        EXPECT_NE(shown.find("where nobody lit one"), std::string::npos) << "played to the end";
+        for (const auto& [name, value] : c.stored) {
+            EXPECT_EQ(Stored(name), value) << name;
+        }
+        EXPECT_EQ(couplePopups, 1) << "the swim makes a couple, and its popup shows";
+        EXPECT_EQ(100 - game->Gems(), c.paid);
+        engine::Destroy(canvas->GetObject());
+        ScreenLoader::CloseNow();
+        Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace core::testing
