@@ -5,6 +5,7 @@
 // variables and cast records, the same prices on the next choice and the same gem balance. An autosave that no
 // longer fits its script, or that is damaged, is passed over and the episode starts from its beginning.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,20 +26,26 @@
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/ScriptAssets.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/pictures/ConfirmButton.h"
+#include "player/pictures/GraphicButtonsManager.h"
 #include "story/cast/NarrativeVarMarovan.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVarsRAM.h"
+#include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
@@ -53,6 +60,9 @@ constexpr unsigned SEED = 20261229;
 constexpr std::string_view AUTOSAVE = "Autosave_sunvara_6.json";
 // An episode number the book's package carries no script for, so that the journey's own script is the one played.
 constexpr int OWN_EPISODE = 9;
+// What the player types when the story asks to name something, and the map's first explanation's button.
+constexpr std::string_view OBJECT_NAME = "Lantern Queen";
+constexpr std::string_view HINT_BUTTON = "Got it";
 // The simulated full-screen ad's button that plays it to the end.
 constexpr std::string_view END_AD_BUTTON = "Watch";
 
@@ -124,16 +134,30 @@ bool LineResting() {
     return canvas->currentGroup->continueItem->ActiveInHierarchy();
 }
 
-// The choice buttons shown and answering taps.
-std::vector<core::NarrativeOption*> ChoiceButtons() {
+// How the stage shows the option set that waits now: on the villa map, as pictures, or as choice buttons.
+enum class Shown { Map, Pictures, Buttons };
+Shown ShownNow() {
+    if (core::OpenVillaManager::Find() != nullptr) {
+        return Shown::Map;
+    }
+    const core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
+    return screen != nullptr && !screen->IsClosed() ? Shown::Pictures : Shown::Buttons;
+}
+
+// The options of the set that waits, as the stage shows them: pins, pictures or buttons.
+std::vector<core::NarrativeOption*> ShownOptions() {
     std::vector<core::NarrativeOption*> shown;
     core::NarrativeCanvas* canvas = Canvas();
     if (canvas == nullptr || !canvas->waitingForOptionSelection) {
         return shown;
     }
-    for (const auto& button : canvas->optionsButtons) {
-        if (button && button->GetObject().ActiveInHierarchy()) {
-            shown.push_back(button.Get());
+    const Shown way = ShownNow();
+    const auto& options = way == Shown::Map        ? canvas->villaOptionsButtonsList
+                          : way == Shown::Pictures ? canvas->graphicButtonsOptionsList
+                                                   : canvas->optionsButtons;
+    for (const auto& option : options) {
+        if (option && (way != Shown::Buttons || option->GetObject().ActiveInHierarchy())) {
+            shown.push_back(option.Get());
         }
     }
     return shown;
@@ -180,13 +204,16 @@ protected:
             if (AskedForHome()) {
                 return Stop::Home;
             }
+            if (AnswerPopup()) {
+                continue;
+            }
             // The end of an episode may show an ad first; the player watches it.
             if (Shows(END_AD_BUTTON)) {
                 Run("tap " + std::string(END_AD_BUTTON));
             }
             // Taps reach the story once the overlay that brought it in has gone.
             if (Canvas() != nullptr && !Canvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr) {
-                if (!ChoiceButtons().empty() && ButtonsStill()) {
+                if (!ShownOptions().empty() && ButtonsStill()) {
                     return Stop::Choice;
                 }
                 if (LineResting()) {
@@ -210,7 +237,7 @@ protected:
     bool ButtonsStill() {
         const base::Json before = Run("screen")["buttons"];
         Run("wait 0.3");
-        return Run("screen")["buttons"].Dump() == before.Dump() && !ChoiceButtons().empty();
+        return Run("screen")["buttons"].Dump() == before.Dump() && !ShownOptions().empty();
     }
     static bool AskedForHome() {
         const core::ScreenLoader* loader = core::ScreenLoader::IsOpen();
@@ -233,28 +260,84 @@ protected:
         std::mt19937 random(SEED + static_cast<unsigned>(episode * 1000 + k));
         return static_cast<int>(random() % options);
     }
-    // Taps the option through the real hit test; a priced option the gems do not cover falls back to the first
-    // free one, as a player without the store would.
+    // Taps the option where the stage shows it, through the real hit test: a pin off the screen is brought in by
+    // dragging the map, a picture is confirmed. A priced option the gems do not cover gives way to the first free
+    // one, as a player without the store would choose.
     bool Choose(int option) {
-        const std::vector<core::NarrativeOption*> buttons = ChoiceButtons();
-        core::NarrativeOption* chosen = buttons.at(static_cast<std::size_t>(option));
+        const std::vector<core::NarrativeOption*> options = ShownOptions();
+        core::NarrativeOption* chosen = options.at(static_cast<std::size_t>(option));
         if (chosen->Price > core::App::GetGame()->Gems()) {
-            chosen = *std::ranges::find_if(buttons, [](const core::NarrativeOption* b) { return b->Price <= 0; });
+            const auto free =
+                std::ranges::find_if(options, [](const core::NarrativeOption* o) { return o->Price <= 0; });
+            chosen = free != options.end() ? *free : chosen;
         }
-        const std::string name = chosen->GetObject().Name();
-        const base::Json screen = Run("screen");
-        for (const base::Json& button : screen["buttons"].Items()) {
-            if (button.GetString("name") == name) {
-                Run("tap " + std::to_string(button["x"].AsInt64()) + " " + std::to_string(button["y"].AsInt64()));
-                return true;
+        const Shown way = ShownNow();
+        if (way == Shown::Map && Shows(HINT_BUTTON)) {
+            // The first visit to the map explains it first.
+            Run("tap " + std::string(HINT_BUTTON));
+            Run("wait 2.5");
+        }
+        engine::Vec2 pixel = PixelOf(chosen->GetObject());
+        const float width = static_cast<float>(windowSize.width);
+        for (int drag = 0; drag < 6 && (pixel.x < width * 0.1f || pixel.x > width * 0.9f); ++drag) {
+            const float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
+            const long y = std::lround(static_cast<float>(windowSize.height) * 0.5f);
+            Run(base::Format("drag {0} {1} {2} {1}", std::lround(width / 2), y, std::lround(width / 2 + step)));
+            Run("wait 0.5");
+            pixel = PixelOf(chosen->GetObject());
+        }
+        const base::Json tapped = Run(base::Format("tap {0} {1}", std::lround(pixel.x), std::lround(pixel.y)));
+        if (!tapped.GetBool("ok")) {
+            ADD_FAILURE() << "the option " << chosen->GetObject().Name() << " took no tap: " << tapped.Dump();
+            return false;
+        }
+        if (way == Shown::Pictures) {
+            Run("wait 0.5");
+            core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
+            for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
+                if (confirm && confirm->IsEnabled()) {
+                    const engine::Vec2 at = PixelOf(confirm->GetObject());
+                    Run(base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y)));
+                    break;
+                }
             }
         }
-        ADD_FAILURE() << "no button " << name << " in " << screen["buttons"].Dump();
+        return true;
+    }
+    // The centre of an object in the frame's pixels from its top-left corner (the world's y points up).
+    engine::Vec2 PixelOf(const engine::Object& object) const {
+        const engine::Rect bounds = object.GetTransform().WorldBounds();
+        return {bounds.Center().x, static_cast<float>(windowSize.height) - bounds.Center().y};
+    }
+    // Answers the story's popups as a player does: names the object asked for, taps a new couple's popup away.
+    bool AnswerPopup() {
+        const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
+        if (popup == "PopupObjectName") {
+            Run("wait 1");
+            Run("tap Field");
+            Run("type " + std::string(OBJECT_NAME));
+            Run("tap Done");
+            Run("wait 1");
+            return true;
+        }
+        if (popup == "PopupCouple") {
+            Run("wait 2");
+            const base::Json screen = Run("screen");
+            for (const base::Json& button : screen["buttons"].Items()) {
+                const std::string name = button.GetString("name");
+                if (base::Contains(name, "Background") || base::Contains(name, "Close")) {
+                    Run(base::Format("tap {0} {1}", button["x"].AsInt64(), button["y"].AsInt64()));
+                    return true;
+                }
+            }
+            Run(base::Format("tap 24 {0}", windowSize.height - 24));
+            return true;
+        }
         return false;
     }
     static std::vector<std::string> Prices() {
         std::vector<std::string> prices;
-        for (const core::NarrativeOption* button : ChoiceButtons()) {
+        for (const core::NarrativeOption* button : ShownOptions()) {
             prices.push_back(std::to_string(button->Price) + button->PremiumType);
         }
         return prices;
@@ -278,7 +361,7 @@ protected:
             if (stop == Stop::Home) {
                 return k;
             }
-            if (!Choose(SeededChoice(episode, k, ChoiceButtons().size()))) {
+            if (!Choose(SeededChoice(episode, k, ShownOptions().size()))) {
                 return k;
             }
             ++k;
