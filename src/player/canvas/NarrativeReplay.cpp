@@ -64,6 +64,8 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
     }
     if (vrellRunner) {
         vrellRunner->ResetAll();
+        // The episode's scripts may still "wait" after the restart.
+        vrellRunner->AddBuiltInCommands();
     }
     // The run being replaced leaves nothing behind that the new one would act on: a return point that would jump
     // back at the episode's end, a map or picture mode, the group and tiers of an option set, or counts of sets and

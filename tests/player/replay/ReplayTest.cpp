@@ -307,6 +307,22 @@ TEST_F(ReplayTest, TheRecordedLinesPassUnseenTheChoicesAreMadeAgainAndThePlayerG
     EXPECT_EQ(StepIds(*canvas->runtimeProgress.runtimeSave), expected);
 }
 
+TEST_F(ReplayTest, TheRunnersOwnWaitStillWaitsAfterTheRestart) {
+    Script(AtTheDoor("The door is shut.\n") + "@ wait 0.5\nThe door opens.\n");
+    Open();
+    Choose(0);
+    Kill();
+
+    Open();
+    Frames(1);
+    ASSERT_FALSE(canvas->InReplay());
+    EXPECT_EQ(NextRestingLine(), "After the door.");
+    canvas->OnClickContinue();
+    Frames(10);
+    EXPECT_FALSE(OnStage("The door opens")) << "the wait holds the next line";
+    EXPECT_EQ(NextRestingLine(), "The door opens.") << "and the story goes on after it, at home in the story scene";
+}
+
 TEST_F(ReplayTest, AReplayedSetTakesItsTiersSoTheNextPremiumOptionKeepsItsPrice) {
     Script(ARRIVAL);
     Open();
