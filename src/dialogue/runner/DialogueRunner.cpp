@@ -110,10 +110,7 @@ void DialogueRunner::MakeDialogue() {
         onDialogueComplete.Raise();
     };
 
-    AddCommandHandler(
-        "wait", BlockingCommandHandler([this](const std::vector<std::string>& words, std::function<void()> onComplete) {
-            Command_wait(words, std::move(onComplete));
-        }));
+    AddBuiltInCommands();
     for (const auto& asset : vrellScripts) {
         if (asset) AddStringTable(*asset);
     }
@@ -188,6 +185,13 @@ void DialogueRunner::ResetAll() {
     blockingCommandHandlers.clear();
     strings.clear();
     dialogue->UnloadAll();
+}
+
+void DialogueRunner::AddBuiltInCommands() {
+    AddCommandHandler(
+        "wait", BlockingCommandHandler([this](const std::vector<std::string>& words, std::function<void()> onComplete) {
+            Command_wait(words, std::move(onComplete));
+        }));
 }
 
 void DialogueRunner::AddCommandHandler(const std::string& commandName, CommandHandler handler) {

@@ -64,6 +64,9 @@ public:
     void Clear();
     void Stop();
     void ResetAll();
+    // The runner's own commands ("wait"), which ResetAll takes away with the rest of the tables; a caller that
+    // reuses the runner after a reset adds them again.
+    void AddBuiltInCommands();
     bool NodeExists(std::string_view nodeName) { return GetDialogue().NodeExists(nodeName); }
     std::optional<std::vector<std::string>> GetTagsForNode(std::string_view nodeName) {
         return GetDialogue().GetTagsForNode(nodeName);

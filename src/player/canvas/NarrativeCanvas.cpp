@@ -177,12 +177,15 @@ void NarrativeCanvas::Initialize() {
 
     const AutosaveEpisode episode{sharedParams.bookKey, sharedParams.bookID, sharedParams.episodeID};
     runtimeProgress.RegisterCommands_RuntimeProgress(episode, path, Util::calcFileMD5(path));
-    if (const auto load = runtimeProgress.TryAutoload(episode); load && load->Accepted()) {
-        // Replaying the record needs the replay restart, which this build does not have: the episode plays live
-        // from its start, and its first choice writes the record anew.
-        base::Log::Warning("<color=orange>PROGRESS FOUND; PLAYING THE EPISODE FROM ITS START</color>");
+    if (const auto load = runtimeProgress.TryAutoload(episode)) {
+        if (load->Accepted()) {
+            // The restart has set the episode up again, in replay.
+            RuntimeProgress_Restart();
+            return;
+        }
+        // A record read but refused is no longer replayed, and the story comes into view at once.
+        StopPlayback();
     }
-    runtimeProgress.runtimePlayback.reset();
 
     if (!vrellRunner) {
         throw EpisodeSetupError("The story scene has no dialogue runner", path);
@@ -211,6 +214,12 @@ void NarrativeCanvas::Initialize() {
     varsRAM->LoadStoredVars(sharedParams, true);
 
     const std::string startNode = base::Format(START_NODE, sharedParams.bookID, sharedParams.episodeID);
+    if (InReplay()) {
+        // The story stays under the loading overlay until the replay has caught up.
+        RuntimeProgress_RestoreStatus();
+        vrellRunner->StartDialogue(startNode);
+        return;
+    }
     vrellRunner->StartDialogue(startNode);
     // An episode that has already ended (a start node with nothing to show) still finishes its start; one that
     // failed has left.
@@ -324,6 +333,10 @@ void NarrativeCanvas::InstanciateSeasonAudioController(std::string_view bookKey)
 // ---- Every frame
 
 void NarrativeCanvas::Update() {
+    if (!RuntimeProgress_OnUpdate()) {
+        base::Log::Warning("RESET PROGRESS...");
+        return;
+    }
     try {
         engine::ui::UiSystem* ui = engine::ui::UiSystem::CurrentOrNull();
         const PopupManager* popups = PopupManager::Instance();

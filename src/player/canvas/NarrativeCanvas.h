@@ -415,6 +415,9 @@ private:
 
     // Replay.
     engine::Routine CR_PlaybackOption(std::function<void(int)> onOptionSelected, int optionIndex);
+    // The halves of the stage restore: the scene, its outfits and the player; then the cast and the top bar.
+    void RestoreSceneAndPlayer(const RuntimeSaveItem& step);
+    void RestoreCast(const RuntimeSaveItem& step, std::string_view bookKey);
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);

@@ -446,6 +446,11 @@ dialogue::HandlerExecutionType NarrativeCanvas::RunLine(const dialogue::Line& li
         text.emplace();
     }
     runtimeProgress.OnRegisterRuntimeProgress(line.ID, *text, -1, CurrentStageCast());
+    if (RuntimeProgress_IsPlayingLine(line, onLineComplete)) {
+        waitingForLineContinue = true;
+        clickedContinue = false;
+        return dialogue::HandlerExecutionType::ContinueExecution;
+    }
     StartRoutine(CR_RunLine(std::move(*text), std::move(onLineComplete)));
     return dialogue::HandlerExecutionType::PauseExecution;
 }

@@ -91,6 +91,14 @@ engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, 
     }
     SetActive(clickScreen, false);
     DeactivateOptionButtons();
+    if (RuntimeProgress_IsPlayingOptions(optionSet, onOptionSelected)) {
+        // A replayed set still takes its tiers, so that the premium options after it keep their prices.
+        for (std::size_t i = 0; i < count; ++i) {
+            ReadOptionMarks(texts[i], optionSet.Options[i].ID);
+        }
+        waitingForOptionSelection = false;
+        co_return;
+    }
 
     waitingForOptionSelection = true;
     if (count > OPTIONS_BESIDE_PLAYER_TEXT && groupPlayer) {

@@ -252,7 +252,15 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
 }
 
 void NarrativeCanvas::Command_SceneFlash(const Words& words, Completion onComplete) {
-    if (InReplay() || !HasWords(words, 3, "SCENE FLASH")) {
+    if (!HasWords(words, 3, "SCENE FLASH")) {
+        onComplete();
+        return;
+    }
+    if (InReplay()) {
+        // The outfit and the scene outlast the flash: the cast placed later wears it, and later steps record it.
+        sceneDress = Util::StringToAvatarDress(words[0]);
+        DressPlayer(groupPlayer, sceneDress);
+        RecordScene(words[1], words[2]);
         onComplete();
         return;
     }
@@ -275,7 +283,7 @@ engine::Routine NarrativeCanvas::CR_SceneFlash(std::string outfit, std::string s
 }
 
 void NarrativeCanvas::Command_SceneDress(const Words& words, Completion onComplete) {
-    if (!InReplay() && HasWords(words, 1, "SCENE DRESS")) {
+    if (HasWords(words, 1, "SCENE DRESS")) {
         sceneDress = Util::StringToAvatarDress(words[0]);
     }
     onComplete();

@@ -436,6 +436,7 @@ TEST_F(SceneCommandsTest, SoundsMusicAndTheSceneOutfitTakeTheirWord) {
         std::string word;
         std::string logged;
         AvatarDress dress;
+        std::string_view recordedDress;
     } cases[] = {
         {&NarrativeCanvas::Command_PlaySound, "Splash", "PLAY SOUND Splash", AvatarDress::SWIMWEAR},
         {&NarrativeCanvas::Command_PlayMusic, "Theme", "PLAY Music Theme", AvatarDress::SWIMWEAR},
@@ -457,20 +458,29 @@ TEST_F(SceneCommandsTest, InReplaySceneCommandsKeepTheirRecordAndShowNothing) {
         Words words;
         std::string recorded;
         int changes;
+        AvatarDress dress;
+        std::string_view recordedDress;
     } cases[] = {
-        {&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}, "pool_day", 1},
-        {&NarrativeCanvas::Command_NarratorBackground, {"start"}, "narrator_night", 2},
-        // Unchanged from the row before: a flash records nothing in replay.
-        {&NarrativeCanvas::Command_SceneFlash, {"sleep", "beach_day", "In"}, "narrator_night", 2},
-        {&NarrativeCanvas::Command_SceneDress, {"partywear"}, "narrator_night", 2},
-        {&NarrativeCanvas::Command_NarratorBackground, {"End"}, "pool_day", 3},
+        {&NarrativeCanvas::Command_Scene, {"daywear", "pool_day"}, "pool_day", 1, AvatarDress::DAYWEAR, "DAYWEAR"},
+        {&NarrativeCanvas::Command_NarratorBackground, {"start"}, "narrator_night", 2, AvatarDress::DAYWEAR, "DAYWEAR"},
+        // A flash still dresses the stage and records its scene, uncounted, so that a resume shows it.
+        {&NarrativeCanvas::Command_SceneFlash,
+         {"sleep", "beach_day", "In"},
+         "beach_day",
+         2,
+         AvatarDress::SLEEP,
+         "SLEEP"},
+        {&NarrativeCanvas::Command_SceneDress, {"partywear"}, "beach_day", 2, AvatarDress::PARTYWEAR, "SLEEP"},
+        // The night ends on the scene the flash put under it.
+        {&NarrativeCanvas::Command_NarratorBackground, {"End"}, "beach_day", 3, AvatarDress::PARTYWEAR, "PARTYWEAR"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.recorded);
         EXPECT_EQ(Run(test.command, test.words)->completions, 1);
         EXPECT_EQ(canvas->runtimeProgress.nextScene->name, test.recorded);
         EXPECT_EQ(canvas->numSceneChanges, test.changes);
-        EXPECT_EQ(canvas->sceneDress, AvatarDress::DAYWEAR);
+        EXPECT_EQ(canvas->sceneDress, test.dress);
+        EXPECT_EQ(canvas->runtimeProgress.nextScene->dress, test.recordedDress);
         EXPECT_TRUE(Pictures().empty());
         EXPECT_EQ(TransitionFX::Find(), nullptr);
     }

@@ -1,0 +1,565 @@
+// A player whose game is killed in the middle of an episode finds it where it was. Two phones play every released
+// episode of the default book with the same seeded random choices: one straight through, the other killed right
+// after each choice in turn and launched again. After each resume the story must be exactly where the straight run
+// was after that choice: the same scene, cast and outfits on the stage, the same next line, the same story
+// variables and cast records, the same prices on the next choice and the same gem balance. An autosave that no
+// longer fits its script, or that is damaged, is passed over and the episode starts from its beginning.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Enum.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "core/app/App.h"
+#include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "core/scenes/ScreenLoader.h"
+#include "dialogue/runner/ScriptAssets.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "home/library/LibraryData.h"
+#include "player/canvas/NarrativeCanvas.h"
+#include "player/pictures/ConfirmButton.h"
+#include "player/pictures/GraphicButtonsManager.h"
+#include "story/cast/NarrativeVarMarovan.h"
+#include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeDialogSnapshot.h"
+#include "story/stage/NarrativeOption.h"
+#include "story/vars/NarrativeVarsRAM.h"
+#include "story/villa/OpenVillaManager.h"
+#include "tests/journeys/JourneyFixture.h"
+#include "tools/story/compiler/StoryCompiler.h"
+
+namespace journeys::testing {
+namespace {
+
+constexpr std::string_view BOOK = "sunvara_6";
+constexpr std::string_view STORY = "6_Narrative";
+constexpr std::string_view STRAIGHT = "straight";
+constexpr std::string_view KILLED = "killed";
+constexpr unsigned SEED = 20261229;
+constexpr std::string_view AUTOSAVE = "Autosave_sunvara_6.json";
+// An episode number the book's package carries no script for, so that the journey's own script is the one played.
+constexpr int OWN_EPISODE = 9;
+// What the player types when the story asks to name something, and the map's first explanation's button.
+constexpr std::string_view OBJECT_NAME = "Lantern Queen";
+constexpr std::string_view HINT_BUTTON = "Got it";
+// The simulated full-screen ad's button that plays it to the end.
+constexpr std::string_view END_AD_BUTTON = "Watch";
+
+core::NarrativeCanvas* Canvas() {
+    return core::NarrativeCanvas::GetInstance();
+}
+
+// What the player finds right after a choice: the stage and the story at the first line that rests on screen,
+// and the prices of the next choice once it shows.
+struct AfterChoice {
+    std::string line;
+    std::string scene;
+    std::string sceneDress;
+    std::vector<std::string> cast;
+    std::string playerDress;
+    std::map<std::string, std::string> variables;
+    std::map<std::string, std::string> records;
+    int gems = 0;
+    std::vector<std::string> nextPrices;
+
+    bool operator==(const AfterChoice&) const = default;
+};
+
+// How a test failure shows one.
+void PrintTo(const AfterChoice& seen, std::ostream* out) {
+    std::string text = "\nline: " + seen.line + "\nscene: " + seen.scene + " in " + seen.sceneDress +
+                       "\nplayer: " + seen.playerDress + "\ncast:";
+    for (const std::string& member : seen.cast) {
+        text += " " + member;
+    }
+    text += "\ngems: " + std::to_string(seen.gems) + "\nnext prices:";
+    for (const std::string& price : seen.nextPrices) {
+        text += " " + price;
+    }
+    for (const auto& [name, value] : seen.variables) {
+        text += "\n  " + name + " = " + value;
+    }
+    for (const auto& [name, value] : seen.records) {
+        text += "\n  " + name + ": " + value;
+    }
+    *out << text << "\n";
+}
+
+std::string DressName(core::AvatarDress dress) {
+    return std::string(base::EnumName(dress));
+}
+
+// The picture on show: the newest one standing under the scene root.
+std::string ScenePicture(const core::NarrativeCanvas& canvas) {
+    if (!canvas.sceneRoot) {
+        return "-";
+    }
+    std::string name = "-";
+    for (const auto& picture : canvas.sceneRoot->Children()) {
+        if (picture && picture->ActiveSelf() && !picture->IsDestroying()) {
+            name = picture->Name();
+        }
+    }
+    return name;
+}
+
+// The current line is typed out whole and waits for a tap.
+bool LineResting() {
+    const core::NarrativeCanvas* canvas = Canvas();
+    if (canvas == nullptr || !canvas->waitingForLineContinue || !canvas->currentGroup ||
+        !canvas->currentGroup->continueItem || !canvas->currentGroup->text) {
+        return false;
+    }
+    return canvas->currentGroup->continueItem->ActiveInHierarchy();
+}
+
+// How the stage shows the option set that waits now: on the villa map, as pictures, or as choice buttons.
+enum class Shown { Map, Pictures, Buttons };
+Shown ShownNow() {
+    if (core::OpenVillaManager::Find() != nullptr) {
+        return Shown::Map;
+    }
+    const core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
+    return screen != nullptr && !screen->IsClosed() ? Shown::Pictures : Shown::Buttons;
+}
+
+// The options of the set that waits, as the stage shows them: pins, pictures or buttons.
+std::vector<core::NarrativeOption*> ShownOptions() {
+    std::vector<core::NarrativeOption*> shown;
+    core::NarrativeCanvas* canvas = Canvas();
+    if (canvas == nullptr || !canvas->waitingForOptionSelection) {
+        return shown;
+    }
+    const Shown way = ShownNow();
+    const auto& options = way == Shown::Map        ? canvas->villaOptionsButtonsList
+                          : way == Shown::Pictures ? canvas->graphicButtonsOptionsList
+                                                   : canvas->optionsButtons;
+    for (const auto& option : options) {
+        if (option && (way != Shown::Buttons || option->GetObject().ActiveInHierarchy())) {
+            shown.push_back(option.Get());
+        }
+    }
+    return shown;
+}
+
+class ResumeJourney : public Journey {
+protected:
+    ResumeJourney() : sink([this](base::Log::Level, std::string_view text) { logged.emplace_back(text); }) {}
+
+    // Where the story stands now, for the comparison after a choice.
+    static AfterChoice Observe() {
+        AfterChoice seen;
+        core::NarrativeCanvas& canvas = *Canvas();
+        seen.line = canvas.currentGroup->text->PlainText();
+        seen.scene = ScenePicture(canvas);
+        seen.sceneDress = DressName(canvas.sceneDress);
+        for (const auto& slot : canvas.groupMarovans) {
+            seen.cast.push_back(slot && slot->GetMarovan() ? *slot->GetMarovan() + " " + DressName(slot->GetDress())
+                                                           : "-");
+        }
+        for (const auto& portrait : canvas.groupSnapshot) {
+            if (portrait && portrait->GetMarovan()) {
+                seen.cast.push_back("top " + *portrait->GetMarovan() + " " + DressName(portrait->GetDress()));
+            }
+        }
+        seen.playerDress = canvas.groupPlayer ? DressName(canvas.groupPlayer->GetDress()) : "-";
+        for (const auto& [name, value] : canvas.varsRAM->Variables()) {
+            seen.variables[name] = value.AsString();
+        }
+        for (const auto& [name, record] : canvas.varsRAM->MarovanRecords()) {
+            if (record) {
+                seen.records[name] =
+                    base::Format("affinity {0} couple {1}", record->affinity, record->couple.value_or("-"));
+            }
+        }
+        seen.gems = core::App::GetGame()->Gems();
+        return seen;
+    }
+
+    // Steps until a line rests, a choice shows or the story has asked for home; taps nothing.
+    enum class Stop { Line, Choice, Home };
+    Stop StepToRest() {
+        for (int step = 0; step < 3000; ++step) {
+            if (AskedForHome()) {
+                return Stop::Home;
+            }
+            if (AnswerPopup()) {
+                continue;
+            }
+            // The end of an episode may show an ad first; the player watches it.
+            if (Shows(END_AD_BUTTON)) {
+                Run("tap " + std::string(END_AD_BUTTON));
+            }
+            // Taps reach the story once the overlay that brought it in has gone.
+            if (Canvas() != nullptr && !Canvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr) {
+                if (!ShownOptions().empty() && ButtonsStill()) {
+                    return Stop::Choice;
+                }
+                if (LineResting()) {
+                    return Stop::Line;
+                }
+            }
+            Run("wait 0.1");
+        }
+        const core::NarrativeCanvas* canvas = Canvas();
+        ADD_FAILURE() << "the story stands still in " << Scene() << ": "
+                      << (canvas == nullptr
+                              ? std::string("no story player")
+                              : base::Format("replay {0} line {1} options {2} slot {3} loader {4}", canvas->InReplay(),
+                                             canvas->waitingForLineContinue, canvas->waitingForOptionSelection,
+                                             canvas->currentGroup ? canvas->currentGroup->GetObject().Name() : "-",
+                                             core::ScreenLoader::IsOpen() != nullptr))
+                      << " " << Run("screen")["texts"].Dump();
+        return Stop::Home;
+    }
+    // The buttons have all come in and stopped moving.
+    bool ButtonsStill() {
+        const base::Json before = Run("screen")["buttons"];
+        Run("wait 0.3");
+        return Run("screen")["buttons"].Dump() == before.Dump() && !ShownOptions().empty();
+    }
+    static bool AskedForHome() {
+        const core::ScreenLoader* loader = core::ScreenLoader::IsOpen();
+        return (loader != nullptr && loader->sceneName == core::Constants::SCENE_LIBRARY) ||
+               engine::World::Current().ActiveScene().Name() == core::Constants::SCENE_LIBRARY;
+    }
+
+    // Taps on through the lines to the next choice, or to the end of the episode.
+    Stop PlayToChoice() {
+        for (;;) {
+            const Stop stop = StepToRest();
+            if (stop != Stop::Line) {
+                return stop;
+            }
+            Run("tap ClickScreen");
+        }
+    }
+    // The seeded choice k of the episode, among the options shown.
+    static int SeededChoice(int episode, int k, std::size_t options) {
+        std::mt19937 random(SEED + static_cast<unsigned>(episode * 1000 + k));
+        return static_cast<int>(random() % options);
+    }
+    // Taps the option where the stage shows it, through the real hit test: a pin off the screen is brought in by
+    // dragging the map, a picture is confirmed. A priced option the gems do not cover gives way to the first free
+    // one, as a player without the store would choose.
+    bool Choose(int option) {
+        const std::vector<core::NarrativeOption*> options = ShownOptions();
+        core::NarrativeOption* chosen = options.at(static_cast<std::size_t>(option));
+        if (chosen->Price > core::App::GetGame()->Gems()) {
+            const auto free =
+                std::ranges::find_if(options, [](const core::NarrativeOption* o) { return o->Price <= 0; });
+            chosen = free != options.end() ? *free : chosen;
+        }
+        const Shown way = ShownNow();
+        if (way == Shown::Map && Shows(HINT_BUTTON)) {
+            // The first visit to the map explains it first.
+            Run("tap " + std::string(HINT_BUTTON));
+            Run("wait 2.5");
+        }
+        engine::Vec2 pixel = PixelOf(chosen->GetObject());
+        const float width = static_cast<float>(windowSize.width);
+        for (int drag = 0; drag < 6 && (pixel.x < width * 0.1f || pixel.x > width * 0.9f); ++drag) {
+            const float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
+            const long y = std::lround(static_cast<float>(windowSize.height) * 0.5f);
+            Run(base::Format("drag {0} {1} {2} {1}", std::lround(width / 2), y, std::lround(width / 2 + step)));
+            Run("wait 0.5");
+            pixel = PixelOf(chosen->GetObject());
+        }
+        const base::Json tapped = Run(base::Format("tap {0} {1}", std::lround(pixel.x), std::lround(pixel.y)));
+        if (!tapped.GetBool("ok")) {
+            ADD_FAILURE() << "the option " << chosen->GetObject().Name() << " took no tap: " << tapped.Dump();
+            return false;
+        }
+        if (way == Shown::Pictures) {
+            Run("wait 0.5");
+            core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
+            for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
+                if (confirm && confirm->IsEnabled()) {
+                    const engine::Vec2 at = PixelOf(confirm->GetObject());
+                    Run(base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y)));
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+    // The centre of an object in the frame's pixels from its top-left corner (the world's y points up).
+    engine::Vec2 PixelOf(const engine::Object& object) const {
+        const engine::Rect bounds = object.GetTransform().WorldBounds();
+        return {bounds.Center().x, static_cast<float>(windowSize.height) - bounds.Center().y};
+    }
+    // Answers the story's popups as a player does: names the object asked for, taps a new couple's popup away.
+    bool AnswerPopup() {
+        const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
+        if (popup == "PopupObjectName") {
+            Run("wait 1");
+            Run("tap Field");
+            Run("type " + std::string(OBJECT_NAME));
+            Run("tap Done");
+            Run("wait 1");
+            return true;
+        }
+        if (popup == "PopupCouple") {
+            Run("wait 2");
+            const base::Json screen = Run("screen");
+            for (const base::Json& button : screen["buttons"].Items()) {
+                const std::string name = button.GetString("name");
+                if (base::Contains(name, "Background") || base::Contains(name, "Close")) {
+                    Run(base::Format("tap {0} {1}", button["x"].AsInt64(), button["y"].AsInt64()));
+                    return true;
+                }
+            }
+            Run(base::Format("tap 24 {0}", windowSize.height - 24));
+            return true;
+        }
+        return false;
+    }
+    static std::vector<std::string> Prices() {
+        std::vector<std::string> prices;
+        for (const core::NarrativeOption* button : ShownOptions()) {
+            prices.push_back(std::to_string(button->Price) + button->PremiumType);
+        }
+        return prices;
+    }
+
+    // Plays the episode to its end; after each choice what the player finds is handed to `after` with the
+    // choice's number. When `after` kills and relaunches the game, the run goes on in the resumed one.
+    // Answers the number of choices made.
+    int PlayEpisode(int episode, const std::function<void(int, AfterChoice&)>& after) {
+        std::optional<AfterChoice> pending;
+        int k = 0;
+        for (;;) {
+            const Stop stop = PlayToChoice();
+            if (pending) {
+                pending->nextPrices = stop == Stop::Choice ? Prices() : std::vector<std::string>{};
+                after(k - 1, *pending);
+                pending.reset();
+                // The resumed game is at the first line after the choice: on to the next choice from there.
+                continue;
+            }
+            if (stop == Stop::Home) {
+                return k;
+            }
+            if (!Choose(SeededChoice(episode, k, ShownOptions().size()))) {
+                return k;
+            }
+            ++k;
+            afterChoiceHook(k - 1);
+            if (StepToRest() == Stop::Line) {
+                pending = Observe();
+            }
+        }
+    }
+
+    // The launch into the episode: a new player's first launch leads into episode 1 by itself; later ones go home,
+    // from where the episode opens as the home scene opens it.
+    void LaunchInto(std::string_view device, int episode) {
+        Launch(device);
+        // The launch keeps only warnings; the journey reads the story player's account of the autosave too.
+        base::Log::SetMinimumLevel(base::Log::Level::Info);
+        if (episode == 1 && !startedBook[std::string(device)]) {
+            Run("until " + std::string(STORY));
+        } else {
+            Run("until " + std::string(core::Constants::SCENE_LIBRARY));
+            core::ScreenLoader::FadeOut();
+            Run("wait 1");
+            core::App::SetBook(std::string(BOOK));
+            core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, episode);
+            core::ScreenLoader::Open(STORY, true);
+            Run("until " + std::string(STORY));
+        }
+        // The story player has set the episode up.
+        for (int step = 0; step < 100 && (Canvas() == nullptr || !Canvas()->runtimeProgress.runtimeSave); ++step) {
+            Run("wait 0.1");
+        }
+        ASSERT_NE(Canvas(), nullptr);
+        ASSERT_TRUE(Canvas()->runtimeProgress.runtimeSave);
+    }
+    // The game ends without a word: no quit, no save of its own.
+    void Kill() {
+        nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + 600;
+        session.reset();
+    }
+    // After an episode: the heroine is named (avatar creation, which names her, is a later piece), so that the
+    // next launch goes home instead of starting the book over.
+    void FinishEpisode(std::string_view device) {
+        Run("until " + std::string(core::Constants::SCENE_LIBRARY));
+        if (!startedBook[std::string(device)]) {
+            core::App::GetGame()->PlayerNameSet(BOOK, "Alex");
+            core::App::GetGame()->Save(true, true);
+            startedBook[std::string(device)] = true;
+        }
+        Run("wait 2");
+        Quit();
+    }
+
+    std::filesystem::path AutosaveFile(std::string_view device) const {
+        return DataFolder(device) / "Data" / std::string(AUTOSAVE);
+    }
+    bool WasLogged(std::string_view part) const {
+        return std::ranges::any_of(logged, [part](const std::string& line) { return base::Contains(line, part); });
+    }
+    void WriteEpisode(int episode, std::string_view source) {
+        const story::CompiledStory compiled = story::CompileStory(source, "episode.story");
+        const std::filesystem::path folder = root / "content" / "Books" / "BooksData" / std::string(BOOK) / "Narrative";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / base::Format("Narrative_S06_E{0:000}.bytes", episode), std::ios::binary)
+            << story::MakeScriptAsset(compiled, "en").Serialize();
+        moreContent = {root / "content"};
+    }
+
+    // After each choice is tapped: by default the player watches the chosen button go.
+    std::function<void(int)> afterChoiceHook = [this](int) { Run("wait 1.5"); };
+    std::map<std::string, bool> startedBook;
+    std::vector<std::string> logged;
+    base::Log::ScopedSink sink;
+};
+
+TEST_F(ResumeJourney, AGameKilledAfterEachChoiceResumesExactlyWhereTheStraightRunWas) {
+    // The released episodes, as the catalogue gives them, that the book ships a script for.
+    Launch(STRAIGHT);
+    Run("until " + std::string(STORY));
+    const core::LibraryData::BookPtr book = core::App::Library()->GetBook(BOOK);
+    ASSERT_TRUE(book);
+    std::vector<int> episodes;
+    for (int episode = 1; episode <= book->GetEpisodesReleased(); ++episode) {
+        if (dialogue::LoadVrellProgram(
+                base::Format("Books/BooksData/{0}/Narrative/Narrative_S06_E{1:000}", BOOK, episode)) != nullptr) {
+            episodes.push_back(episode);
+        }
+    }
+    ASSERT_GE(episodes.size(), 2u);
+    ASSERT_EQ(episodes.front(), 1);
+    Kill();
+    std::filesystem::remove_all(DataFolder(STRAIGHT));
+
+    for (const int episode : episodes) {
+        SCOPED_TRACE("episode " + std::to_string(episode));
+        // The straight run.
+        std::vector<AfterChoice> straight;
+        LaunchInto(STRAIGHT, episode);
+        const int choices = PlayEpisode(episode, [&straight](int, AfterChoice& seen) { straight.push_back(seen); });
+        FinishEpisode(STRAIGHT);
+        ASSERT_FALSE(straight.empty()) << "the episode offers choices";
+
+        // The killed run: the game dies as soon as each choice is saved, and comes back.
+        int resumes = 0;
+        LaunchInto(KILLED, episode);
+        afterChoiceHook = [this, episode, &resumes](int k) {
+            SCOPED_TRACE("choice " + std::to_string(k + 1));
+            Run("wait 0.2");  // the choice is on disk the moment it is made
+            ASSERT_TRUE(std::filesystem::exists(AutosaveFile(KILLED)));
+            Kill();
+            LaunchInto(KILLED, episode);
+            ++resumes;
+        };
+        PlayEpisode(episode, [&straight, &resumes](int k, AfterChoice& seen) {
+            ASSERT_LT(static_cast<std::size_t>(k), straight.size()) << "the resumed story took another path";
+            EXPECT_EQ(seen, straight[static_cast<std::size_t>(k)]) << "resumed after choice " << k + 1;
+        });
+        afterChoiceHook = [this](int) { Run("wait 1.5"); };
+        FinishEpisode(KILLED);
+        EXPECT_EQ(resumes, choices) << "killed after every choice";
+
+        // Both phones end the episode with the same story variables and the same gems.
+        const base::Json straightVars = DiskStoryVars(STRAIGHT);
+        const base::Json killedVars = DiskStoryVars(KILLED);
+        EXPECT_EQ(killedVars["seasons"]["06"]["episodes"].Dump(), straightVars["seasons"]["06"]["episodes"].Dump());
+        const base::Json straightProfile = DiskProfile(STRAIGHT);
+        const base::Json killedProfile = DiskProfile(KILLED);
+        EXPECT_EQ(killedProfile["status"].GetString("gems"), straightProfile["status"].GetString("gems"));
+    }
+}
+
+// The journey's own episode, opening with that line.
+std::string OwnScript(std::string_view opening) {
+    return base::Format(
+        "=== S06_E009\n@ scene DAYWEAR terrace_day In\n{0}\nMe: Then we wait on the jetty.\n"
+        "choose\n  - Sit on the steps.\n  - Walk along the shore.\nend\nThe tide comes in.\n",
+        opening);
+}
+constexpr std::string_view OPENING = "The boat is late again.";
+constexpr std::string_view CHANGED_OPENING = "The boat is early for once.";
+
+TEST_F(ResumeJourney, AnAutosaveOfAChangedScriptOrADamagedOneIsPassedOverAndTheEpisodeStartsAfresh) {
+    // A player who has started the book, killed right after the first choice of an episode.
+    LaunchInto(KILLED, 1);
+    core::App::GetGame()->PlayerNameSet(BOOK, "Alex");
+    core::App::GetGame()->Save(true, true);
+    startedBook[std::string(KILLED)] = true;
+    Run("wait 2");
+    Kill();
+    WriteEpisode(OWN_EPISODE, OwnScript(OPENING));
+    // Each case starts from the script as it was, with no autosave.
+    const auto killAfterFirstChoice = [this] {
+        WriteEpisode(OWN_EPISODE, OwnScript(OPENING));
+        std::filesystem::remove(AutosaveFile(KILLED));
+        LaunchInto(KILLED, OWN_EPISODE);
+        ASSERT_EQ(PlayToChoice(), Stop::Choice);
+        ASSERT_TRUE(Choose(1));
+        Run("wait 0.2");
+        Kill();
+    };
+
+    struct Case {
+        std::string_view what;
+        std::function<void()> spoil;
+        std::string_view logged;
+        std::string_view firstLine;
+    };
+    const Case cases[] = {
+        {"the script changed since", [this] { WriteEpisode(OWN_EPISODE, OwnScript(CHANGED_OPENING)); },
+         "Invalid MD5 Hash.", CHANGED_OPENING},
+        {"the file is damaged",
+         [this] {
+             std::ofstream(AutosaveFile(KILLED), std::ios::binary | std::ios::trunc)
+                 << R"({"bookKey": "sunvara_6", "VM": [)";
+         },
+         "EXCEPTION IN JSON FILE 'Autosave_sunvara_6.json'", OPENING},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        killAfterFirstChoice();
+        test.spoil();
+        const std::string kept = base::ReadFile(AutosaveFile(KILLED)).value_or("");
+        logged.clear();
+        LaunchInto(KILLED, OWN_EPISODE);
+        EXPECT_TRUE(WasLogged(test.logged));
+        EXPECT_FALSE(Canvas()->InReplay());
+        ASSERT_EQ(StepToRest(), Stop::Line) << "the episode starts from its beginning, in view";
+        EXPECT_EQ(Canvas()->currentGroup->text->PlainText(), test.firstLine);
+        EXPECT_TRUE(Canvas()->_finishedSceneLoading);
+        EXPECT_EQ(base::ReadFile(AutosaveFile(KILLED)).value_or(""), kept) << "the file waits for the next choice";
+        ASSERT_EQ(PlayToChoice(), Stop::Choice);
+        ASSERT_TRUE(Choose(0));
+        Run("wait 0.2");
+        const auto rewritten = core::RuntimeProgress::GetAutosave(BOOK);
+        ASSERT_TRUE(rewritten);
+        EXPECT_EQ(rewritten->VM.size(), 3u) << "the next choice writes the record anew";
+        Kill();
+    }
+}
+
+}  // namespace
+}  // namespace journeys::testing
