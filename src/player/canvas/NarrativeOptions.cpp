@@ -101,10 +101,7 @@ engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, 
     }
 
     waitingForOptionSelection = true;
-    if (count > OPTIONS_BESIDE_PLAYER_TEXT && groupPlayer) {
-        groupPlayer->ShowText(false);
-        groupPlayer->ShowThinkingBubble(false);
-    }
+    HidePlayerSpeechUnderOptions(count);
     const double stagger = count <= FEW_OPTIONS ? FEW_OPTIONS_STAGGER_SECONDS : MANY_OPTIONS_STAGGER_SECONDS;
     for (std::size_t i = 0; i < count; ++i) {
         const dialogue::OptionSet::Option& option = optionSet.Options[i];
