@@ -12,6 +12,7 @@
 #include "avatars/cast/Marovans.h"
 #include "avatars/scene/SceneSkinManager.h"
 #include "core/app/App.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/scenes/ScreenLoader.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/Services.h"
+#include "story/popups/PopupObjectName.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
@@ -99,6 +101,19 @@ choose
   - Go to the kitchen.
 end
 The kitchen smells of lemons.
+)";
+
+// The raft is named between two lines, before a choice.
+constexpr std::string_view RAFT = R"(=== S06_E003
+@ scene DAYWEAR terrace_day In
+The raft is ready.
+@ objectName $s06003_raft
+Name it well.
+choose
+  - Sail away.
+  - Stay ashore.
+end
+The sea is calm.
 )";
 
 class ReplayTest : public CoreTest {
@@ -436,6 +451,29 @@ TEST_F(ReplayTest, AVillaChoiceInTheRecordIsAnsweredAsAnOrdinaryOptionSet) {
     EXPECT_TRUE(Logged("▶️ PLAYBACK OPTION [$Go to the kitchen.]"));
     EXPECT_EQ(NextRestingLine(), "The kitchen smells of lemons.");
     EXPECT_FALSE(canvas->openVilla);
+}
+
+TEST_F(ReplayTest, ANameTheStoredPreferencesLostIsAskedInViewAndTheReplayGoesOn) {
+    Script(RAFT);
+    Store(Record({Step("The raft is ready."), Step("Name it well."), Step("Stay ashore.", 1)}));
+    ASSERT_FALSE(preferences.HasKey("$s06003_raft"));
+    Open();
+    PopupObjectName* naming = nullptr;
+    for (int frame = 0; frame < 120 && naming == nullptr; ++frame) {
+        Frames(1);
+        naming = PopupManager::Instance() != nullptr
+                     ? dynamic_cast<PopupObjectName*>(PopupManager::Instance()->FrontPopup())
+                     : nullptr;
+    }
+    ASSERT_NE(naming, nullptr) << "the replay asks again";
+    EXPECT_TRUE(canvas->InReplay());
+    EXPECT_TRUE(canvas->_finishedSceneLoading) << "the overlay no longer hides the question";
+    Frames(30);
+    naming->onAccept("Ark", *naming);
+    EXPECT_EQ(NextRestingLine(), "The sea is calm.") << "the rest of the record is replayed";
+    EXPECT_EQ(canvas->varsRAM->GetValueNoLog("$s06003_raft").AsString(), "Ark");
+    EXPECT_EQ(engine::Preferences(preferences.File()).GetString("$s06003_raft"), "Ark")
+        << "the answer is on the disk at once, so that a crash keeps it";
 }
 
 TEST_F(ReplayTest, TheRestoreSetsTheLastStepsStageAndSkipsASlotItDoesNotHave) {
