@@ -25,12 +25,14 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
+#include "core/app/Device.h"
 #include "core/config/Constants.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/ScriptAssets.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/Preferences.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -396,10 +398,20 @@ protected:
         ASSERT_NE(Canvas(), nullptr);
         ASSERT_TRUE(Canvas()->runtimeProgress.runtimeSave);
     }
-    // The game ends without a word: no quit, no save of its own.
+    // The game ends without a word: no quit, no save of its own. The engine's end would write the preferences
+    // that changed since they were last saved; a killed game loses them, so the file is put back as it stood.
     void Kill() {
         nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + 600;
+        const engine::Preferences* preferences = core::Device::Preferences();
+        ASSERT_NE(preferences, nullptr);
+        const std::filesystem::path file = preferences->File();
+        const std::optional<std::string> stored = base::ReadFile(file);
         session.reset();
+        if (stored) {
+            ASSERT_TRUE(base::WriteFileAtomic(file, *stored));
+        } else {
+            std::filesystem::remove(file);
+        }
     }
     // After an episode: the heroine is named (avatar creation, which names her, is a later piece), so that the
     // next launch goes home instead of starting the book over.
