@@ -405,6 +405,8 @@ private:
     // The halves of the stage restore: the scene, its outfits and the player; then the cast and the top bar.
     void RestoreSceneAndPlayer(const RuntimeSaveItem& step);
     void RestoreCast(const RuntimeSaveItem& step, std::string_view bookKey);
+    // The restart's end of an open picture screen or villa map, their copies and the fade.
+    void CloseChoiceScreens();
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);

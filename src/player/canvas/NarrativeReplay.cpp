@@ -24,6 +24,7 @@
 #include "story/stage/NarrativeScene.h"
 #include "story/stage/TransitionFX.h"
 #include "story/vars/NarrativeVarsRAM.h"
+#include "story/villa/OpenVillaManager.h"
 
 namespace core {
 
@@ -67,9 +68,10 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
         // The episode's scripts may still "wait" after the restart.
         vrellRunner->AddBuiltInCommands();
     }
-    // The run being replaced leaves nothing behind that the new one would act on: a return point that would jump
-    // back at the episode's end, a map or picture mode, the group and tiers of an option set, or counts of sets and
-    // scenes.
+    // The run being replaced leaves nothing behind that the new one would act on: an open map or picture screen, a
+    // return point that would jump back at the episode's end, a map or picture mode, the group and tiers of an
+    // option set, counts of sets and scenes.
+    CloseChoiceScreens();
     network_snapshot.reset();
     openVilla = false;
     graphicButtons = false;
@@ -81,6 +83,28 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
 
     _restarting = true;
     Start();
+}
+
+void NarrativeCanvas::CloseChoiceScreens() {
+    // A stale picture or pin would otherwise answer, and charge for, the new run's option set.
+    Close();
+    graphicButtonsManager = {};
+    if (OpenVillaManager* map = OpenVillaManager::Find(); map != nullptr && !map->isClosed) {
+        map->isClosed = true;
+        engine::Destroy(map->GetObject());
+    }
+    for (auto* copies : {&villaOptionsButtonsList, &graphicButtonsOptionsList}) {
+        for (const engine::Ref<NarrativeOption>& copy : *copies) {
+            if (copy) {
+                engine::Destroy(copy->GetObject());
+            }
+        }
+        copies->clear();
+    }
+    villaOptionsImportantList.clear();
+    graphicButtonsPremiumList.clear();
+    // A fade that an interrupted scene change or map left up, when no replay follows to lift it.
+    TransitionFX::Stop();
 }
 
 // ---- Stage restore

@@ -18,17 +18,21 @@
 #include "core/scenes/ScreenLoader.h"
 #include "core/util/Util.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/pictures/GraphicButtonsManager.h"
 #include "sdk/Services.h"
 #include "story/popups/PopupObjectName.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
+#include "story/stage/TransitionFX.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
+#include "story/villa/OpenVillaManager.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
 #include "tests/services/fronts/FakeServices.h"
@@ -101,6 +105,18 @@ choose
   - Go to the kitchen.
 end
 The kitchen smells of lemons.
+)";
+
+// The book's own picture screen, with two looks for the party.
+constexpr std::string_view PICTURES = R"(=== S06_E003
+@ scene DAYWEAR terrace_day In
+What to wear tonight?
+@ graphicButtons
+choose
+  - Sunset dress
+  - Linen suit
+end
+The party starts.
 )";
 
 // The raft is named between two lines, before a choice.
@@ -564,6 +580,56 @@ TEST_F(ReplayTest, TheRestartForgetsThePreviousRunsReturnPointModesGroupTiersAnd
     EXPECT_FALSE(canvas->currentOptionPrices && !canvas->currentOptionPrices->empty())
         << "both tiers taken by the two replayed sets";
     EXPECT_EQ(NextRestingLine(), "Here at last.");
+}
+
+TEST_F(ReplayTest, TheRestartClosesAnOpenMapOrPictureScreenTheirCopiesAndTheFade) {
+    const struct {
+        const char* what;
+        std::string_view script;
+    } cases[] = {{"the villa map", VILLA}, {"the picture screen", PICTURES}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        Script(test.script);
+        Open();
+        const auto screen = [this]() -> engine::Component* {
+            if (canvas->graphicButtonsManager) {
+                return canvas->graphicButtonsManager.Get();
+            }
+            return OpenVillaManager::Find();
+        };
+        for (int frame = 0; frame < 60 * 10 && (screen() == nullptr || TransitionFX::Find() != nullptr); ++frame) {
+            if (!RestingLine().empty()) {
+                canvas->OnClickContinue();
+            }
+            Frames(1);
+        }
+        engine::Ref<engine::Component> old(screen());
+        ASSERT_TRUE(old) << "the screen is up";
+        std::vector<engine::Ref<NarrativeOption>> copies = canvas->villaOptionsButtonsList;
+        copies.insert(copies.end(), canvas->graphicButtonsOptionsList.begin(), canvas->graphicButtonsOptionsList.end());
+        ASSERT_FALSE(copies.empty());
+        TransitionFX::Start(TransitionFX::PLAIN);  // as an interrupted scene change leaves it
+
+        // The cut keeps nothing, so no replay follows to lift the fade.
+        canvas->RuntimeProgress_ResetToStep(0, false);
+        EXPECT_EQ(TransitionFX::Find(), nullptr);
+        EXPECT_FALSE(canvas->openVilla);
+        EXPECT_FALSE(canvas->graphicButtons);
+        EXPECT_NE(canvas->graphicButtonsManager.Get(), old.Get());
+        Frames(120);
+        EXPECT_FALSE(old) << "the old screen is gone";
+        EXPECT_TRUE(std::ranges::none_of(copies, [](const auto& copy) { return bool(copy); }))
+            << "and so are its copies, which would answer the new run's set";
+        Kill();
+        // The new run's own screen goes with the visit.
+        for (const auto& root : world.ActiveScene().Roots()) {
+            if (root && (root->Name() == GraphicButtonsManager::runtimeName ||
+                         root->GetComponentInChildren<OpenVillaManager>(true) != nullptr)) {
+                engine::Destroy(*root);
+            }
+        }
+        Frames(1);
+    }
 }
 
 }  // namespace
