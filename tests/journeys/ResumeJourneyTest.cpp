@@ -78,6 +78,7 @@ struct AfterChoice {
     std::string line;
     std::string scene;
     std::string sceneDress;
+    int sceneChanges = 0;
     std::vector<std::string> cast;
     std::string playerDress;
     std::map<std::string, std::string> variables;
@@ -90,8 +91,8 @@ struct AfterChoice {
 
 // How a test failure shows one.
 void PrintTo(const AfterChoice& seen, std::ostream* out) {
-    std::string text = "\nline: " + seen.line + "\nscene: " + seen.scene + " in " + seen.sceneDress +
-                       "\nplayer: " + seen.playerDress + "\ncast:";
+    std::string text = "\nline: " + seen.line + "\nscene: " + seen.scene + " in " + seen.sceneDress + ", change " +
+                       std::to_string(seen.sceneChanges) + "\nplayer: " + seen.playerDress + "\ncast:";
     for (const std::string& member : seen.cast) {
         text += " " + member;
     }
@@ -176,6 +177,7 @@ protected:
         seen.line = canvas.currentGroup->text->PlainText();
         seen.scene = ScenePicture(canvas);
         seen.sceneDress = DressName(canvas.sceneDress);
+        seen.sceneChanges = canvas.numSceneChanges;
         for (const auto& slot : canvas.groupMarovans) {
             seen.cast.push_back(slot && slot->GetMarovan() ? *slot->GetMarovan() + " " + DressName(slot->GetDress())
                                                            : "-");

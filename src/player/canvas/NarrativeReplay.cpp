@@ -145,7 +145,8 @@ void NarrativeCanvas::RestoreSceneAndPlayer(const RuntimeSaveItem& step) {
     try {
         SceneSkinManager::LoadFrom(step.skins);
         const RuntimeSceneItem scene = step.getScene();
-        numSceneChanges = scene.numChanges;
+        // numSceneChanges is left at the set-up's 0: the replay runs every scene command from the first node
+        // again, and they count the scenes a second time; taking the step's count as well would double it.
         sceneDress = Util::StringToAvatarDress(scene.dress);
         if (sceneRoot) {
             for (const auto& picture : sceneRoot->Children()) {
