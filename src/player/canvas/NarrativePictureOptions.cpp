@@ -40,8 +40,10 @@ bool TakeImportantMark(std::string& text) {
 }  // namespace
 
 void NarrativeCanvas::Command_GraphicButtons(const OptionalWords& words) {
-    // A replay answers the option set itself, as choice buttons.
+    // A replay answers the option set itself, as choice buttons, and like a live picture set it takes no set
+    // ordinal.
     if (InReplay()) {
+        replayedSetUncounted = true;
         return;
     }
     graphicButtonsTemplate =

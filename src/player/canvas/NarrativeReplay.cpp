@@ -79,6 +79,7 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
     currentOptionPrices.reset();
     lastNode.clear();
     group = 0;
+    replayedSetUncounted = false;
     sceneCounter = 0;
 
     _restarting = true;

@@ -730,6 +730,8 @@ void NarrativeCanvas::Command_OpenVilla(const OptionalWords& words) {
         openCasa = "Villa";
     }
     if (InReplay()) {
+        // The map's set comes as choice buttons, and like a live map set takes no set ordinal.
+        replayedSetUncounted = true;
         return;
     }
     const std::string& time = (*words)[0];

@@ -633,5 +633,25 @@ TEST_F(ReplayTest, TheRestartClosesAnOpenMapOrPictureScreenTheirCopiesAndTheFade
     }
 }
 
+TEST_F(ReplayTest, AMapOrPictureSetReplayedAsChoiceButtonsTakesNoSetOrdinal) {
+    const struct {
+        const char* what;
+        std::string_view screen;
+    } cases[] = {{"a map set", "@ openVilla day\n"}, {"a picture set", "@ graphicButtons\n"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        Script(AtTheDoor("The hall.\n" + std::string(test.screen) +
+                         "choose\n  - Go to the pool.\n  - Go to the beach.\nend\n"));
+        Store(Record({Step("The hall."), Step("Go to the beach.", 1)}));
+        Open();
+        ASSERT_TRUE(PlayToChoice());
+        EXPECT_FALSE(canvas->InReplay());
+        // The door's set follows the map or the pictures in the same node; live, it is the node's first counted
+        // set, and the group its choice reports is the same after a resume.
+        EXPECT_EQ(canvas->group, 1);
+        Kill();
+    }
+}
+
 }  // namespace
 }  // namespace core::testing
