@@ -70,7 +70,7 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
     }
     // The run being replaced leaves nothing behind that the new one would act on: an open map or picture screen, a
     // return point that would jump back at the episode's end, a map or picture mode, the group and tiers of an
-    // option set, counts of sets and scenes.
+    // option set, counts of sets and scenes, or a speaker and expressions waiting for their entrance.
     CloseChoiceScreens();
     network_snapshot.reset();
     openVilla = false;
@@ -81,6 +81,8 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
     group = 0;
     replayedSetUncounted = false;
     sceneCounter = 0;
+    pendingExpressions.clear();
+    currentGroup = {};
 
     _restarting = true;
     Start();
@@ -240,6 +242,8 @@ bool NarrativeCanvas::RuntimeProgress_IsPlayingOptions(const dialogue::OptionSet
     RuntimeSave& playback = *runtimeProgress.runtimePlayback;
     const RuntimeSaveItem* step = playback.GetNextStep();
     if (step == nullptr) {
+        // Shown live: the replay, and the overlay over it, end here.
+        StopPlayback();
         return false;
     }
     try {
@@ -337,7 +341,8 @@ bool NarrativeCanvas::RuntimeProgress_OnUpdate() {
 bool NarrativeCanvas::RuntimeProgress_ResetToStep(int steps, bool save) {
     base::Log::Warning("<color=orange><b>RESET TO STEP {0}</b></color>", steps);
     RuntimeProgress_SetPendingReset(NO_PENDING_RESET, "ResetToStep:" + std::to_string(steps));
-    const RuntimeSave& written = runtimeProgress.runtimeSave ? *runtimeProgress.runtimeSave : RuntimeSave{};
+    static const RuntimeSave NONE_WRITTEN;
+    const RuntimeSave& written = runtimeProgress.runtimeSave ? *runtimeProgress.runtimeSave : NONE_WRITTEN;
     const auto kept = static_cast<std::size_t>(std::clamp(steps, 0, static_cast<int>(written.VM.size())));
     runtimeProgress.runtimePlayback = written.CopyKeepingSteps(kept);
     if (save) {
