@@ -248,7 +248,8 @@ void StoryResume(benchmark::State& state) {
     state.counters["worstSeconds"] = worst;
     state.counters["worstSetUpSeconds"] = setUp;
     state.counters["worstReplayFramesSeconds"] = replayFrames;
-    state.counters["perStepMicroseconds"] = 1e6 * worst / resume.RecordSteps();
+    // The set-up is the same for any record; what grows with it is the replay's frames.
+    state.counters["perStepMicroseconds"] = 1e6 * replayFrames / resume.RecordSteps();
 }
 BENCHMARK(StoryResume)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

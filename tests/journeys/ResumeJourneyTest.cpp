@@ -25,12 +25,14 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
+#include "core/app/Device.h"
 #include "core/config/Constants.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/ScriptAssets.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/Preferences.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -76,6 +78,7 @@ struct AfterChoice {
     std::string line;
     std::string scene;
     std::string sceneDress;
+    int sceneChanges = 0;
     std::vector<std::string> cast;
     std::string playerDress;
     std::map<std::string, std::string> variables;
@@ -88,8 +91,8 @@ struct AfterChoice {
 
 // How a test failure shows one.
 void PrintTo(const AfterChoice& seen, std::ostream* out) {
-    std::string text = "\nline: " + seen.line + "\nscene: " + seen.scene + " in " + seen.sceneDress +
-                       "\nplayer: " + seen.playerDress + "\ncast:";
+    std::string text = "\nline: " + seen.line + "\nscene: " + seen.scene + " in " + seen.sceneDress + ", change " +
+                       std::to_string(seen.sceneChanges) + "\nplayer: " + seen.playerDress + "\ncast:";
     for (const std::string& member : seen.cast) {
         text += " " + member;
     }
@@ -174,6 +177,7 @@ protected:
         seen.line = canvas.currentGroup->text->PlainText();
         seen.scene = ScenePicture(canvas);
         seen.sceneDress = DressName(canvas.sceneDress);
+        seen.sceneChanges = canvas.numSceneChanges;
         for (const auto& slot : canvas.groupMarovans) {
             seen.cast.push_back(slot && slot->GetMarovan() ? *slot->GetMarovan() + " " + DressName(slot->GetDress())
                                                            : "-");
@@ -396,10 +400,20 @@ protected:
         ASSERT_NE(Canvas(), nullptr);
         ASSERT_TRUE(Canvas()->runtimeProgress.runtimeSave);
     }
-    // The game ends without a word: no quit, no save of its own.
+    // The game ends without a word: no quit, no save of its own. The engine's end would write the preferences
+    // that changed since they were last saved; a killed game loses them, so the file is put back as it stood.
     void Kill() {
         nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + 600;
+        const engine::Preferences* preferences = core::Device::Preferences();
+        ASSERT_NE(preferences, nullptr);
+        const std::filesystem::path file = preferences->File();
+        const std::optional<std::string> stored = base::ReadFile(file);
         session.reset();
+        if (stored) {
+            ASSERT_TRUE(base::WriteFileAtomic(file, *stored));
+        } else {
+            std::filesystem::remove(file);
+        }
     }
     // After an episode: the heroine is named (avatar creation, which names her, is a later piece), so that the
     // next launch goes home instead of starting the book over.

@@ -418,6 +418,11 @@ private:
     // The halves of the stage restore: the scene, its outfits and the player; then the cast and the top bar.
     void RestoreSceneAndPlayer(const RuntimeSaveItem& step);
     void RestoreCast(const RuntimeSaveItem& step, std::string_view bookKey);
+    // The restart's end of an open picture screen or villa map, their copies and the fade.
+    void CloseChoiceScreens();
+    // Set in replay by a map or picture command: the next set comes as choice buttons but, like a live map or
+    // picture set, takes no set ordinal.
+    bool replayedSetUncounted = false;
 
     // Scene and view commands.
     engine::Routine CR_SceneChange(std::string scene, std::string anim, bool fade, float speed, Completion onComplete);

@@ -80,7 +80,10 @@ engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, 
                                                  std::function<void(int)> onOptionSelected) {
     const std::size_t count = optionSet.Options.size();
     const std::size_t buttons = optionsButtons.size();
-    CountOptionSet();
+    // Map and picture sets take no ordinal, also when a replay answers them as choice buttons.
+    if (!std::exchange(replayedSetUncounted, false)) {
+        CountOptionSet();
+    }
     if (buttons < count) {
         base::Log::Warning(
             "There are more options to present than there are buttons to present them in. This will cause "

@@ -28,8 +28,10 @@ constexpr double CONTINUE_SECONDS = 0.5;
 }  // namespace
 
 void NarrativeCanvas::Command_GraphicButtons(const OptionalWords& words) {
-    // A replay answers the option set itself, as choice buttons.
+    // A replay answers the option set itself, as choice buttons, and like a live picture set it takes no set
+    // ordinal.
     if (InReplay()) {
+        replayedSetUncounted = true;
         return;
     }
     graphicButtonsTemplate =

@@ -24,6 +24,7 @@
 #include "story/stage/NarrativeScene.h"
 #include "story/stage/TransitionFX.h"
 #include "story/vars/NarrativeVarsRAM.h"
+#include "story/villa/OpenVillaManager.h"
 
 namespace core {
 
@@ -67,9 +68,10 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
         // The episode's scripts may still "wait" after the restart.
         vrellRunner->AddBuiltInCommands();
     }
-    // The run being replaced leaves nothing behind that the new one would act on: a return point that would jump
-    // back at the episode's end, a map or picture mode, the group and tiers of an option set, or counts of sets and
-    // scenes.
+    // The run being replaced leaves nothing behind that the new one would act on: an open map or picture screen, a
+    // return point that would jump back at the episode's end, a map or picture mode, the group and tiers of an
+    // option set, counts of sets and scenes, or a speaker and expressions waiting for their entrance.
+    CloseChoiceScreens();
     network_snapshot.reset();
     openVilla = false;
     graphicButtons = false;
@@ -77,10 +79,35 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
     currentOptionPrices.reset();
     lastNode.clear();
     group = 0;
+    replayedSetUncounted = false;
     sceneCounter = 0;
+    pendingExpressions.clear();
+    currentGroup = {};
 
     _restarting = true;
     Start();
+}
+
+void NarrativeCanvas::CloseChoiceScreens() {
+    // A stale picture or pin would otherwise answer, and charge for, the new run's option set.
+    Close();
+    graphicButtonsManager = {};
+    if (OpenVillaManager* map = OpenVillaManager::Find(); map != nullptr && !map->isClosed) {
+        map->isClosed = true;
+        engine::Destroy(map->GetObject());
+    }
+    for (auto* copies : {&villaOptionsButtonsList, &graphicButtonsOptionsList}) {
+        for (const engine::Ref<NarrativeOption>& copy : *copies) {
+            if (copy) {
+                engine::Destroy(copy->GetObject());
+            }
+        }
+        copies->clear();
+    }
+    villaOptionsImportantList.clear();
+    graphicButtonsPremiumList.clear();
+    // A fade that an interrupted scene change or map left up, when no replay follows to lift it.
+    TransitionFX::Stop();
 }
 
 // ---- Stage restore
@@ -121,7 +148,8 @@ void NarrativeCanvas::RestoreSceneAndPlayer(const RuntimeSaveItem& step) {
     try {
         SceneSkinManager::LoadFrom(step.skins);
         const RuntimeSceneItem scene = step.getScene();
-        numSceneChanges = scene.numChanges;
+        // numSceneChanges is left at the set-up's 0: the replay runs every scene command from the first node
+        // again, and they count the scenes a second time; taking the step's count as well would double it.
         sceneDress = Util::StringToAvatarDress(scene.dress);
         if (sceneRoot) {
             for (const auto& picture : sceneRoot->Children()) {
@@ -214,6 +242,8 @@ bool NarrativeCanvas::RuntimeProgress_IsPlayingOptions(const dialogue::OptionSet
     RuntimeSave& playback = *runtimeProgress.runtimePlayback;
     const RuntimeSaveItem* step = playback.GetNextStep();
     if (step == nullptr) {
+        // Shown live: the replay, and the overlay over it, end here.
+        StopPlayback();
         return false;
     }
     try {
@@ -311,7 +341,8 @@ bool NarrativeCanvas::RuntimeProgress_OnUpdate() {
 bool NarrativeCanvas::RuntimeProgress_ResetToStep(int steps, bool save) {
     base::Log::Warning("<color=orange><b>RESET TO STEP {0}</b></color>", steps);
     RuntimeProgress_SetPendingReset(NO_PENDING_RESET, "ResetToStep:" + std::to_string(steps));
-    const RuntimeSave& written = runtimeProgress.runtimeSave ? *runtimeProgress.runtimeSave : RuntimeSave{};
+    static const RuntimeSave NONE_WRITTEN;
+    const RuntimeSave& written = runtimeProgress.runtimeSave ? *runtimeProgress.runtimeSave : NONE_WRITTEN;
     const auto kept = static_cast<std::size_t>(std::clamp(steps, 0, static_cast<int>(written.VM.size())));
     runtimeProgress.runtimePlayback = written.CopyKeepingSteps(kept);
     if (save) {

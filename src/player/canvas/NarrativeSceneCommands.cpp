@@ -631,6 +631,9 @@ engine::Routine AskObjectName(NarrativeCanvas& canvas, std::string variable, Nar
         }
         if (engine::Preferences* preferences = Device::Preferences()) {
             preferences->SetString(variable, **answer);
+            // Written at once: the next choice writes the autosave, and a resume after a crash must find the name
+            // the record has already passed.
+            preferences->Save();
         }
         co_await engine::Seconds(OBJECT_NAME_SETTLE_SECONDS);
     }
@@ -659,6 +662,11 @@ void NarrativeCanvas::Command_ObjectName(const Words& words, Completion onComple
     if (!IsActiveAndEnabled()) {
         onComplete();  // nothing could run the question
         return;
+    }
+    if (InReplay()) {
+        // The answer was lost (the stored preferences went): the question must be seen, so the overlay that
+        // hides the replay goes and the rest of the replay runs in view.
+        OnFinishedSceneLoading();
     }
     StartRoutine(AskObjectName(*this, variable, std::move(onComplete)));
 }
@@ -722,6 +730,8 @@ void NarrativeCanvas::Command_OpenVilla(const OptionalWords& words) {
         openCasa = "Villa";
     }
     if (InReplay()) {
+        // The map's set comes as choice buttons, and like a live map set takes no set ordinal.
+        replayedSetUncounted = true;
         return;
     }
     const std::string& time = (*words)[0];

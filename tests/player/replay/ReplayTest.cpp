@@ -12,21 +12,27 @@
 #include "avatars/cast/Marovans.h"
 #include "avatars/scene/SceneSkinManager.h"
 #include "core/app/App.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/scenes/ScreenLoader.h"
 #include "core/util/Util.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/pictures/GraphicButtonsManager.h"
 #include "sdk/Services.h"
+#include "story/popups/PopupObjectName.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
+#include "story/stage/TransitionFX.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
+#include "story/villa/OpenVillaManager.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
 #include "tests/services/fronts/FakeServices.h"
@@ -99,6 +105,31 @@ choose
   - Go to the kitchen.
 end
 The kitchen smells of lemons.
+)";
+
+// The book's own picture screen, with two looks for the party.
+constexpr std::string_view PICTURES = R"(=== S06_E003
+@ scene DAYWEAR terrace_day In
+What to wear tonight?
+@ graphicButtons
+choose
+  - Sunset dress
+  - Linen suit
+end
+The party starts.
+)";
+
+// The raft is named between two lines, before a choice.
+constexpr std::string_view RAFT = R"(=== S06_E003
+@ scene DAYWEAR terrace_day In
+The raft is ready.
+@ objectName $s06003_raft
+Name it well.
+choose
+  - Sail away.
+  - Stay ashore.
+end
+The sea is calm.
 )";
 
 class ReplayTest : public CoreTest {
@@ -438,6 +469,29 @@ TEST_F(ReplayTest, AVillaChoiceInTheRecordIsAnsweredAsAnOrdinaryOptionSet) {
     EXPECT_FALSE(canvas->openVilla);
 }
 
+TEST_F(ReplayTest, ANameTheStoredPreferencesLostIsAskedInViewAndTheReplayGoesOn) {
+    Script(RAFT);
+    Store(Record({Step("The raft is ready."), Step("Name it well."), Step("Stay ashore.", 1)}));
+    ASSERT_FALSE(preferences.HasKey("$s06003_raft"));
+    Open();
+    PopupObjectName* naming = nullptr;
+    for (int frame = 0; frame < 120 && naming == nullptr; ++frame) {
+        Frames(1);
+        naming = PopupManager::Instance() != nullptr
+                     ? dynamic_cast<PopupObjectName*>(PopupManager::Instance()->FrontPopup())
+                     : nullptr;
+    }
+    ASSERT_NE(naming, nullptr) << "the replay asks again";
+    EXPECT_TRUE(canvas->InReplay());
+    EXPECT_TRUE(canvas->_finishedSceneLoading) << "the overlay no longer hides the question";
+    Frames(30);
+    naming->onAccept("Ark", *naming);
+    EXPECT_EQ(NextRestingLine(), "The sea is calm.") << "the rest of the record is replayed";
+    EXPECT_EQ(canvas->varsRAM->GetValueNoLog("$s06003_raft").AsString(), "Ark");
+    EXPECT_EQ(engine::Preferences(preferences.File()).GetString("$s06003_raft"), "Ark")
+        << "the answer is on the disk at once, so that a crash keeps it";
+}
+
 TEST_F(ReplayTest, TheRestoreSetsTheLastStepsStageAndSkipsASlotItDoesNotHave) {
     Script(NINE_LINES);
     Open();
@@ -450,9 +504,10 @@ TEST_F(ReplayTest, TheRestoreSetsTheLastStepsStageAndSkipsASlotItDoesNotHave) {
     RuntimeSave record;
     record.VM = {last};
     canvas->runtimeProgress.runtimePlayback = record;
+    const int scenesCounted = canvas->numSceneChanges;
     canvas->RuntimeProgress_RestoreStatus();
 
-    EXPECT_EQ(canvas->numSceneChanges, 4);
+    EXPECT_EQ(canvas->numSceneChanges, scenesCounted) << "the replayed scene commands count the scenes";
     EXPECT_EQ(canvas->sceneDress, AvatarDress::PARTYWEAR);
     EXPECT_EQ(canvas->groupPlayer->GetDress(), AvatarDress::PARTYWEAR);
     EXPECT_EQ(SceneSkinManager::GetSkin("TOBIN").value_or("-"), "nude");
@@ -526,6 +581,76 @@ TEST_F(ReplayTest, TheRestartForgetsThePreviousRunsReturnPointModesGroupTiersAnd
     EXPECT_FALSE(canvas->currentOptionPrices && !canvas->currentOptionPrices->empty())
         << "both tiers taken by the two replayed sets";
     EXPECT_EQ(NextRestingLine(), "Here at last.");
+}
+
+TEST_F(ReplayTest, TheRestartClosesAnOpenMapOrPictureScreenTheirCopiesAndTheFade) {
+    const struct {
+        const char* what;
+        std::string_view script;
+    } cases[] = {{"the villa map", VILLA}, {"the picture screen", PICTURES}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        Script(test.script);
+        Open();
+        const auto screen = [this]() -> engine::Component* {
+            if (canvas->graphicButtonsManager) {
+                return canvas->graphicButtonsManager.Get();
+            }
+            return OpenVillaManager::Find();
+        };
+        for (int frame = 0; frame < 60 * 10 && (screen() == nullptr || TransitionFX::Find() != nullptr); ++frame) {
+            if (!RestingLine().empty()) {
+                canvas->OnClickContinue();
+            }
+            Frames(1);
+        }
+        engine::Ref<engine::Component> old(screen());
+        ASSERT_TRUE(old) << "the screen is up";
+        std::vector<engine::Ref<NarrativeOption>> copies = canvas->villaOptionsButtonsList;
+        copies.insert(copies.end(), canvas->graphicButtonsOptionsList.begin(), canvas->graphicButtonsOptionsList.end());
+        ASSERT_FALSE(copies.empty());
+        TransitionFX::Start(TransitionFX::PLAIN);  // as an interrupted scene change leaves it
+
+        // The cut keeps nothing, so no replay follows to lift the fade.
+        canvas->RuntimeProgress_ResetToStep(0, false);
+        EXPECT_EQ(TransitionFX::Find(), nullptr);
+        EXPECT_FALSE(canvas->openVilla);
+        EXPECT_FALSE(canvas->graphicButtons);
+        EXPECT_NE(canvas->graphicButtonsManager.Get(), old.Get());
+        Frames(120);
+        EXPECT_FALSE(old) << "the old screen is gone";
+        EXPECT_TRUE(std::ranges::none_of(copies, [](const auto& copy) { return bool(copy); }))
+            << "and so are its copies, which would answer the new run's set";
+        Kill();
+        // The new run's own screen goes with the visit.
+        for (const auto& root : world.ActiveScene().Roots()) {
+            if (root && (root->Name() == GraphicButtonsManager::runtimeName ||
+                         root->GetComponentInChildren<OpenVillaManager>(true) != nullptr)) {
+                engine::Destroy(*root);
+            }
+        }
+        Frames(1);
+    }
+}
+
+TEST_F(ReplayTest, AMapOrPictureSetReplayedAsChoiceButtonsTakesNoSetOrdinal) {
+    const struct {
+        const char* what;
+        std::string_view screen;
+    } cases[] = {{"a map set", "@ openVilla day\n"}, {"a picture set", "@ graphicButtons\n"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        Script(AtTheDoor("The hall.\n" + std::string(test.screen) +
+                         "choose\n  - Go to the pool.\n  - Go to the beach.\nend\n"));
+        Store(Record({Step("The hall."), Step("Go to the beach.", 1)}));
+        Open();
+        ASSERT_TRUE(PlayToChoice());
+        EXPECT_FALSE(canvas->InReplay());
+        // The door's set follows the map or the pictures in the same node; live, it is the node's first counted
+        // set, and the group its choice reports is the same after a resume.
+        EXPECT_EQ(canvas->group, 1);
+        Kill();
+    }
 }
 
 }  // namespace

@@ -436,7 +436,6 @@ TEST_F(SceneCommandsTest, SoundsMusicAndTheSceneOutfitTakeTheirWord) {
         std::string word;
         std::string logged;
         AvatarDress dress;
-        std::string_view recordedDress;
     } cases[] = {
         {&NarrativeCanvas::Command_PlaySound, "Splash", "PLAY SOUND Splash", AvatarDress::SWIMWEAR},
         {&NarrativeCanvas::Command_PlayMusic, "Theme", "PLAY Music Theme", AvatarDress::SWIMWEAR},
