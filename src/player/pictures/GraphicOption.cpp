@@ -1,10 +1,7 @@
 #include "player/pictures/GraphicOption.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
-#include "base/Text.h"
 #include "core/util/Util.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
@@ -28,26 +25,6 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
 
 }  // namespace
 
-// The tier letters and their badges; the default badge stands for an empty or unknown tier.
-const GraphicOption::TierBadge GraphicOption::TIER_BADGES[] = {
-    {"E", &GraphicOption::_premiumCheap},       {"", &GraphicOption::_premiumDefault},
-    {"C", &GraphicOption::_premiumExpensive},   {"B", &GraphicOption::_premiumExpensivePlus},
-    {"A", &GraphicOption::_premiumExpensivest},
-};
-
-GraphicOption::BadgeField GraphicOption::BadgeFor(std::string_view tier) {
-    const std::string upper = base::ToUpper(tier);
-    const auto known = std::find_if(std::begin(TIER_BADGES), std::end(TIER_BADGES),
-                                    [&](const TierBadge& entry) { return entry.tier == upper; });
-    return known != std::end(TIER_BADGES) ? known->badge : &GraphicOption::_premiumDefault;
-}
-
-void GraphicOption::ShowBadge(BadgeField shown) {
-    for (const TierBadge& entry : TIER_BADGES) {
-        SetShown(this->*entry.badge, entry.badge == shown);
-    }
-}
-
 void GraphicOption::Setup(NarrativeOption& option) {
     _narrativeOption = engine::Ref<NarrativeOption>(&option);
     SetUnselected();
@@ -55,7 +32,7 @@ void GraphicOption::Setup(NarrativeOption& option) {
     SetShown(_gemGroup, paid);
     SetShown(_premium, paid);
     // A free picture shows no badge, whatever its tier.
-    ShowBadge(paid ? BadgeFor(option.PremiumType) : nullptr);
+    Badges().Show(paid ? std::optional<std::string_view>(option.PremiumType) : std::nullopt);
     if (paid && _price) {
         _price->SetText(Util::NumberToString(option.Price, false));
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "story/stage/TierBadges.h"
 
 namespace engine {
 class Object;
@@ -52,17 +53,9 @@ protected:
     void LateUpdate() override;
 
 private:
-    using BadgeField = engine::Ref<engine::Object> GraphicOption::*;
-    struct TierBadge {
-        std::string_view tier;
-        BadgeField badge;
-    };
-    static const TierBadge TIER_BADGES[5];
-
-    // The badge of a tier letter (any case); the default badge for an empty or unknown one.
-    static BadgeField BadgeFor(std::string_view tier);
-    // Shows exactly that badge, or none.
-    void ShowBadge(BadgeField shown);
+    TierBadges Badges() const {
+        return {{&_premiumCheap, &_premiumDefault, &_premiumExpensive, &_premiumExpensivePlus, &_premiumExpensivest}};
+    }
 
     bool shownPressed = false;
     engine::Vec3 restScale{1, 1, 1};

@@ -1,7 +1,5 @@
 #include "story/stage/NarrativeOption.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "base/Text.h"
@@ -44,21 +42,6 @@ void NarrativeOption::SetText(std::string_view text) {
     }
 }
 
-// The tier letters and their badges, in the order of the fields. The default badge has no letter of its own: it
-// stands for an empty or unknown tier.
-const NarrativeOption::TierBadge NarrativeOption::TIER_BADGES[] = {
-    {"E", &NarrativeOption::_premiumCheap},       {"", &NarrativeOption::_premiumDefault},
-    {"C", &NarrativeOption::_premiumExpensive},   {"B", &NarrativeOption::_premiumExpensivePlus},
-    {"A", &NarrativeOption::_premiumExpensivest},
-};
-
-NarrativeOption::BadgeField NarrativeOption::BadgeFor(std::string_view tier) {
-    const std::string upper = base::ToUpper(tier);
-    const auto known = std::find_if(std::begin(TIER_BADGES), std::end(TIER_BADGES),
-                                    [&](const TierBadge& entry) { return entry.tier == upper; });
-    return known != std::end(TIER_BADGES) ? known->badge : &NarrativeOption::_premiumDefault;
-}
-
 void NarrativeOption::ShowPrice(bool shown) {
     SetShown(_gemGroup, shown);
     SetShown(_premium, shown);
@@ -70,10 +53,7 @@ void NarrativeOption::Setup(int price, std::string_view tier, bool buysTriedOutf
     _isPurchasingTryOutfit = buysTriedOutfit;
     const bool paid = price > 0;
     // A free choice shows no badge at all, whatever its tier.
-    const auto shownBadge = paid ? BadgeFor(tier) : nullptr;
-    for (const TierBadge& entry : TIER_BADGES) {
-        SetShown(this->*entry.badge, entry.badge == shownBadge);
-    }
+    Badges().Show(paid ? std::optional(tier) : std::nullopt);
     ShowPrice(paid);
     if (!paid) {
         return;

@@ -14,6 +14,7 @@
 #include "dialogue/Records.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "story/stage/TierBadges.h"
 
 namespace engine {
 class Object;
@@ -71,15 +72,9 @@ protected:
     void OnEnable() override;
 
 private:
-    using BadgeField = engine::Ref<engine::Object> NarrativeOption::*;
-    struct TierBadge {
-        std::string_view tier;
-        BadgeField badge;
-    };
-    static const TierBadge TIER_BADGES[5];
-
-    // The badge for a tier letter (any case); the default badge for an empty or unknown one.
-    static BadgeField BadgeFor(std::string_view tier);
+    TierBadges Badges() const {
+        return {{&_premiumCheap, &_premiumDefault, &_premiumExpensive, &_premiumExpensivePlus, &_premiumExpensivest}};
+    }
     void ShowPrice(bool shown);
 
     bool _isPurchasingTryOutfit = false;
