@@ -361,6 +361,15 @@ private:
     engine::Routine CR_DoRunOptions(dialogue::OptionSet optionSet, std::vector<std::string> texts,
                                     std::function<void(int)> onOptionSelected);
     engine::Routine CR_ClickSelectionOK(int index);
+    // What a confirmed choice answers the runner with, kept apart from its button, which may go first.
+    struct ChosenOption {
+        std::function<void(int)> selectOption;
+        int optionID = 0;
+    };
+    // Logs and records the choice and plays the buttons' exits.
+    ChosenOption ConfirmChoice(int index, NarrativeOption& option);
+    // Takes the buttons down and goes on along the chosen branch.
+    void ContinueWithChoice(const ChosenOption& chosen);
     // An option's text with its leading marks read off: the price it costs and the tier badge it shows, that tier
     // taken off the queue of tiers.
     struct OptionMarks {

@@ -278,16 +278,23 @@ engine::Routine NarrativeCanvas::CR_ClickSelectionOK(int index) {
         base::Log::Error("No option {0} to confirm", index);
         co_return;
     }
-    base::Log::Info("Selected option {0}: {1}", index, option->RawText);
-    OnSelectedOption(index, *option);
     // Taken now: the button only has to show its exit meanwhile.
-    std::function<void(int)> selectOption = option->cb_selectOption;
-    const int optionID = option->cb_optionString.ID;
+    const ChosenOption chosen = ConfirmChoice(index, *option);
     co_await engine::Seconds(CONFIRM_SECONDS);
+    ContinueWithChoice(chosen);
+}
+
+NarrativeCanvas::ChosenOption NarrativeCanvas::ConfirmChoice(int index, NarrativeOption& option) {
+    base::Log::Info("Selected option {0}: {1}", index, option.RawText);
+    OnSelectedOption(index, option);
+    return {option.cb_selectOption, option.cb_optionString.ID};
+}
+
+void NarrativeCanvas::ContinueWithChoice(const ChosenOption& chosen) {
     DeactivateOptionButtons();
     waitingForOptionSelection = false;
-    if (selectOption) {
-        ContinueGuarded([&selectOption, optionID] { selectOption(optionID); });
+    if (chosen.selectOption) {
+        ContinueGuarded([&chosen] { chosen.selectOption(chosen.optionID); });
     }
 }
 

@@ -164,18 +164,11 @@ engine::Routine NarrativeCanvas::CR_ClickContinueGraphicButton(int index) {
         base::Log::Error("No picture {0} to confirm", index);
         co_return;
     }
-    base::Log::Info("Selected option {0}: {1}", index, option->RawText);
-    OnSelectedOption(index, *option);
     // Taken now: the copy goes with its screen.
-    std::function<void(int)> selectOption = option->cb_selectOption;
-    const int optionID = option->cb_optionString.ID;
+    const ChosenOption chosen = ConfirmChoice(index, *option);
     Close();
     co_await engine::Seconds(CONTINUE_SECONDS);
-    DeactivateOptionButtons();
-    waitingForOptionSelection = false;
-    if (selectOption) {
-        ContinueGuarded([&selectOption, optionID] { selectOption(optionID); });
-    }
+    ContinueWithChoice(chosen);
 }
 
 void NarrativeCanvas::Close() {
