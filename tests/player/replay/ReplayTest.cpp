@@ -35,6 +35,7 @@
 #include "story/villa/OpenVillaManager.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
+#include "tests/player/StoryStage.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
@@ -137,22 +138,14 @@ protected:
     static constexpr int READING_FRAMES = 5;
 
     ReplayTest() {
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
-        sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
-        analytics = static_cast<RecordingAnalytics*>(sdk::GetServices().analytics.get());
-        InitialValues::LoadJson("{}");
-
-        App::SetBook(std::string(BOOK));
-        engine::Object& root = engine::Object::Create("CoreInstance");
-        game = &root.AddComponent<Game>();
+        analytics = &UseStoryKit(assets);
+        const StoryProfile profile = AddStoryProfile(BOOK);
+        game = &profile.game;
         game->SetGems(100);
         game->PlayerNameSet(std::string(BOOK), "Robin");
-        store = &root.AddComponent<NarrativeVars>();
-        root.AddComponent<Marovans>();
-        AddStoryEpisode(root, content, SEASON, EPISODE, "=== S06_E003\n");
+        store = &profile.vars;
+        profile.root.AddComponent<Marovans>();
+        AddStoryEpisode(profile.root, content, SEASON, EPISODE, "=== S06_E003\n");
         NarrativeCanvas::sharedParams = {};
         NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, EPISODE);
     }

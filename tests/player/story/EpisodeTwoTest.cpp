@@ -28,6 +28,7 @@
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
+#include "tests/player/StoryStage.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
@@ -86,21 +87,15 @@ struct FirstEpisode {
 class EpisodeTwoTest : public CoreTest {
 protected:
     EpisodeTwoTest() {
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
-        sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
-        InitialValues::LoadJson("{}");
-
-        App::SetBook(std::string(BOOK));
-        engine::Object& root = engine::Object::Create("CoreInstance");
-        game = &root.AddComponent<Game>();
+        UseStoryKit(assets);
+        const StoryProfile profile = AddStoryProfile(BOOK);
+        game = &profile.game;
         game->SetGems(100);
         game->PlayerNameSet(std::string(BOOK), "Robin");
-        store = &root.AddComponent<NarrativeVars>();
-        root.AddComponent<Marovans>();
-        AddStoryEpisode(root, content, SEASON, 2, ReadSource(BOOK_SOURCE / "Narrative/Narrative_S06_E002.story"));
+        store = &profile.vars;
+        profile.root.AddComponent<Marovans>();
+        AddStoryEpisode(profile.root, content, SEASON, 2,
+                        ReadSource(BOOK_SOURCE / "Narrative/Narrative_S06_E002.story"));
         // The book's own information file, for its cast.
         AddContent("Books/BooksData/sunvara_6/sunvara_6.json", ReadSource(BOOK_SOURCE / "sunvara_6.json"));
         NarrativeCanvas::sharedParams = {};

@@ -42,6 +42,7 @@
 #include "tests/avatars/skeletal/AvatarFixture.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
+#include "tests/player/StoryStage.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
@@ -71,20 +72,15 @@ protected:
 
     TestEpisodeTest() {
         host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
-        assets.Mount(std::make_shared<engine::FolderSource>("kit", SOURCE / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
-        sdk::GetServices().analytics = std::make_unique<RecordingAnalytics>();
-        InitialValues::LoadJson("{}");
-
-        App::SetBook(std::string(TEST_BOOK));
-        engine::Object& root = engine::Object::Create("CoreInstance");
-        game = &root.AddComponent<Game>();
+        UseStoryKit(assets, SOURCE / "builtin");
+        const StoryProfile profile = AddStoryProfile(TEST_BOOK);
+        game = &profile.game;
         game->SetGems(100);
         game->PlayerNameSet(std::string(TEST_BOOK), "Robin");
-        store = &root.AddComponent<NarrativeVars>();
-        root.AddComponent<Marovans>();
-        AddStoryEpisode(root, content, SEASON, 0, ReadSource(BOOK_SOURCE / "Narrative/Narrative_S05_E000.story"));
+        store = &profile.vars;
+        profile.root.AddComponent<Marovans>();
+        AddStoryEpisode(profile.root, content, SEASON, 0,
+                        ReadSource(BOOK_SOURCE / "Narrative/Narrative_S05_E000.story"));
         AddContent("Books/BooksData/sunvara_5/sunvara_5.json", ReadSource(BOOK_SOURCE / "sunvara_5.json"));
         // Small figures for the cast and the player, each outfit a skin and each face an animation.
         for (const std::string_view key : {"corentin", "yael", "maren", "player"}) {
