@@ -15,11 +15,15 @@
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
+#include "dialogue/runner/DialogueRunner.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
+#include "player/canvas/NarrativeCanvas.h"
 #include "sdk/Services.h"
+#include "story/stage/NarrativeDialogGroup.h"
 #include "story/vars/NarrativeVars.h"
+#include "story/vars/NarrativeVarsRAM.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
@@ -51,6 +55,36 @@ inline StoryProfile AddStoryProfile(std::string_view book) {
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
     return {root, game, root.AddComponent<NarrativeVars>()};
+}
+
+// The least story scene an episode plays on: the story player with its runner and variables, the player's slot
+// (the current one), a root for the choice buttons and the tap area; lines continue by themselves.
+struct BareStoryStage {
+    NarrativeCanvas& canvas;
+    NarrativeVarsRAM& vars;
+};
+inline BareStoryStage MakeBareStoryStage() {
+    engine::Object& stage = engine::Object::Create("NarrativeCanvas");
+    engine::Object& runnerObject = engine::Object::Create("Runner", &stage);
+    auto& vars = runnerObject.AddComponent<NarrativeVarsRAM>();
+    auto& runner = runnerObject.AddComponent<dialogue::DialogueRunner>();
+    runner.startAutomatically = false;
+    runner.variableStorage = &vars;
+    auto& canvas = stage.AddComponent<NarrativeCanvas>();
+    canvas.varsRAM = &vars;
+    canvas.debugAutoClick = true;
+    canvas.optionsRoot = &engine::Object::Create("Options", &stage);
+    engine::Object& slot = engine::Object::Create("Player", &stage);
+    auto& player = slot.AddComponent<NarrativeDialogGroup>();
+    player.textRoot = &engine::Object::Create("Text", &slot);
+    player.talkBubble = &engine::Object::Create("Talk", player.textRoot.Get());
+    player.thinkBubble = &engine::Object::Create("Think", player.textRoot.Get());
+    player.continueItem = &engine::Object::Create("Continue", &slot);
+    canvas.groupPlayer = &player;
+    canvas.currentGroup = &player;
+    canvas.clickScreen = &engine::Object::Create("ClickScreen", &stage);
+    runner.dialogueUI = &canvas;
+    return {canvas, vars};
 }
 
 }  // namespace core::testing

@@ -100,28 +100,11 @@ protected:
     }
     ~EpisodeThreeTest() override { ScreenLoader::CloseNow(); }
 
-    // The story scene with the player's slot and the choice buttons; the lines continue by themselves.
+    // The least story scene; the lines continue by themselves.
     void OpenStory() {
-        engine::Object& stage = engine::Object::Create("NarrativeCanvas");
-        engine::Object& runnerObject = engine::Object::Create("Runner", &stage);
-        vars = &runnerObject.AddComponent<NarrativeVarsRAM>();
-        auto& runner = runnerObject.AddComponent<dialogue::DialogueRunner>();
-        runner.startAutomatically = false;
-        runner.variableStorage = vars;
-        canvas = &stage.AddComponent<NarrativeCanvas>();
-        canvas->varsRAM = vars;
-        canvas->debugAutoClick = true;
-        canvas->optionsRoot = &engine::Object::Create("Options", &stage);
-        engine::Object& slot = engine::Object::Create("Player", &stage);
-        auto& player = slot.AddComponent<NarrativeDialogGroup>();
-        player.textRoot = &engine::Object::Create("Text", &slot);
-        player.talkBubble = &engine::Object::Create("Talk", player.textRoot.Get());
-        player.thinkBubble = &engine::Object::Create("Think", player.textRoot.Get());
-        player.continueItem = &engine::Object::Create("Continue", &slot);
-        canvas->groupPlayer = &player;
-        canvas->currentGroup = &player;
-        canvas->clickScreen = &engine::Object::Create("ClickScreen", &stage);
-        runner.dialogueUI = canvas;
+        const BareStoryStage stage = MakeBareStoryStage();
+        canvas = &stage.canvas;
+        vars = &stage.vars;
         Frames(1);
     }
 
