@@ -25,6 +25,18 @@
 
 namespace journeys::testing {
 
+const base::Json& At(const base::Json& json, std::initializer_list<std::string_view> path) {
+    static const base::Json none;
+    const base::Json* node = &json;
+    for (const std::string_view key : path) {
+        node = node->Find(key);
+        if (node == nullptr) {
+            return none;
+        }
+    }
+    return *node;
+}
+
 namespace {
 
 // The wall clock of a launch starts this long after the last one ended, as the player's next launch would.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@
 #include "tools/drive/Session.h"
 
 namespace journeys::testing {
+
+// The value at that path of keys, or null when a key is missing on the way.
+const base::Json& At(const base::Json& json, std::initializer_list<std::string_view> path);
 
 class Journey : public ::testing::Test {
 protected:

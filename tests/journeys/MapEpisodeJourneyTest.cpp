@@ -362,18 +362,6 @@ protected:
     bool hintClosed = false;
 };
 
-const base::Json& At(const base::Json& json, std::initializer_list<std::string_view> path) {
-    static const base::Json none;
-    const base::Json* node = &json;
-    for (const std::string_view key : path) {
-        node = node->Find(key);
-        if (node == nullptr) {
-            return none;
-        }
-    }
-    return *node;
-}
-
 TEST_F(MapEpisodeJourney, EpisodeThreeIsPlayedOnTheMapsThePicturesAndThePopupsToItsEnd) {
     FinishTheFirstTwoEpisodes();
     OpenEpisodeThree();

@@ -275,18 +275,6 @@ constexpr std::string_view READ_FROM_EPISODE_ONE[] = {
     "I've made us a list of the lists.",                   // the kitchen partner
 };
 
-const base::Json& At(const base::Json& json, std::initializer_list<std::string_view> path) {
-    static const base::Json none;
-    const base::Json* node = &json;
-    for (const std::string_view key : path) {
-        node = node->Find(key);
-        if (node == nullptr) {
-            return none;
-        }
-    }
-    return *node;
-}
-
 TEST_F(StoryJourney, ANewPlayerPlaysEpisodeOneBuyingAPremiumChoiceAndTheNextEpisodeReadsWhatItLeft) {
     LaunchIntoEpisodeOne();
     const int gemsAtStart = Profile().Gems();
