@@ -24,6 +24,7 @@
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
+#include "tests/player/StoryStage.h"
 #include "tests/services/fronts/FakeServices.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
@@ -68,13 +69,8 @@ class ChoicesTest : public CoreTest {
 protected:
     ChoicesTest() {
         host.SetDevelopmentBuild(false);
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        analytics = &UseStoryKit(assets);
         sdk::Services& services = sdk::GetServices();
-        services.analytics = std::make_unique<RecordingAnalytics>();
-        analytics = static_cast<RecordingAnalytics*>(services.analytics.get());
         services.attribution = std::make_unique<ScriptedAttribution>();
         attribution = static_cast<ScriptedAttribution*>(services.attribution.get());
 

@@ -31,6 +31,7 @@
 #include "story/vars/NarrativeVars.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
+#include "tests/player/StoryStage.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
@@ -56,15 +57,9 @@ class PictureChoiceTest : public CoreTest {
 protected:
     PictureChoiceTest() {
         host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        analytics = &UseStoryKit(assets);
         sdk::Services& services = sdk::GetServices();
-        services.analytics = std::make_unique<RecordingAnalytics>();
-        analytics = static_cast<RecordingAnalytics*>(services.analytics.get());
         services.attribution = std::make_unique<ScriptedAttribution>();
-        InitialValues::LoadJson("{}");
 
         App::SetBook(std::string(BOOK));
         engine::Object& root = engine::Object::Create("CoreInstance");
