@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
@@ -22,6 +24,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/Services.h"
 #include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/services/fronts/FakeServices.h"
@@ -55,6 +58,20 @@ inline StoryProfile AddStoryProfile(std::string_view book) {
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
     return {root, game, root.AddComponent<NarrativeVars>()};
+}
+
+// The story player's eight choice buttons, made from the kit's option template in a column of their own on the
+// stage, hidden.
+inline void AddChoiceButtons(engine::Assets& assets, NarrativeCanvas& canvas, engine::Object& stage) {
+    const auto choiceButton = assets.LoadTemplate(NarrativeCanvas::OPTION_TEMPLATE);
+    ASSERT_TRUE(choiceButton);
+    engine::Object& column = engine::Object::Create("Options", &stage);
+    canvas.optionsRoot = &column;
+    for (int i = 0; i < NarrativeCanvas::MAX_OPTIONS; ++i) {
+        engine::Object& button = choiceButton->Instantiate(&column);
+        button.SetActive(false);
+        canvas.optionsButtons.emplace_back(button.GetComponent<NarrativeOption>());
+    }
 }
 
 // The least story scene an episode plays on: the story player with its runner and variables, the player's slot

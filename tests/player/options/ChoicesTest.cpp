@@ -100,15 +100,9 @@ protected:
     ~ChoicesTest() override { ScreenLoader::CloseNow(); }
 
     void MakeStage(engine::Object& stage) {
-        const auto choiceButton = assets.LoadTemplate(NarrativeCanvas::OPTION_TEMPLATE);
-        EXPECT_TRUE(choiceButton);
-        engine::Object& column = engine::Object::Create("Options", &stage);
-        canvas->optionsRoot = &column;
-        for (int i = 0; i < NarrativeCanvas::MAX_OPTIONS; ++i) {
-            engine::Object& button = choiceButton->Instantiate(&column);
-            button.SetActive(false);
-            canvas->optionsButtons.emplace_back(button.GetComponent<NarrativeOption>());
-            EXPECT_NE(canvas->optionsButtons.back()->Button(), nullptr) << "the button's own references resolve";
+        AddChoiceButtons(assets, *canvas, stage);
+        for (const engine::Ref<NarrativeOption>& button : canvas->optionsButtons) {
+            EXPECT_NE(button->Button(), nullptr) << "the button's own references resolve";
         }
         engine::Object& slot = engine::Object::Create("Player", &stage);
         player = &slot.AddComponent<PlayerSlot>();

@@ -25,6 +25,7 @@
 #include "story/villa/OpenVillaManager.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
+#include "tests/player/StoryStage.h"
 #include "tests/services/fronts/FakeServices.h"
 #include "tests/story/stage/StageFixture.h"
 
@@ -79,15 +80,7 @@ protected:
         runner->startAutomatically = false;
         canvas = &stage.AddComponent<StageCanvas>();
         runner->dialogueUI = canvas;
-        const auto choice = assets.LoadTemplate(NarrativeCanvas::OPTION_TEMPLATE);
-        EXPECT_TRUE(choice);
-        engine::Object& column = engine::Object::Create("Options", &stage);
-        canvas->optionsRoot = &column;
-        for (int i = 0; i < NarrativeCanvas::MAX_OPTIONS; ++i) {
-            engine::Object& button = choice->Instantiate(&column);
-            button.SetActive(false);
-            canvas->optionsButtons.emplace_back(button.GetComponent<NarrativeOption>());
-        }
+        AddChoiceButtons(assets, *canvas, stage);
         engine::Object& slot = engine::Object::Create("Player", &stage);
         NarrativeDialogGroup& player = slot.AddComponent<NarrativeDialogGroup>();
         player.continueItem = &engine::Object::Create("Continue", &slot);
