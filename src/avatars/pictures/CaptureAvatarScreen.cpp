@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 const bool registered = engine::RegisterComponent<CaptureAvatarScreen>("CaptureAvatarScreen");
 
-void SetActive(const engine::Ref<engine::Object>& object, bool on) {
-    if (object) {
-        object->SetActive(on);
-    }
-}
-
 }  // namespace
 
 void CaptureAvatarScreen::Wake() {

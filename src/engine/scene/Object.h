@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -213,5 +214,19 @@ private:
     bool destroying = false;
     mutable std::vector<Lookup> lookups;
 };
+
+// Switches the object a reference holds, or the object of the component it holds, on or off; an empty reference
+// is passed over.
+template <class T>
+void SetActive(const Ref<T>& piece, bool active) {
+    if (!piece) {
+        return;
+    }
+    if constexpr (std::is_base_of_v<Object, T>) {
+        piece->SetActive(active);
+    } else {
+        piece->GetObject().SetActive(active);
+    }
+}
 
 }  // namespace engine

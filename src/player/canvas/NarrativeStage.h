@@ -15,18 +15,7 @@
 
 namespace core {
 
-// Switches a stage piece, an object or the object of a component, on or off; a missing piece is passed over.
-template <class T>
-void SetActive(const engine::Ref<T>& piece, bool active) {
-    if (!piece) {
-        return;
-    }
-    if constexpr (std::is_base_of_v<engine::Object, T>) {
-        piece->SetActive(active);
-    } else {
-        piece->GetObject().SetActive(active);
-    }
-}
+using engine::SetActive;
 
 // Calls `call` on every piece of a list that is still there, in the stage's order.
 template <class T, class Call>

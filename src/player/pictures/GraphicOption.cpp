@@ -17,20 +17,14 @@ namespace {
 
 const bool registered = engine::RegisterComponent<GraphicOption>("GraphicOption");
 
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
 }  // namespace
 
 void GraphicOption::Setup(NarrativeOption& option) {
     _narrativeOption = engine::Ref<NarrativeOption>(&option);
     SetUnselected();
     const bool paid = option.Price > 0;
-    SetShown(_gemGroup, paid);
-    SetShown(_premium, paid);
+    engine::SetActive(_gemGroup, paid);
+    engine::SetActive(_premium, paid);
     // A free picture shows no badge, whatever its tier.
     Badges().Show(paid ? std::optional<std::string_view>(option.PremiumType) : std::nullopt);
     if (paid && _price) {
@@ -42,14 +36,14 @@ void GraphicOption::SetSelected() {
     if (NarrativeOption* option = Option(); option != nullptr && option->Button() != nullptr) {
         option->Button()->SetInteractable(false);
     }
-    SetShown(_selected, true);
+    engine::SetActive(_selected, true);
 }
 
 void GraphicOption::SetUnselected() {
     if (NarrativeOption* option = Option(); option != nullptr && option->Button() != nullptr) {
         option->Button()->SetInteractable(true);
     }
-    SetShown(_selected, false);
+    engine::SetActive(_selected, false);
 }
 
 void GraphicOption::LateUpdate() {

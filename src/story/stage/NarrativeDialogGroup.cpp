@@ -37,12 +37,6 @@ constexpr std::array<Alias, 5> ALIASES{{
     {"LAUGHING", AvatarExpresion::HAPPY},
 }};
 
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
 // The entry belongs to the long-lived profile, so that it runs even on a slot that is switched off meanwhile.
 engine::Routine CR_WalkIn(engine::Ref<AvatarMarovan> avatar) {
     co_await engine::EndOfFrame();
@@ -89,15 +83,15 @@ void NarrativeDialogGroup::SetBookKey(std::string_view key) {
 }
 
 void NarrativeDialogGroup::ShowGroup(bool show) {
-    SetShown(root, show);
+    engine::SetActive(root, show);
 }
 
 void NarrativeDialogGroup::ShowText(bool show) {
     if (show) {
-        SetShown(root, true);
+        engine::SetActive(root, true);
     }
     ShowTalk(show);
-    SetShown(textRoot, show);
+    engine::SetActive(textRoot, show);
 }
 
 void NarrativeDialogGroup::ShowTalk(bool show) {
@@ -123,8 +117,8 @@ void NarrativeDialogGroup::ShowThinkingBubble(bool show) {
 }
 
 void NarrativeDialogGroup::BeforeTextWrite() {
-    SetShown(continueItem, false);
-    SetShown(root, true);
+    engine::SetActive(continueItem, false);
+    engine::SetActive(root, true);
     if (text) {
         text->SetText("");
     }

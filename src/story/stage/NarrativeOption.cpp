@@ -17,12 +17,6 @@ namespace {
 
 const bool registered = engine::RegisterComponent<NarrativeOption>("NarrativeOption");
 
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
 }  // namespace
 
 void NarrativeOption::SetText(std::string_view text) {
@@ -43,8 +37,8 @@ void NarrativeOption::SetText(std::string_view text) {
 }
 
 void NarrativeOption::ShowPrice(bool shown) {
-    SetShown(_gemGroup, shown);
-    SetShown(_premium, shown);
+    engine::SetActive(_gemGroup, shown);
+    engine::SetActive(_premium, shown);
 }
 
 void NarrativeOption::Setup(int price, std::string_view tier, bool buysTriedOutfit) {
