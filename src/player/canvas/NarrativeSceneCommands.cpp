@@ -28,6 +28,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "home/library/BookCharacterCard.h"
+#include "home/tips/FTUE.h"
+#include "home/tips/PopupFTUE.h"
 #include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/canvas/NarrativeStage.h"
@@ -684,11 +686,14 @@ void NarrativeCanvas::Command_CheckFTUE(const OptionalWords& words) {
     if (!HasWords(WordsOf(words), 1, "FTUE") || InReplay()) {
         return;
     }
-    if (!WholeNumber((*words)[0])) {
+    const std::optional<int> step = WholeNumber((*words)[0]);
+    if (!step) {
         base::Log::Warning("FTUE: the step is no whole number " + WordsAsJson(*words));
         return;
     }
-    // The first-time tip of the step opens here once the tips exist.
+    if (FTUE::CheckFTUE(*step)) {
+        PopupFTUE::Show(*step);
+    }
 }
 
 void NarrativeCanvas::Command_Log(const OptionalWords& words) {

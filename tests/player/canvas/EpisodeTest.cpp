@@ -10,6 +10,7 @@
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/scenes/ScreenLoader.h"
@@ -17,8 +18,11 @@
 #include "engine/host/Preferences.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
 #include "home/runner/RunnerLibrary.h"
+#include "home/tips/FTUE.h"
+#include "home/tips/PopupFTUE.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/Services.h"
 #include "story/stage/NarrativeOption.h"
@@ -230,6 +234,23 @@ TEST_F(EpisodeTest, TheBooksModulesJoinTheEpisodeAndAMissingOneIsPassedOver) {
     EXPECT_EQ(reached, (std::vector<std::string>{"module", "back"}));
     EXPECT_TRUE(Logged("Narrative Module not found at 'Books/BooksData/sunvara_5/Narrative/Modules/Missing'"));
     EXPECT_EQ(Leaving(), "");
+}
+
+// The script's tip command opens the tip that is due; one that is not due, or any while replaying, shows none.
+TEST_F(EpisodeTest, TheTipCommandShowsTheTipThatIsDue) {
+    FTUE::ClearSteps();
+    PopupManager::Initialize();
+    AddScript("=== S05_E001\n@ FTUE 2\n@ FTUE 1\n@ reached on\n@ delayMS 100000\n");
+    OpenStory();
+    EXPECT_EQ(reached, std::vector<std::string>{"on"}) << "the command does not hold the story";
+    const auto tips = [] { return PopupManager::Instance()->GetObject().GetComponentsInChildren<PopupFTUE>(true); };
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_EQ(tips()[0]->body->GetText(), "**FTUE_Step_01") << "the text of the step asked for";
+
+    canvas->runtimeProgress.runtimePlayback.emplace();
+    FTUE::ClearSteps();
+    canvas->Command_CheckFTUE(NarrativeCanvas::Words{"1"});
+    EXPECT_EQ(tips().size(), 1u) << "no tip while an autosave is replayed";
 }
 
 // The buttons come from the option template under their root, Option-0 to Option-7; one the scene already holds
