@@ -28,12 +28,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "home/terms/PopupTC.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/FTUE_Steps.h"
 #include "services/attribution/AppsFlyerWrapper.h"
 #include "services/cloud/FirebaseManager.h"
 #include "services/consent/DataPrivacyOptInFlow.h"
+#include "services/consent/UserConsent.h"
 #include "services/social/FacebookManager.h"
 #include "services/social/GPGSManager.h"
 
@@ -150,8 +152,9 @@ void RunnerLaunch::ShowOneProgress() {
     }
     const DownloadBarManager* bar = DownloadBarManager::Instance();
     const bool downloading = bar != nullptr && bar->IsShowing();
-    if (loadingPanel->ActiveSelf() == downloading) {
-        loadingPanel->SetActive(!downloading);
+    const bool shown = !downloading && !showingTerms;
+    if (loadingPanel->ActiveSelf() != shown) {
+        loadingPanel->SetActive(shown);
     }
 }
 
@@ -181,7 +184,12 @@ void RunnerLaunch::OnSocialConnect() {
 
 // Time under a popup does not count against the limit: the player may be reading it. The time is measured rather
 // than counted in steps, since each step's wait ends on a frame and so runs a little over.
-engine::Routine RunnerLaunch::CR_WaitForPluginsInitialization() {
+engine::Routine RunnerLaunch::CR_WaitForPluginsInitialization(bool askForTerms) {
+    if (askForTerms && !UserConsent::cachedTermsAccepted()) {
+        co_await engine::Seconds(TERMS_PAUSE_SECONDS);
+        ShowTerms();
+        co_return;
+    }
     DataPrivacyOptInFlow::UserHasOptedIntoLimitedDataCollection_LetsResumeAnalyticsInitialization();
     double elapsed = 0;
     if (PLUGINS_INITIALIZED()) {
@@ -208,6 +216,19 @@ engine::Routine RunnerLaunch::CR_WaitForPluginsInitialization() {
     }
     co_await engine::Seconds(AFTER_PLUGINS_SECONDS);
     PreloadCache();
+}
+
+void RunnerLaunch::ShowTerms() {
+    showingTerms = true;
+    ShowOneProgress();
+    PopupTC::Show([self = engine::Ref<RunnerLaunch>(*this)] {
+        if (!self) {
+            return;  // the launch has moved on
+        }
+        self->showingTerms = false;
+        self->ShowOneProgress();
+        self->StartRoutine(self->CR_WaitForPluginsInitialization(false));
+    });
 }
 
 std::string RunnerLaunch::DefaultBook() {

@@ -35,6 +35,8 @@ public:
 
     static constexpr std::string_view MUSIC_HOME = "Play_Music_Home";
     static constexpr double PLUGIN_STEP_SECONDS = 0.1;
+    // The pause before the wait, asked for the terms, shows them in place of the loading indicator.
+    static constexpr double TERMS_PAUSE_SECONDS = 0.01;
     static constexpr double PLUGIN_LIMIT_SECONDS = 10;
     static constexpr double AFTER_PLUGINS_SECONDS = 1;
     static constexpr double POLL_SECONDS = 0.1;
@@ -81,6 +83,8 @@ public:
     engine::Ref<engine::ui::Image> whitePanel;
     // The "Loading." pill, which gives way to the download bar while that shows.
     engine::Ref<engine::Object> loadingPanel;
+    // The terms show in place of the pill.
+    bool showingTerms = false;
 
 protected:
     void Wake() override;
@@ -92,7 +96,10 @@ private:
     void ChooseEnvironment();
     void Subscribe();
     void ShowVersion();
-    engine::Routine CR_WaitForPluginsInitialization();
+    // Asked for the terms while they are not accepted, the wait shows them instead and runs anew, without asking,
+    // once they close. Neither start at launch asks: the ad service's start accepts the terms.
+    engine::Routine CR_WaitForPluginsInitialization(bool askForTerms = false);
+    void ShowTerms();
     engine::Routine CR_PreloadCache();
     void OpenDownloadPass();
     engine::Routine CR_RetryDownload();
