@@ -1,10 +1,17 @@
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/CanvasGroup.h"
 #include "home/rating/PopupGameUpdate.h"
 #include "home/rating/PopupRateUs.h"
+#include "sdk/Review.h"
+#include "sdk/Services.h"
 #include "tests/core/CoreFixture.h"
 
 namespace core::testing {
@@ -69,6 +76,112 @@ TEST_F(RatingTest, TheUpdateRewardIsOfferedOnlyForANewerVersionAndOncePerProcess
     host.SetApplicationVersion("1.4.0");
     PopupGameUpdate::Show(nullptr);
     EXPECT_FALSE(PopupGameUpdate::IsAvailable());
+}
+
+// The store's review service, answered by the test.
+struct FakeReview : sdk::Review {
+    void RequestReviewFlow(sdk::TaskDone done) override { requests.push_back(std::move(done)); }
+    void LaunchReviewFlow(sdk::TaskDone done) override { launches.push_back(std::move(done)); }
+    std::vector<sdk::TaskDone> requests;
+    std::vector<sdk::TaskDone> launches;
+};
+
+// The prompt from the game's own template, over the popup layer.
+class RateUsTest : public RatingTest {
+protected:
+    RateUsTest() {
+        assets.Mount(std::make_shared<engine::FolderSource>(
+            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
+        std::vector<std::string> errors;
+        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        PopupManager::Initialize();
+        auto installed = std::make_unique<FakeReview>();
+        review = installed.get();
+        sdk::GetServices().review = std::move(installed);
+    }
+
+    PopupRateUs& Open() {
+        popup = PopupRateUs::Show([this] { ++hidden; });
+        Frames(60);
+        return *popup;
+    }
+    // Taps in turn, each followed by a second of frames.
+    void Tap(std::initializer_list<const char*> tags) {
+        for (const char* tag : tags) {
+            popup->OnPopupPanelButtonClick(tag, nullptr);
+            Frames(60);
+        }
+    }
+    int TimesShown() const { return preferences.GetInt(Constants::PREFS_RATE_US_TIMES_SHOWN, 0); }
+
+    FakeReview* review = nullptr;
+    PopupRateUs* popup = nullptr;
+    int hidden = 0;
+};
+
+TEST_F(RateUsTest, EachAnswerClosesOnceAndEndsTheAskingOrCountsAClose) {
+    struct Case {
+        std::initializer_list<const char*> taps;
+        bool seen;
+        int timesShown;
+        bool storePage;
+    };
+    const Case cases[] = {
+        {{" YES "}, true, 0, true},   {{"feedback"}, true, 0, false},     {{"no", "no"}, true, 0, false},
+        {{"close"}, false, 1, false}, {{"no", "close"}, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        Game::SetRateUsPopupSeen(false);
+        preferences.SetInt(Constants::PREFS_RATE_US_TIMES_SHOWN, 0);
+        hidden = 0;
+        const std::size_t opened = host.OpenedAddresses().size();
+        Open();
+        Tap(c.taps);
+        EXPECT_EQ(hidden, 1) << *c.taps.begin();
+        EXPECT_FALSE(PopupManager::ShowingPopup()) << *c.taps.begin();
+        EXPECT_EQ(Game::RateUsPopupSeen(), c.seen) << *c.taps.begin();
+        EXPECT_EQ(TimesShown(), c.timesShown) << *c.taps.begin();
+        EXPECT_EQ(host.OpenedAddresses().size() > opened, c.storePage) << *c.taps.begin();
+    }
+    EXPECT_EQ(host.OpenedAddresses().front(),
+              "market://details?id=" + std::string(PopupRateUs::APPLICATION_IDENTIFIER));
+}
+
+TEST_F(RateUsTest, TheFirstNoTurnsToTheSecondPanelWithoutClosing) {
+    Open();
+    EXPECT_TRUE(popup->subpanel1->GetObject().ActiveSelf());
+    EXPECT_FALSE(popup->subpanel2->GetObject().ActiveSelf());
+    Tap({"no"});
+    EXPECT_EQ(hidden, 0);
+    EXPECT_TRUE(PopupManager::ShowingPopup());
+    EXPECT_FALSE(popup->subpanel1->GetObject().ActiveSelf());
+    EXPECT_TRUE(popup->subpanel2->GetObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(popup->subpanel2->Alpha(), 1);
+}
+
+TEST_F(RateUsTest, APreparedReviewRunsInTheGameAndTapsWaitForItsEnd) {
+    Open();
+    ASSERT_EQ(review->requests.size(), 1U);
+    review->requests.front()(sdk::TaskResult::Done());
+    Tap({"yes", "close", "no", "feedback"});
+    EXPECT_EQ(hidden, 0) << "every tap after yes is ignored";
+    EXPECT_EQ(TimesShown(), 0);
+    ASSERT_EQ(review->launches.size(), 1U);
+    EXPECT_TRUE(host.OpenedAddresses().empty());
+
+    review->launches.front()(sdk::TaskResult::RequestFailed("review failed", 7));
+    Frames(60);
+    EXPECT_EQ(hidden, 1) << "a failed review closes as a finished one";
+    EXPECT_TRUE(Logged("review failed"));
+    EXPECT_TRUE(Game::RateUsPopupSeen());
+}
+
+TEST_F(RateUsTest, AnAnswerArrivingAfterThePopupHasGoneIsDropped) {
+    Open();
+    Tap({"close"});
+    review->requests.front()(sdk::TaskResult::Done());
+    Frames(2);
+    EXPECT_EQ(hidden, 1);
 }
 
 }  // namespace
