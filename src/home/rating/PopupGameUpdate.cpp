@@ -17,10 +17,9 @@ namespace core {
 namespace {
 const bool registered = engine::RegisterComponent<PopupGameUpdate>("PopupGameUpdate");
 
-void LogUpdate(std::string_view what, const std::string& versions) {
-    std::string line = "<color=lightblue>GameUpdate</color> ";
-    line.append(what).append(versions);
-    base::Log::Info(line);
+// Built by appending: the compiler misreads a chain of + on these literals as an overflow.
+void LogUpdate(std::string line, const std::string& versions) {
+    base::Log::Info(line.append(versions));
 }
 }  // namespace
 
@@ -34,15 +33,16 @@ bool PopupGameUpdate::IsAvailable() {
     const int stored = game->gameVersion();
     const int current = Util::GetGameVersion();
     if (stored == 0) {
-        LogUpdate("Version not detected. Updating to ", std::to_string(current));
+        LogUpdate("<color=lightblue>GameUpdate</color> Version not detected. Updating to ", std::to_string(current));
         game->SetgameVersion(current);
         return false;
     }
     if (stored < current) {
-        LogUpdate("Detected: ", std::to_string(stored) + " >> " + std::to_string(current));
+        LogUpdate("<color=lightblue>GameUpdate</color> Detected: ",
+                  std::to_string(stored) + " >> " + std::to_string(current));
         return true;
     }
-    LogUpdate("No change detected: ", std::to_string(stored));
+    LogUpdate("<color=lightblue>GameUpdate</color> No change detected: ", std::to_string(stored));
     return false;
 }
 
