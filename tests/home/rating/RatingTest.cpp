@@ -3,21 +3,19 @@
 #include <vector>
 
 #include "core/config/Constants.h"
-#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "home/rating/PopupGameUpdate.h"
 #include "home/rating/PopupRateUs.h"
 #include "sdk/Review.h"
 #include "sdk/Services.h"
-#include "tests/core/CoreFixture.h"
+#include "tests/core/popups/PopupFixture.h"
 
 namespace core::testing {
 namespace {
 
-class RatingTest : public CoreTest {
+class RatingTest : public PopupTest {
 protected:
     RatingTest() {
         AddContent("Data/savegame.json", R"({"library":{}})");
@@ -90,11 +88,7 @@ struct FakeReview : sdk::Review {
 class RateUsTest : public RatingTest {
 protected:
     RateUsTest() {
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
-        PopupManager::Initialize();
+        Manager();
         auto installed = std::make_unique<FakeReview>();
         review = installed.get();
         sdk::GetServices().review = std::move(installed);
