@@ -10,6 +10,7 @@
 #include "sdk/Messaging.h"
 #include "sdk/Notifications.h"
 #include "sdk/RemoteValues.h"
+#include "sdk/Review.h"
 #include "sdk/SocialLogin.h"
 #include "sdk/Support.h"
 

@@ -21,6 +21,7 @@ class SocialLogin;
 class GamesServices;
 class Support;
 class Notifications;
+class Review;
 
 struct Services {
     Services();
@@ -42,6 +43,7 @@ struct Services {
     std::unique_ptr<GamesServices> gamesServices;
     std::unique_ptr<Support> support;
     std::unique_ptr<Notifications> notifications;
+    std::unique_ptr<Review> review;
 };
 
 // The services of the running world: made empty on first use, destroyed after the world's objects.

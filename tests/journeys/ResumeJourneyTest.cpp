@@ -337,6 +337,15 @@ protected:
             Run(base::Format("tap 24 {0}", windowSize.height - 24));
             return true;
         }
+        // The end of an episode may ask for a rating; the player declines twice, and is not asked again.
+        if (popup == "PopupRateUs") {
+            Run("wait 1");
+            Run("tap Not really");
+            Run("wait 1");
+            Run("tap No, thanks");
+            Run("wait 1");
+            return true;
+        }
         return false;
     }
     static std::vector<std::string> Prices() {

@@ -153,8 +153,11 @@ protected:
             if (still && choosing && nextChoice < choices.size()) {
                 choiceTapped = TapButtonSaying(screen, choices[nextChoice]) || choiceTapped;
             } else if (still && !choosing && (!marker || !TapButtonNamed(screen, "ClickScreen"))) {
-                // The end of the episode may show an ad first; the player watches it.
+                // The end of the episode may show an ad first; the player watches it. It may ask for a rating
+                // instead; the player declines twice.
                 endAdWatched = TapButtonNamed(screen, END_AD_BUTTON) || endAdWatched;
+                ratingDeclined =
+                    TapButtonSaying(screen, "Not really") || TapButtonSaying(screen, "No, thanks") || ratingDeclined;
             }
             Run("wait 0.1");
         }
@@ -259,6 +262,7 @@ protected:
     std::string errorsSeen;
     int gemsBeforePremium = -1;
     bool endAdWatched = false;
+    bool ratingDeclined = false;
 };
 
 // Each choice of episode 2 in turn; none of them costs gems.
@@ -341,6 +345,7 @@ TEST_F(StoryJourney, ANewPlayerPlaysEpisodeOneBuyingAPremiumChoiceAndTheNextEpis
     shown.clear();
     PlayToTheEnd(EPISODE_TWO_CHOICES);
     EXPECT_EQ(errorsSeen, "");
+    EXPECT_TRUE(ratingDeclined) << "the second episode finished asks for a rating";
     for (const std::string_view line : READ_FROM_EPISODE_ONE) {
         EXPECT_TRUE(WasShown(line)) << line;
     }

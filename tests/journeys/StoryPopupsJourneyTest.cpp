@@ -1,6 +1,7 @@
 // The story's own popups over a running episode, on a narrow and a wide phone: the new couple, the object and player
-// names vetted by the backend's filter, the restart popup with its question, and the next-season prompt. Each is
-// answered by real taps and typing, and a picture of each goes to build/pictures/popups.
+// names vetted by the backend's filter, the restart popup with its question, the next-season prompt, the rating
+// prompt and the thanks for an update. Each is answered by real taps and typing, and a picture of each goes to
+// build/pictures/popups.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/InputField.h"
 #include "home/library/LibraryData.h"
+#include "home/rating/PopupGameUpdate.h"
+#include "home/rating/PopupRateUs.h"
 #include "story/popups/PopupCouple.h"
 #include "story/popups/PopupNarrativeReset.h"
 #include "story/popups/PopupObjectName.h"
@@ -155,6 +158,38 @@ TEST_P(StoryPopupsJourney, EachStoryPopupAnswersThePlayer) {
     Picture("next-season");
     Tap("Play now");
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "hide"}));
+    EXPECT_EQ(Front(), "");
+}
+
+TEST_P(StoryPopupsJourney, TheRatingPromptAndTheUpdateThanksAnswerThePlayer) {
+    IntoTheStory();
+    for (const char* logical : {"Popups/PopupRateUs", "Popups/PopupGameUpdate"}) {
+        const auto found = session->GetEngine().GetAssets().LoadTemplate(logical);
+        ASSERT_TRUE(found) << logical;
+        EXPECT_EQ(found->Check(), std::vector<std::string>()) << logical;
+    }
+
+    // The question, then the second chance after a "no"; a second "no" ends the asking.
+    int hidden = 0;
+    core::PopupRateUs::Show([&] { ++hidden; });
+    Picture("rate-us");
+    Tap("Not really");
+    EXPECT_EQ(Front(), "PopupRateUs");
+    Picture("rate-us-again");
+    Tap("No, thanks");
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(Front(), "");
+    EXPECT_TRUE(core::Game::RateUsPopupSeen());
+
+    // The thanks for an update pays its gems as it closes.
+    core::Game* game = core::App::GetGame();
+    const int gems = game->Gems();
+    int closed = 0;
+    core::PopupGameUpdate::Show([&] { ++closed; });
+    Picture("game-update");
+    Tap("Claim");
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(game->Gems(), gems + 250);
     EXPECT_EQ(Front(), "");
 }
 

@@ -26,6 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "home/library/BookInfo.h"
 #include "home/library/LibraryData.h"
+#include "home/rating/PopupRateUs.h"
 #include "home/runner/RunnerLibrary.h"
 #include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeStage.h"
@@ -552,6 +553,10 @@ engine::Routine NarrativeCanvas::CR_Exit() {
     if (engine::Preferences* preferences = Device::Preferences()) {
         preferences->SetInt(Constants::PREFS_SEEN_EPISODES_COUNT,
                             preferences->GetInt(Constants::PREFS_SEEN_EPISODES_COUNT, 0) + 1);
+    }
+    if (PopupRateUs::ShouldBeShown()) {
+        PopupRateUs::Show([book = sharedParams.bookID] { RunnerLibrary::Open(book); });
+        co_return;
     }
     AdsManager* ads = AdsManager::Instance();
     if (EndEpisodeAd::IsEnabled() && ads != nullptr && ads->IsInterstitialReady()) {

@@ -55,6 +55,8 @@ protected:
         catalogue = &AddStoryEpisode(root, content, 5, 1, "=== S05_E001\n", 4);
         NarrativeCanvas::sharedParams = {};
         NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, 1);
+        // Visits end without the rating prompt unless a test asks for it.
+        Game::SetRateUsPopupSeen(true);
     }
     ~EpisodeTest() override {
         ScreenLoader::CloseNow();
@@ -408,6 +410,23 @@ set $scratch = 1
         ScreenLoader::CloseNow();
         Frames(1);
     }
+}
+
+TEST_F(EpisodeTest, TheEndAsksForARatingWhenDueAndGoesHomeOnceItHasGone) {
+    AddScript("=== S05_E001\n@ exit\n");
+    Game::SetRateUsPopupSeen(false);
+    preferences.SetInt(Constants::PREFS_SEEN_EPISODES_COUNT, 1);
+    game->SetPlayingEpisode(1);
+    OpenStory();
+    Seconds(1);
+    EXPECT_EQ(PopupManager::FrontPopupName(), std::optional<std::string>("PopupRateUs"));
+    EXPECT_EQ(Leaving(), "") << "home waits for the answer";
+    EXPECT_TRUE(PopupManager::CloseFront());
+    Seconds(1);
+    // Home opened on the book's preview (the test has no home scene to arrive at).
+    EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_EQ(RunnerLibrary::PreviewOnArrival(), std::optional<std::string>(BOOK));
+    EXPECT_EQ(preferences.GetInt(Constants::PREFS_RATE_US_TIMES_SHOWN, 0), 1);
 }
 
 TEST_F(EpisodeTest, InQAModeTheEndCountsNothingAndGoesHomeAtOnce) {
