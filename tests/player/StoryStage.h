@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Files.h"
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
@@ -30,6 +31,11 @@
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
+
+// A file of the source tree, whole; empty when it cannot be read.
+inline std::string ReadSource(const std::filesystem::path& path) {
+    return base::ReadFile(path).value_or("");
+}
 
 inline std::filesystem::path StoryKitFolder() {
     return std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin";

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <utility>
+
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 
@@ -14,6 +16,14 @@ void Button::Click() {
         return;
     }
     RaiseAndCall(GetObject(), onClick, calls);
+}
+
+void Button::AnswerWith(std::function<void()> action) {
+    SetInteractable(true);
+    onClick.Clear();
+    if (action) {
+        onClick.Subscribe(std::move(action));
+    }
 }
 
 void Button::OnPointerClick(PointerData&) {

@@ -2,6 +2,8 @@
 //     <Button onClick="#Popup.Close"/>
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Event.h"
 #include "engine/ui/NamedCall.h"
 #include "engine/ui/Selectable.h"
@@ -14,6 +16,8 @@ public:
 
     // Taps the button from code, as a player would (nothing happens while it cannot be used).
     void Click();
+    // Makes the button usable with this action as its only listener (none when the action is empty).
+    void AnswerWith(std::function<void()> action);
     void OnPointerClick(PointerData& data) override;
 
     void Bind(Fields& fields) override;

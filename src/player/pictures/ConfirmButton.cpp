@@ -26,13 +26,8 @@ void ConfirmButton::Enable(int price, std::function<void()> action) {
     if (_price) {
         _price->SetText(std::to_string(price));
     }
-    if (!_button) {
-        return;
-    }
-    _button->SetInteractable(true);
-    _button->onClick.Clear();
-    if (action) {
-        _button->onClick.Subscribe(std::move(action));
+    if (_button) {
+        _button->AnswerWith(std::move(action));
     }
 }
 

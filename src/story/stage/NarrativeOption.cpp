@@ -63,13 +63,8 @@ void NarrativeOption::SetupCallback(std::function<void(int)> selectOption, dialo
 }
 
 void NarrativeOption::SetClickable(std::function<void()> action) {
-    if (!_button) {
-        return;
-    }
-    _button->SetInteractable(true);
-    _button->onClick.Clear();
-    if (action) {
-        _button->onClick.Subscribe(std::move(action));
+    if (_button) {
+        _button->AnswerWith(std::move(action));
     }
 }
 

@@ -39,13 +39,6 @@ constexpr int SEASON = 6;
 const std::filesystem::path BOOK_SOURCE =
     std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/packages/game/sunvara_6/builtin/Books/BooksData/sunvara_6";
 
-std::string ReadSource(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // One way through the first episode, as its choices and its affinity and couple commands store it.
 struct FirstEpisode {
     bool male;

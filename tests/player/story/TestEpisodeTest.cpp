@@ -53,13 +53,6 @@ constexpr int SEASON = 5;
 const std::filesystem::path SOURCE = std::filesystem::path(SUNVARA_SOURCE_DIR) / "content";
 const std::filesystem::path BOOK_SOURCE = SOURCE / "packages/game/sunvara_5/builtin/Books/BooksData/sunvara_5";
 
-std::string ReadSource(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string Who(const NarrativeDialogGroup* slot) {
     const auto held = slot != nullptr ? slot->GetMarovan() : std::nullopt;
     return held ? base::ToLower(*held) : "-";
