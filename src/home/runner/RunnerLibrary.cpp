@@ -33,19 +33,68 @@ RunnerLibrary* RunnerLibrary::GetInstance() {
     return App::Runner<RunnerLibrary>();
 }
 
-std::optional<std::string>& RunnerLibrary::PreviewOnArrival() {
-    static std::optional<std::string> book;
-    return book;
-}
-
 void RunnerLibrary::Open(int bookID) {
-    PreviewOnArrival() = BookToPreview(bookID);
+    s_openBookKey = BookToPreview(bookID);
     ScreenLoader::Open(Constants::SCENE_LIBRARY, false);
 }
 
-void RunnerLibrary::OpenHomePage(bool manualFadeOut) {
-    PreviewOnArrival().reset();
+void RunnerLibrary::OpenNoAds(std::optional<std::string> bookKey, bool manualFadeOut) {
+    s_openBookKey = std::move(bookKey);
     ScreenLoader::Open(Constants::SCENE_LIBRARY, manualFadeOut);
 }
+
+void RunnerLibrary::CleanInstance() {
+    s_openBookKey.reset();
+    newBundlesLastCheck = 0;
+}
+
+RunnerLibrary::CharacterCards RunnerLibrary::GetCharacterCards(std::string_view) const {
+    return {};
+}
+void RunnerLibrary::CalculateCharacterCards(std::string_view) {}
+int RunnerLibrary::GetBookLastPlayedEpisode(std::string_view) {
+    return 0;
+}
+bool RunnerLibrary::HasBookPlayerConfig(std::string_view) {
+    return false;
+}
+bool RunnerLibrary::IsBookFinished(std::string_view) {
+    return false;
+}
+std::string RunnerLibrary::GetLastPlayedBook() {
+    return {};
+}
+bool RunnerLibrary::IsStorePageOpen() const {
+    return false;
+}
+void RunnerLibrary::ShowfloatingButtons() {}
+void RunnerLibrary::HideFloatingButtons() {}
+LibraryFooterUI* RunnerLibrary::FooterUI() const {
+    return nullptr;
+}
+BookPreviewCanvasUI* RunnerLibrary::Preview() const {
+    return nullptr;
+}
+void RunnerLibrary::ShowHUB() {}
+void RunnerLibrary::DeleteChilds(engine::Object&) {}
+bool RunnerLibrary::OnClick(const CoreEvent&) {
+    return true;
+}
+bool RunnerLibrary::OnEvent(const CoreEvent& event) {
+    return Runner::OnEvent(event);
+}
+void RunnerLibrary::LookForNewBundles() {}
+void RunnerLibrary::Bind(engine::Fields& fields) {
+    Runner::Bind(fields);
+}
+void RunnerLibrary::Wake() {
+    Runner::Wake();
+}
+void RunnerLibrary::Start() {
+    Runner::Start();
+}
+void RunnerLibrary::Update() {}
+void RunnerLibrary::OnPause(bool) {}
+void RunnerLibrary::OnDestroy() {}
 
 }  // namespace core

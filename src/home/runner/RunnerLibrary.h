@@ -1,27 +1,144 @@
-// The home scene's runner. So far it only takes players back home: to the book's preview while the book has
-// released episodes left to play, to the home page otherwise, or to the home page whatever the book.
+// The runner of the home scene "2_MyLibrary". It builds the shelves, the banners and the resume card of the last
+// played book, runs the start-up popups, asks whether a newer version of the game exists, looks for new content,
+// routes the clicks of the home widgets and the back key, and computes the character cards of the character pages.
+// It also takes the game events that play, continue or restart a book behind the ticket gate, fetching a book's
+// missing content first, and is the downloader's client for those downloads and for new content.
+//
+// Other screens come home through Open and OpenNoAds:
 //
 //     RunnerLibrary::Open(NarrativeCanvas::sharedParams.bookID);
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/app/Runner.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+#include "home/library/BookCharacterCard.h"
+#include "home/library/LibraryData.h"
+#include "services/content/DownloadManager.h"
+
+namespace engine::ui {
+class Button;
+class GridLayout;
+class Image;
+class Text;
+class VerticalLayout;
+}  // namespace engine::ui
 
 namespace core {
 
-class RunnerLibrary : public Runner {
+class BannersUI;
+class BookPreviewCanvasUI;
+class LibraryFooterUI;
+class LibraryGroupUI;
+class NarrativeVarsRAM;
+
+class RunnerLibrary : public Runner, public DownloadManager::IDownload {
 public:
+    using CharacterCards = std::map<std::string, LibraryCharacterCard>;
+
+    static constexpr std::string_view DEFAULT_BOOK = "sunvara_4";
+    static constexpr std::string_view SOUND_TAP = "Ui_Tap_Basic";
+    static constexpr std::string_view MUSIC_HOME = "Play_Music_Home";
+    static constexpr std::string_view PREF_LAST_PLAYED_BOOK = "QORM2_Last_Played_Book";
+
     // The home runner, or null outside the home scene.
     static RunnerLibrary* GetInstance();
     // Opens the home scene, asking for the book's preview when its current episode is below its released ones.
     static void Open(int bookID);
-    // Opens the home scene on its home page, whatever preview an earlier visit asked for.
-    static void OpenHomePage(bool manualFadeOut = false);
+    // Opens the home scene on the book's preview, or on the home page for no book.
+    static void OpenNoAds(std::optional<std::string> bookKey, bool manualFadeOut);
+    // Forgets the preview asked for and the time of the last new-content check.
+    static void CleanInstance();
 
-    // The book whose preview the home scene is to open on arrival; taken by the home scene.
-    static std::optional<std::string>& PreviewOnArrival();
+    // The book whose preview the next home start opens.
+    static inline std::optional<std::string> s_openBookKey;
+    // When new content was last looked for, in epoch seconds; 0 until the first home start.
+    static inline std::int64_t newBundlesLastCheck = 0;
+
+    // The character cards of a book, once computed: character key to card and story record.
+    CharacterCards GetCharacterCards(std::string_view bookKey) const;
+    void CalculateCharacterCards(std::string_view bookKey);
+    // The book's playing episode; 0 for a book never started.
+    static int GetBookLastPlayedEpisode(std::string_view bookKey);
+    static bool HasBookPlayerConfig(std::string_view bookKey);
+    static bool IsBookFinished(std::string_view bookKey);
+    static std::string GetLastPlayedBook();
+    bool IsStorePageOpen() const;
+    void ShowfloatingButtons();
+    void HideFloatingButtons();
+    LibraryFooterUI* FooterUI() const;
+    BookPreviewCanvasUI* Preview() const;
+    // Bound to the home page's settings button.
+    void ShowHUB();
+    static void DeleteChilds(engine::Object& parent);
+
+    bool OnClick(const CoreEvent& event) override;
+    bool OnEvent(const CoreEvent& event) override;
+
+    // The requests of the preview, the restart popup and the debug tools: "playNewBookGeneric", "continueBook"
+    // (data: the episode number), "resetBook", "openPreview", "openCharacters", "openCloset", "openStore".
+    void OnGameEvent(const std::string& eventName, const std::string& eventParam, const std::string& eventData);
+    void OnPlayNewBook(const LibraryData::Book& book);
+    // The ticket gate, then PlayNoTicket.
+    void Play(const std::string& bookKey, int episode);
+    // Opens the episode's story scene, without asking for a ticket.
+    void PlayNoTicket(const std::string& bookKey, int episode);
+    void SetPendingDownloadNextEvent(PendingDownloadInfo info);
+    const std::optional<PendingDownloadInfo>& PendingDownload() const { return pendingBookDownload; }
+
+    void OnFinishDownload(DownloadManager::Error err) override;
+    void OnNeedsDownload(int kb) override;
+    void OnCompletedLoadPackage(const std::string& bundleName) override;
+    bool IsPackageNeededNow(const std::string& packageName) override;
+
+    // Whether new content packages have been published; asked at the home's start and on every resume.
+    void LookForNewBundles();
+
+    void Bind(engine::Fields& fields) override;
+
+    // The resume card of the last played book.
+    engine::Ref<engine::ui::Image> resumeImage;
+    engine::Ref<engine::ui::Image> resumeLogo;
+    engine::Ref<engine::ui::Text> resumeText;
+    engine::Ref<engine::ui::Text> resumeTitle;
+    engine::Ref<engine::ui::Text> resumeTag;
+    engine::Ref<engine::ui::Button> resumeButton;
+    // The shelves.
+    engine::Ref<engine::ui::VerticalLayout> verticalGroup;
+    engine::Ref<LibraryGroupUI> groupTemplate;
+    // The banners block, its grid and its banner template.
+    engine::Ref<engine::Object> bannersRoot;
+    engine::Ref<engine::ui::GridLayout> bannersGrid;
+    engine::Ref<BannersUI> bannerTemplate;
+    engine::Ref<BookPreviewCanvasUI> bookPreviewCanvas;
+    engine::Ref<engine::ui::Image> whitePanel;
+    engine::Ref<LibraryFooterUI> footerUI;
+    engine::Ref<engine::Object> mobilePanel;
+    engine::Ref<engine::Object> avatarRoot;
+    engine::Ref<engine::Object> floatingButtons;
+
+protected:
+    void Wake() override;
+    void Start() override;
+    void Update() override;
+    void OnPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    // Start-up, shelves and checks.
+    // Game events, the ticket gate and downloads.
+    std::optional<PendingDownloadInfo> pendingBookDownload;
+    bool waitingNewBundles = false;
+
+    std::map<std::string, CharacterCards> characterCards;
+    std::int64_t lastVersionCheckTS = 0;
 };
 
 }  // namespace core

@@ -543,7 +543,7 @@ engine::Routine NarrativeCanvas::CR_Exit() {
     PlayExitAnimations();
     if (sharedParams.qaMode) {
         base::Log::Info("Going Back to Library (QA Mode)");
-        RunnerLibrary::OpenHomePage(true);
+        RunnerLibrary::OpenNoAds(std::nullopt, true);
         co_return;
     }
     co_await engine::Seconds(EXIT_WAIT_SECONDS);
@@ -584,7 +584,7 @@ void NarrativeCanvas::OnEndEpisodeDismiss(bool /*success*/) {
         StartRoutine(ShowAnotherAdCo());
         return;
     }
-    RunnerLibrary::OpenHomePage();
+    RunnerLibrary::OpenNoAds(std::nullopt, false);
 }
 
 engine::Routine NarrativeCanvas::ShowAnotherAdCo() {
@@ -601,7 +601,7 @@ engine::Routine NarrativeCanvas::ShowAnotherAdCo() {
         ShowEndEpisodeAd(*AdsManager::Instance());
         co_return;
     }
-    RunnerLibrary::OpenHomePage();
+    RunnerLibrary::OpenNoAds(std::nullopt, false);
 }
 
 void NarrativeCanvas::Bind(engine::Fields& fields) {

@@ -405,7 +405,7 @@ set $scratch = 1
         EXPECT_EQ(Leaving(), Constants::SCENE_LIBRARY);
         EXPECT_EQ(SeenEpisodes(), seen + 1);
         // The book has released episodes left, so home opens on its preview.
-        EXPECT_EQ(RunnerLibrary::PreviewOnArrival(), std::optional<std::string>(BOOK));
+        EXPECT_EQ(RunnerLibrary::s_openBookKey, std::optional<std::string>(BOOK));
         engine::Destroy(canvas->GetObject());
         ScreenLoader::CloseNow();
         Frames(1);
@@ -425,7 +425,7 @@ TEST_F(EpisodeTest, TheEndAsksForARatingWhenDueAndGoesHomeOnceItHasGone) {
     Seconds(1);
     // Home opened on the book's preview (the test has no home scene to arrive at).
     EXPECT_FALSE(PopupManager::ShowingPopup());
-    EXPECT_EQ(RunnerLibrary::PreviewOnArrival(), std::optional<std::string>(BOOK));
+    EXPECT_EQ(RunnerLibrary::s_openBookKey, std::optional<std::string>(BOOK));
     EXPECT_EQ(preferences.GetInt(Constants::PREFS_RATE_US_TIMES_SHOWN, 0), 1);
 }
 
@@ -433,7 +433,7 @@ TEST_F(EpisodeTest, InQAModeTheEndCountsNothingAndGoesHomeAtOnce) {
     AddScript("=== S05_E001\nset $s05001_seen = true\n");
     NarrativeCanvas::sharedParams.SetQA_Mode();
     game->SetPlayingEpisode(1);
-    RunnerLibrary::PreviewOnArrival() = std::string(BOOK);
+    RunnerLibrary::s_openBookKey = std::string(BOOK);
     OpenStory();
     EXPECT_TRUE(Logged("DIALOG COMPLETE"));
     EXPECT_TRUE(Logged("Going Back to Library (QA Mode)"));
@@ -443,7 +443,7 @@ TEST_F(EpisodeTest, InQAModeTheEndCountsNothingAndGoesHomeAtOnce) {
     Frames(2);
     EXPECT_EQ(Leaving(), Constants::SCENE_LIBRARY);
     EXPECT_TRUE(ScreenLoader::IsOpen()->manualFadeOut);
-    EXPECT_EQ(RunnerLibrary::PreviewOnArrival(), std::nullopt);
+    EXPECT_EQ(RunnerLibrary::s_openBookKey, std::nullopt);
     EXPECT_EQ(game->PlayingEpisode(), 1);
     EXPECT_EQ(Count("episode_completed"), 0);
     EXPECT_EQ(SeenEpisodes(), 0);

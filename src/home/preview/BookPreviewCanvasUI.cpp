@@ -1,0 +1,38 @@
+#include "home/preview/BookPreviewCanvasUI.h"
+
+namespace core {
+
+void BookPreviewCanvasUI::Open(const std::string&) {}
+void BookPreviewCanvasUI::PrepareOpen(const std::string&) {}
+void BookPreviewCanvasUI::OpenPreview(const std::string&) {}
+void BookPreviewCanvasUI::QueryOpen(const std::string&, const std::string&) {}
+void BookPreviewCanvasUI::PlayButton() {}
+void BookPreviewCanvasUI::OnEvent(const std::string&) {}
+void BookPreviewCanvasUI::UpdateStatus() {}
+void BookPreviewCanvasUI::UpdateStatusReset() {}
+void BookPreviewCanvasUI::AnimateAndUpdateUI() {}
+void BookPreviewCanvasUI::OnClickFooter(const std::string&) {}
+void BookPreviewCanvasUI::AnimateRoot(const std::string&) {}
+void BookPreviewCanvasUI::Close() {}
+void BookPreviewCanvasUI::Hide() {}
+void BookPreviewCanvasUI::OnOpenCloset() {}
+void BookPreviewCanvasUI::OnOpenCharacters() {}
+void BookPreviewCanvasUI::ToggleUIVisibility(bool) {}
+void BookPreviewCanvasUI::ShowShareReward() {}
+void BookPreviewCanvasUI::UpdateNewMarkItems() {}
+bool BookPreviewCanvasUI::IsStorePageOpen() const {
+    return false;
+}
+bool BookPreviewCanvasUI::IsCharacterPageOpen() const {
+    return false;
+}
+void BookPreviewCanvasUI::ClearCache() {}
+void BookPreviewCanvasUI::ClearCacheAndInstances() {}
+void BookPreviewCanvasUI::CheckScroll(float) {}
+void BookPreviewCanvasUI::Bind(engine::Fields& fields) {
+    engine::Component::Bind(fields);
+}
+void BookPreviewCanvasUI::Wake() {}
+void BookPreviewCanvasUI::OnDestroy() {}
+
+}  // namespace core

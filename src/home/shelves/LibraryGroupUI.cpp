@@ -1,0 +1,20 @@
+#include "home/shelves/LibraryGroupUI.h"
+
+namespace core {
+
+bool LibraryGroupUI::Setup(const std::string&) {
+    return false;
+}
+void LibraryGroupUI::SetGridSize(int) {}
+bool LibraryGroupUI::SetupFeaturedList(const std::vector<std::string>&) {
+    return false;
+}
+engine::Vec2 LibraryGroupUI::GetGridSize() const {
+    return {};
+}
+void LibraryGroupUI::Bind(engine::Fields& fields) {
+    engine::Component::Bind(fields);
+}
+void LibraryGroupUI::OnEnable() {}
+
+}  // namespace core
