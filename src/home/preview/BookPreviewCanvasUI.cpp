@@ -1,6 +1,19 @@
 #include "home/preview/BookPreviewCanvasUI.h"
 
+#include "engine/scene/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "home/preview/EpisodePreview.h"
+#include "home/shelves/LibraryFooterUI.h"
+
 namespace core {
+
+namespace {
+const bool registered = engine::RegisterComponent<BookPreviewCanvasUI>("BookPreviewCanvasUI");
+}
 
 void BookPreviewCanvasUI::Open(const std::string&) {}
 void BookPreviewCanvasUI::PrepareOpen(const std::string&) {}

@@ -5,7 +5,16 @@
 #include "core/config/Constants.h"
 #include "core/scenes/ScreenLoader.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "home/banners/BannersUI.h"
 #include "home/library/LibraryData.h"
+#include "home/preview/BookPreviewCanvasUI.h"
+#include "home/shelves/LibraryFooterUI.h"
+#include "home/shelves/LibraryGroupUI.h"
 
 namespace core {
 

@@ -1,6 +1,12 @@
 #include "home/shelves/LibraryFooterUI.h"
 
+#include "engine/scene/Registry.h"
+
 namespace core {
+
+namespace {
+const bool registered = engine::RegisterComponent<LibraryFooterUI>("LibraryFooterUI");
+}
 
 void LibraryFooterItem::SetColorFX(engine::Color) {}
 void LibraryFooterUI::Initialize(const std::string&) {}

@@ -1,6 +1,12 @@
 #include "home/shelves/LibraryGroupUI.h"
 
+#include "engine/scene/Registry.h"
+
 namespace core {
+
+namespace {
+const bool registered = engine::RegisterComponent<LibraryGroupUI>("LibraryGroupUI");
+}
 
 bool LibraryGroupUI::Setup(const std::string&) {
     return false;
