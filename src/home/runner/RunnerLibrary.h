@@ -134,6 +134,11 @@ protected:
 private:
     // Start-up, shelves and checks.
     // Game events, the ticket gate and downloads.
+public:
+    // Downloads the newer content packages, with those of the book; the home reloads once they are in.
+    void DownloadNewContent(const std::string& bookKey);
+
+private:
     struct GameEventRule;
     static const GameEventRule* FindGameEventRule(std::string_view eventName);
     // The catalogue's book for a request, or null after closing the request with a warning.

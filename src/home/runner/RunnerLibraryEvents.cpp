@@ -327,6 +327,20 @@ void RunnerLibrary::SetPendingDownloadNextEvent(PendingDownloadInfo info) {
     pendingBookDownload = std::move(info);
 }
 
+void RunnerLibrary::DownloadNewContent(const std::string& bookKey) {
+    DownloadManager* downloader = DownloadManager::Instance();
+    if (downloader == nullptr) {
+        return;
+    }
+    pendingBookDownload = PendingDownloadInfo("", bookKey, "");
+    waitingNewBundles = true;
+    // Refused while another download runs, whose ending must then not be taken for this one's.
+    if (!downloader->Open(this, false)) {
+        pendingBookDownload.reset();
+        waitingNewBundles = false;
+    }
+}
+
 void RunnerLibrary::ReportDownloadFailure(std::string_view message) {
     pendingBookDownload.reset();
     waitingNewBundles = false;
