@@ -151,7 +151,7 @@ private:
     void EndRequest();
     void ReportDownloadFailure(std::string_view message);
     void SpendTicketAndPlay(const std::string& bookKey, int episode, bool countLandmark);
-    void RetryAfterStore(const std::string& bookKey, int episode);
+    void OpenStoreForTickets(const std::string& bookKey, int episode);
 
     void PlayFirstEpisode(const std::string& bookKey, const std::string& eventData);
     void ContinueBook(const std::string& bookKey, const std::string& eventData);

@@ -264,12 +264,12 @@ void RunnerLibrary::Play(const std::string& bookKey, int episode) {
     const engine::Ref<RunnerLibrary> self(this);
     PopupQuestion::Show("no_tickets_title", "no_tickets_body", [self, bookKey, episode] {
         if (self) {
-            self->RetryAfterStore(bookKey, episode);
+            self->OpenStoreForTickets(bookKey, episode);
         }
     });
 }
 
-void RunnerLibrary::RetryAfterStore(const std::string& bookKey, int episode) {
+void RunnerLibrary::OpenStoreForTickets(const std::string& bookKey, int episode) {
     const auto& showStore = Game::GetOutlets().showStore;
     auto retry = [self = engine::Ref<RunnerLibrary>(this), bookKey, episode] {
         Game* game = App::GetGame();
