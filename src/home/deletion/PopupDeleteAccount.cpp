@@ -116,7 +116,6 @@ void PopupDeleteAccount::DeleteAccount() {
         SignInWithFacebook();
     } else {
         base::Log::Info("--- DeleteAccount: unknown provider");
-        StopAllRoutines();
         OnError();
     }
 }
@@ -233,7 +232,8 @@ void PopupDeleteAccount::WipeDeviceAndQuit() {
     GetWorld().Quit();
 }
 
-// The loading overlay lies above every popup and would take the message's taps, so it goes as the message comes.
+// Whatever waited ends here. The loading overlay lies above every popup and would take the message's taps, so it goes
+// as the message comes.
 void PopupDeleteAccount::OnError() {
     StopAllRoutines();
     LeaveEvents();
