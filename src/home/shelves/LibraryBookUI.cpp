@@ -14,13 +14,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "home/runner/RunnerLibrary.h"
 
 namespace core {
 
 namespace {
 const bool registered = engine::RegisterComponent<LibraryBookUI>("LibraryBookUI");
-
-constexpr std::string_view SOUND_TAP = "Ui_Tap_Basic";
 
 LibraryData::BookPtr FindBook(const std::string& bookKey) {
     const LibraryData* library = App::Library();
@@ -87,7 +86,7 @@ void LibraryBookUI::SetProgressSlider() {
 }
 
 void LibraryBookUI::OnClick() {
-    AudioManager::Play(SOUND_TAP);
+    AudioManager::Play(RunnerLibrary::SOUND_TAP);
     SendClick(CoreEvent{std::string(CLICK_BOOK), bookKey, engine::Ref<engine::Object>(GetObject())});
 }
 

@@ -22,8 +22,11 @@ namespace core {
 namespace {
 const bool registered = engine::RegisterComponent<LibraryFooterUI>("LibraryFooterUI");
 
-constexpr std::string_view SOUND_TAP = "Ui_Tap_Basic";
 constexpr engine::Color LIT = engine::WHITE;
+
+void WarnNoTab(std::string_view key) {
+    base::Log::Warning("Unable to find Footer Item Key: " + std::string(key));
+}
 
 template <class T>
 engine::Ref<T> PartOf(engine::Object& tab, std::string_view child) {
@@ -95,7 +98,7 @@ void LibraryFooterUI::ButtonSectionSelected(const std::string& itemKey) {
     if (PreviewBusy()) {
         return;
     }
-    AudioManager::Play(SOUND_TAP);
+    AudioManager::Play(RunnerLibrary::SOUND_TAP);
     if (!Transitioning) {
         DoTransition(itemKey);
     }
@@ -117,7 +120,7 @@ void LibraryFooterUI::DoTransition(const std::string& key) {
     LibraryFooterItem* item = GetFooterItem(key);
     if (item == nullptr) {
         // Locking the footer for a tab that is not there would keep it locked.
-        base::Log::Warning("Unable to find Footer Item Key: " + key);
+        WarnNoTab(key);
         return;
     }
     Transitioning = true;
@@ -162,7 +165,7 @@ engine::Routine LibraryFooterUI::CR_SelectAfterTransition(std::string itemKey) {
         Transitioning = true;
         AnimateSelection(*item);
     } else {
-        base::Log::Warning("Unable to find Footer Item Key: " + itemKey);
+        WarnNoTab(itemKey);
     }
 }
 
@@ -188,7 +191,7 @@ void LibraryFooterUI::ColorItem(std::string_view key, engine::Color color) {
     if (LibraryFooterItem* item = GetFooterItem(key)) {
         item->SetColorFX(color);
     } else {
-        base::Log::Warning("Unable to find Footer Item Key: " + std::string(key));
+        WarnNoTab(key);
     }
 }
 
