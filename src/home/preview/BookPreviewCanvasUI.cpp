@@ -175,6 +175,7 @@ void BookPreviewCanvasUI::OpenPreview(const std::string& bookKey) {
 }
 
 void BookPreviewCanvasUI::OnFinishOpen() {
+    building = false;
     SetAllShown(hideOnDisplay, false);
     if (Game* game = App::GetGame(); game != nullptr && currentBook != nullptr) {
         game->SeenEpisodesSet(currentBook->key, currentBook->episodes);
@@ -317,7 +318,7 @@ void BookPreviewCanvasUI::UpdateStatusReset() {
 }
 
 void BookPreviewCanvasUI::UpdateNewMarkItems() {
-    base::Log::Info("Closet - Update New Items Mark?");
+    base::Log::Info("<color=white>Closet</color> - Update New Items Mark?");
     try {
         ShowNewItemsMark();
         Game* game = App::GetGame();
@@ -484,6 +485,24 @@ void BookPreviewCanvasUI::RestoreAfterCloset(bool cardsCleared) {
     }
 }
 
+void BookPreviewCanvasUI::OnClosetLoaded() {
+    TransitionFX::Stop();
+    Close();
+    ToggleUIVisibility(false);
+}
+
+void BookPreviewCanvasUI::OnClosetReturn(engine::Object* closet) {
+    TransitionFX::Stop();
+    Closing = false;
+    Opening = false;
+    ToggleUIVisibility(true);
+    AnimateAndUpdateUI();
+    Open(App::Book());
+    if (closet != nullptr) {
+        engine::Destroy(*closet);
+    }
+}
+
 void BookPreviewCanvasUI::OnOpenCharacters() {
     SetShown(questsPage, false);
     SetShown(storePage, false);
@@ -515,6 +534,10 @@ void BookPreviewCanvasUI::OnDisable() {
     coverChange = false;
     doMoving = false;
     IsCaching = false;
+    if (building) {
+        building = false;
+        Opening = false;
+    }
     if (cover) {
         cover->SetAlpha(1);
     }

@@ -59,6 +59,10 @@ public:
     void Close();
     void Hide();
     void OnOpenCloset();
+    // The wardrobe's answers: it has come up over the preview, and it has gone (its screen object, which may be
+    // missing, is destroyed) and the preview shows the book again.
+    void OnClosetLoaded();
+    void OnClosetReturn(engine::Object* closet);
     void OnOpenCharacters();
     void ToggleUIVisibility(bool visible);
     void ShowShareReward();
@@ -124,7 +128,7 @@ public:
     static int ScrollIndex(int lastPlayed, int episodesBefore);
     // The index of the volume that holds the player's episode; past the last episode, the volume count, since
     // every volume has then been reached.
-    static int VolumeReached(const LibraryData::Book& shown, int lastPlayed);
+    static int GetMaxVolumeAvailable(const LibraryData::Book& shown, int lastPlayed);
 
 protected:
     void Wake() override;
@@ -177,6 +181,8 @@ private:
     bool scrollDragging = false;
     bool coverChange = false;
     bool doMoving = false;
+    // The list of an opening is under way; whatever stops it must also end the opening.
+    bool building = false;
     std::optional<CardCache> cardCache;
     engine::RoutineHandle loadRoutine;
     engine::RoutineHandle layoutRoutine;

@@ -87,6 +87,7 @@ engine::Routine BookPreviewCanvasUI::CR_LoadEpisodes() {
         co_return;
     }
     const LibraryData::BookPtr shown = currentBook;
+    building = true;
     IsCaching = true;
     base::Log::Info("LoadEpisodes. Unlocked <color=orange><b>{0}</b></color> Episodes", shown->episodes);
     const int lastPlayed = LastPlayed();
@@ -214,6 +215,11 @@ void BookPreviewCanvasUI::ClearCache() {
 }
 
 void BookPreviewCanvasUI::ClearCacheAndInstances() {
+    if (building) {
+        // The opening that built them will not finish now.
+        building = false;
+        Opening = false;
+    }
     try {
         StopRoutine(loadRoutine);
         DestroyCards();
@@ -225,7 +231,7 @@ void BookPreviewCanvasUI::ClearCacheAndInstances() {
 
 // --- Volumes.
 
-int BookPreviewCanvasUI::VolumeReached(const LibraryData::Book& shown, int lastPlayed) {
+int BookPreviewCanvasUI::GetMaxVolumeAvailable(const LibraryData::Book& shown, int lastPlayed) {
     int last = 0;
     for (std::size_t v = 0; v < shown.volumes.size(); ++v) {
         last += static_cast<int>(shown.volumes[v]->episodes.size());
@@ -253,7 +259,7 @@ void BookPreviewCanvasUI::InitVolumesDropdown() {
     }
     const int lastPlayed = LastPlayed();
     // A book never started opens on its first volume.
-    currentVolume = lastPlayed <= 0 ? 0 : VolumeReached(*currentBook, lastPlayed);
+    currentVolume = lastPlayed <= 0 ? 0 : GetMaxVolumeAvailable(*currentBook, lastPlayed);
     StopRoutine(layoutRoutine);
     layoutRoutine = StartRoutine(CR_Layout(currentVolume));
     if (currentVolume < 0 || currentVolume >= static_cast<int>(names.size())) {
@@ -338,7 +344,7 @@ void BookPreviewCanvasUI::CheckScroll(float /*position*/) {
 int BookPreviewCanvasUI::TargetCover() const {
     const int count = static_cast<int>(currentBook->volumes.size());
     const int volume = std::clamp(currentVolume, 0, count - 1);
-    const int reached = VolumeReached(*currentBook, LastPlayed());
+    const int reached = GetMaxVolumeAvailable(*currentBook, LastPlayed());
     return volume <= reached ? volume : NOT_REACHED_COVER;
 }
 

@@ -64,6 +64,9 @@ TEST_F(BookPreviewPictureTest, TheSeasonPageOfTheDefaultBook) {
     if (!HasBuiltContent()) {
         GTEST_SKIP() << "the content and its packages are not built";
     }
+    for (const char* logical : {"Prefabs/BookPreview", "ui/EpisodeCard", "ui/VolumeTitle"}) {
+        EXPECT_EQ(assets.LoadTemplate(logical)->Check(), std::vector<std::string>()) << logical;
+    }
     Show("sunvara_6");
     ASSERT_NE(Card(1), nullptr);
     EXPECT_NE(page->cover->GetSprite(), nullptr) << "the first volume's cover";

@@ -148,6 +148,15 @@ TEST_F(BookPreviewTest, TheCardsOfABookAreKeptUntilAnotherBookOrARestart) {
     EXPECT_EQ(Card(2)->GetState(), State::Locked);
     EXPECT_EQ(page->volumesDropdown->Options(), std::vector<std::string>{"Harvest"});
 
+    // A restart while the list is still being built ends the opening with it.
+    page->OpenPreview("sunvara_6");
+    Frames(2);
+    ASSERT_TRUE(page->IsCaching);
+    page->Opening = true;
+    PopupNarrativeReset::OnReset().Raise();
+    EXPECT_FALSE(page->Opening);
+    Show("sunvara_4");
+
     const engine::Ref<EpisodePreview> kept = Card(1);
     PopupNarrativeReset::OnReset().Raise();
     Frames(1);
@@ -186,15 +195,15 @@ TEST_F(BookPreviewTest, TheVolumeCoverFollowsTheListAndMarksVolumesNotReached) {
     EXPECT_FALSE(page->IsCaching);
 }
 
-TEST(VolumeReachedTest, PastTheLastEpisodeEveryVolumeCountsAsReached) {
+TEST(VolumeCoverTest, PastTheLastEpisodeEveryVolumeCountsAsReached) {
     LibraryData library;
     library.Load(CATALOGUE);
     const LibraryData::Book& book = *library.GetBook("sunvara_6");
-    EXPECT_EQ(BookPreviewCanvasUI::VolumeReached(book, 0), 0);
-    EXPECT_EQ(BookPreviewCanvasUI::VolumeReached(book, 3), 0);
-    EXPECT_EQ(BookPreviewCanvasUI::VolumeReached(book, 4), 1);
-    EXPECT_EQ(BookPreviewCanvasUI::VolumeReached(book, 7), 2);
-    EXPECT_EQ(BookPreviewCanvasUI::VolumeReached(*library.GetBook("sunvara_9"), 1), 0);
+    EXPECT_EQ(BookPreviewCanvasUI::GetMaxVolumeAvailable(book, 0), 0);
+    EXPECT_EQ(BookPreviewCanvasUI::GetMaxVolumeAvailable(book, 3), 0);
+    EXPECT_EQ(BookPreviewCanvasUI::GetMaxVolumeAvailable(book, 4), 1);
+    EXPECT_EQ(BookPreviewCanvasUI::GetMaxVolumeAvailable(book, 7), 2);
+    EXPECT_EQ(BookPreviewCanvasUI::GetMaxVolumeAvailable(*library.GetBook("sunvara_9"), 1), 0);
 }
 
 TEST_F(BookPreviewTest, AnUnknownBookChangesNothingAndLeavesThePreviewFree) {
@@ -276,6 +285,17 @@ TEST_F(BookPreviewTest, AWardrobeThatCannotOpenGivesThePageBack) {
     EXPECT_TRUE(Shows(page->hideOnDisplayPage.front()));
     EXPECT_TRUE(Shows(page->seasonRoot));
     EXPECT_NE(Card(1), nullptr);
+
+    const engine::Ref<engine::Object> closet = &engine::Object::Create("Closet");
+    page->OnClosetLoaded();
+    Seconds(0.5);
+    EXPECT_FALSE(page->GetObject().ActiveSelf()) << "the wardrobe covers the home";
+    page->OnClosetReturn(nullptr);
+    page->OnClosetReturn(closet.Get());
+    Frames(1);
+    EXPECT_FALSE(closet) << "the wardrobe's screen goes";
+    EXPECT_FALSE(page->Opening);
+    EXPECT_FALSE(page->Closing);
 
     App::SetBook("sunvara_4");
     lines->clear();
