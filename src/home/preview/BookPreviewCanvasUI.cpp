@@ -504,6 +504,9 @@ void BookPreviewCanvasUI::OnClosetReturn(engine::Object* closet) {
 }
 
 void BookPreviewCanvasUI::OnOpenCharacters() {
+    // A close slid the page's root away, and no footer tab slides it back.
+    KillTweens(charactersPageRoot);
+    SetX(charactersPageRoot, 0);
     SetShown(questsPage, false);
     SetShown(storePage, false);
     SetShown(avatarRoot, true);

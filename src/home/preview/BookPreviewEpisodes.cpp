@@ -63,7 +63,13 @@ float HeightOf(const engine::Object* object) {
 
 void BookPreviewCanvasUI::InitEpisodes() {
     scrollDragging = false;
+    // A cover change or a scroll of the list shown before ends here, so that only one ever runs.
+    StopRoutine(coverRoutine);
     coverChange = false;
+    if (cover) {
+        cover->SetAlpha(1);
+    }
+    moveTween.Kill();
     doMoving = false;
     StopRoutine(loadRoutine);
     if (IsCaching) {
@@ -153,7 +159,9 @@ void BookPreviewCanvasUI::BuildCard(const LibraryData::BookPtr& shown, const std
     }
     EpisodePreview& card = engine::Instantiate(*episodeTemplate, &episodesRoot->GetObject());
     card.GetObject().SetName(base::Format("EPISODE {0:00}", episode));
-    cardCache->list[episode - 1] = &card;
+    if (cardCache) {
+        cardCache->list[episode - 1] = &card;
+    }
     card.GetObject().SetActive(true);
 
     const EpisodePreview::State state = EpisodePreview::StateOf(episode, lastPlayed, shown->episodes);
@@ -268,6 +276,8 @@ void BookPreviewCanvasUI::InitVolumesDropdown() {
     if (!volumesDropdown) {
         return;
     }
+    // A book without volumes has nothing to choose.
+    volumesDropdown->GetObject().SetActive(!names.empty());
     volumesDropdown->SetOptions(std::move(names));
     volumesDropdown->SetValueQuietly(currentVolume);
     volumesDropdown->onValueChanged.Clear();

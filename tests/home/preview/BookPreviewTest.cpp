@@ -130,6 +130,35 @@ TEST_F(BookPreviewTest, ANewBookListsItsVolumesWithOnlyTheFirstEpisodePlayable) 
     EXPECT_EQ(book->currentEpisode, 0) << "the play button puts the player's episode forward";
 }
 
+TEST_F(BookPreviewTest, APlayableCardShowsTheTicketBadgeWhileItsEpisodeIsAboveTheUnlockedMark) {
+    App::SetBook("sunvara_6");
+    EpisodePreview& card = *assets.LoadTemplate("ui/EpisodeCard")->Instantiate().GetComponent<EpisodePreview>();
+    int taps = 0;
+    const auto play = [&] { ++taps; };
+    const struct {
+        int mark;
+        bool badge;
+    } cases[] = {{1, true}, {3, true}, {4, false}, {6, false}};
+    for (const auto& c : cases) {
+        game.TicketEpisodesSet("sunvara_6", c.mark);
+        card.Init("sunvara_6", {"Morning", "Coffee"}, 4, 0, play, false, false);
+        EXPECT_EQ(card.GetState(), State::Playable);
+        EXPECT_EQ(Shows(card.playableContentTickets), c.badge) << "mark " << c.mark;
+    }
+    card.button->Click();
+    EXPECT_EQ(taps, 1);
+
+    card.Init("sunvara_6", {"Morning", "Coffee"}, 4, 0, play, true, false);
+    EXPECT_EQ(card.GetState(), State::Completed);
+    EXPECT_EQ(card.resume->GetText(), "Coffee") << "a completed episode keeps its blurb";
+    EXPECT_FALSE(Shows(card.playableContentTickets));
+    card.button->Click();
+    EXPECT_EQ(taps, 1) << "a completed episode is not played from its card";
+    EXPECT_NEAR(card.groupAnim->GetTransform().AnchoredPosition().x, 100, 1) << "the card starts its slide";
+    Seconds(0.3);
+    EXPECT_NEAR(card.groupAnim->GetTransform().AnchoredPosition().x, 0, 1);
+}
+
 TEST_F(BookPreviewTest, TheCardsOfABookAreKeptUntilAnotherBookOrARestart) {
     Show("sunvara_6");
     const engine::Ref<EpisodePreview> first = Card(1);
@@ -274,6 +303,11 @@ TEST_F(BookPreviewTest, TheFooterSwitchesPagesAndHomeClosesThePreview) {
     Seconds(0.5);
     EXPECT_FALSE(page->GetObject().ActiveSelf());
     EXPECT_FALSE(page->Closing);
+
+    Show("sunvara_6");
+    page->OnOpenCharacters();
+    EXPECT_NEAR(page->charactersPageRoot->GetTransform().AnchoredPosition().x, 0, 1)
+        << "the cast page comes back on the screen after a close slid it away";
 }
 
 TEST_F(BookPreviewTest, AWardrobeThatCannotOpenGivesThePageBack) {
