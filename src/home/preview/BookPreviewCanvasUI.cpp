@@ -1,51 +1,593 @@
 #include "home/preview/BookPreviewCanvasUI.h"
 
+#include <exception>
+
+#include "avatars/closet/Closet.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "core/app/App.h"
+#include "core/audio/AudioManager.h"
+#include "core/config/Constants.h"
+#include "core/popups/PopupInfo.h"
+#include "core/profile/Game.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "home/preview/EpisodePreview.h"
+#include "home/runner/RunnerLibrary.h"
 #include "home/shelves/LibraryFooterUI.h"
+#include "services/analytics/Analytics.h"
+#include "services/content/DownloadManager.h"
+#include "story/popups/PopupNarrativeReset.h"
+#include "story/stage/TransitionFX.h"
 
 namespace core {
 
 namespace {
+
+using engine::motion::Ease;
+using engine::motion::Tween;
+
 const bool registered = engine::RegisterComponent<BookPreviewCanvasUI>("BookPreviewCanvasUI");
+
+constexpr std::string_view SOUND_TAP = "Ui_Tap_Basic";
+constexpr std::string_view PAGE_SEASON = "season";
+constexpr std::string_view PAGE_INBOX = "inbox";
+constexpr std::string_view PAGE_STORE = "store";
+constexpr std::string_view PAGE_HOME = "home";
+// Where a page waits off the screen, to the right, before it slides in.
+constexpr float OFF_SCREEN_X = 2048;
+constexpr float SLIDE_IN_SECONDS = 0.25f;
+constexpr float SLIDE_OUT_SECONDS = 0.25f;
+constexpr float CHARACTERS_SLIDE_OUT_SECONDS = 0.125f;
+constexpr double CLOSE_SECONDS = 0.3;
+constexpr float MARK_POP_SECONDS = 0.3f;
+constexpr float MARK_POP_DELAY = 0.25f;
+
+void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
+    if (object) {
+        object->SetActive(shown);
+    }
 }
 
-void BookPreviewCanvasUI::Open(const std::string&) {}
-void BookPreviewCanvasUI::PrepareOpen(const std::string&) {}
-void BookPreviewCanvasUI::OpenPreview(const std::string&) {}
-void BookPreviewCanvasUI::QueryOpen(const std::string&, const std::string&) {}
-void BookPreviewCanvasUI::PlayButton() {}
-void BookPreviewCanvasUI::OnEvent(const std::string&) {}
-void BookPreviewCanvasUI::UpdateStatus() {}
-void BookPreviewCanvasUI::UpdateStatusReset() {}
-void BookPreviewCanvasUI::AnimateAndUpdateUI() {}
-void BookPreviewCanvasUI::OnClickFooter(const std::string&) {}
-void BookPreviewCanvasUI::AnimateRoot(const std::string&) {}
-void BookPreviewCanvasUI::Close() {}
-void BookPreviewCanvasUI::Hide() {}
-void BookPreviewCanvasUI::OnOpenCloset() {}
-void BookPreviewCanvasUI::OnOpenCharacters() {}
-void BookPreviewCanvasUI::ToggleUIVisibility(bool) {}
-void BookPreviewCanvasUI::ShowShareReward() {}
-void BookPreviewCanvasUI::UpdateNewMarkItems() {}
+template <class T>
+void SetShown(const engine::Ref<T>& component, bool shown) {
+    if (component) {
+        component->GetObject().SetActive(shown);
+    }
+}
+
+void SetAllShown(const std::vector<engine::Ref<engine::Object>>& objects, bool shown) {
+    for (const engine::Ref<engine::Object>& object : objects) {
+        SetShown(object, shown);
+    }
+}
+
+void SetX(const engine::Ref<engine::Object>& root, float x) {
+    if (root) {
+        engine::Transform& transform = root->GetTransform();
+        transform.SetAnchoredPosition({x, transform.AnchoredPosition().y});
+    }
+}
+
+void KillTweens(const engine::Ref<engine::Object>& root) {
+    if (root) {
+        engine::motion::TweenSystem::Of(root->GetWorld()).KillTweensOf(*root);
+    }
+}
+
+void Verbose(const std::string& line) {
+    if (Constants::VERBOSE()) {
+        base::Log::Info(line);
+    }
+}
+
+}  // namespace
+
+// --- Opening and closing.
+
+void BookPreviewCanvasUI::Open(const std::string& bookKey) {
+    if (Opening || Closing) {
+        return;
+    }
+    LibraryData* library = App::Library();
+    if (library == nullptr || library->GetBook(bookKey) == nullptr) {
+        base::Log::Warning("Unable to open the preview of a book the catalogue lacks: " + bookKey);
+        return;
+    }
+    PrepareOpen(bookKey);
+    Opening = true;
+    const std::string key = currentBook->key;
+    if (library->GetBookInfo(key, false) == nullptr) {
+        NeedsDownload(key);
+        return;
+    }
+    if (Runner() == nullptr) {
+        base::Log::Warning("No home runner to open the preview of " + key);
+        Opening = false;
+        return;
+    }
+    RaiseGameEvent("openPreview", key);
+}
+
+void BookPreviewCanvasUI::NeedsDownload(const std::string& bookKey) {
+    base::Log::Info("NEEDS DOWNLOAD");
+    RunnerLibrary* runner = Runner();
+    DownloadManager* downloader = DownloadManager::Instance();
+    if (runner != nullptr && downloader != nullptr) {
+        runner->SetPendingDownloadNextEvent({"openPreview", bookKey, bookKey});
+        App::ShowLoading(true);
+        // Refused while another download runs: the request stays pending for that one's end, and the player is
+        // not left behind the overlay meanwhile.
+        if (!downloader->Open(runner, true)) {
+            App::HideLoadingFast();
+            Opening = false;
+        }
+        return;
+    }
+    base::Log::Warning("NOT FOUND DOWNLOADER!");
+    PopupInfo::Show("networkError", "unableToConnect");
+    Opening = false;
+}
+
+void BookPreviewCanvasUI::PrepareOpen(const std::string& bookKey) {
+    LibraryData* library = App::Library();
+    LibraryData::BookPtr found = library != nullptr ? library->GetBook(bookKey) : nullptr;
+    if (found == nullptr) {
+        base::Log::Warning("PrepareOpen - Book not in the catalogue: " + bookKey);
+        return;
+    }
+    book = found->key;
+    currentBook = std::move(found);
+    App::SetBook(book);
+    if (Game* game = App::GetGame()) {
+        game->SetBookLast(book);
+    }
+    SetShown(playButton, !library->IsBookCompleted(book));
+}
+
+void BookPreviewCanvasUI::OpenPreview(const std::string& bookKey) {
+    if (currentBook == nullptr || currentBook->key != base::ToLower(bookKey)) {
+        PrepareOpen(bookKey);
+    }
+    if (currentBook == nullptr || currentBook->key != base::ToLower(bookKey)) {
+        Opening = false;
+        return;
+    }
+    Game* game = App::GetGame();
+    if (game != nullptr) {
+        game->TEST_FixMissingData(book);
+    }
+    SetShown(shareButton, game != nullptr && game->canShowSharedAppReward());
+    GetObject().SetActive(true);
+    InitEpisodes();
+    InitVolumesDropdown();
+    if (RunnerLibrary* runner = Runner()) {
+        runner->CalculateCharacterCards(book);
+    }
+    SetAllShown(hideOnDisplayPage, true);
+    UpdateNewMarkItems();
+}
+
+void BookPreviewCanvasUI::OnFinishOpen() {
+    building = false;
+    SetAllShown(hideOnDisplay, false);
+    if (Game* game = App::GetGame(); game != nullptr && currentBook != nullptr) {
+        game->SeenEpisodesSet(currentBook->key, currentBook->episodes);
+    }
+    Opening = false;
+}
+
+void BookPreviewCanvasUI::Close() {
+    if (IsCharacterPageOpen()) {
+        ReturnToSeasonPage();
+        return;
+    }
+    if (Closing) {
+        base::Log::Info("Wait Close...");
+        return;
+    }
+    Closing = true;
+    SetAllShown(hideOnDisplay, true);
+    for (const engine::Ref<engine::Object>& root : {seasonRoot, iboxPageRoot, storePageRoot, charactersPageRoot}) {
+        KillTweens(root);
+    }
+    for (const engine::Ref<engine::Object>& root : {seasonRoot, iboxPageRoot, storePageRoot}) {
+        if (root) {
+            Tween::AnchoredX(*root, OFF_SCREEN_X, SLIDE_OUT_SECONDS).SetEase(Ease::InCubic);
+        }
+    }
+    if (charactersPageRoot) {
+        Tween::AnchoredX(*charactersPageRoot, OFF_SCREEN_X, CHARACTERS_SLIDE_OUT_SECONDS).SetEase(Ease::InCubic);
+    }
+    SetShown(avatarRoot, false);
+    if (GetObject().ActiveInHierarchy()) {
+        StartRoutine(CR_Close());
+    } else {
+        Hide();
+    }
+}
+
+engine::Routine BookPreviewCanvasUI::CR_Close() {
+    co_await engine::Seconds(CLOSE_SECONDS);
+    Hide();
+}
+
+void BookPreviewCanvasUI::Hide() {
+    GetObject().SetActive(false);
+    SetShown(questsPage, false);
+    SetShown(charactersPage, false);
+    SetShown(storePage, false);
+    if (RunnerLibrary* runner = Runner()) {
+        runner->ShowfloatingButtons();
+    }
+    Closing = false;
+}
+
+// --- Requests to the home runner.
+
+RunnerLibrary* BookPreviewCanvasUI::Runner() {
+    return RunnerLibrary::GetInstance();
+}
+
+int BookPreviewCanvasUI::LastPlayed() const {
+    return currentBook != nullptr ? RunnerLibrary::GetBookLastPlayedEpisode(currentBook->key) : 0;
+}
+
+void BookPreviewCanvasUI::RaiseGameEvent(const std::string& eventName, const std::string& param,
+                                         const std::string& data) {
+    if (RunnerLibrary* runner = Runner()) {
+        runner->OnGameEvent(eventName, param, data);
+    } else {
+        base::Log::Warning("No home runner for the game event " + eventName);
+    }
+}
+
+void BookPreviewCanvasUI::QueryOpen(const std::string& bookKey, const std::string& eventName) {
+    base::Log::Info("Query Open " + eventName + " (book: " + bookKey + ")");
+    RaiseGameEvent(eventName, bookKey);
+}
+
+void BookPreviewCanvasUI::OnEvent(const std::string& eventName) {
+    RaiseGameEvent(eventName, {});
+}
+
+void BookPreviewCanvasUI::PlayButton() {
+    if (currentBook == nullptr) {
+        return;
+    }
+    const int last = LastPlayed();
+    currentBook->currentEpisode = last;
+    if (last <= 0) {
+        if (RunnerLibrary* runner = Runner()) {
+            runner->OnPlayNewBook(*currentBook);
+        }
+        return;
+    }
+    if (RunnerLibrary::IsBookFinished(currentBook->key)) {
+        // A book still being written shows its new-content mark instead.
+        if (currentBook->IsFullyReleased()) {
+            RaiseGameEvent("resetBook", currentBook->key);
+        }
+        return;
+    }
+    RaiseGameEvent("continueBook", currentBook->key, std::to_string(last));
+}
+
+void BookPreviewCanvasUI::OnResetClicked() {
+    if (currentBook != nullptr) {
+        base::Log::Info("CLICK RESET ON BOOK:" + currentBook->key);
+        RaiseGameEvent("resetBook", currentBook->key);
+    } else {
+        base::Log::Warning("Hay algún problema con currentBook, es nulo: {0}, libro: {1}", "null", book);
+    }
+}
+
+// --- Status.
+
+void BookPreviewCanvasUI::UpdateStatus() {
+    if (currentBook == nullptr) {
+        return;
+    }
+    const int last = LastPlayed();
+    const bool finished = RunnerLibrary::IsBookFinished(currentBook->key);
+    const bool awaitsEpisodes = finished && !currentBook->IsFullyReleased();
+    if (playText) {
+        if (last <= 0) {
+            playText->SetText(App::T("playBook"));
+        } else if (!finished) {
+            playText->SetText(App::T("continueBook"));
+        } else if (!awaitsEpisodes) {
+            playText->SetText(App::T("resetBook"));
+        }
+    }
+    SetShown(newContent, awaitsEpisodes);
+    Game* game = App::GetGame();
+    SetShown(resetButton, game != nullptr && game->PlayingEpisodeGet(currentBook->key) > 1);
+}
+
+void BookPreviewCanvasUI::UpdateStatusReset() {
+    base::Log::Info(" ---------- UPDATE BOOK PREVIEW STATUS");
+    ClearCacheAndInstances();
+    UpdateStatus();
+}
+
+void BookPreviewCanvasUI::UpdateNewMarkItems() {
+    base::Log::Info("<color=white>Closet</color> - Update New Items Mark?");
+    try {
+        ShowNewItemsMark();
+        Game* game = App::GetGame();
+        const bool played = game != nullptr && currentBook != nullptr && game->PlayedBook(currentBook->key);
+        SetShown(closetBtt, played);
+        SetShown(charactersBtt, played);
+        Verbose(base::Format("Is Season Played {0}? {1}", book, played));
+    } catch (const std::exception& failure) {
+        base::Log::Warning(std::string("Exception setting New Mark: ") + failure.what());
+    }
+}
+
+void BookPreviewCanvasUI::ShowNewItemsMark() {
+    if (!closetNewItemsMark) {
+        return;
+    }
+    KillTweens(closetNewItemsMark);
+    const bool shown = Closet::HasNewItems() > 0;
+    closetNewItemsMark->SetActive(shown);
+    if (shown) {
+        closetNewItemsMark->GetTransform().SetLocalScale(0);
+        Tween::Scale(*closetNewItemsMark, 1, MARK_POP_SECONDS).SetDelay(MARK_POP_DELAY).SetEase(Ease::InOutExpo);
+    }
+}
+
+// --- Pages.
+
+void BookPreviewCanvasUI::AnimateAndUpdateUI() {
+    AnimateRoot(std::string(PAGE_SEASON));
+    if (footerUI) {
+        footerUI->DoTransition(std::string(PAGE_SEASON));
+    }
+}
+
+void BookPreviewCanvasUI::OnClickFooter(const std::string& key) {
+    SetShown(bottomUI, true);
+    if (key == PAGE_SEASON) {
+        Game* game = App::GetGame();
+        Open(!book.empty() || game == nullptr ? book : game->BookLast());
+        ShowSeasonPage();
+    } else if (key == PAGE_INBOX) {
+        // From the home page the preview is hidden, and the page lives on it.
+        GetObject().SetActive(true);
+        SetShown(charactersPage, false);
+        SetShown(seasonRoot, false);
+        SetShown(avatarRoot, false);
+        SetShown(storePage, false);
+        SetShown(questsPage, true);
+        SetAllShown(hideOnDisplayPage, false);
+    } else if (key == PAGE_STORE) {
+        GetObject().SetActive(true);
+        SetShown(questsPage, false);
+        SetShown(charactersPage, false);
+        SetShown(avatarRoot, false);
+        SetShown(storePage, true);
+        SetAllShown(hideOnDisplayPage, false);
+        SetShown(seasonRoot, false);
+        Analytics::Send_OpenStore();
+    } else if (key == PAGE_HOME) {
+        if (!Opening) {
+            Close();
+        }
+    } else if (key == "openCharacters" || key == "openCloset" || key == "resetBook") {
+        QueryOpen(App::Book(), key);
+    } else {
+        base::Log::Info("CLICK ON:" + key);
+    }
+}
+
+void BookPreviewCanvasUI::ShowSeasonPage() {
+    SetShown(seasonRoot, true);
+    SetShown(questsPage, false);
+    SetShown(charactersPage, false);
+    SetShown(storePage, false);
+    SetShown(avatarRoot, false);
+    SetAllShown(hideOnDisplayPage, true);
+}
+
+void BookPreviewCanvasUI::ReturnToSeasonPage() {
+    SetShown(bottomUI, true);
+    ShowSeasonPage();
+}
+
+void BookPreviewCanvasUI::AnimateRoot(const std::string& item) {
+    if (item == PAGE_SEASON) {
+        SlideIn(seasonRoot);
+        SetX(iboxPageRoot, 0);
+        SetX(storePageRoot, 0);
+        ShowNewItemsMark();
+    } else if (item == PAGE_INBOX) {
+        SlideIn(iboxPageRoot);
+        SetX(seasonRoot, 0);
+        SetX(storePageRoot, 0);
+    } else if (item == PAGE_STORE) {
+        SlideIn(storePageRoot);
+        SetX(iboxPageRoot, 0);
+        SetX(seasonRoot, 0);
+    } else {
+        base::Log::Error("ITEM TO MOVE NOT FOUND " + item);
+    }
+}
+
+void BookPreviewCanvasUI::SlideIn(const engine::Ref<engine::Object>& root) {
+    if (!root) {
+        return;
+    }
+    KillTweens(root);
+    SetX(root, OFF_SCREEN_X);
+    Tween::AnchoredX(*root, 0, SLIDE_IN_SECONDS).SetEase(Ease::OutExpo);
+}
+
+void BookPreviewCanvasUI::ToggleUIVisibility(bool visible) {
+    SetShown(libraryRoot, visible);
+    SetShown(footerUI, visible);
+    SetShown(topUIRoot, visible);
+}
+
+void BookPreviewCanvasUI::ShowShareReward() {
+    Game* game = App::GetGame();
+    if (game != nullptr && game->canShowSharedAppReward()) {
+        AudioManager::Play(SOUND_TAP);
+    }
+}
+
 bool BookPreviewCanvasUI::IsStorePageOpen() const {
-    return false;
+    return storePage && storePage->ActiveInHierarchy();
 }
+
 bool BookPreviewCanvasUI::IsCharacterPageOpen() const {
-    return false;
+    return charactersPage && charactersPage->ActiveInHierarchy();
 }
-void BookPreviewCanvasUI::ClearCache() {}
-void BookPreviewCanvasUI::ClearCacheAndInstances() {}
-void BookPreviewCanvasUI::CheckScroll(float) {}
+
+// --- The wardrobe and the character pages.
+
+void BookPreviewCanvasUI::OnOpenCloset() {
+    const std::string current = App::Book();
+    if (currentBook == nullptr || currentBook->key != current) {
+        const std::string shown = currentBook != nullptr ? currentBook->key : std::string();
+        PrepareOpen(current);
+        base::Log::Error("Wrong set book to open Closet: " + shown + " != " + current);
+        return;
+    }
+    SetShown(questsPage, false);
+    SetShown(charactersPage, false);
+    SetShown(storePage, false);
+    SetShown(avatarRoot, false);
+    TransitionFX::Start(TransitionFX::BLACK);
+    SetAllShown(hideOnDisplayPage, false);
+    const bool cardsCleared = IsCaching;
+    if (IsCaching) {
+        base::Log::Info("FIX - Stop Caching before opening Closet");
+        ClearCacheAndInstances();
+    }
+    // No wardrobe screen answers here, so the fade that waits for one would cover the game for good.
+    base::Log::Warning("Unable to open the wardrobe of " + current);
+    RestoreAfterCloset(cardsCleared);
+}
+
+void BookPreviewCanvasUI::RestoreAfterCloset(bool cardsCleared) {
+    TransitionFX::Stop();
+    ShowSeasonPage();
+    if (cardsCleared) {
+        InitEpisodes();
+    }
+}
+
+void BookPreviewCanvasUI::OnClosetLoaded() {
+    TransitionFX::Stop();
+    Close();
+    ToggleUIVisibility(false);
+}
+
+void BookPreviewCanvasUI::OnClosetReturn(engine::Object* closet) {
+    TransitionFX::Stop();
+    Closing = false;
+    Opening = false;
+    ToggleUIVisibility(true);
+    AnimateAndUpdateUI();
+    Open(App::Book());
+    if (closet != nullptr) {
+        engine::Destroy(*closet);
+    }
+}
+
+void BookPreviewCanvasUI::OnOpenCharacters() {
+    // A close slid the page's root away, and no footer tab slides it back.
+    KillTweens(charactersPageRoot);
+    SetX(charactersPageRoot, 0);
+    SetShown(questsPage, false);
+    SetShown(storePage, false);
+    SetShown(avatarRoot, true);
+    SetShown(charactersPage, true);
+    SetShown(bottomUI, false);
+    SetAllShown(hideOnDisplayPage, false);
+}
+
+// --- Life cycle.
+
+void BookPreviewCanvasUI::Wake() {
+    SetShown(episodeTemplate, false);
+    SetShown(volumeTitleTemplate, false);
+    SetShown(questsPage, false);
+    if (resetButton) {
+        resetButton->AnswerWith([this] { OnResetClicked(); });
+    }
+    if (contentRect) {
+        if (auto* scroll = contentRect->GetComponentInParent<engine::ui::ScrollRect>()) {
+            scroll->onValueChanged.Subscribe(*this, [this](engine::Vec2 position) { CheckScroll(position.y); });
+        }
+    }
+    resetSubscription = PopupNarrativeReset::OnReset().Subscribe(*this, [this] { UpdateStatusReset(); });
+}
+
+void BookPreviewCanvasUI::OnDisable() {
+    // Routines end with the page; what they were doing must not stay marked as under way.
+    coverChange = false;
+    doMoving = false;
+    IsCaching = false;
+    if (building) {
+        building = false;
+        Opening = false;
+    }
+    if (cover) {
+        cover->SetAlpha(1);
+    }
+}
+
+void BookPreviewCanvasUI::OnDestroy() {
+    book.clear();
+    PopupNarrativeReset::OnReset().Unsubscribe(resetSubscription);
+}
+
 void BookPreviewCanvasUI::Bind(engine::Fields& fields) {
     engine::Component::Bind(fields);
+    fields.Add("cover", cover)
+        .Add("seasonTitle", seasonTitle)
+        .Add("seasonSubtitle", seasonSubtitle)
+        .Add("playText", playText)
+        .Add("newContent", newContent)
+        .Add("playButton", playButton)
+        .Add("resetButton", resetButton)
+        .Add("episodeTemplate", episodeTemplate)
+        .Add("volumeTitleTemplate", volumeTitleTemplate)
+        .Add("volumesDropdown", volumesDropdown)
+        .Add("closetNewItemsMark", closetNewItemsMark)
+        .Add("closetBtt", closetBtt)
+        .Add("charactersBtt", charactersBtt)
+        .Add("EOD_Banner", EOD_Banner)
+        .Add("shareButton", shareButton)
+        .Add("footerUI", footerUI)
+        .Add("libraryRoot", libraryRoot)
+        .Add("questsPage", questsPage)
+        .Add("charactersPage", charactersPage)
+        .Add("storePage", storePage)
+        .Add("seasonRoot", seasonRoot)
+        .Add("iboxPageRoot", iboxPageRoot)
+        .Add("charactersPageRoot", charactersPageRoot)
+        .Add("storePageRoot", storePageRoot)
+        .Add("episodesRoot", episodesRoot)
+        .Add("topUIRoot", topUIRoot)
+        .Add("avatarRoot", avatarRoot)
+        .Add("bottomUI", bottomUI)
+        .Add("contentRect", contentRect)
+        .Add("hideOnDisplay", hideOnDisplay)
+        .Add("hideOnDisplayPage", hideOnDisplayPage)
+        .Method("PlayButton", [this] { PlayButton(); })
+        .Method("OnClickFooter", [this](std::string_view key) { OnClickFooter(std::string(key)); })
+        .Method("ShowShareReward", [this] { ShowShareReward(); })
+        .Method("OnEvent", [this](std::string_view name) { OnEvent(std::string(name)); });
 }
-void BookPreviewCanvasUI::Wake() {}
-void BookPreviewCanvasUI::OnDestroy() {}
 
 }  // namespace core

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/motion/Tween.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
@@ -29,6 +31,7 @@ namespace core {
 
 class EpisodePreview;
 class LibraryFooterUI;
+class RunnerLibrary;
 
 class BookPreviewCanvasUI : public engine::Component {
 public:
@@ -56,6 +59,10 @@ public:
     void Close();
     void Hide();
     void OnOpenCloset();
+    // The wardrobe's answers: it has come up over the preview, and it has gone (its screen object, which may be
+    // missing, is destroyed) and the preview shows the book again.
+    void OnClosetLoaded();
+    void OnClosetReturn(engine::Object* closet);
     void OnOpenCharacters();
     void ToggleUIVisibility(bool visible);
     void ShowShareReward();
@@ -109,9 +116,79 @@ public:
     std::vector<engine::Ref<engine::Object>> hideOnDisplay;
     std::vector<engine::Ref<engine::Object>> hideOnDisplayPage;
 
+    // The volume cover on show (-1 for the cover of a volume not reached yet) and its book.
+    int CoverOnShow() const { return coverID; }
+    const std::string& CoverBook() const { return coverBook; }
+    // Where each volume's part of the list ends, from the list's top.
+    const std::vector<float>& VolumePositions() const { return volumePositions; }
+    // Scrolls the list to a volume: to the player's episode when it is among the volume's first four, else to the
+    // volume's first episode; at once for a time below a thousandth of a second.
+    void MoveToVolume(int volume, float seconds);
+    // The index (from 0) of the episode a volume scrolls to, given the episodes of the volumes before it.
+    static int ScrollIndex(int lastPlayed, int episodesBefore);
+    // The index of the volume that holds the player's episode; past the last episode, the volume count, since
+    // every volume has then been reached.
+    static int GetMaxVolumeAvailable(const LibraryData::Book& shown, int lastPlayed);
+
 protected:
     void Wake() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    // The episode cards built for one book, by episode index from 0, kept while that book shows again in the
+    // same home visit.
+    struct CardCache {
+        std::string bookKey;
+        std::map<int, engine::Ref<EpisodePreview>> list;
+    };
+
+    // The list of episodes, its volumes and cover.
+    void InitEpisodes();
+    void InitVolumesDropdown();
+    engine::Routine CR_LoadEpisodes();
+    engine::Routine CR_BuildCards(LibraryData::BookPtr shown, int lastPlayed);
+    engine::Routine CR_Layout(int volume);
+    engine::Routine CR_CoverChange();
+    void BuildVolumeTitle(const LibraryData::BookVolume& volume, int index);
+    void BuildCard(const LibraryData::BookPtr& shown, const std::vector<std::string>& entry, int episode,
+                   int indexInVolume, int lastPlayed);
+    void OnFinishOpen();
+    void ComputeVolumePositions();
+    void StartCoverChange();
+    int TargetCover() const;
+    float CardStep() const;
+    float TitleStep() const;
+    void DestroyCards();
+
+    // The pages and the runner.
+    int LastPlayed() const;
+    static RunnerLibrary* Runner();
+    void RaiseGameEvent(const std::string& eventName, const std::string& param, const std::string& data = {});
+    void NeedsDownload(const std::string& bookKey);
+    void ShowSeasonPage();
+    void ReturnToSeasonPage();
+    void RestoreAfterCloset(bool cardsCleared);
+    void SlideIn(const engine::Ref<engine::Object>& root);
+    void ShowNewItemsMark();
+    engine::Routine CR_Close();
+    void OnResetClicked();
+
+    int coverID = -99;
+    std::string coverBook;
+    float layoutSpacing = 0;
+    std::vector<float> volumePositions;
+    bool scrollDragging = false;
+    bool coverChange = false;
+    bool doMoving = false;
+    // The list of an opening is under way; whatever stops it must also end the opening.
+    bool building = false;
+    std::optional<CardCache> cardCache;
+    engine::RoutineHandle loadRoutine;
+    engine::RoutineHandle layoutRoutine;
+    engine::RoutineHandle coverRoutine;
+    engine::motion::Tween moveTween;
+    engine::Subscription resetSubscription;
 };
 
 }  // namespace core
