@@ -349,6 +349,54 @@ TEST_F(RunnerLibraryTest, ABookCountsAsStartedOnceAnAvatarIsMadeAndFinishedPastI
     }
 }
 
+TEST_F(RunnerLibraryTest, CharacterCardsListTheCardedCharactersByKeyThenTheRestOfTheCastOnce) {
+    AddContent("Books/BooksData/sunvara_6/sunvara_6.json",
+               R"({"avatarsInfo": [{"name": "Theo"}, {"name": "Rosa"}, {"name": "Ivy"}, {"name": "Nolan"}]})");
+    NarrativeVars& store = *NarrativeVars::Instance();
+    store.SetEpisodeVar(6, 1, "$s06001_rosa_card", "rosa;Lifeguard");
+    store.SetEpisodeVar(6, 2, "$s06002_nolan_card", "nolan;Barman;;likes jazz");
+    Profile().PlayingEpisodeSet("sunvara_6", 3);
+    Profile().PlayingEpisodeSet("sunvara_4", 2);
+    store.SetEpisodeVar(4, 1, "$s04001_mara_card", "mara;Host");
+    const auto keys = [](const RunnerLibrary::CharacterCards& cards) {
+        std::vector<std::string> listed;
+        for (const auto& [key, entry] : cards) listed.push_back(key + (entry.card ? "" : "?"));
+        return listed;
+    };
+    struct Case {
+        int autosaveEpisode;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        // The running episode's autosave adds the card it handed out.
+        {3, {"ivy", "nolan", "rosa", "theo?"}},
+        // An autosave of an earlier episode is stale.
+        {2, {"nolan", "rosa", "theo?", "ivy?"}},
+    };
+    for (const Case& c : cases) {
+        RuntimeSave autosave;
+        autosave.bookKey = "sunvara_6";
+        autosave.bookID = 6;
+        autosave.episodeID = c.autosaveEpisode;
+        autosave.Cards = std::vector<std::string>{"Ivy;Swimmer", ""};
+        ASSERT_TRUE(App::SaveText(RuntimeProgress::GetAutoSaveName("sunvara_6"), {"Data"}, autosave.GetJSON()));
+        HomeScene home = Home();
+        home.runner->CalculateCharacterCards("sunvara_6");
+        EXPECT_EQ(keys(home.runner->GetCharacterCards("sunvara_6")), c.listed) << c.autosaveEpisode;
+        Leave(home);
+    }
+    EXPECT_TRUE(Logged("× Discard Autosave Playing sunvara_6.2 due is obsolete."));
+
+    HomeScene home = Home();
+    home.runner->CalculateCharacterCards("sunvara_4");
+    EXPECT_EQ(keys(home.runner->GetCharacterCards("sunvara_4")), std::vector<std::string>{"mara"})
+        << "a book without information lists its cards alone";
+    store.SetEpisodeVar(4, 1, "$s04001_jude_card", "jude;Chef");
+    home.runner->CalculateCharacterCards("sunvara_4");
+    EXPECT_EQ(home.runner->GetCharacterCards("sunvara_4").size(), 1U) << "computed once a visit";
+    EXPECT_TRUE(home.runner->GetCharacterCards("sunvara_5").empty());
+}
+
 TEST_F(RunnerLibraryTest, TheVersionCheckAsksOnceAVisitAndOffersOnlyTheRunningPlatformsLink) {
     struct Case {
         std::string reply;
