@@ -37,6 +37,7 @@
 #include "story/popups/PopupPromoteNextSeason.h"
 #include "story/vars/NarrativeVars.h"
 #include "tests/core/popups/PopupFixture.h"
+#include "tests/home/runner/TestHome.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
@@ -60,21 +61,6 @@ constexpr std::string_view CATALOGUE = R"({
     "more": {"order": 2, "books": {
       "sunvara_5": {"episodes": 1, "episodesTotal": 1, "order": 1, "name": "Test Season"}}}
   }})";
-
-constexpr std::string_view HOME = R"(<object name="Library" anchor="stretch">
-  <RunnerLibrary bookPreviewCanvas="#BookPreview" whitePanel="#WhitePanel" verticalGroup="#Shelves"
-                 floatingButtons="#FloatingButtons" resumeRoot="#Resume" resumeTitle="#Resume/Title"
-                 resumeText="#Resume/Text" resumeButton="#Resume/Play"/>
-  <object name="BookPreview"><BookPreviewCanvasUI/></object>
-  <object name="WhitePanel" anchor="stretch"><Image/></object>
-  <object name="Shelves" anchor="stretch"><VerticalLayout/></object>
-  <object name="FloatingButtons"/>
-  <object name="Resume">
-    <object name="Title"><Text/></object>
-    <object name="Text"><Text/></object>
-    <object name="Play"><Image/><Button/></object>
-  </object>
-</object>)";
 
 // The backend's version function on the loopback address, answering what the test sets.
 class VersionServer {
@@ -136,20 +122,6 @@ public:
     bool on = true;
 };
 
-// The pieces of the home scene the runner drives, made by hand: the other home widgets are not under test.
-struct HomeScene {
-    engine::Ref<engine::Object> root;
-    engine::Ref<RunnerLibrary> runner;
-    engine::Ref<BookPreviewCanvasUI> preview;
-    engine::Ref<engine::ui::Image> white;
-    engine::Ref<engine::ui::VerticalLayout> shelves;
-    engine::Ref<engine::Object> floating;
-    engine::Ref<engine::Object> resume;
-    engine::Ref<engine::ui::Text> title;
-    engine::Ref<engine::ui::Text> text;
-    engine::Ref<engine::ui::Button> button;
-};
-
 class RunnerLibraryTest : public PopupTest {
 protected:
     RunnerLibraryTest() {
@@ -163,7 +135,7 @@ protected:
         auto remote = std::make_unique<PromptSwitch>();
         prompt = remote.get();
         sdk::GetServices().remoteValues = std::move(remote);
-        AddContent("Prefabs/TestHome.xml", HOME);
+        AddContent(TEST_HOME_FILE, TEST_HOME);
         App::Startup();
         Manager();
         App::Library()->Load(CATALOGUE);
@@ -179,25 +151,13 @@ protected:
 
     Game& Profile() { return *Game::Instance(); }
 
-    // Built from a template, as the scene is, so that the runner's references are bound by name.
-    HomeScene Home() {
-        engine::Object& root = App::LoadPrefab("Prefabs/TestHome")->Instantiate();
+    TestHome Home() {
+        TestHome home = TestHome::Build();
         Frames(2);
-        HomeScene scene;
-        scene.root = &root;
-        scene.runner = root.GetComponent<RunnerLibrary>();
-        scene.preview = root.GetComponentInChildren<BookPreviewCanvasUI>(true);
-        scene.white = root.Find("WhitePanel")->GetComponent<engine::ui::Image>();
-        scene.shelves = root.GetComponentInChildren<engine::ui::VerticalLayout>(true);
-        scene.floating = root.Find("FloatingButtons");
-        scene.resume = root.Find("Resume");
-        scene.title = root.Find("Resume/Title")->GetComponent<engine::ui::Text>();
-        scene.text = root.Find("Resume/Text")->GetComponent<engine::ui::Text>();
-        scene.button = root.Find("Resume/Play")->GetComponent<engine::ui::Button>();
-        return scene;
+        return home;
     }
-    void Leave(HomeScene& scene) {
-        if (scene.root) engine::Destroy(*scene.root);
+    void Leave(TestHome& home) {
+        home.Leave();
         Frames(1);
     }
     // Closes whatever popups show.
@@ -236,7 +196,7 @@ protected:
 TEST_F(RunnerLibraryTest, AStartFadesTheHomeInAndOpensThePreviewAskedFor) {
     RunnerLibrary::s_openBookKey = "sunvara_6";
     Profile().SetFTUE_Landmark(static_cast<int>(FTUE_Steps::STEP_021_EPISODE_COMPLETED));
-    HomeScene home = Home();
+    TestHome home = Home();
     EXPECT_EQ(RunnerLibrary::GetInstance(), home.runner.Get());
     EXPECT_FALSE(RunnerLibrary::s_openBookKey) << "the preview is asked for once";
     EXPECT_FALSE(home.floating->ActiveSelf());
@@ -256,7 +216,7 @@ TEST_F(RunnerLibraryTest, AStartFadesTheHomeInAndOpensThePreviewAskedFor) {
 TEST_F(RunnerLibraryTest, TheResumeCardShowsTheLastBookAndItsButtonOpensThePreview) {
     Profile().SetBookLast("sunvara_6");
     Profile().PlayingEpisodeSet("sunvara_6", 3);
-    HomeScene home = Home();
+    TestHome home = Home();
     EXPECT_TRUE(home.resume->ActiveSelf());
     EXPECT_EQ(home.title->GetText(), "Villa Summer");
     EXPECT_THAT(home.text->GetText(), ::testing::EndsWith("Party"));
@@ -268,7 +228,7 @@ TEST_F(RunnerLibraryTest, WithoutTheLastOrTheDefaultBookTheResumeCardHidesAndNot
     App::Library()->Load(R"({"info": {"version": "1"}, "groups": {"g": {"order": 1, "books": {
         "sunvara_5": {"episodes": 1, "episodesTotal": 1, "order": 1, "name": "Only"}}}}})");
     Profile().SetBookLast("sunvara_77");
-    HomeScene home = Home();
+    TestHome home = Home();
     EXPECT_TRUE(Logged("Invalid Playing Book sunvara_77"));
     EXPECT_EQ(Profile().BookLast(), "sunvara_4");
     EXPECT_FALSE(home.resume->ActiveSelf());
@@ -293,7 +253,7 @@ TEST_F(RunnerLibraryTest, AFinishedBookOffersTheLowestOrderedSeasonLeft) {
         Profile().SetBookLast("sunvara_6");
         Profile().PlayingEpisodeSet("sunvara_6", c.lastEpisode);
         Profile().PlayingEpisodeSet("sunvara_5", c.testSeasonEpisode);
-        HomeScene home = Home();
+        TestHome home = Home();
         const auto* shown = Front<PopupPromoteNextSeason>();
         EXPECT_EQ(shown != nullptr ? std::optional(shown->bookToRepresent->key) : std::nullopt, c.offered)
             << c.lastEpisode << " " << c.testSeasonEpisode;
@@ -305,7 +265,7 @@ TEST_F(RunnerLibraryTest, AFinishedBookOffersTheLowestOrderedSeasonLeft) {
 TEST_F(RunnerLibraryTest, ThePromptIsCountedOnceAsFollowedOrDeclinedAndNotAtAllOnceHomeIsGone) {
     Profile().SetBookLast("sunvara_6");
     Profile().PlayingEpisodeSet("sunvara_6", 7);
-    HomeScene home = Home();
+    TestHome home = Home();
     ASSERT_NE(Front<PopupPromoteNextSeason>(), nullptr);
     Front<PopupPromoteNextSeason>()->Close();
     Seconds(1);
@@ -380,14 +340,14 @@ TEST_F(RunnerLibraryTest, CharacterCardsListTheCardedCharactersByKeyThenTheRestO
         autosave.episodeID = c.autosaveEpisode;
         autosave.Cards = std::vector<std::string>{"Ivy;Swimmer", ""};
         ASSERT_TRUE(App::SaveText(RuntimeProgress::GetAutoSaveName("sunvara_6"), {"Data"}, autosave.GetJSON()));
-        HomeScene home = Home();
+        TestHome home = Home();
         home.runner->CalculateCharacterCards("sunvara_6");
         EXPECT_EQ(keys(home.runner->GetCharacterCards("sunvara_6")), c.listed) << c.autosaveEpisode;
         Leave(home);
     }
     EXPECT_TRUE(Logged("× Discard Autosave Playing sunvara_6.2 due is obsolete."));
 
-    HomeScene home = Home();
+    TestHome home = Home();
     home.runner->CalculateCharacterCards("sunvara_4");
     EXPECT_EQ(keys(home.runner->GetCharacterCards("sunvara_4")), std::vector<std::string>{"mara"})
         << "a book without information lists its cards alone";
@@ -415,7 +375,7 @@ TEST_F(RunnerLibraryTest, TheVersionCheckAsksOnceAVisitAndOffersOnlyTheRunningPl
     for (const Case& c : cases) {
         server.Answer(c.reply, c.status);
         lines->clear();
-        HomeScene home = Home();
+        TestHome home = Home();
         for (int frame = 0; frame < 300 && !Logged(c.logged); ++frame) {
             http.Wait(5);
             Frames(1);
@@ -430,7 +390,7 @@ TEST_F(RunnerLibraryTest, TheVersionCheckAsksOnceAVisitAndOffersOnlyTheRunningPl
     EXPECT_EQ(server.Query()[2], std::to_string(NOW));
 
     server.Answer(cases[0].reply);
-    HomeScene home = Home();
+    TestHome home = Home();
     for (int frame = 0; frame < 300 && Front<PopupQuestion>() == nullptr; ++frame) {
         http.Wait(5);
         Frames(1);
@@ -451,7 +411,7 @@ TEST_F(RunnerLibraryTest, TheVersionCheckAsksOnceAVisitAndOffersOnlyTheRunningPl
 
 TEST_F(RunnerLibraryTest, NewContentIsLookedForOnResumeOnlyOnceTheWaitHasPassedAndNoPopupShows) {
     DownloadManager::Ensure();
-    HomeScene home = Home();
+    TestHome home = Home();
     EXPECT_EQ(RunnerLibrary::newBundlesLastCheck, NOW) << "the first visit starts the wait";
     struct Case {
         std::int64_t after;
@@ -474,7 +434,7 @@ TEST_F(RunnerLibraryTest, NewContentIsLookedForOnResumeOnlyOnceTheWaitHasPassedA
 }
 
 TEST_F(RunnerLibraryTest, BackOpensTheExitQuestionOnlyOnTheBareHomePage) {
-    HomeScene home = Home();
+    TestHome home = Home();
     struct Case {
         bool BookPreviewCanvasUI::*flag;
         std::string logged;
