@@ -281,7 +281,8 @@ void RunnerLibrary::OpenBookPreview(const std::string& bookKey) {
 
 bool RunnerLibrary::OnEvent(const CoreEvent& event) {
     if (event.eventName == "showStore") {
-        return Runner::OnEvent(event);
+        Runner::OnEvent(event);
+        return true;
     }
     if (event.eventName == "questClaimed" || event.eventName == "updateBadges") {
         if (footerUI) {

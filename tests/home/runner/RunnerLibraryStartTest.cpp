@@ -18,6 +18,7 @@
 #include "core/popups/PopupQuestion.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
+#include "core/time/ServerTime.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -72,6 +73,9 @@ public:
             query = {request.get_param_value("v"), request.get_param_value("p"), request.get_param_value("r")};
             reply.status = status;
             reply.set_content(body, "application/json");
+        });
+        server.Get("/functions/mm", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content(R"({"time": ")" + std::to_string(NOW * 1000) + R"("})", "application/json");
         });
         server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
@@ -431,6 +435,53 @@ TEST_F(RunnerLibraryTest, NewContentIsLookedForOnResumeOnlyOnceTheWaitHasPassedA
         EXPECT_EQ(RunnerLibrary::newBundlesLastCheck != last, c.looked) << c.after << " " << c.popup;
         CloseAll();
     }
+}
+
+TEST_F(RunnerLibraryTest, TheStartUpPopupsWaitForATrustedTimeAndRunOnlyOnline) {
+    DownloadManager::Ensure();
+    for (const bool online : {true, false}) {
+        host.SetNetworkReachable(online);
+        RunnerLibrary::newBundlesLastCheck = NOW - 1800;
+        TestHome home = Home();
+        engine::Object& clock = engine::Object::Create("ServerTime");
+        clock.AddComponent<ServerTime>();
+        for (int frame = 0; frame < 300 && online && !ServerTime::IsValid(); ++frame) {
+            http.Wait(5);
+            Frames(1);
+        }
+        ASSERT_EQ(ServerTime::IsValid(), online);
+        Seconds(1.4);
+        EXPECT_EQ(RunnerLibrary::newBundlesLastCheck, NOW - 1800) << "the offers wait for the daily prize's turn";
+        Seconds(0.2);
+        EXPECT_EQ(RunnerLibrary::newBundlesLastCheck, online ? NOW : NOW - 1800) << online;
+        engine::Destroy(clock);
+        Leave(home);
+    }
+}
+
+TEST_F(RunnerLibraryTest, ClicksOfTheHomeWidgetsHideTheFloatingButtonsExceptOnAClosingPreview) {
+    TestHome home = Home();
+    struct Case {
+        std::string name;
+        bool closing;
+        bool floatingAfter;
+    };
+    const Case cases[] = {{"clickFooter", false, false},
+                          {"clickBook", false, false},
+                          {"clickBook", true, true},
+                          {"clickBanner", false, false},
+                          {"clickElsewhere", false, true}};
+    for (const Case& c : cases) {
+        home.runner->ShowfloatingButtons();
+        home.preview->Closing = c.closing;
+        EXPECT_TRUE(SendClick(CoreEvent{c.name, "sunvara_6", {}})) << c.name;
+        EXPECT_EQ(home.floating->ActiveSelf(), c.floatingAfter) << c.name << " " << c.closing;
+    }
+    EXPECT_TRUE(Logged(R"(BOOK CLICK {"eventName":"clickElsewhere")"));
+    for (const char* event : {"updateBadges", "questClaimed", "somethingElse"}) {
+        EXPECT_TRUE(SendEvent(CoreEvent{event, "none", {}})) << event;
+    }
+    EXPECT_TRUE(Logged("LIBRARY > "));
 }
 
 TEST_F(RunnerLibraryTest, BackOpensTheExitQuestionOnlyOnTheBareHomePage) {
