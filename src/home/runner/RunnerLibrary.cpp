@@ -412,12 +412,8 @@ void RunnerLibrary::OnPause(bool paused) {
 
 engine::Routine RunnerLibrary::CR_StartupPopups() {
     co_await engine::Seconds(STARTUP_POPUPS_DELAY);
-    // The daily prize's turn, which passes when it has nothing to give.
+    // The daily prize's turn, which passes when it has nothing to give; then the offers and gifts.
     co_await engine::Seconds(STARTUP_POPUPS_DELAY);
-    OffersAndGifts();
-}
-
-void RunnerLibrary::OffersAndGifts() {
     LookForNewBundles();
 }
 

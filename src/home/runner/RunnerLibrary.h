@@ -157,8 +157,6 @@ private:
     void WaitForServerTime();
     engine::Routine CR_Reload();
     engine::Routine CR_StartupPopups();
-    void OffersAndGifts();
-    void BuildShelves();
     void UpdateBanners();
     void FitBannerCells();
     LibraryData::BookPtr FindLastPlayedBook() const;
