@@ -485,7 +485,7 @@ void RunnerLibrary::FitBannerCells() {
     if (!bannersGrid) {
         return;
     }
-    const float width = bannersGrid->GetTransform().LocalRect().XMax() - BANNER_MARGIN;
+    const float width = bannersGrid->GetTransform().LocalRect().width - BANNER_MARGIN;
     bannersGrid->SetCellSize({width, width / 4});
 }
 

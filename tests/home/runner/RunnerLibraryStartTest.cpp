@@ -210,6 +210,14 @@ TEST_F(RunnerLibraryTest, AStartFadesTheHomeInAndOpensThePreviewAskedFor) {
     EXPECT_EQ(AudioManager::lastMusic(), "Play_Music_Home");
     EXPECT_EQ(Profile().FTUE_Landmark(), static_cast<int>(FTUE_Steps::STEP_022_HOME));
 
+    const float width = home.banners->GetTransform().LocalRect().width;
+    ASSERT_GT(width, 70);
+    Frames(1);
+    EXPECT_EQ(home.banners->GetObject().Find("Tile")->GetTransform().LocalRect().Size(),
+              engine::Vec2(width - 70, (width - 70) / 4))
+        << "a banner spans the grid";
+    EXPECT_EQ(home.root->Child(home.root->ChildCount() - 1).Name(), "Banners") << "the banners come last";
+
     Seconds(0.6);
     EXPECT_FLOAT_EQ(home.white->Alpha(), 0);
     EXPECT_FLOAT_EQ(home.shelves->Spacing(), 38);

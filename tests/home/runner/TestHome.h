@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -18,14 +19,19 @@ namespace core::testing {
 
 constexpr std::string_view TEST_HOME_PATH = "Prefabs/TestHome";
 constexpr std::string_view TEST_HOME_FILE = "Prefabs/TestHome.xml";
-constexpr std::string_view TEST_HOME = R"(<object name="Library" anchor="stretch">
+constexpr std::string_view TEST_HOME = R"(<object name="Library" width="720" height="1280">
+  <Canvas/>
   <RunnerLibrary bookPreviewCanvas="#BookPreview" whitePanel="#WhitePanel" verticalGroup="#Shelves"
                  floatingButtons="#FloatingButtons" resumeRoot="#Resume" resumeTitle="#Resume/Title"
-                 resumeText="#Resume/Text" resumeButton="#Resume/Play"/>
+                 resumeText="#Resume/Text" resumeButton="#Resume/Play" bannersRoot="#Banners"
+                 bannersGrid="#Banners/Grid"/>
   <object name="BookPreview"><BookPreviewCanvasUI/></object>
   <object name="WhitePanel" anchor="stretch"><Image/></object>
   <object name="Shelves" anchor="stretch"><VerticalLayout/></object>
   <object name="FloatingButtons"/>
+  <object name="Banners" anchor="stretch">
+    <object name="Grid" anchor="stretch-top" height="300"><GridLayout/><object name="Tile"/></object>
+  </object>
   <object name="Resume">
     <object name="Title"><Text/></object>
     <object name="Text"><Text/></object>
@@ -44,6 +50,7 @@ struct TestHome {
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::ui::Text> text;
     engine::Ref<engine::ui::Button> button;
+    engine::Ref<engine::ui::GridLayout> banners;
 
     // The template must be in the content (TEST_HOME_FILE); the runner wakes and starts in the next frames.
     static TestHome Build() {
@@ -59,6 +66,7 @@ struct TestHome {
         home.title = root.Find("Resume/Title")->GetComponent<engine::ui::Text>();
         home.text = root.Find("Resume/Text")->GetComponent<engine::ui::Text>();
         home.button = root.Find("Resume/Play")->GetComponent<engine::ui::Button>();
+        home.banners = root.Find("Banners/Grid")->GetComponent<engine::ui::GridLayout>();
         return home;
     }
     void Leave() {
