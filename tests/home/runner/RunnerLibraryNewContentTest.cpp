@@ -64,11 +64,21 @@ TEST_F(NewContentTest, ANewerPackageSetIsOfferedOnlyToALiveHomeAndTakenForTheBoo
     Frames(10);
     EXPECT_EQ(PopupManager::Instance()->FrontPopup(), nullptr) << "the answer came after the home scene had gone";
 
+    // Taken while another download runs, the offer leaves nothing waiting: the downloader keeps the other.
     home = TestHome::Build();
     Frames(2);
     ASSERT_TRUE(ResumeAndHear());
     ASSERT_TRUE(RunUntil([&] { return Offer() != nullptr; }));
-    EXPECT_EQ(Offer()->GetObject().Name(), "PopupInfo");
+    Frames(60);
+    RecordingClient other;
+    ASSERT_TRUE(manager().Open(&other, false));
+    Offer()->OnPopupPanelButtonClick("ok", nullptr);
+    EXPECT_FALSE(home.runner->PendingDownload());
+    ASSERT_TRUE(RunUntil([&] { return !other.finished.empty(); }));
+
+    Publish({{"game/library", {Asset("assets/1 sunvara/resources/Books/Library.json", "{}")}}}, server.Url("v3"));
+    ASSERT_TRUE(ResumeAndHear());
+    ASSERT_TRUE(RunUntil([&] { return Offer() != nullptr; }));
     EXPECT_FALSE(home.runner->PendingDownload());
     Frames(60);
     Offer()->OnPopupPanelButtonClick("ok", nullptr);
