@@ -29,7 +29,7 @@ protected:
         std::vector<std::string> errors;
         engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
         AddContent(TEST_HOME_FILE, TEST_HOME);
-        Publish({{"game/library", {Asset("assets/1 sunvara/resources/Books/Library.json", "{}")}}});
+        PublishSet();
         RecordingClient launch;
         EXPECT_TRUE(Download(launch));
         App::Startup();
@@ -40,11 +40,18 @@ protected:
     }
     ~NewContentTest() override { RunnerLibrary::CleanInstance(); }
 
-    // Comes back to the game once the wait between checks has passed; true when the server has answered.
-    bool ResumeAndHear() {
+    // One package set, at the content server's address unless another is given.
+    void PublishSet(std::string url = {}) {
+        Publish({{"game/library", {Asset("assets/1 sunvara/resources/Books/Library.json", "{}")}}}, std::move(url));
+    }
+    // Comes back to the game once the wait between checks has passed.
+    void Resume() {
         host.Advance(WAIT * 1000);
         world.SetPaused(true);
         world.SetPaused(false);
+    }
+    // True once the server has answered.
+    bool Heard() {
         return RunUntil([&] { return http.Pending() == 0; });
     }
     PopupInfo* Offer() const { return dynamic_cast<PopupInfo*>(PopupManager::Instance()->FrontPopup()); }
@@ -53,21 +60,19 @@ protected:
 TEST_F(NewContentTest, ANewerPackageSetIsOfferedOnlyToALiveHomeAndTakenForTheBookLastPlayed) {
     TestHome home = TestHome::Build();
     Frames(2);
-    Publish({{"game/library", {Asset("assets/1 sunvara/resources/Books/Library.json", "{}")}}}, server.Url("v2"));
-
-    host.Advance(WAIT * 1000);
-    world.SetPaused(true);
-    world.SetPaused(false);
+    PublishSet(server.Url("v2"));
+    Resume();
     home.Leave();
     Frames(1);
-    ASSERT_TRUE(RunUntil([&] { return http.Pending() == 0; }));
+    ASSERT_TRUE(Heard());
     Frames(10);
     EXPECT_EQ(PopupManager::Instance()->FrontPopup(), nullptr) << "the answer came after the home scene had gone";
 
     // Taken while another download runs, the offer leaves nothing waiting: the downloader keeps the other.
     home = TestHome::Build();
     Frames(2);
-    ASSERT_TRUE(ResumeAndHear());
+    Resume();
+    ASSERT_TRUE(Heard());
     ASSERT_TRUE(RunUntil([&] { return Offer() != nullptr; }));
     Frames(60);
     RecordingClient other;
@@ -76,8 +81,9 @@ TEST_F(NewContentTest, ANewerPackageSetIsOfferedOnlyToALiveHomeAndTakenForTheBoo
     EXPECT_FALSE(home.runner->PendingDownload());
     ASSERT_TRUE(RunUntil([&] { return !other.finished.empty(); }));
 
-    Publish({{"game/library", {Asset("assets/1 sunvara/resources/Books/Library.json", "{}")}}}, server.Url("v3"));
-    ASSERT_TRUE(ResumeAndHear());
+    PublishSet(server.Url("v3"));
+    Resume();
+    ASSERT_TRUE(Heard());
     ASSERT_TRUE(RunUntil([&] { return Offer() != nullptr; }));
     EXPECT_FALSE(home.runner->PendingDownload());
     Frames(60);
