@@ -527,10 +527,10 @@ void RunnerLibrary::UpdateResume(const LibraryData::Book& book) {
         resumeTag->SetText(book.GetTags());
     }
     if (resumeButton) {
-        resumeButton->AnswerWith([this, key = book.key] {
+        resumeButton->AnswerWith(WhileAlive(*this, [key = book.key](RunnerLibrary& runner) {
             AudioManager::Play(SOUND_TAP);
-            OpenBookPreview(key);
-        });
+            runner.OpenBookPreview(key);
+        }));
     }
 }
 
