@@ -95,6 +95,10 @@ float Fraction(const engine::HttpProgress& progress) {
     return std::clamp(static_cast<float>(progress.received) / static_cast<float>(progress.expected), 0.0f, 1.0f);
 }
 
+double RealNow() {
+    return engine::World::Current().GetTime().realTime;
+}
+
 void HideBar() {
     if (DownloadBarManager* bar = DownloadBarManager::Instance()) {
         bar->Hide();
@@ -300,15 +304,16 @@ engine::Routine Banners::CR_DownloadPicture(std::string name) {
         bar->Show();
     }
     std::int64_t lastReceived = -1;
-    double stalledFor = 0;
+    double lastReceivedAt = RealNow();
     while (download.Active()) {
         const engine::HttpProgress progress = download.Progress();
         if (DownloadBarManager* shown = DownloadBarManager::Instance()) {
             shown->FillWithoutNotify(Fraction(progress));
         }
-        stalledFor = progress.received == lastReceived ? stalledFor + BAR_DELAY_SECONDS : 0;
-        lastReceived = progress.received;
-        if (stalledFor >= STALL_SECONDS) {
+        if (progress.received != lastReceived) {
+            lastReceived = progress.received;
+            lastReceivedAt = RealNow();
+        } else if (RealNow() - lastReceivedAt >= STALL_SECONDS) {
             download.Abort();
             base::Log::Warning("--- Banner {0} not downloaded: nothing received for {1} s", name, STALL_SECONDS);
             break;
