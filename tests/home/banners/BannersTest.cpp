@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "base/Files.h"
-#include "core/app/App.h"
 #include "core/config/DeploymentAccessor.h"
-#include "core/launch/RunnerLaunch.h"
 #include "engine/host/Host.h"
-#include "engine/render/Image.h"
 #include "engine/scene/Object.h"
 #include "home/banners/Banners.h"
 #include "home/banners/BannersUI.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/engine/assets/ContentServer.h"
+#include "tests/home/banners/BannersFixture.h"
 
 namespace core::testing {
 namespace {
@@ -21,21 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t NOW = 1'800'000'000;
-
-// The launch runner with nothing of its own running: the banners only tell it when their pictures are cached.
-class QuietLaunch : public RunnerLaunch {
-protected:
-    void Wake() override { App::SetRunner(*this); }
-    void Start() override {}
-    void Update() override {}
-    void OnDestroy() override {}
-};
-
-void WritePicture(const fs::path& file) {
-    fs::create_directories(file.parent_path());
-    const engine::render::Image image{{8, 2}, std::vector<std::uint8_t>(8 * 2 * 4, 200)};
-    ASSERT_TRUE(engine::render::SavePng(image, file));
-}
 
 class BannersTest : public CoreTest {
 protected:

@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "base/Files.h"
-#include "core/app/App.h"
 #include "engine/host/Host.h"
-#include "engine/render/Image.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
@@ -13,36 +11,13 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "home/banners/Banners.h"
 #include "home/banners/BannersUI.h"
-#include "home/runner/RunnerLibrary.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/home/banners/BannersFixture.h"
 
 namespace core::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The home runner, reduced to the clicks it is sent.
-class RecordingHome : public RunnerLibrary {
-public:
-    bool OnClick(const CoreEvent& event) override {
-        clicks.push_back(event.eventName + " " + event.eventCode);
-        return true;
-    }
-    std::vector<std::string> clicks;
-
-protected:
-    void Wake() override { App::SetRunner(*this); }
-    void Start() override {}
-    void Update() override {}
-    void OnPause(bool) override {}
-    void OnDestroy() override {}
-};
-
-void WritePicture(const fs::path& file) {
-    fs::create_directories(file.parent_path());
-    const engine::render::Image image{{8, 2}, std::vector<std::uint8_t>(8 * 2 * 4, 200)};
-    ASSERT_TRUE(engine::render::SavePng(image, file));
-}
 
 class BannersUITest : public CoreTest {
 protected:
