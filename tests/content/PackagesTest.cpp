@@ -119,5 +119,17 @@ TEST_F(PackagesTest, APackageWhoseSourceIsGoneIsRemovedAndFaultsAreReported) {
     EXPECT_FALSE(fs::exists(out.Path().parent_path() / "up"));
 }
 
+TEST_F(PackagesTest, TheBannerPackagesPicturesAreServedByNameBesideTheSets) {
+    source.Write("packages/game/banners/art/banners/promo.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="2"><rect width="8" height="2"/></svg>)");
+    ASSERT_TRUE(BuildNow().Ok());
+    EXPECT_TRUE(fs::exists(out.Path() / "banners/promo.png"));
+    EXPECT_TRUE(fs::exists(PackageFile("game/banners")));
+
+    fs::remove_all(source.Path() / "packages/game/banners");
+    ASSERT_TRUE(BuildNow().Ok());
+    EXPECT_FALSE(fs::exists(out.Path() / "banners/promo.png")) << "a picture whose source is gone is no longer served";
+}
+
 }  // namespace
 }  // namespace content

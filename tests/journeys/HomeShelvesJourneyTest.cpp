@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
-#include "engine/Engine.h"
+#include "engine//Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
@@ -62,26 +62,6 @@ protected:
     void Picture(std::string_view name) {
         Run("shot " + (Pictures() / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
     }
-
-    // The shelves and the resume card, as the home runner makes them once it starts.
-    static void BuildHome(core::RunnerLibrary& runner) {
-        const core::LibraryData& library = *core::App::Library();
-        engine::Object& model = runner.groupTemplate->GetObject();
-        model.SetActive(false);
-        for (const core::LibraryData::BookGroupPtr& group : library.GetSortedBooksGroups()) {
-            core::LibraryGroupUI& shelf = engine::Instantiate(*runner.groupTemplate, model.Parent());
-            ASSERT_TRUE(shelf.Setup(group->key)) << group->key;
-            shelf.GetObject().SetActive(true);
-        }
-        runner.bannerTemplate->GetObject().SetActive(false);
-        runner.bannersRoot->SetAsLastSibling();
-        const std::string book = "sunvara_6";
-        runner.resumeImage->SetSprite(library.GetCover(book, 3));
-        runner.resumeLogo->SetSprite(library.GetCover(book, 0));
-        runner.resumeTitle->SetText(library.GetBook(book)->GetName());
-        runner.resumeTag->SetText(library.GetBook(book)->GetTags());
-        runner.resumeText->SetText(library.GetEpisodeResume(book));
-    }
 };
 
 TEST_P(HomeShelvesJourney, TheShelvesShowTheCatalogueAndTheFooterFollowsTheTabs) {
@@ -98,9 +78,8 @@ TEST_P(HomeShelvesJourney, TheShelvesShowTheCatalogueAndTheFooterFollowsTheTabs)
 
     core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
     ASSERT_NE(runner, nullptr);
-    BuildHome(*runner);
     Run("wait 1");
-    // Books not yet downloaded have no covers on the shelves.
+    // Books not yet downloaded show the covers the catalogue ships.
     Picture("home-before-downloads");
 
     EveryBook client;
@@ -113,7 +92,6 @@ TEST_P(HomeShelvesJourney, TheShelvesShowTheCatalogueAndTheFooterFollowsTheTabs)
     Run("wait 1");
     runner = core::RunnerLibrary::GetInstance();
     ASSERT_NE(runner, nullptr);
-    BuildHome(*runner);
     Run("wait 1");
     Picture("home");
     std::vector<std::string> tiles;

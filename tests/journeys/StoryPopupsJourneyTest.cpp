@@ -1,7 +1,7 @@
 // The story's own popups over a running episode, on a narrow and a wide phone: the new couple, the object and player
 // names vetted by the backend's filter, the restart popup with its question, the next-season prompt, the rating
-// prompt and the thanks for an update. Each is answered by real taps and typing, and a picture of each goes to
-// build/pictures/popups.
+// prompt, the thanks for an update, and the home's update and new-content questions. Each is answered by real taps and
+// typing, and a picture of each goes to build/pictures/popups.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
+#include "core/popups/PopupInfo.h"
 #include "core/popups/PopupManager.h"
+#include "core/popups/PopupQuestion.h"
 #include "core/profile/Game.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
@@ -190,6 +192,29 @@ TEST_P(StoryPopupsJourney, TheRatingPromptAndTheUpdateThanksAnswerThePlayer) {
     Tap("Claim");
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(game->Gems(), gems + 250);
+    EXPECT_EQ(Front(), "");
+}
+
+// The home's questions of its start, over the story as over any screen: a newer version in the store, and new
+// content to bring in.
+TEST_P(StoryPopupsJourney, TheUpdateAndNewContentQuestionsAnswerThePlayer) {
+    IntoTheStory();
+    int updates = 0;
+    int later = 0;
+    core::PopupQuestion::Show(
+        "newVersion", "newVersionBody", [&] { ++updates; }, [&] { ++later; }, "gameUpdateNow", "gameUpdateNotNow");
+    Picture("new-version");
+    EXPECT_TRUE(Shows("Update"));
+    Tap("Not now");
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(updates, 0);
+
+    int taken = 0;
+    core::PopupInfo::Show("new_content_title", "new_content_body", [&] { ++taken; });
+    Picture("new-content");
+    EXPECT_TRUE(Shows("New content!"));
+    Tap("OK");
+    EXPECT_EQ(taken, 1);
     EXPECT_EQ(Front(), "");
 }
 

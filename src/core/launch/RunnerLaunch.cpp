@@ -27,6 +27,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "home/banners/Banners.h"
 #include "home/library/LibraryData.h"
 #include "home/terms/PopupTC.h"
 #include "player/canvas/NarrativeCanvas.h"
@@ -310,6 +311,12 @@ engine::Routine RunnerLaunch::CR_PreloadCache() {
         co_return;
     }
     App::LoadLanguage();
+    if (!BannersDownloaded) {
+        Banners::DownloadBanners();
+        while (!BannersDownloaded) {
+            co_await engine::Seconds(POLL_SECONDS);
+        }
+    }
     _cacheLoaded = true;
     Play();
 }

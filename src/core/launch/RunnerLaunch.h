@@ -68,6 +68,7 @@ public:
     PluginTracker& FacebookPlugin() { return facebookPlugin; }
     PluginTracker& GpgsPlugin() { return gpgsPlugin; }
 
+    // Set by the banner cache once the banners' pictures are cached or given up; the preload waits for it.
     bool BannersDownloaded = false;
     bool CacheLoaded() const { return _cacheLoaded; }
 

@@ -15,7 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Maps.h"
 #include "core/app/Runner.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -41,7 +43,10 @@ class NarrativeVarsRAM;
 
 class RunnerLibrary : public Runner, public DownloadManager::IDownload {
 public:
-    using CharacterCards = std::map<std::string, LibraryCharacterCard>;
+    // In the order the character pages show them: the carded characters by key, then the rest of the cast. Keys
+    // are lower case and found whatever their case.
+    using CharacterCards =
+        base::OrderedMap<std::string, LibraryCharacterCard, base::CaseInsensitiveHash, base::CaseInsensitiveEqual>;
 
     static constexpr std::string_view DEFAULT_BOOK = "sunvara_4";
     static constexpr std::string_view SOUND_TAP = "Ui_Tap_Basic";
@@ -133,6 +138,49 @@ protected:
 
 private:
     // Start-up, shelves and checks.
+    static constexpr int FRAME_RATE = 60;
+    static constexpr double STARTUP_POPUPS_DELAY = 0.75;
+    static constexpr float SHELVES_SPACING_FROM = 200;
+    static constexpr float SHELVES_SPACING_TO = 38;
+    static constexpr float ENTRANCE_SECONDS = 0.5f;
+    static constexpr engine::Vec2 BANNER_CELL{1024, 256};
+    static constexpr float BANNER_MARGIN = 70;
+    static constexpr int RESUME_COVER_TILE = 3;
+    static constexpr int RESUME_LOGO_TILE = 0;
+    static constexpr std::int64_t VERSION_CHECK_CACHE_SECONDS = 900;
+    static constexpr std::int64_t VERSION_DECLINED_SECONDS = 86400;
+    static constexpr double VERSION_CHECK_TIMEOUT = 20;
+    static constexpr std::string_view VERSION_CHECK_FUNCTION = "/checkGameVersion";
+    static constexpr std::string_view HIDDEN_BOOK = "sunvara_99";
+
+    void AnimateEntrance();
+    void WaitForServerTime();
+    engine::Routine CR_Reload();
+    engine::Routine CR_StartupPopups();
+    void UpdateBanners();
+    void FitBannerCells();
+    LibraryData::BookPtr FindLastPlayedBook() const;
+    void UpdateResume(const LibraryData::Book& book);
+    void HideResume();
+    void UpdateNextBookPrompt(const LibraryData::Book& lastBook);
+    void OpenBookPreview(const std::string& bookKey);
+    void CheckNewVersion();
+    engine::Routine CR_CheckNewVersion();
+    void OnVersionAnswer(const engine::HttpResult& answer);
+    void OnNewBundlesAnswer(bool found);
+    void DownloadNewBundles();
+    bool IsBlockedBack() const;
+    void HandleBackKey();
+    void AddInProgressCards(std::string_view bookKey, int episode);
+
+    // The resume card itself, hidden when there is no book to resume; its pieces are hidden when it is not set.
+    engine::Ref<engine::Object> resumeRoot;
+    engine::RoutineHandle reloadRoutine;
+    engine::Subscription serverTimeFetched;
+    engine::HttpCall versionCall;
+    std::optional<engine::HttpResult> versionAnswer;
+    engine::Ref<NarrativeVarsRAM> varsRAM;
+
     // Game events, the ticket gate and downloads.
 public:
     // Downloads the newer content packages, with those of the book; the home reloads once they are in.

@@ -16,6 +16,7 @@
 #include "engine/host/Host.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
+#include "home/banners/Banners.h"
 #include "sdk/RemoteValues.h"
 #include "sdk/Services.h"
 #include "services/cloud/CloudReconciliation.h"
@@ -110,6 +111,7 @@ RemoteConfig::Receivers::Receivers()
     : config(Config::UpdateConfigRemote),
       initialValues(InitialValues::LoadJson),
       closet(ClosetConfig::LoadJson),
+      banners(Banners::LoadRemote),
       abS5UnlockAllCloset(ABTests::LoadTestS5UnlockAllCloset),
       abNarrative(ABTests::LoadTestNarrative) {}
 

@@ -43,7 +43,8 @@ protected:
     static void TearDownTestSuite() { gpu.reset(); }
 
     BookPreviewPictureTest()
-        : BookPreviewTest(ShippedCatalogue(), {BuildFolder() / "content", Staged("sunvara_6")}, gpu->renderer.get()) {
+        : BookPreviewTest(ShippedCatalogue(), {BuildFolder() / "content", Staged("library"), Staged("sunvara_6")},
+                          gpu->renderer.get()) {
         ui.SetScreen({PHONE, {}});
         std::filesystem::create_directories(Folder());
     }

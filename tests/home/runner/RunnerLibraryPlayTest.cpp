@@ -55,12 +55,14 @@ protected:
         DeploymentAccessor::Current().environment.Variables.items.push_back({"LIBRARY_FILE_NAME", "library"});
         world.SetSceneFiller([this](engine::Scene&) { return true; });
 
+        // The catalogue is there before the home starts, as the launch leaves it.
+        App::Startup();
+        App::Library()->Load(CATALOGUE);
         engine::Object& home = engine::Object::Create("Library");
         runner = &home.AddComponent<RunnerLibrary>();
         preview = &engine::Object::Create("BookPreview", &home).AddComponent<BookPreviewCanvasUI>();
         runner->bookPreviewCanvas = preview;
         Frames(1);
-        App::Library()->Load(CATALOGUE);
         game = App::GetGame();
         NarrativeCanvas::sharedParams = {};
         Game::GetOutlets().showStore = [this](std::function<void()> onClose) {

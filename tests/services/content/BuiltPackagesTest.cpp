@@ -1,6 +1,5 @@
 #include "avatars/cast/Marovans.h"
 #include "core/profile/Game.h"
-#include "core/resources/ResourcesEx.h"
 #include "engine/scene/Object.h"
 #include "home/library/LibraryData.h"
 #include "tests/services/content/DeliveryFixture.h"
@@ -55,7 +54,7 @@ TEST_F(BuiltPackagesTest, TheBaseAndTheDefaultBooksPackagesBringTheCatalogueAndT
     EXPECT_TRUE(catalogue.GetBookInfo("sunvara_4"));
     EXPECT_TRUE(catalogue.GetBook("sunvara_6")->CheckRequireDownload()) << "its package was not asked for";
     EXPECT_TRUE(assets.Exists("books/covers/sunvara_4/atlas", {".json"}));
-    EXPECT_TRUE(ResourcesEx::LoadText("banners/banners"));
+    EXPECT_TRUE(assets.Exists("banners/banner_store", {".png"})) << "the banner pictures that are not built in";
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ constexpr std::uintmax_t KILOBYTE = 1024;
 constexpr std::size_t SET_ID_DIGITS = 8;
 // Where a set is written before its id is known; it then moves to the folder named by the id.
 constexpr std::string_view INCOMING_SET = ".incoming";
+// The game fetches the pictures of remote banners by name from the server-data base + "banners/": the banner
+// package's pictures are served there too.
+constexpr std::string_view BANNER_PACKAGE = "game/banners";
+constexpr std::string_view BANNER_FOLDER = "banners";
 
 struct PackageSource {
     std::string name;  // "game/library"
@@ -196,6 +200,22 @@ std::string PublishSet(const fs::path& source, const fs::path& out, const fs::pa
     return setId;
 }
 
+// Puts the banner package's built pictures in the served banner folder, in place of those of earlier builds.
+void PublishBannerPictures(const fs::path& staging, const std::vector<BuiltPackage>& built, const fs::path& out) {
+    const fs::path served = out / BANNER_FOLDER;
+    fs::remove_all(served);
+    const bool banners =
+        std::ranges::any_of(built, [](const BuiltPackage& package) { return package.name == BANNER_PACKAGE; });
+    const fs::path pictures = staging / BANNER_PACKAGE / BANNER_FOLDER;
+    if (!banners || !fs::is_directory(pictures)) return;
+    fs::create_directories(served);
+    for (const fs::directory_entry& entry : fs::directory_iterator(pictures)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".png") {
+            fs::copy_file(entry.path(), served / entry.path().filename());
+        }
+    }
+}
+
 }  // namespace
 
 PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const fs::path& staging,
@@ -220,6 +240,7 @@ PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const 
         }
         if (report.Ok()) {
             report.set = PublishSet(source, out, incoming, built);
+            PublishBannerPictures(staging, built, out);
         }
     } catch (const ContentError& error) {
         report.problems.push_back(error.GetProblem());
