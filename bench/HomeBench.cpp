@@ -159,39 +159,50 @@ std::string Catalogue() {
     return document.Dump();
 }
 
-// A book's covers: a real book's atlas pages, under the book's own folder so that each book's pictures are read
-// as its own, with every episode and volume cover the catalogue names cut from the real ones in turn.
-void WriteCovers(const fs::path& content, int index) {
+// A book's covers, as the content build writes them: a page for each picture, under the book's own folder so that
+// each is read as the book's own. The pictures are a real book's, every episode and volume cover the catalogue
+// names taking the real ones in turn; the pages are links to one copy of them.
+void WriteCovers(const fs::path& content, const fs::path& pictures, int index) {
     const std::string worn(WORN[static_cast<std::size_t>(index) % std::size(WORN)]);
-    const fs::path from = fs::path(STAGED_PACKAGES) / "game" / "library" / "Books" / "Covers" / worn;
-    const fs::path to = content / "Books" / "Covers" / BookKey(index);
-    std::ifstream in(from / "atlas.json", std::ios::binary);
+    const fs::path real = pictures / worn;
+    if (!fs::exists(real)) {
+        fs::create_directories(pictures);
+        fs::copy(fs::path(STAGED_PACKAGES) / "game" / "library" / "Books" / "Covers" / worn, real);
+    }
+    std::ifstream in(real / "atlas.json", std::ios::binary);
     const base::Json atlas = base::Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    fs::create_directories(to);
-    for (const base::Json& page : atlas["pages"].Items()) {
-        fs::copy_file(from / page.AsString(), to / page.AsString());
+    const base::Json& sprites = atlas["sprites"];
+    std::vector<std::string> tiles, episodes, volumes;
+    for (const auto& [name, sprite] : sprites.Members()) {
+        (name.starts_with("tile") ? tiles : name.starts_with("ep_") ? episodes : volumes).push_back(name);
     }
-    const base::Json& real = atlas["sprites"];
-    std::vector<std::string> episodes, volumes;
-    for (const auto& [name, sprite] : real.Members()) {
-        (name.starts_with("ep_") ? episodes : volumes).push_back(name);
-    }
-    std::erase_if(volumes, [](const std::string& name) { return !name.starts_with("vol_"); });
-    base::Json sprites = base::Json::Object();
-    for (const auto& [name, sprite] : real.Members()) {
-        if (name.starts_with("tile")) {
-            sprites.Set(name, sprite);
-        }
+    std::vector<std::pair<std::string, std::string>> wanted;  // the name written, the real picture it takes
+    for (const std::string& tile : tiles) {
+        wanted.emplace_back(tile, tile);
     }
     for (int e = 0; e <= EPISODES; ++e) {
-        sprites.Set(base::Format("ep_{0:00}", e), real[episodes[static_cast<std::size_t>(e) % episodes.size()]]);
+        wanted.emplace_back(base::Format("ep_{0:00}", e), episodes[static_cast<std::size_t>(e) % episodes.size()]);
     }
     for (int v = 0; v <= VOLUMES; ++v) {
-        sprites.Set(base::Format("vol_{0:00}", v), real[volumes[static_cast<std::size_t>(v) % volumes.size()]]);
+        wanted.emplace_back(base::Format("vol_{0:00}", v), volumes[static_cast<std::size_t>(v) % volumes.size()]);
     }
+    const fs::path to = content / "Books" / "Covers" / BookKey(index);
+    fs::create_directories(to);
+    base::Json pages = base::Json::Array();
     base::Json written = base::Json::Object();
-    written.Set("pages", atlas["pages"]).Set("sprites", std::move(sprites));
-    Write(to / "atlas.json", written.Dump());
+    for (const auto& [name, picture] : wanted) {
+        const std::string page = base::Format("atlas-{0}.png", pages.Items().size());
+        const base::Json& sprite = sprites[picture];
+        fs::create_hard_link(real / atlas["pages"][static_cast<std::size_t>(sprite["page"].AsInt64())].AsString(),
+                             to / page);
+        base::Json entry = sprite;
+        entry.Set("page", base::Json(static_cast<std::int64_t>(pages.Items().size())));
+        written.Set(name, std::move(entry));
+        pages.Push(base::Json(page));
+    }
+    base::Json file = base::Json::Object();
+    file.Set("pages", std::move(pages)).Set("sprites", std::move(written));
+    Write(to / "atlas.json", file.Dump());
 }
 
 // The preview opens only a book whose information file is there: the book it opens wears a real one.
@@ -203,10 +214,10 @@ void WriteBookInfo(const fs::path& content, int index) {
           std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
-void WriteContent(const fs::path& content) {
+void WriteContent(const fs::path& content, const fs::path& pictures) {
     Write(content / "Books" / (std::string(CATALOGUE) + ".json"), Catalogue());
     for (int b = 0; b < BOOKS; ++b) {
-        WriteCovers(content, b);
+        WriteCovers(content, pictures, b);
         WriteBookInfo(content, b);
     }
 }
@@ -239,9 +250,13 @@ int ShelvesUp(const RunnerLibrary& runner) {
 
 struct Frames {
     double worstSeconds = 0;
+    // The step on the main thread and the draw until the rasteriser is done.
     double worstWallSeconds = 0;
     double meanSeconds = 0;
     float moved = 0;
+    // Of the last frame drawn.
+    int batches = 0;
+    int vertices = 0;
 };
 
 class Home {
@@ -249,7 +264,7 @@ public:
     explicit Home(std::string& error)
         : data(fs::temp_directory_path() / ("sunvara-bench-home-" + std::to_string(::getpid()))) {
         fs::remove_all(data);
-        WriteContent(data / "content");
+        WriteContent(data / "content", data / "pictures");
         drive::SessionOptions options;
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {data / "content"};
@@ -300,6 +315,8 @@ public:
         double allThreadsSeconds = 0;
         double wallSeconds = 0;
         double worstStepSeconds = 0;
+        // Of the main thread's time, what drawing the frames took.
+        double drawSeconds = 0;
         int frames = 0;
 
         template <class Work>
@@ -320,6 +337,7 @@ public:
     // Loads the home scene: from the load until the shelves and the resume card are up.
     std::optional<Measure> BuildHome() {
         Measure measure;
+        const double drawnBefore = drawSeconds;
         const engine::Ref<RunnerLibrary> before(Runner());
         measure.Count([&] { LoadHome(); }, false);
         for (int step = 0; step < STEP_LIMIT; ++step) {
@@ -334,6 +352,7 @@ public:
                 Draw();
             });
             if (runner != nullptr && ShelvesUp(*runner) == GROUPS && !runner->resumeTitle->GetText().empty()) {
+                measure.drawSeconds = drawSeconds - drawnBefore;
                 return measure;
             }
         }
@@ -349,6 +368,7 @@ public:
             return std::nullopt;
         }
         Measure measure;
+        const double drawnBefore = drawSeconds;
         measure.Count(
             [&] {
                 preview->Open(BookKey(index));
@@ -369,6 +389,7 @@ public:
             failure = "the preview never finished opening";
             return std::nullopt;
         }
+        measure.drawSeconds = drawSeconds - drawnBefore;
         return measure;
     }
 
@@ -386,15 +407,19 @@ public:
         int count = 0;
         const auto frame = [&](std::optional<engine::PointerEvent> pointer) {
             const double start = ThreadSeconds();
-            const double wall = WallSeconds();
             if (pointer) {
                 Engine().Feed(*pointer);
             }
             session->Step();
-            Draw();
+            const double stepped = ThreadSeconds() - start;
+            // The draw's wall time holds the rasteriser's threads too: reading the frame back waits for them, as
+            // showing it would. The step's wall time would hold the driver's waits for the backend's answers.
+            const double wall = WallSeconds();
+            Draw(true);
+            const double drawWall = WallSeconds() - wall;
             const double took = ThreadSeconds() - start;
             frames.worstSeconds = std::max(frames.worstSeconds, took);
-            frames.worstWallSeconds = std::max(frames.worstWallSeconds, WallSeconds() - wall);
+            frames.worstWallSeconds = std::max(frames.worstWallSeconds, stepped + drawWall);
             frames.meanSeconds += took;
             ++count;
         };
@@ -408,6 +433,8 @@ public:
             frame(std::nullopt);
         }
         frames.meanSeconds /= count;
+        frames.batches = static_cast<int>(Engine().GetInterface().LastFrame().Batches().size());
+        frames.vertices = static_cast<int>(Engine().GetInterface().LastFrame().Vertices().size());
         frames.moved = std::abs(scroll.Content()->GetTransform().AnchoredPosition().y - startY);
         return frames;
     }
@@ -440,10 +467,13 @@ private:
         return runner != nullptr ? runner->bookPreviewCanvas.Get() : nullptr;
     }
 
-    // Draws the frame as a window on the screen would: only when something changed.
-    void Draw() {
+    // Draws the frame as a window on the screen would: only when something changed. A finished frame is read back,
+    // which waits until the rasteriser has drawn it.
+    void Draw(bool finished = false) {
         if (Engine().GetWorld().ChangeCount() != drawnAt) {
-            Engine().GetInterface().DrawNow();
+            const double start = ThreadSeconds();
+            Engine().GetInterface().DrawNow(finished);
+            drawSeconds += ThreadSeconds() - start;
             drawnAt = Engine().GetWorld().ChangeCount();
         }
     }
@@ -492,6 +522,7 @@ private:
     int nextGroup = 0;
     bool built = false;
     std::uint64_t drawnAt = 0;
+    double drawSeconds = 0;
 };
 
 std::unique_ptr<Home> StartHome(benchmark::State& state) {
@@ -513,6 +544,7 @@ struct Worst {
         allThreadsSeconds = std::max(allThreadsSeconds, measure.allThreadsSeconds);
         wallSeconds = std::max(wallSeconds, measure.wallSeconds);
         stepSeconds = std::max(stepSeconds, measure.worstStepSeconds);
+        drawSeconds = std::max(drawSeconds, measure.drawSeconds);
         frames = std::max(frames, measure.frames);
     }
     void Report(benchmark::State& state) const {
@@ -520,12 +552,14 @@ struct Worst {
         state.counters["worstAllThreadsSeconds"] = allThreadsSeconds;
         state.counters["worstWallSeconds"] = wallSeconds;
         state.counters["worstStepSeconds"] = stepSeconds;
+        state.counters["worstDrawSeconds"] = drawSeconds;
         state.counters["frames"] = frames;
     }
     double seconds = 0;
     double allThreadsSeconds = 0;
     double wallSeconds = 0;
     double stepSeconds = 0;
+    double drawSeconds = 0;
     int frames = 0;
 };
 
@@ -582,9 +616,11 @@ BENCHMARK(BookPreviewOpened)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 void Report(benchmark::State& state, const Frames& worst) {
     state.counters["worstFrameMilliseconds"] = 1e3 * worst.worstSeconds;
-    state.counters["worstFrameWallMilliseconds"] = 1e3 * worst.worstWallSeconds;
+    state.counters["worstFrameWithRasterMilliseconds"] = 1e3 * worst.worstWallSeconds;
     state.counters["meanFrameMilliseconds"] = 1e3 * worst.meanSeconds;
     state.counters["travelPixels"] = worst.moved;
+    state.counters["batches"] = worst.batches;
+    state.counters["vertices"] = worst.vertices;
 }
 
 Frames Worse(Frames a, const Frames& b) {
@@ -592,6 +628,8 @@ Frames Worse(Frames a, const Frames& b) {
     a.worstWallSeconds = std::max(a.worstWallSeconds, b.worstWallSeconds);
     a.meanSeconds = std::max(a.meanSeconds, b.meanSeconds);
     a.moved = a.moved == 0 ? b.moved : std::min(a.moved, b.moved);
+    a.batches = std::max(a.batches, b.batches);
+    a.vertices = std::max(a.vertices, b.vertices);
     return a;
 }
 

@@ -403,6 +403,20 @@ void LibraryData::PrefetchCover(std::string_view bookKey, int tileSize) const {
     }
 }
 
+void LibraryData::PrefetchEpisodeCovers(std::string_view bookKey, int count) const {
+    if (engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull()) {
+        for (int episode = 0; episode <= count; ++episode) {
+            sprites->Prefetch(CoverFolder(bookKey) + base::Format("/ep_{0:00}", episode));
+        }
+    }
+}
+
+void LibraryData::PrefetchVolumeCover(std::string_view bookKey, int volumeIndex) const {
+    if (engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull()) {
+        sprites->Prefetch(CoverFolder(bookKey) + base::Format("/vol_{0:00}", volumeIndex + 1));
+    }
+}
+
 engine::ui::SpritePtr LibraryData::GetEpisodeCover(std::string_view bookKey, int episodeIndex) const {
     const std::string path = CoverFolder(bookKey) + base::Format("/ep_{0:00}", episodeIndex + 1);
     if (auto cover = FindSprite(path)) {
