@@ -252,12 +252,39 @@ struct Frames {
     double worstSeconds = 0;
     // The step on the main thread and the draw until the rasteriser is done.
     double worstWallSeconds = 0;
+    double meanWallSeconds = 0;
     double meanSeconds = 0;
     float moved = 0;
     // Of the last frame drawn.
     int batches = 0;
     int vertices = 0;
+    // The area its triangles cover, in screens: what the rasteriser fills.
+    double overdraw = 0;
 };
+
+// The area a frame's triangles cover, clipped to their masks and the screen, in screens.
+double Overdraw(const engine::render::DrawList& list, engine::PixelSize size) {
+    const engine::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+    const auto vertices = list.Vertices();
+    const auto indices = list.Indices();
+    double area = 0;
+    for (const engine::render::DrawBatch& batch : list.Batches()) {
+        const engine::Rect clip = batch.clip ? batch.clip->Intersect(screen) : screen;
+        for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+            // Each triangle by its bounds: the quads that make up nearly everything fill half of them twice.
+            engine::Vec2 low = vertices[indices[i]].position;
+            engine::Vec2 high = low;
+            for (std::uint32_t k = i; k < i + 3; ++k) {
+                const engine::Vec2 p = vertices[indices[k]].position;
+                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+            }
+            const engine::Rect bounds = engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y}.Intersect(clip);
+            area += 0.5 * bounds.width * bounds.height;
+        }
+    }
+    return area / (static_cast<double>(size.width) * size.height);
+}
 
 class Home {
 public:
@@ -420,6 +447,7 @@ public:
             const double took = ThreadSeconds() - start;
             frames.worstSeconds = std::max(frames.worstSeconds, took);
             frames.worstWallSeconds = std::max(frames.worstWallSeconds, stepped + drawWall);
+            frames.meanWallSeconds += stepped + drawWall;
             frames.meanSeconds += took;
             ++count;
         };
@@ -433,7 +461,9 @@ public:
             frame(std::nullopt);
         }
         frames.meanSeconds /= count;
+        frames.meanWallSeconds /= count;
         frames.batches = static_cast<int>(Engine().GetInterface().LastFrame().Batches().size());
+        frames.overdraw = Overdraw(Engine().GetInterface().LastFrame(), size);
         frames.vertices = static_cast<int>(Engine().GetInterface().LastFrame().Vertices().size());
         frames.moved = std::abs(scroll.Content()->GetTransform().AnchoredPosition().y - startY);
         return frames;
@@ -617,19 +647,23 @@ BENCHMARK(BookPreviewOpened)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void Report(benchmark::State& state, const Frames& worst) {
     state.counters["worstFrameMilliseconds"] = 1e3 * worst.worstSeconds;
     state.counters["worstFrameWithRasterMilliseconds"] = 1e3 * worst.worstWallSeconds;
+    state.counters["meanFrameWithRasterMilliseconds"] = 1e3 * worst.meanWallSeconds;
     state.counters["meanFrameMilliseconds"] = 1e3 * worst.meanSeconds;
     state.counters["travelPixels"] = worst.moved;
     state.counters["batches"] = worst.batches;
     state.counters["vertices"] = worst.vertices;
+    state.counters["overdrawScreens"] = worst.overdraw;
 }
 
 Frames Worse(Frames a, const Frames& b) {
     a.worstSeconds = std::max(a.worstSeconds, b.worstSeconds);
     a.worstWallSeconds = std::max(a.worstWallSeconds, b.worstWallSeconds);
     a.meanSeconds = std::max(a.meanSeconds, b.meanSeconds);
+    a.meanWallSeconds = std::max(a.meanWallSeconds, b.meanWallSeconds);
     a.moved = a.moved == 0 ? b.moved : std::min(a.moved, b.moved);
     a.batches = std::max(a.batches, b.batches);
     a.vertices = std::max(a.vertices, b.vertices);
+    a.overdraw = std::max(a.overdraw, b.overdraw);
     return a;
 }
 

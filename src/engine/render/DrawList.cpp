@@ -39,6 +39,10 @@ std::optional<Rect> DrawList::CurrentClip() const {
     return clips.back();
 }
 
+bool DrawList::Invisible(std::span<const Vertex> added) {
+    return std::ranges::all_of(added, [](const Vertex& vertex) { return vertex.color == PackedColor{0, 0, 0, 0}; });
+}
+
 bool DrawList::OutsideClip(std::span<const Vertex> added) const {
     if (clips.empty()) return false;
     Vec2 low = added.front().position;
@@ -67,7 +71,7 @@ void DrawList::AddTriangles(const std::shared_ptr<Texture>& texture, std::span<c
         base::Log::Error(fmt::format("triangles name vertices beyond the {} given; they are not drawn", added.size()));
         return;
     }
-    if (OutsideClip(added)) return;
+    if (OutsideClip(added) || Invisible(added)) return;
     DrawBatch& batch = BatchFor(texture);
     const auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), added.begin(), added.end());

@@ -59,6 +59,16 @@ TEST_F(DrawListTest, DropsGeometryWhollyOutsideTheClip) {
     EXPECT_EQ(list.Vertices()[4].position, (Vec2{9, 9}));
 }
 
+// Premultiplied, a colour of nothing leaves every pixel as it was; a glow (no alpha, some light) adds to them.
+TEST_F(DrawListTest, DropsOnlyTheTrianglesThatAddNothing) {
+    DrawList list;
+    list.AddQuad(nullptr, {0, 0, 10, 10}, FULL_UV, Color{1, 1, 1, 0});
+    list.AddQuad(nullptr, {0, 0, 10, 10}, FULL_UV, Color{1, 1, 1, 0.01f});
+    list.AddQuad(nullptr, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, FULL_UV, PackedColor{40, 20, 0, 0});
+    EXPECT_EQ(list.Vertices().size(), 8U);
+    EXPECT_EQ(list.Vertices()[4].color, (PackedColor{40, 20, 0, 0}));
+}
+
 TEST_F(DrawListTest, DropsTrianglesThatNameMissingVertices) {
     DrawList list;
     list.AddQuad(nullptr, {0, 0, 1, 1}, FULL_UV, WHITE);
