@@ -125,7 +125,7 @@ TEST_F(SettingsPopupsTest, TheShareIdButtonCopiesOnTheFirstTapAndMailsOnTheThird
     const std::string id = FirebaseManager::PlayerId();
     ASSERT_FALSE(id.empty());
     PopupHUB& hub = OpenHub();
-    EXPECT_EQ(hub.m_playerId->GetText(), "Your id: " + id);
+    EXPECT_EQ(hub.m_playerId->GetText(), "Your id:\n" + id);
     const std::string mail = "mailto:?subject=Player%20Id&body=" + id;
     struct Tap {
         bool copies;
