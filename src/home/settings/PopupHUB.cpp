@@ -108,7 +108,7 @@ void PopupHUB::OnSocialConnect() {
     Unsubscribe();
     UpdateSocialTexts();
     App::ShowLoading(false);
-    CloseThen([] { ScreenLoader::Open(HOME_SCENE, false); });
+    CloseThen([] { ScreenLoader::Open(Constants::SCENE_LIBRARY, false); });
 }
 
 void PopupHUB::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* /*button*/) {

@@ -20,8 +20,6 @@ namespace core {
 class PopupHUB : public SettingsPopup {
 public:
     static constexpr std::string_view TEMPLATE = "PopupHUB";
-    // The scene the hub reloads after a sign-in outcome.
-    static constexpr std::string_view HOME_SCENE = "2_MyLibrary";
     // What the tips hear of the hub: this key, with "open" and "close".
     static constexpr std::string_view TIPS_KEY = "HUB";
     // The share-id taps of one cycle: the first copies the id, the last mails it.

@@ -188,7 +188,7 @@ TEST_F(SettingsPopupsTest, ASignInOutcomeClosesTheSignInAndTheHubAndReloadsTheHo
     EXPECT_FALSE(App::IsLoading());
     EXPECT_EQ(closed, 0) << "the home reloads instead of calling back";
     Seconds(4);
-    EXPECT_EQ(world.ActiveScene().Name(), PopupHUB::HOME_SCENE);
+    EXPECT_EQ(world.ActiveScene().Name(), Constants::SCENE_LIBRARY);
 }
 
 TEST_F(SettingsPopupsTest, TheEpisodeSettingsSaveOnTheWayBackOrOutToTheBooksPreview) {
