@@ -244,7 +244,7 @@ void Game::OnLoaded(std::optional<std::string_view> serverAB) {
 // --- Saving.
 
 void Game::Save(bool force, bool stampTime) {
-    if (!InitialValues::Exists()) {
+    if (forgotten || !InitialValues::Exists()) {
         return;
     }
     if (Savegame.Size() == 0) {
@@ -307,8 +307,20 @@ void Game::SaveCloud() {
     if (synchCoroutine) {
         StopRoutine(synchCoroutine);
     }
+    if (forgotten) {
+        synchCoroutine = {};
+        return;
+    }
     uploadPending = !IsActiveAndEnabled();
     synchCoroutine = uploadPending ? engine::RoutineHandle() : StartRoutine(CR_Upload());
+}
+
+void Game::Forget() {
+    forgotten = true;
+    dirty = false;
+    uploadPending = false;
+    dictToUpload = UploadQueue();
+    SaveCloud();
 }
 
 // An upload waits a moment, so that saves close together go up as one. A closing game has no moment left: its

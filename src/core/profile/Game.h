@@ -81,6 +81,9 @@ public:
     void OnLoaded(std::optional<std::string_view> serverAB = std::nullopt);
     void Save(bool force = false, bool stampTime = true);
     void SaveCloud();
+    // The account is gone and the device wiped: from now on this profile is written nowhere, neither to its file
+    // nor to the cloud, so that closing the game cannot bring it back.
+    void Forget();
     std::string SummaryCollect();
     void DeleteAutosaves();
     void ResetField(std::string_view field, std::string_view book);
@@ -251,6 +254,7 @@ private:
     bool keepUnreadable = false;
     // Loaded without a valid pass phrase: the profile lives in memory and the file on disk is never written.
     bool inMemoryOnly = false;
+    bool forgotten = false;
 };
 
 }  // namespace core

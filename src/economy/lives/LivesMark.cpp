@@ -100,7 +100,11 @@ void LivesMark::Recover(Game& game, int maximum) {
     const std::int64_t elapsed = NetworkTime::SecondsElapsed(game.TicketsOriginTS());
     const auto recovered =
         static_cast<std::int64_t>(std::floor(static_cast<double>(elapsed) / static_cast<double>(interval)));
+    const std::int64_t origin = game.TicketsOriginTS() + recovered * interval;
     if (recovered > 0) {
+        // The origin moves first: every other counter on screen refreshes on the ticket change, and must find
+        // these intervals already credited.
+        UpdateLiveSpendOriginTS(origin);
         const std::int64_t added = std::min<std::int64_t>(maximum - count, recovered);
         game.TicketsAdd(added, RECOVER_SOURCE);
         base::Log::Info("Lives Recover\nTime Elapsed TS({0}), Lives Recovered:{1} was {2}", elapsed, added, recovered);
@@ -108,7 +112,6 @@ void LivesMark::Recover(Game& game, int maximum) {
     const int now = game.Tickets();
     if (m_lives) m_lives->SetText(std::to_string(now));
     if (now < maximum) {
-        const std::int64_t origin = game.TicketsOriginTS() + recovered * interval;
         base::Log::Info("Time Elapsed {0}. Recover Time:{1} Recovered Lives:{2} NewSavedLiveSpendOriginTS:{3}", elapsed,
                         interval, recovered, origin);
         UpdateLiveSpendOriginTS(origin);

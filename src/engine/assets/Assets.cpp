@@ -121,6 +121,7 @@ void Assets::Mount(std::shared_ptr<AssetSource> source) {
     Unmount(mounted.source->Name());
     mounts.push_back(std::move(mounted));
     templates.clear();
+    ++generation;
 }
 
 void Assets::Unmount(std::string_view sourceName) {
@@ -128,6 +129,7 @@ void Assets::Unmount(std::string_view sourceName) {
         std::erase_if(mounts, [&](const Mounted& mounted) { return mounted.source->Name() == sourceName; });
     if (removed > 0) {
         templates.clear();
+        ++generation;
     }
 }
 

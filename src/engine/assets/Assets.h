@@ -2,6 +2,7 @@
 // of its source. The built-in content is one source; downloaded packages are mounted above it and win.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -54,6 +55,8 @@ public:
     void Mount(std::shared_ptr<AssetSource> source);
     void Unmount(std::string_view sourceName);
     bool IsMounted(std::string_view sourceName) const;
+    // Grows at every mount and unmount, so that what was looked up before can tell it may be found now.
+    std::uint64_t Generation() const { return generation; }
 
     struct Found {
         const AssetSource* source = nullptr;
@@ -93,6 +96,7 @@ private:
     std::vector<Mounted> mounts;  // searched from the back
     std::map<std::string, std::shared_ptr<const Template>> templates;
     std::vector<std::string> loading;  // templates being parsed, to refuse a template that uses itself
+    std::uint64_t generation = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ constexpr auto EnumNames(GridConstraint) {
 
 class GridLayout : public LayoutGroup {
 public:
+    Vec2 CellSize() const { return cellSize; }
     void SetCellSize(Vec2 value);
     void SetSpacing(Vec2 value);
     void SetConstraint(GridConstraint value, int count);

@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -17,6 +18,13 @@ const bool registered = RegisterComponent<Shadow>("Shadow");
 constexpr int RING_COPIES = 8;
 
 }  // namespace
+
+void Shadow::SetColor(Color value) {
+    color = value;
+    if (World* world = World::CurrentOrNull()) {
+        world->NoteChange();
+    }
+}
 
 void Shadow::FillBeneath(render::DrawList& list, Graphic& graphic, DrawContext& context,
                          render::DrawList& scratch) const {

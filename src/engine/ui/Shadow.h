@@ -18,6 +18,9 @@ public:
     // Adds the shadow of graphic to list; scratch is any list with the same y axis, to borrow the shape.
     void FillBeneath(render::DrawList& list, Graphic& graphic, DrawContext& context, render::DrawList& scratch) const;
 
+    Color GetColor() const { return color; }
+    void SetColor(Color value);
+
     void Bind(Fields& fields) override;
 
 private:

@@ -179,6 +179,11 @@ SpritePtr SpriteLibrary::LoadFromAtlas(const std::string& canonical) {
 }
 
 const SpriteLibrary::Atlas* SpriteLibrary::AtlasOf(const std::string& folder) {
+    // A package mounted since may bring an atlas that was missing, or a newer one.
+    if (atlasesGeneration != assets.Generation()) {
+        atlases.clear();
+        atlasesGeneration = assets.Generation();
+    }
     if (auto found = atlases.find(folder); found != atlases.end()) {
         return found->second.get();
     }

@@ -15,6 +15,7 @@
 // go of a page and takes it up again within one change (an outfit switched off and on) does not read it twice.
 #pragma once
 
+#include <cstdint>
 #include <future>
 #include <map>
 #include <memory>
@@ -84,6 +85,8 @@ private:
     std::map<std::string, std::weak_ptr<render::Texture>> textures;
     std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> keptThisFrame;
     std::map<std::string, std::shared_ptr<const Atlas>> atlases;
+    // The assets' generation the atlases were read in.
+    std::uint64_t atlasesGeneration = 0;
     std::set<std::string> reported;
     // Pictures being read ahead, by logical path, until a sprite takes them; with the frame each was asked in.
     struct ReadAhead {

@@ -15,6 +15,7 @@ bool BannersUI::Init(const Banners::Banner&) {
 }
 void BannersUI::Bind(engine::Fields& fields) {
     engine::Component::Bind(fields);
+    fields.Add("banner", banner).Add("button", button);
 }
 
 }  // namespace core

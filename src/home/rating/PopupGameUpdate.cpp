@@ -1,5 +1,7 @@
 #include "home/rating/PopupGameUpdate.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/config/Config.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
 #include "services/analytics/Analytics.h"
+#include "story/stage/StageCallbacks.h"
 
 namespace core {
 
@@ -79,20 +82,25 @@ void PopupGameUpdate::CleanStatics() {
     alreadyShown = false;
 }
 
-// The reward is granted as the popup leaves; the reward overlay, once the game has one, shows it first.
 void PopupGameUpdate::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* /*button*/) {
     const std::string tag = Tag(buttonTag);
-    if ((tag != "ok" && tag != "close") || closing) {
+    if ((tag != "ok" && tag != "close") || std::exchange(closing, true)) {
         return;
     }
-    closing = true;
-    PopupManager::Done(this, [onClose = onClose] {
-        if (onClose) {
-            onClose();
-        }
-        base::Log::Info("OnUpdateClaim");
-        Claim(Config::GetGameUpdateGemsAsReward());
-    });
+    PopupManager::Done(this);
+}
+
+// The reward is granted once the popup has gone; the reward overlay, once the game has one, shows it first. A game
+// that quits meanwhile keeps the reward on offer, since the version is recorded only by the claim.
+void PopupGameUpdate::OnDestroy() {
+    if (!closing || StageCallbacks::EndedByUnload(*this)) {
+        return;
+    }
+    if (onClose) {
+        onClose();
+    }
+    base::Log::Info("OnUpdateClaim");
+    Claim(Config::GetGameUpdateGemsAsReward());
 }
 
 void PopupGameUpdate::Bind(engine::Fields& fields) {

@@ -36,6 +36,9 @@ public:
     std::function<void()> onClose;
     engine::Ref<engine::ui::Text> gemsTxt;
 
+protected:
+    void OnDestroy() override;
+
 private:
     static bool alreadyShown;
     bool closing = false;

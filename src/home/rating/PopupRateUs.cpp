@@ -1,5 +1,7 @@
 #include "home/rating/PopupRateUs.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
@@ -17,6 +19,7 @@
 #include "sdk/Review.h"
 #include "sdk/Services.h"
 #include "services/support/HelpshiftManager.h"
+#include "story/stage/StageCallbacks.h"
 
 namespace core {
 
@@ -157,11 +160,20 @@ void PopupRateUs::CloseUnanswered() {
 }
 
 void PopupRateUs::Close() {
-    PopupManager::Done(this, onHide);
+    if (!std::exchange(closing, true)) {
+        PopupManager::Done(this);
+    }
+}
+
+// The popup has gone: the end of the episode goes on from here.
+void PopupRateUs::OnDestroy() {
+    if (closing && onHide && !StageCallbacks::EndedByUnload(*this)) {
+        onHide();
+    }
 }
 
 void PopupRateUs::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* /*button*/) {
-    if (rating) {
+    if (rating || closing) {
         return;
     }
     const std::string tag = Tag(buttonTag);

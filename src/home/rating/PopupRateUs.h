@@ -49,6 +49,9 @@ public:
     // A review flow has been prepared and not yet used.
     bool playReviewInfo = false;
 
+protected:
+    void OnDestroy() override;
+
 private:
     static sdk::Review* reviewManager();
     void LoadReview();
@@ -56,6 +59,8 @@ private:
     void CloseUnanswered();
     void Close();
     static void LogReviewError(const sdk::TaskResult& result);
+
+    bool closing = false;
 };
 
 }  // namespace core

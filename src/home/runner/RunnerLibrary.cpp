@@ -95,6 +95,24 @@ bool RunnerLibrary::OnEvent(const CoreEvent& event) {
 void RunnerLibrary::LookForNewBundles() {}
 void RunnerLibrary::Bind(engine::Fields& fields) {
     Runner::Bind(fields);
+    fields.Add("resumeImage", resumeImage)
+        .Add("resumeLogo", resumeLogo)
+        .Add("resumeText", resumeText)
+        .Add("resumeTitle", resumeTitle)
+        .Add("resumeTag", resumeTag)
+        .Add("resumeButton", resumeButton)
+        .Add("verticalGroup", verticalGroup)
+        .Add("groupTemplate", groupTemplate)
+        .Add("bannersRoot", bannersRoot)
+        .Add("bannersGrid", bannersGrid)
+        .Add("bannerTemplate", bannerTemplate)
+        .Add("bookPreviewCanvas", bookPreviewCanvas)
+        .Add("whitePanel", whitePanel)
+        .Add("footerUI", footerUI)
+        .Add("mobilePanel", mobilePanel)
+        .Add("avatarRoot", avatarRoot)
+        .Add("floatingButtons", floatingButtons)
+        .Method("ShowHUB", [this] { ShowHUB(); });
 }
 void RunnerLibrary::Wake() {
     Runner::Wake();

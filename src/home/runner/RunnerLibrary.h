@@ -134,6 +134,36 @@ protected:
 private:
     // Start-up, shelves and checks.
     // Game events, the ticket gate and downloads.
+public:
+    // Downloads the newer content packages, with those of the book; the home reloads once they are in.
+    void DownloadNewContent(const std::string& bookKey);
+
+private:
+    struct GameEventRule;
+    static const GameEventRule* FindGameEventRule(std::string_view eventName);
+    // The catalogue's book for a request, or null after closing the request with a warning.
+    LibraryData::BookPtr RequestedBook(const std::string& eventName, const std::string& bookKey);
+    // True, after the unreleased popup, when "continueBook" asks for an episode not released yet.
+    bool RefuseUnreleased(const LibraryData::Book& book, const std::string& eventData);
+    // Starts fetching the book's content; the request is repeated once it is there.
+    void StartBookDownload(const GameEventRule& rule, const std::string& bookKey, const std::string& eventData);
+    // A request that cannot go on: the overlay closes and the preview may be asked for again.
+    void EndRequest();
+    void ReportDownloadFailure(std::string_view message);
+    void SpendTicketAndPlay(const std::string& bookKey, int episode, bool countLandmark);
+    void OpenStoreForTickets(const std::string& bookKey, int episode);
+
+    void PlayFirstEpisode(const std::string& bookKey, const std::string& eventData);
+    void ContinueBook(const std::string& bookKey, const std::string& eventData);
+    void ResetBook(const std::string& bookKey, const std::string& eventData);
+    void OpenBookPreview(const std::string& bookKey, const std::string& eventData);
+    void OpenCharacters(const std::string& bookKey, const std::string& eventData);
+    void OpenCloset(const std::string& bookKey, const std::string& eventData);
+    void OpenStore(const std::string& bookKey, const std::string& eventData);
+
+    engine::Routine CR_QueryDownload();
+    engine::Routine CR_OpenCloset();
+
     std::optional<PendingDownloadInfo> pendingBookDownload;
     bool waitingNewBundles = false;
 

@@ -1,6 +1,12 @@
 // The tab bar at the foot of the home scene ("home", "season", "inbox", "store"): it moves a highlight to the
 // tapped tab, recolours the tabs, shows their badges and tells the home runner which tab was chosen, which the book
 // preview turns into a page switch.
+//
+// The scene lists the tabs by key and object; each tab object is a button whose children "Icon" (an image),
+// "Label" (a text), "Badge" and "Lock" are found by name, and whose first shadow is its effect:
+//
+//     <LibraryFooterUI items="home=#Home season=#Season inbox=#Inbox store=#Store" selection="#Selection"
+//                      contrast="@muted" bookPreviewCanvasUI="#BookPreview"/>
 #pragma once
 
 #include <string>
@@ -9,12 +15,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace engine::ui {
 class Button;
@@ -32,30 +35,43 @@ struct LibraryFooterItem {
     int id = 0;
     std::string key;
     engine::Ref<engine::ui::Button> button;
-    engine::Ref<engine::Transform> rcButton;
+    // The tab's object, whose rectangle the highlight takes.
+    engine::Ref<engine::Object> rcButton;
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Shadow> shadow;
     engine::Ref<engine::ui::Text> label;
     engine::Ref<engine::Object> badge;
     engine::Ref<engine::Object> lockItem;
 
+    // Colours the icon, the shadow and the label.
     void SetColorFX(engine::Color color);
     int GetIndex() const { return id; }
     void SetIndex(int index) { id = index; }
+    // Takes the button, the icon, the label, the badge and the lock from the tab's object.
+    void FillFrom(engine::Object& tab);
 };
 
 class LibraryFooterUI : public engine::Component {
 public:
+    static constexpr std::string_view HOME = "home";
+    static constexpr std::string_view CLOSET = "closet";
+    static constexpr std::string_view CLICK_FOOTER = "clickFooter";
+    static constexpr double SELECTION_SECONDS = 0.2;
+    // Into a transition, the tab chosen lights up at this share of it; the rest of it passes before the next.
+    static constexpr double LIGHT_UP_SHARE = 0.3;
+
     void Initialize(const std::string& bookKey);
     // A tab was tapped; the banners and the limited-time offer switch tabs through it too.
     void ButtonSectionSelected(const std::string& itemKey);
     // The first tab whose key matches, ignoring case; null for none.
     LibraryFooterItem* GetFooterItem(std::string_view key);
+    // Moves to the tab of the key; a key without a tab changes nothing.
     void DoTransition(const std::string& key);
     void AnimateSelection(LibraryFooterItem& item);
     // Selects the tab once the preview has opened and no transition runs.
     void SelectAfterTransition(const std::string& itemKey);
     void RefreshBadges(bool animated);
+    // Lets the button be used only when the current book has character cards to show.
     void DisableCharactersIsEmpty(engine::ui::Button& button);
     static double DurationAnimation(std::string_view key);
 
@@ -68,7 +84,8 @@ public:
     engine::Ref<BookPreviewCanvasUI> bookPreviewCanvasUI;
     std::vector<LibraryFooterItem> items;
     std::vector<engine::Ref<engine::Object>> categoryBadgeList;
-    engine::Ref<engine::Transform> selection;
+    // The highlight, moved over the chosen tab.
+    engine::Ref<engine::Object> selection;
     engine::Color contrast;
     engine::Color lockedColor;
 
@@ -76,8 +93,28 @@ protected:
     void Start() override;
 
 private:
+    bool PreviewBusy() const;
+    // Colours the tab of the key; warns when there is none.
+    void ColorItem(std::string_view key, engine::Color color);
+    // The highlight's x over the tab, in the highlight's parent.
+    float SelectionXFor(const LibraryFooterItem& item) const;
+    engine::Routine CR_PlaceSelection();
+    engine::Routine CR_TransitionTimer();
+    engine::Routine CR_SelectAfterTransition(std::string itemKey);
+
     std::string currentSelected;
     std::string currentBook;
 };
 
 }  // namespace core
+
+namespace engine {
+
+// "key=#Tab key=#Tab ...": the tabs in order, each taking its parts from the object named.
+template <>
+struct FieldTraits<std::vector<core::LibraryFooterItem>> {
+    static bool Parse(std::string_view text, std::vector<core::LibraryFooterItem>& value, FieldContext& context,
+                      int line);
+};
+
+}  // namespace engine

@@ -17,12 +17,6 @@ const bool registered = engine::RegisterComponent<FTUE_HUBRestart>("FTUE_HUBRest
 
 constexpr float END_OF_PROCESS_SECONDS = 1;
 
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
 bool Shown(const engine::Ref<engine::Object>& object) {
     return object && object->ActiveSelf();
 }

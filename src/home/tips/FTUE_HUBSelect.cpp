@@ -8,12 +8,6 @@ namespace core {
 
 namespace {
 const bool registered = engine::RegisterComponent<FTUE_HUBSelect>("FTUE_HUBSelect");
-
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
 }  // namespace
 
 void FTUE_HUBSelect::Start() {

@@ -94,6 +94,12 @@ void FTUE_Runner::CloseTutorialTip(engine::Object* tip) {
     }
 }
 
+void FTUE_Runner::SetShown(const engine::Ref<engine::Object>& object, bool shown) {
+    if (object) {
+        object->SetActive(shown);
+    }
+}
+
 void FTUE_Runner::Bind(engine::Fields& fields) {
     fields.Add("nextStep", nextStep).Add("background", background).Add("completed", completed);
 }

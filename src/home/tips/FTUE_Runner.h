@@ -39,6 +39,8 @@ public:
     void FadeInBackground();
     void FadeOutBackground();
     static void CloseTutorialTip(engine::Object* tip);
+    // Shows or hides a tip part the stage's content may leave out.
+    static void SetShown(const engine::Ref<engine::Object>& object, bool shown);
 
     void Bind(engine::Fields& fields) override;
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "home/runner/RunnerLibrary.h"
 #include "player/autosave/RuntimeProgress.h"
 #include "services/analytics/Analytics.h"
 #include "services/attribution/AppsFlyerWrapper.h"
@@ -183,7 +184,7 @@ void PopupNarrativeReset::RestartEpisode() {
     AppsFlyerWrapper::Send_TicketSpent("restart_episode", episode, cost);
     Analytics::Send_RestartEpisode(cost);
     OnReset().Raise();
-    Finish();
+    Finish(CONTINUE_BOOK);
 }
 
 void PopupNarrativeReset::RestartVolume() {
@@ -202,7 +203,7 @@ void PopupNarrativeReset::RestartVolume() {
     AppsFlyerWrapper::Send_TicketSpent("restart_volume", target.volume, cost);
     Analytics::Send_RestartVolume(cost);
     OnReset().Raise();
-    Finish();
+    Finish(CONTINUE_BOOK);
 }
 
 void PopupNarrativeReset::RestartSeason() {
@@ -225,7 +226,7 @@ void PopupNarrativeReset::RestartSeason() {
     }
     OnReset().Raise();
     Analytics::Send_RestartSeason();
-    Finish();
+    Finish(PLAY_NEW_BOOK);
 }
 
 void PopupNarrativeReset::SetEpisode(int episode) {
@@ -234,17 +235,33 @@ void PopupNarrativeReset::SetEpisode(int episode) {
     game->Save(false, true);
 }
 
-void PopupNarrativeReset::Finish() {
+void PopupNarrativeReset::Finish(std::string_view homeEvent) {
     // What follows a restart waits until the popup has gone: it is destroyed once its hide has played.
     afterHidden = onClose;
+    afterRestart = homeEvent;
     closing = true;
     PopupManager::Done(this);
 }
 
 void PopupNarrativeReset::OnDestroy() {
-    if (closing && !StageCallbacks::EndedByUnload(*this) && afterHidden) {
+    if (!closing || StageCallbacks::EndedByUnload(*this)) {
+        return;
+    }
+    if (afterHidden) {
         afterHidden();
     }
+    PlayAfterRestart();
+}
+
+void PopupNarrativeReset::PlayAfterRestart() {
+    RunnerLibrary* home = RunnerLibrary::GetInstance();
+    Game* game = App::GetGame();
+    if (afterRestart.empty() || home == nullptr || game == nullptr || book == nullptr) {
+        return;
+    }
+    // The home plays the book from where the restart put it.
+    const std::string episode = afterRestart == CONTINUE_BOOK ? std::to_string(game->PlayingEpisodeGet(book->key)) : "";
+    home->OnGameEvent(std::string(afterRestart), book->key, episode);
 }
 
 void PopupNarrativeReset::Bind(engine::Fields& fields) {

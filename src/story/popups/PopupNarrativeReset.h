@@ -66,11 +66,16 @@ private:
     // True when the tickets reach the cost; otherwise the store opens, and the restart runs again when it closes.
     bool Paid(int cost, void (PopupNarrativeReset::*restart)());
     void SetEpisode(int episode);
-    // Closes; onClose runs once the popup is hidden.
-    void Finish();
+    // Closes; onClose runs once the popup is hidden, then the home runner receives the event that plays on.
+    void Finish(std::string_view homeEvent);
+    void PlayAfterRestart();
+
+    static constexpr std::string_view CONTINUE_BOOK = "continueBook";
+    static constexpr std::string_view PLAY_NEW_BOOK = "playNewBookGeneric";
 
     std::function<void()> onClose;
     std::function<void()> afterHidden;
+    std::string_view afterRestart;
     bool closing = false;
     LibraryData::BookPtr book;
     ResetTarget target;

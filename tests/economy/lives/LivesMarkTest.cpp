@@ -127,6 +127,20 @@ TEST_F(LivesMarkTest, InfiniteLivesShowTheirMarkAndCountdownUntilTheirEnd) {
     EXPECT_EQ(timer->GetText(), "");
 }
 
+TEST_F(LivesMarkTest, TwoCountersOnScreenCreditAnIntervalOnce) {
+    SetTickets(0, 10 * MINUTE);
+    MakeMark();
+    const engine::ui::Text* first = lives;
+    MakeMark();
+    // Each counter refreshes on the ticket change the other's refill raises.
+    Later(115 * MINUTE);
+    EXPECT_EQ(game.Tickets(), 1);
+    EXPECT_EQ(first->GetText(), "1");
+    EXPECT_EQ(lives->GetText(), "1");
+    EXPECT_EQ(game.TicketsOriginTS(), Now() - 5 * MINUTE) << "the remainder is kept";
+    EXPECT_EQ(timer->GetText(), "2 H.");
+}
+
 // The base runner, which opens the store, telling what it was sent.
 class HeardRunner : public Runner {
 public:

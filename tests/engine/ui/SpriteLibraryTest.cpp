@@ -73,6 +73,22 @@ TEST_F(SpriteLibraryTest, ReadsStandaloneAndAtlasSpritesWithTheirShapes) {
     EXPECT_NE(reasons.find("the sprite a has no usable page"), std::string::npos) << reasons;
 }
 
+// A downloaded package mounts after the game first asked for its pictures; they are found from then on.
+TEST_F(SpriteLibraryTest, AnAtlasMountedLaterIsFoundAndOneReplacedIsReadAgain) {
+    EXPECT_FALSE(sprites.Find("covers/tile2"));
+    const std::filesystem::path package = host.Root() / "package";
+    WritePicture(package / "covers/atlas-0.png", {64, 32});
+    WriteText(package / "covers/atlas.json", R"({"pages":["atlas-0.png"],"sprites":{"tile2":{"rect":[0,0,16,24]},
+        "gem":{"rect":[0,0,8,8]}}})");
+    WritePicture(package / "icons/atlas-0.png", {64, 32});
+    WriteText(package / "icons/atlas.json", R"({"pages":["atlas-0.png"],"sprites":{"crown":{"rect":[0,0,8,8]}}})");
+    assets.Mount(std::make_shared<FolderSource>("package", package));
+    const SpritePtr cover = sprites.Find("covers/tile2");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->size, (Vec2{16, 24}));
+    EXPECT_TRUE(sprites.Find("icons/crown")) << "the package's atlas of a folder the game had read before";
+}
+
 TEST_F(SpriteLibraryTest, TemplatesNameSpritesByPathAndReportMissingOnes) {
     std::vector<std::string> errors;
     const auto parsed = Template::Parse(R"(<object name="Card">

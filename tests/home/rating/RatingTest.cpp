@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
 #include "engine/scene/Object.h"
@@ -168,6 +169,31 @@ TEST_F(RateUsTest, APreparedReviewRunsInTheGameAndTapsWaitForItsEnd) {
     EXPECT_EQ(hidden, 1) << "a failed review closes as a finished one";
     EXPECT_TRUE(Logged("review failed"));
     EXPECT_TRUE(Game::RateUsPopupSeen());
+}
+
+// The end of the episode and the update's reward go on only once their popup has gone, and only once.
+TEST_F(RateUsTest, TheCallbacksWaitUntilThePopupHasGone) {
+    Open();
+    popup->OnPopupPanelButtonClick("close", nullptr);
+    Frames(1);
+    EXPECT_EQ(hidden, 0) << "the prompt is still going out";
+    Frames(60);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(TimesShown(), 1);
+
+    const int gems = game.Gems();
+    int closed = 0;
+    PopupGameUpdate* update = PopupGameUpdate::Show([&] { ++closed; });
+    ASSERT_NE(update, nullptr);
+    Frames(60);
+    update->OnPopupPanelButtonClick("ok", nullptr);
+    update->OnPopupPanelButtonClick("close", nullptr);
+    Frames(1);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(game.Gems(), gems) << "the thanks is still going out";
+    Frames(60);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(game.Gems(), gems + Config::GetGameUpdateGems());
 }
 
 TEST_F(RateUsTest, AnAnswerArrivingAfterThePopupHasGoneIsDropped) {

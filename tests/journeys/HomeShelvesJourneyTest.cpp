@@ -1,0 +1,152 @@
+// The home scene on a narrow, a common and a wide phone: the scene and its kit pass the content checks, the
+// shelves are built from the real catalogue as the home runner builds them, the footer's tabs answer taps, and a
+// picture of each goes to build/pictures/home.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app/App.h"
+#include "engine/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "home/banners/BannersUI.h"
+#include "home/library/LibraryData.h"
+#include "home/runner/RunnerLibrary.h"
+#include "home/shelves/LibraryBookUI.h"
+#include "home/shelves/LibraryFooterUI.h"
+#include "home/shelves/LibraryGroupUI.h"
+#include "services/content/DownloadManager.h"
+#include "tests/journeys/JourneyFixture.h"
+
+namespace journeys::testing {
+namespace {
+
+constexpr std::string_view HOME = "2_MyLibrary";
+
+struct Shape {
+    std::string_view name;
+    engine::PixelSize size;
+};
+constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+
+std::filesystem::path Pictures() {
+    return std::filesystem::path(STORY_PICTURES).parent_path() / "home";
+}
+
+// Fetches every package, as a player who has opened every book has.
+struct EveryBook : core::DownloadManager::IDownload {
+    void OnFinishDownload(core::DownloadManager::Error err) override {
+        finished = true;
+        failed = err != core::DownloadManager::Error::None;
+    }
+    void OnNeedsDownload(int) override { core::DownloadManager::Instance()->DoDownload(); }
+    void OnCompletedLoadPackage(const std::string&) override {}
+    bool IsPackageNeededNow(const std::string&) override { return true; }
+    bool finished = false;
+    bool failed = false;
+};
+
+class HomeShelvesJourney : public Journey, public ::testing::WithParamInterface<Shape> {
+protected:
+    HomeShelvesJourney() {
+        std::filesystem::create_directories(Pictures());
+        windowSize = GetParam().size;
+    }
+
+    void Picture(std::string_view name) {
+        Run("shot " + (Pictures() / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
+    }
+
+    // The shelves and the resume card, as the home runner makes them once it starts.
+    static void BuildHome(core::RunnerLibrary& runner) {
+        const core::LibraryData& library = *core::App::Library();
+        engine::Object& model = runner.groupTemplate->GetObject();
+        model.SetActive(false);
+        for (const core::LibraryData::BookGroupPtr& group : library.GetSortedBooksGroups()) {
+            core::LibraryGroupUI& shelf = engine::Instantiate(*runner.groupTemplate, model.Parent());
+            ASSERT_TRUE(shelf.Setup(group->key)) << group->key;
+            shelf.GetObject().SetActive(true);
+        }
+        runner.bannerTemplate->GetObject().SetActive(false);
+        runner.bannersRoot->SetAsLastSibling();
+        const std::string book = "sunvara_6";
+        runner.resumeImage->SetSprite(library.GetCover(book, 3));
+        runner.resumeLogo->SetSprite(library.GetCover(book, 0));
+        runner.resumeTitle->SetText(library.GetBook(book)->GetName());
+        runner.resumeTag->SetText(library.GetBook(book)->GetTags());
+        runner.resumeText->SetText(library.GetEpisodeResume(book));
+    }
+};
+
+TEST_P(HomeShelvesJourney, TheShelvesShowTheCatalogueAndTheFooterFollowsTheTabs) {
+    Launch();
+    Run("until 6_Narrative");
+    session->GetEngine().LoadScene(std::string(HOME));
+    Run("wait 1");
+    ASSERT_EQ(Scene(), HOME);
+    for (const char* logical : {"scenes/2_MyLibrary", "ui/Shelf", "ui/BookTile", "ui/FooterTab"}) {
+        const auto found = session->GetEngine().GetAssets().LoadTemplate(logical);
+        ASSERT_TRUE(found) << logical;
+        EXPECT_EQ(found->Check(), std::vector<std::string>()) << logical;
+    }
+
+    core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    BuildHome(*runner);
+    Run("wait 1");
+    // Books not yet downloaded have no covers on the shelves.
+    Picture("home-before-downloads");
+
+    EveryBook client;
+    ASSERT_TRUE(core::DownloadManager::Instance()->Open(&client, true));
+    for (int i = 0; i < 120 && !client.finished; ++i) {
+        Run("wait 0.5");
+    }
+    ASSERT_TRUE(client.finished && !client.failed);
+    session->GetEngine().LoadScene(std::string(HOME));
+    Run("wait 1");
+    runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    BuildHome(*runner);
+    Run("wait 1");
+    Picture("home");
+    std::vector<std::string> tiles;
+    for (const core::LibraryBookUI* tile :
+         runner->verticalGroup->GetObject().GetComponentsInChildren<core::LibraryBookUI>()) {
+        tiles.push_back(tile->BookKey());
+    }
+    EXPECT_EQ(tiles, (std::vector<std::string>{"sunvara_6", "sunvara_4", "sunvara_5"}))
+        << "shelf after shelf, in order";
+
+    // The footer starts on its home tab and moves to the one tapped; tapping it again changes nothing.
+    core::LibraryFooterUI& footer = *runner->footerUI;
+    EXPECT_EQ(footer.CurrentSelected(), "home");
+    EXPECT_FALSE(footer.Transitioning);
+    Run("tap Inbox");
+    Run("wait 0.5");
+    EXPECT_EQ(footer.CurrentSelected(), "inbox");
+    EXPECT_FALSE(footer.Transitioning);
+    Picture("home-inbox-tab");
+    Run("tap Inbox");
+    Run("tap Home");
+    Run("wait 0.5");
+    EXPECT_EQ(footer.CurrentSelected(), "home");
+
+    // Scrolled down, the last shelf and the footer's shadow over it.
+    const int height = GetParam().size.height;
+    Run("drag 200 " + std::to_string(height * 3 / 4) + " 200 " + std::to_string(height / 5));
+    Run("wait 1.5");
+    Picture("home-scrolled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, HomeShelvesJourney, ::testing::ValuesIn(SHAPES),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys::testing
