@@ -230,7 +230,7 @@ TEST_P(StoryPopupsJourney, TheEpisodesSettingsAndTheHubAnswerThePlayer) {
     Run("wait 1");
     EXPECT_EQ(Front(), "");
 
-    // The hub, as the home scene opens it: the deletion link only on the iPhone, a switch, and the sign-in.
+    // The hub, as the home scene opens it: a switch, the sign-in, and the deletion only on the iPhone.
     ASSERT_NE(core::PopupHUB::Show(), nullptr);
     Picture("hub");
     EXPECT_EQ(Shows("Delete my account"), iPhone);
@@ -242,6 +242,12 @@ TEST_P(StoryPopupsJourney, TheEpisodesSettingsAndTheHubAnswerThePlayer) {
     EXPECT_EQ(Front(), "PopupSignin");
     Tap("Close");
     EXPECT_EQ(Front(), "PopupHUB");
+    if (iPhone) {
+        Tap("DeleteAccount");
+        EXPECT_EQ(Front(), "PopupDeleteAccount");
+        Tap("Keep my account");
+        EXPECT_EQ(Front(), "PopupHUB");
+    }
     Tap("Close");
     EXPECT_EQ(Front(), "");
 

@@ -20,6 +20,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
+#include "home/deletion/PopupDeleteAccount.h"
 #include "home/popups/PopupSignin.h"
 #include "home/terms/PopupTC.h"
 #include "services/cloud/FirebaseManager.h"
@@ -117,11 +118,17 @@ void PopupHUB::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton
     }
     using Action = void (PopupHUB::*)();
     static const std::pair<std::string_view, Action> ACTIONS[] = {
-        {"close", &PopupHUB::CloseNow},    {"fx", &PopupHUB::ToggleFx},
-        {"music", &PopupHUB::ToggleMusic}, {"notifications", &PopupHUB::ToggleNotifications},
-        {"signin", &PopupHUB::SignIn},     {"t&c", &PopupHUB::TandC},
-        {"feedback", &PopupHUB::Feedback}, {"help", &PopupHUB::Help},
-        {"shareid", &PopupHUB::ShareId},   {"shareversion", &PopupHUB::ShareVersion},
+        {"close", &PopupHUB::CloseNow},
+        {"fx", &PopupHUB::ToggleFx},
+        {"music", &PopupHUB::ToggleMusic},
+        {"notifications", &PopupHUB::ToggleNotifications},
+        {"signin", &PopupHUB::SignIn},
+        {"t&c", &PopupHUB::TandC},
+        {"delete_account", &PopupHUB::DeleteAccount},
+        {"feedback", &PopupHUB::Feedback},
+        {"help", &PopupHUB::Help},
+        {"shareid", &PopupHUB::ShareId},
+        {"shareversion", &PopupHUB::ShareVersion},
     };
     const std::string tag = Tag(buttonTag);
     for (const auto& [name, action] : ACTIONS) {
@@ -144,6 +151,10 @@ void PopupHUB::Help() {
 
 void PopupHUB::TandC() {
     PopupTC::Show(onClose);
+}
+
+void PopupHUB::DeleteAccount() {
+    PopupDeleteAccount::Show();
 }
 
 void PopupHUB::Feedback() {

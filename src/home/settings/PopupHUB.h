@@ -60,6 +60,7 @@ protected:
 private:
     void ToggleNotifications();
     void SignIn();
+    void DeleteAccount();
     void ShareId();
     void ShareVersion();
     void Unsubscribe();

@@ -12,6 +12,7 @@
 #include "engine/host/Preferences.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
+#include "home/deletion/PopupDeleteAccount.h"
 #include "home/popups/PopupSignin.h"
 #include "home/runner/RunnerLibrary.h"
 #include "home/settings/PopupHUB.h"
@@ -141,7 +142,7 @@ TEST_F(SettingsPopupsTest, TheShareIdButtonCopiesOnTheFirstTapAndMailsOnTheThird
     EXPECT_EQ(host.OpenedAddresses(), (std::vector<std::string>{mail, mail}));
 }
 
-TEST_F(SettingsPopupsTest, TheVersionIsShownAndCopiedAndTheDeletionButtonShowsOnlyOnTheIPhone) {
+TEST_F(SettingsPopupsTest, TheVersionIsShownAndCopiedAndTheDeletionShowsOnlyOnTheIPhone) {
     for (const auto& [platform, shown] :
          {std::pair{engine::Platform::Android, false}, std::pair{engine::Platform::Ios, true}}) {
         host.SetPlatform(platform);
@@ -151,6 +152,14 @@ TEST_F(SettingsPopupsTest, TheVersionIsShownAndCopiedAndTheDeletionButtonShowsOn
         EXPECT_EQ(version, App::getVersionFullString(false) + DownloadManager::BundlesVersion());
         hub.OnPopupPanelButtonClick("shareVersion", nullptr);
         EXPECT_EQ(host.Clipboard(), version);
+        if (shown) {
+            hub.OnPopupPanelButtonClick("delete_account", nullptr);
+            Seconds(1);
+            ASSERT_NE(dynamic_cast<PopupDeleteAccount*>(Front()), nullptr);
+            Front()->OnPopupPanelButtonClick("no", nullptr);
+            Seconds(1);
+            ASSERT_EQ(Front(), &hub);
+        }
         hub.OnPopupPanelButtonClick("close", nullptr);
         Seconds(1);
     }
