@@ -16,6 +16,7 @@
 #include "home/characters/CharacterCardsSource.h"
 #include "home/characters/CharacterPaths.h"
 #include "home/characters/CharactersPageBio.h"
+#include "home/characters/MarovanBioInfo.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 
 namespace core {
@@ -112,6 +113,10 @@ void CharactersPage::AddPhoto(const std::string& book, const std::string& key, i
     }
     if (auto* label = photo.GetComponentInChildren<engine::ui::Text>(true)) {
         label->SetText(InGameName(key));
+    }
+    // A photo draws its character's portrait as the bio tiles do; the "?" photo brings its own picture.
+    if (auto* portrait = photo.GetComponent<MarovanBioInfo>(); portrait != nullptr && withCard.contains(key)) {
+        portrait->LoadCharacter(book, key);
     }
     photosDict[book + key] = &photo;
     photo.GetTransform().SetLocalScale(0);
