@@ -1,6 +1,5 @@
 #include "home/characters/CharactersPage.h"
 
-#include "avatars/cast/Marovans.h"
 #include "base/Log.h"
 #include "core/audio/AudioManager.h"
 #include "core/resources/ResourcesEx.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "home/characters/CastText.h"
 #include "home/characters/CharacterCardsSource.h"
 #include "home/characters/CharacterPaths.h"
 #include "home/characters/CharactersPageBio.h"
@@ -23,15 +23,12 @@ namespace core {
 
 namespace {
 
+using CastText::InGameName;
+
 using engine::motion::Ease;
 using engine::motion::Tween;
 
 const bool registered = engine::RegisterComponent<CharactersPage>("CharactersPage");
-
-std::string InGameName(std::string_view key) {
-    const Marovans* cast = Marovans::Instance();
-    return cast != nullptr ? cast->GetInGameName(key) : std::string(key);
-}
 
 }  // namespace
 

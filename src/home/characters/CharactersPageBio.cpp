@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "avatars/cast/Marovans.h"
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "home/characters/CastText.h"
 #include "home/characters/CharacterPaths.h"
 #include "home/characters/MarovanBioInfo.h"
 #include "home/characters/NotesCustom.h"
@@ -30,6 +30,10 @@ namespace core {
 
 namespace {
 
+using CastText::SetActive;
+
+using CastText::InGameName;
+
 using engine::motion::Ease;
 using engine::motion::Tween;
 using engine::motion::TweenSystem;
@@ -37,17 +41,6 @@ using engine::motion::TweenSystem;
 const bool registered = engine::RegisterComponent<CharactersPageBio>("CharactersPageBio");
 
 constexpr std::string_view NOTES_CUSTOM = "notesCustom";
-
-std::string InGameName(std::string_view key) {
-    const Marovans* cast = Marovans::Instance();
-    return cast != nullptr ? cast->GetInGameName(key) : std::string(key);
-}
-
-void SetActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
 
 void DestroyAll(std::map<std::string, engine::Ref<engine::Object>>& objects) {
     for (auto& [id, object] : objects) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "home/characters/CastText.h"
 #include "home/characters/MarovanBioInfo.h"
 #include "home/runner/RunnerLibrary.h"
 #include "story/cast/NarrativeVarMarovan.h"
@@ -28,16 +29,12 @@ namespace core {
 
 namespace {
 
+using CastText::SetActive;
+
 using engine::motion::Ease;
 using engine::motion::Tween;
 
 const bool registered = engine::RegisterComponent<MarovansBio>("MarovansBio");
-
-void SetActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
 
 // The characters met in the current book who belong to it.
 std::vector<std::string> MetInThisBook() {

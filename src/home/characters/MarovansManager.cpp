@@ -11,12 +11,15 @@
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
+#include "home/characters/CastText.h"
 #include "home/characters/MarovansBio.h"
 #include "home/runner/RunnerLibrary.h"
 
 namespace core {
 
 namespace {
+
+using CastText::SetActive;
 
 using engine::motion::Ease;
 using engine::motion::Tween;
@@ -35,12 +38,6 @@ std::vector<std::string> MetCharacters(const std::string& book) {
         met.push_back(base::ToUpper(base::Trim(name)));
     }
     return met;
-}
-
-void SetActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
 }
 
 }  // namespace

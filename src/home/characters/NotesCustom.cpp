@@ -3,12 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "avatars/cast/Marovans.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
+#include "home/characters/CastText.h"
 
 namespace core {
 
@@ -21,8 +21,7 @@ constexpr std::string_view FILLED_SUFFIX = "tx";
 // What a label of that lower-case name shows; nothing for a name the panel does not fill.
 std::optional<std::string> Filling(const std::string& name, const BookCharacterCard& card) {
     if (name == "nametx") {
-        const Marovans* cast = Marovans::Instance();
-        return cast != nullptr ? cast->GetInGameName(card.keyName) : card.keyName;
+        return CastText::InGameName(card.keyName);
     }
     static constexpr std::string_view LINES[] = {"line0tx", "line1tx", "line2tx"};
     for (long index = 0; index < static_cast<long>(std::size(LINES)); ++index) {
