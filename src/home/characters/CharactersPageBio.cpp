@@ -259,8 +259,7 @@ engine::Transform* CharactersPageBio::ShadowRC(const std::string& key) const {
 }
 
 const LibraryCharacterCard* CharactersPageBio::Entry(const std::string& key) const {
-    const auto found = characterCards.find(key);
-    return found != characterCards.end() ? &found->second : nullptr;
+    return characterCards.Find(key);
 }
 
 engine::Object* CharactersPageBio::Tile(const std::string& key) const {

@@ -17,7 +17,7 @@
 #include "engine/scene/Template.h"
 #include "home/characters/CharactersPageBio.h"
 #include "home/preview/BookPreviewCanvasUI.h"
-#include "tests/home/characters/CharactersBench.h"
+#include "tests/home/characters/CharactersStage.h"
 #include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
@@ -53,7 +53,7 @@ protected:
             error);
         ASSERT_TRUE(session) << error;
         Run("wait 0.5");
-        ASSERT_NE(CharactersBench::Instance(), nullptr);
+        ASSERT_NE(CharactersStage::Instance(), nullptr);
     }
 
     base::Json Run(const std::string& command) { return drive::testing::RunCommand(*session, command); }
@@ -70,11 +70,11 @@ protected:
         drive::testing::ShotInto(*session, CHARACTERS_PICTURES, std::string(name) + "-" + std::string(GetParam().name));
     }
     void Open(const std::string& book) {
-        CharactersBench::Instance()->Show(book);
+        CharactersStage::Instance()->Show(book);
         Run("wait 1");
     }
     CharactersPageBio& Bio() {
-        return *CharactersBench::Instance()->page->FindDeep("BioView")->GetComponent<CharactersPageBio>();
+        return *CharactersStage::Instance()->page->FindDeep("BioView")->GetComponent<CharactersPageBio>();
     }
     // The errors logged so far, but for the skeletal avatar's first frame, which asks for its texture page
     // beside the skeleton before its page loader is attached.

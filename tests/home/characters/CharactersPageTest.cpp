@@ -79,8 +79,9 @@ protected:
                 fmt::format("Books/BooksData/sunvara_9/Avatars/Avatar_{}.xml", key),
                 fmt::format(R"(<object name="Avatar_{}"><AvatarMarovan multipleTextureSet="false"/></object>)", key));
         }
-        cards["rosa"] = {Card("rosa; Single; Lifeguard; Laughs at every joke"), Record("PLAYER")};
+        // As the home runner lists them: the carded characters in key order, then the rest of the cast.
         cards["dario"] = {Card("dario;Taken;Chef"), Record("rosa")};
+        cards["rosa"] = {Card("rosa; Single; Lifeguard; Laughs at every joke"), Record("PLAYER")};
         cards["nico"] = {std::nullopt, Record("OUT")};
         cards[""] = {Card("ghost;x"), nullptr};
         CharacterCardsSource::Use(
@@ -133,7 +134,7 @@ protected:
 
 TEST_F(CharactersPageTest, TheWallShowsOnePhotoPerCardAndAQuestionMarkForTheUnmet) {
     // In the cards' order; the empty key is skipped and the cardless one shows the book's "?" photo.
-    EXPECT_EQ(PhotoLabels(), (std::vector<std::string>{"Dario", "?", "Rosa"}));
+    EXPECT_EQ(PhotoLabels(), (std::vector<std::string>{"Dario", "Rosa", "?"}));
     EXPECT_EQ(Photo("nico_unknown").Name(), "_UNKNOWN");
     EXPECT_EQ(Photo("rosa").GetTransform().LocalScale().x, 1) << "each photo has grown in";
     EXPECT_TRUE(Shows(page->photos));

@@ -1,4 +1,4 @@
-#include "tests/home/characters/CharactersBench.h"
+#include "tests/home/characters/CharactersStage.h"
 
 #include <map>
 #include <memory>
@@ -19,9 +19,9 @@ namespace core::testing {
 
 namespace {
 
-const bool registered = engine::RegisterComponent<CharactersBench>("CharactersBench");
+const bool registered = engine::RegisterComponent<CharactersStage>("CharactersStage");
 
-CharactersBench* current = nullptr;
+CharactersStage* current = nullptr;
 
 // What the story has handed out so far in each book: a card's pack, and whom the character is coupled with.
 struct Met {
@@ -62,11 +62,11 @@ CharacterCardsSource::Cards CardsOf(std::string_view bookKey) {
 
 }  // namespace
 
-CharactersBench* CharactersBench::Instance() {
+CharactersStage* CharactersStage::Instance() {
     return current;
 }
 
-void CharactersBench::Wake() {
+void CharactersStage::Wake() {
     // What the launch takes before the first runner starts the application: the build profile's environment.
     if (const auto sku = SKUManagerAsset::Load()) {
         Project::Environment() = sku->ActiveEnvironment();
@@ -81,14 +81,14 @@ void CharactersBench::Wake() {
     CharacterCardsSource::Use(CardsOf);
 }
 
-void CharactersBench::OnDestroy() {
+void CharactersStage::OnDestroy() {
     CharacterCardsSource::Use({});
     if (current == this) {
         current = nullptr;
     }
 }
 
-void CharactersBench::Show(const std::string& bookKey) {
+void CharactersStage::Show(const std::string& bookKey) {
     // The preview makes the book it shows the current one, whose pictures the layered avatars draw.
     App::SetBook(bookKey);
     BookPreviewCanvasUI::book = bookKey;
@@ -98,7 +98,7 @@ void CharactersBench::Show(const std::string& bookKey) {
     }
 }
 
-void CharactersBench::Bind(engine::Fields& fields) {
+void CharactersStage::Bind(engine::Fields& fields) {
     Runner::Bind(fields);
     fields.Add("page", page);
 }

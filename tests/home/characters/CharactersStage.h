@@ -9,10 +9,10 @@
 
 namespace core::testing {
 
-class CharactersBench : public Runner {
+class CharactersStage : public Runner {
 public:
     // The bench of the running scene, or null.
-    static CharactersBench* Instance();
+    static CharactersStage* Instance();
 
     // Shows the characters page of the book, from its photo wall.
     void Show(const std::string& bookKey);
