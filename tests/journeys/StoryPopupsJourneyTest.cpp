@@ -13,7 +13,10 @@
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "engine/assets/Assets.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/World.h"
 #include "engine/ui/InputField.h"
 #include "home/library/LibraryData.h"
 #include "home/rating/PopupGameUpdate.h"
@@ -32,6 +35,8 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
 // Past the book's introduction: the first line of the episode.
 constexpr std::string_view FIRST_LINE = "Stop right";
+// A few lines on, the first cast member's introduction plays.
+constexpr std::string_view INTRODUCTION = "Runtime - MarovanCTS";
 
 struct Shape {
     std::string_view name;
@@ -71,6 +76,15 @@ protected:
         Run("wait 1");
     }
     std::string Front() { return Popup().value_or(""); }
+    bool Introducing() {
+        const engine::Scene& scene = session->GetEngine().GetWorld().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            if (scene.Root(i).Name() == INTRODUCTION && scene.Root(i).ActiveInHierarchy()) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 TEST_P(StoryPopupsJourney, EachStoryPopupAnswersThePlayer) {
@@ -191,6 +205,23 @@ TEST_P(StoryPopupsJourney, TheRatingPromptAndTheUpdateThanksAnswerThePlayer) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(game->Gems(), gems + 250);
     EXPECT_EQ(Front(), "");
+}
+
+// A popup the story opens while a cut-scene plays comes over the cut-scene, and takes the taps meant for it.
+TEST_P(StoryPopupsJourney, APopupComesOverARunningCutScene) {
+    IntoTheStory();
+    for (int i = 0; i < 40 && !Introducing(); ++i) {
+        session->Execute("tap ClickScreen");
+        Run("wait 0.3");
+    }
+    ASSERT_TRUE(Introducing());
+    std::vector<std::string> names;
+    core::PopupPlayerName::Show([&](const std::string& name) { names.push_back(name); });
+    Picture("over-cut-scene", 0.8);
+    ASSERT_TRUE(Introducing()) << "the introduction still plays under the popup";
+    EXPECT_TRUE(session->Execute("tap Ok").GetBool("ok")) << "the popup's button lies under the introduction";
+    Run("wait 1");
+    EXPECT_EQ(names.size(), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, StoryPopupsJourney, ::testing::ValuesIn(SHAPES),
