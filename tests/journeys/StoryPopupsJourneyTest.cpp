@@ -17,7 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
 #include "home/rating/PopupGameUpdate.h"
 #include "home/rating/PopupRateUs.h"
@@ -26,6 +28,7 @@
 #include "story/popups/PopupObjectName.h"
 #include "story/popups/PopupPlayerName.h"
 #include "story/popups/PopupPromoteNextSeason.h"
+#include "story/stage/TransitionFX.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -84,6 +87,20 @@ protected:
             }
         }
         return false;
+    }
+    // The root of whatever a tap in the middle of the screen would reach.
+    std::string TopAtCentre() {
+        const engine::PixelSize size = GetParam().size;
+        const engine::ui::Graphic* hit = session->GetEngine().GetInterface().Raycast(
+            {static_cast<float>(size.width) / 2, static_cast<float>(size.height) / 2});
+        if (hit == nullptr) {
+            return "nothing";
+        }
+        const engine::Object* object = &hit->GetObject();
+        while (object->Parent() != nullptr) {
+            object = object->Parent();
+        }
+        return object->Name();
     }
 };
 
@@ -219,7 +236,20 @@ TEST_P(StoryPopupsJourney, APopupComesOverARunningCutScene) {
     core::PopupPlayerName::Show([&](const std::string& name) { names.push_back(name); });
     Picture("over-cut-scene", 0.8);
     ASSERT_TRUE(Introducing()) << "the introduction still plays under the popup";
-    EXPECT_TRUE(session->Execute("tap Ok").GetBool("ok")) << "the popup's button lies under the introduction";
+    EXPECT_EQ(TopAtCentre(), "PopupsUI") << "the popup's button lies under the introduction";
+
+    // The loading overlay covers the popup, and the screen fade covers both.
+    core::App::ShowLoading(true);
+    Run("wait 0.2");
+    EXPECT_EQ(TopAtCentre(), "CoreInstance");
+    core::TransitionFX::Start(core::TransitionFX::PLAIN);
+    Run("wait 0.2");
+    EXPECT_EQ(TopAtCentre(), "TransitionFX");
+    core::TransitionFX::Stop();
+    core::App::ShowLoading(false);
+    Run("wait 0.4");
+
+    EXPECT_TRUE(session->Execute("tap Ok").GetBool("ok"));
     Run("wait 1");
     EXPECT_EQ(names.size(), 1U);
 }

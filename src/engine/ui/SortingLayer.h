@@ -6,9 +6,9 @@
 //   Cutscene        cut-scenes and cast introductions, which cover the stage while they play
 //   StoryInterface  the story's full-screen choices over the stage: the picture choices, the villa map
 //   Popups          the popup layer, which the story also opens while a cut-scene plays
-//   Focus           a button the tutorial lifts above the popups' dimming (order 200 of the stage lands here)
+//   Focus           a button the tutorial lifts above the popups' dimming (the stage's order 200 is its base)
 //   Loading         the overlay that takes every tap while an operation runs
-//   Fade            the screen fade that hides the stage's and the cut-scenes' cuts, over everything of the game
+//   Fade            the screen fade that hides the cuts of the stage and the cut-scenes, over the loading overlay
 //   SceneCurtain    the curtain between two scenes
 //   System          what the phone itself lays over the game (purchase sheets, account pickers)
 //
