@@ -148,7 +148,12 @@ void BookPreviewCanvasUI::PrepareOpen(const std::string& bookKey) {
     if (Game* game = App::GetGame()) {
         game->SetBookLast(book);
     }
-    SetShown(playButton, !library->IsBookCompleted(book));
+    ShowPlayButton();
+}
+
+void BookPreviewCanvasUI::ShowPlayButton() {
+    const LibraryData* library = App::Library();
+    SetShown(playButton, currentBook != nullptr && library != nullptr && !library->IsBookCompleted(currentBook->key));
 }
 
 void BookPreviewCanvasUI::OpenPreview(const std::string& bookKey) {
@@ -307,6 +312,8 @@ void BookPreviewCanvasUI::UpdateStatus() {
         }
     }
     SetShown(newContent, awaitsEpisodes);
+    // A restart brings back the play button of a book played to its end.
+    ShowPlayButton();
     Game* game = App::GetGame();
     SetShown(resetButton, game != nullptr && game->PlayingEpisodeGet(currentBook->key) > 1);
 }
@@ -315,6 +322,12 @@ void BookPreviewCanvasUI::UpdateStatusReset() {
     base::Log::Info(" ---------- UPDATE BOOK PREVIEW STATUS");
     ClearCacheAndInstances();
     UpdateStatus();
+    // The player's episode has moved: a page still on show lists its cards anew, or it would stay empty while the
+    // restarted episode does not open (when its download fails, say).
+    if (currentBook != nullptr && GetObject().ActiveInHierarchy()) {
+        InitEpisodes();
+        InitVolumesDropdown();
+    }
 }
 
 void BookPreviewCanvasUI::UpdateNewMarkItems() {
