@@ -1,7 +1,9 @@
 // The book preview inside the home scene, with the home runner taking its requests, for a player at each point of a
 // book: which cards are done and which plays, the play button's text and what it asks the runner for, where the list
 // opens on volumes of six, which volume covers are reached, and the home page hidden under the preview and back.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/App.h"
