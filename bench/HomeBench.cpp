@@ -1,9 +1,14 @@
 // The home's budgets, on the game itself, with a catalogue of 50 books of 40 episodes in five groups, each book
 // with covers of its own: the home scene is built in under 300 ms of processor time from its load until its
-// shelves and resume card are up, a 40-episode book's preview in under 100 ms from its opening until it has
-// opened, and both the home page and the episode list scroll at 60 frames a second (a frame, drawn by the
-// software renderer, in under 16.7 ms). The frames that the shelves and the episode cards wait for are counted by
-// their processor time, not by the game time they stand for.
+// shelves and resume card are up, a 40-episode book's preview in under 100 ms from the tap on it until it has
+// opened, and both the home page and the episode list scroll at 60 frames a second without a GPU (every frame of
+// a drag, stepped and drawn by the software rasteriser, in under 16.7 ms).
+//
+// The budgets are the main thread's processor time. The frames that the shelves and the episode cards wait for
+// count by their processor time, not by the game time they stand for; every changed frame is drawn, as a window
+// on the screen would draw it. Beside the budget each reports the worst over its iterations of the processor time
+// of all the game's threads (pictures are read and frames rasterised on others; the backend runs in the process
+// too), the wall time, and for the scrolls the frame until the rasteriser has finished it.
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -70,24 +75,21 @@ std::string BookKey(int index) {
     return base::Format("shelf_{0}", FIRST_ID + index);
 }
 
-// Processor time of the calling thread, in seconds.
+double Seconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Processor time of the calling thread, of every thread of the process, and the time on the wall.
 double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return Seconds(CLOCK_THREAD_CPUTIME_ID);
 }
-
-// Processor time of every thread of the process, in seconds.
 double ProcessSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return Seconds(CLOCK_PROCESS_CPUTIME_ID);
 }
-
 double WallSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return Seconds(CLOCK_MONOTONIC);
 }
 
 void Write(const fs::path& file, std::string_view text) {
@@ -318,10 +320,6 @@ public:
             return;
         }
         core::Game::Instance()->SetBookLast(BookKey(0));
-        // A first visit finds out whether the runner builds the shelves itself; until it does, they are built
-        // here as it would build them.
-        LoadHome();
-        runnerBuildsShelves = StepUntil([&] { return Runner() && ShelvesUp(*Runner()) > 0; }, 30);
     }
     ~Home() {
         session.reset();
@@ -332,7 +330,6 @@ public:
     Home& operator=(const Home&) = delete;
 
     bool Ready() const { return session != nullptr; }
-    bool RunnerBuildsShelves() const { return runnerBuildsShelves; }
     std::string failure;
 
     // The steps of one measure: the main thread's processor time, the game's threads' together (the pictures are
@@ -368,16 +365,11 @@ public:
         const engine::Ref<RunnerLibrary> before(Runner());
         measure.Count([&] { LoadHome(); }, false);
         for (int step = 0; step < STEP_LIMIT; ++step) {
-            RunnerLibrary* runner = nullptr;
             measure.Count([&] {
                 session->Step();
-                runner = before ? nullptr : Runner();
-                if (runner != nullptr && !runnerBuildsShelves && !built) {
-                    // One group a frame, as the runner's shelves routine goes.
-                    BuildShelf(*runner);
-                }
                 Draw();
             });
+            RunnerLibrary* runner = before ? nullptr : Runner();
             if (runner != nullptr && ShelvesUp(*runner) == GROUPS && !runner->resumeTitle->GetText().empty()) {
                 measure.drawSeconds = drawSeconds - drawnBefore;
                 return measure;
@@ -508,36 +500,11 @@ private:
         }
     }
 
-    void LoadHome() {
-        nextGroup = 0;
-        built = false;
-        Engine().LoadScene(std::string(HOME));
-    }
-
-    // A shelf for the next group, and the resume card after the last, as the runner would make them.
-    void BuildShelf(RunnerLibrary& runner) {
-        const LibraryData& library = *core::App::Library();
-        const std::vector<LibraryData::BookGroupPtr> groups = library.GetSortedBooksGroups();
-        engine::Object& model = runner.groupTemplate->GetObject();
-        model.SetActive(false);
-        if (nextGroup < static_cast<int>(groups.size())) {
-            core::LibraryGroupUI& shelf = engine::Instantiate(*runner.groupTemplate, model.Parent());
-            shelf.Setup(groups[static_cast<std::size_t>(nextGroup++)]->key);
-            shelf.GetObject().SetActive(true);
-            return;
-        }
-        const std::string book = BookKey(0);
-        runner.resumeImage->SetSprite(library.GetCover(book, 3));
-        runner.resumeLogo->SetSprite(library.GetCover(book, 0));
-        runner.resumeTitle->SetText(library.GetBook(book)->GetName());
-        runner.resumeTag->SetText(library.GetBook(book)->GetTags());
-        runner.resumeText->SetText(library.GetEpisodeResume(book));
-        built = true;
-    }
+    void LoadHome() { Engine().LoadScene(std::string(HOME)); }
 
     template <class Done>
-    bool StepUntil(Done done, int limit = STEP_LIMIT) {
-        for (int step = 0; step < limit; ++step) {
+    bool StepUntil(Done done) {
+        for (int step = 0; step < STEP_LIMIT; ++step) {
             if (done()) {
                 return true;
             }
@@ -548,9 +515,6 @@ private:
 
     fs::path data;
     std::unique_ptr<drive::Session> session;
-    bool runnerBuildsShelves = false;
-    int nextGroup = 0;
-    bool built = false;
     std::uint64_t drawnAt = 0;
     double drawSeconds = 0;
 };
@@ -612,7 +576,6 @@ void HomeSceneBuilt(benchmark::State& state) {
     worst.Report(state);
     state.counters["books"] = BOOKS;
     state.counters["groups"] = GROUPS;
-    state.counters["runnerBuildsShelves"] = home->RunnerBuildsShelves() ? 1 : 0;
 }
 BENCHMARK(HomeSceneBuilt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
