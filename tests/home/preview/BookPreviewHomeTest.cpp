@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
+#include "home/characters/CharactersPage.h"
 #include "home/library/LibraryData.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "home/preview/EpisodePreview.h"
@@ -125,6 +126,10 @@ TEST_F(BookPreviewHomeTest, TheHomeSceneGivesThePreviewWhatLiesAroundIt) {
     page->OnOpenCharacters();
     EXPECT_FALSE(Shows(page->bottomUI)) << "the cast page takes the footer's place";
     EXPECT_TRUE(Shows(page->avatarRoot));
+    ASSERT_TRUE(page->charactersPage);
+    const CharactersPage* cast = page->charactersPage->GetComponent<CharactersPage>();
+    ASSERT_NE(cast, nullptr) << "the cast page is the characters page";
+    EXPECT_TRUE(Shows(page->charactersPage)) << "and it opens over the season page";
     page->Close();
     EXPECT_TRUE(Shows(page->bottomUI));
 
