@@ -105,6 +105,8 @@ public:
 
     // Whether new content packages have been published; asked at the home's start and on every resume.
     void LookForNewBundles();
+    // Downloads the newer content packages, with those of the book; the home reloads once they are in.
+    void DownloadNewContent(const std::string& bookKey);
 
     void Bind(engine::Fields& fields) override;
 
@@ -182,11 +184,6 @@ private:
     engine::Ref<NarrativeVarsRAM> varsRAM;
 
     // Game events, the ticket gate and downloads.
-public:
-    // Downloads the newer content packages, with those of the book; the home reloads once they are in.
-    void DownloadNewContent(const std::string& bookKey);
-
-private:
     struct GameEventRule;
     static const GameEventRule* FindGameEventRule(std::string_view eventName);
     // The catalogue's book for a request, or null after closing the request with a warning.

@@ -3,6 +3,7 @@
 // repeated once the download has ended; an episode after the first costs one ticket the first time it is played.
 
 #include <charconv>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -332,12 +333,14 @@ void RunnerLibrary::DownloadNewContent(const std::string& bookKey) {
     if (downloader == nullptr) {
         return;
     }
-    pendingBookDownload = PendingDownloadInfo("", bookKey, "");
-    waitingNewBundles = true;
-    // Refused while another download runs, whose ending must then not be taken for this one's.
+    std::optional<PendingDownloadInfo> running =
+        std::exchange(pendingBookDownload, PendingDownloadInfo("", bookKey, ""));
+    const bool runningIsNewContent = std::exchange(waitingNewBundles, true);
+    // Refused while another download runs: that one's ending must still find its own request, and not take this
+    // one's place.
     if (!downloader->Open(this, false)) {
-        pendingBookDownload.reset();
-        waitingNewBundles = false;
+        pendingBookDownload = std::move(running);
+        waitingNewBundles = runningIsNewContent;
     }
 }
 

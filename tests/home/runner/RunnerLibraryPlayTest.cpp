@@ -326,6 +326,19 @@ TEST_F(RunnerLibraryPlayTest, TheNewContentEndingReloadsTheHomeAndClosesTheOverl
     EXPECT_EQ(server.Requests(PackagePath("game/sunvara_4")), 1) << "with the book's own packages";
 }
 
+TEST_F(RunnerLibraryPlayTest, NewContentTakenWhileABookDownloadsLeavesThatBooksRequestToPlay) {
+    PublishBooks();
+    manager();
+    game->SetTickets(2);
+    runner->OnGameEvent("continueBook", std::string(DOWNLOADED), "2");
+    ASSERT_TRUE(RunUntil([this] { return Logged("Needs Download:"); }));
+    runner->DownloadNewContent(std::string(BOOK));
+    ASSERT_TRUE(runner->PendingDownload()) << "the busy downloader refuses the new content";
+    EXPECT_EQ(runner->PendingDownload()->eventName, "continueBook");
+    ASSERT_TRUE(RunUntil([] { return ScreenLoader::IsOpen() != nullptr; }));
+    ExpectEpisodeOpened(DOWNLOADED, 2, "7_Harbour");
+}
+
 TEST_F(RunnerLibraryPlayTest, ARestartPlaysOnFromTheEpisodeItPutsTheBookAtSoThatItAdvances) {
     const struct Case {
         const char* what;
