@@ -51,7 +51,6 @@ public:
     static constexpr std::string_view DEFAULT_BOOK = "sunvara_4";
     static constexpr std::string_view SOUND_TAP = "Ui_Tap_Basic";
     static constexpr std::string_view MUSIC_HOME = "Play_Music_Home";
-    static constexpr std::string_view PREF_LAST_PLAYED_BOOK = "QORM2_Last_Played_Book";
 
     // The home runner, or null outside the home scene.
     static RunnerLibrary* GetInstance();
@@ -201,7 +200,7 @@ private:
     void PlayFirstEpisode(const std::string& bookKey, const std::string& eventData);
     void ContinueBook(const std::string& bookKey, const std::string& eventData);
     void ResetBook(const std::string& bookKey, const std::string& eventData);
-    void OpenBookPreview(const std::string& bookKey, const std::string& eventData);
+    void ShowBookPreview(const std::string& bookKey, const std::string& eventData);
     void OpenCharacters(const std::string& bookKey, const std::string& eventData);
     void OpenCloset(const std::string& bookKey, const std::string& eventData);
     void OpenStore(const std::string& bookKey, const std::string& eventData);

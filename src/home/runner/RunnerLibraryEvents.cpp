@@ -69,7 +69,7 @@ const RunnerLibrary::GameEventRule* RunnerLibrary::FindGameEventRule(std::string
         {CONTINUE_BOOK, true, true, false, &RunnerLibrary::ContinueBook},
         {"resetBook", true, true, true, &RunnerLibrary::ResetBook},
         // The preview checks the book's information file itself.
-        {"openPreview", true, false, false, &RunnerLibrary::OpenBookPreview},
+        {"openPreview", true, false, false, &RunnerLibrary::ShowBookPreview},
         {"openCharacters", true, true, true, &RunnerLibrary::OpenCharacters},
         {"openCloset", true, true, true, &RunnerLibrary::OpenCloset},
         {"openStore", false, false, false, &RunnerLibrary::OpenStore},
@@ -201,7 +201,7 @@ void RunnerLibrary::ResetBook(const std::string& /*bookKey*/, const std::string&
     PopupNarrativeReset::Show();
 }
 
-void RunnerLibrary::OpenBookPreview(const std::string& bookKey, const std::string& /*eventData*/) {
+void RunnerLibrary::ShowBookPreview(const std::string& bookKey, const std::string& /*eventData*/) {
     App::ShowLoading(false);
     if (BookPreviewCanvasUI* preview = bookPreviewCanvas.Get()) {
         preview->OpenPreview(bookKey);
