@@ -234,10 +234,6 @@ LibraryFooterUI* RunnerLibrary::FooterUI() const {
     return footerUI.Get();
 }
 
-BookPreviewCanvasUI* RunnerLibrary::Preview() const {
-    return bookPreviewCanvas.Get();
-}
-
 void RunnerLibrary::ShowHUB() {
     AudioManager::Play(SOUND_TAP);
     PopupHUB::Show();

@@ -78,7 +78,6 @@ public:
     void ShowfloatingButtons();
     void HideFloatingButtons();
     LibraryFooterUI* FooterUI() const;
-    BookPreviewCanvasUI* Preview() const;
     // Bound to the home page's settings button.
     void ShowHUB();
     static void DeleteChilds(engine::Object& parent);
