@@ -1,7 +1,7 @@
-// The story's own popups over a running episode, on a narrow and a wide phone: the new couple, the object and player
-// names vetted by the backend's filter, the restart popup with its question, the next-season prompt, the rating
-// prompt, the thanks for an update, and the home's update and new-content questions. Each is answered by real taps and
-// typing, and a picture of each goes to build/pictures/popups.
+// The story's own popups over a running episode, on a tall, a middle and a square phone: the new couple, the object
+// and player names vetted by the backend's filter, the restart popup with its question, the next-season prompt, the
+// rating prompt, the thanks for an update, the home's update and new-content questions, the episode's settings and the
+// settings hub. Each is answered by real taps and typing, and a picture of each goes to build/pictures/popups.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,16 +15,23 @@
 #include "core/popups/PopupQuestion.h"
 #include "core/profile/Game.h"
 #include "engine/assets/Assets.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
 #include "home/rating/PopupGameUpdate.h"
 #include "home/rating/PopupRateUs.h"
+#include "home/settings/PopupHUB.h"
 #include "story/popups/PopupCouple.h"
 #include "story/popups/PopupNarrativeReset.h"
 #include "story/popups/PopupObjectName.h"
 #include "story/popups/PopupPlayerName.h"
 #include "story/popups/PopupPromoteNextSeason.h"
+#include "story/stage/TransitionFX.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -34,12 +41,14 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
 // Past the book's introduction: the first line of the episode.
 constexpr std::string_view FIRST_LINE = "Stop right";
+// A few lines on, the first cast member's introduction plays.
+constexpr std::string_view INTRODUCTION = "Runtime - MarovanCTS";
 
 struct Shape {
     std::string_view name;
     engine::PixelSize size;
 };
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"3x4", {720, 960}}};
+constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
 
 std::filesystem::path Pictures() {
     return std::filesystem::path(STORY_PICTURES).parent_path() / "popups";
@@ -73,6 +82,29 @@ protected:
         Run("wait 1");
     }
     std::string Front() { return Popup().value_or(""); }
+    bool Introducing() {
+        const engine::Scene& scene = session->GetEngine().GetWorld().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            if (scene.Root(i).Name() == INTRODUCTION && scene.Root(i).ActiveInHierarchy()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The root of whatever a tap in the middle of the screen would reach.
+    std::string TopAtCentre() {
+        const engine::PixelSize size = GetParam().size;
+        const engine::ui::Graphic* hit = session->GetEngine().GetInterface().Raycast(
+            {static_cast<float>(size.width) / 2, static_cast<float>(size.height) / 2});
+        if (hit == nullptr) {
+            return "nothing";
+        }
+        const engine::Object* object = &hit->GetObject();
+        while (object->Parent() != nullptr) {
+            object = object->Parent();
+        }
+        return object->Name();
+    }
 };
 
 TEST_P(StoryPopupsJourney, EachStoryPopupAnswersThePlayer) {
@@ -215,7 +247,100 @@ TEST_P(StoryPopupsJourney, TheUpdateAndNewContentQuestionsAnswerThePlayer) {
     EXPECT_TRUE(Shows("New content!"));
     Tap("OK");
     EXPECT_EQ(taken, 1);
+}
+
+TEST_P(StoryPopupsJourney, TheEpisodesSettingsAndTheHubAnswerThePlayer) {
+    // The tall phone is an Android one, the others iPhones, where the hub offers the account's deletion.
+    const bool iPhone = GetParam().name != "9x20";
+    platform = iPhone ? engine::Platform::Ios : engine::Platform::Android;
+    IntoTheStory();
+    for (const char* logical : {"Popups/PopupSettings", "Popups/PopupHUB"}) {
+        const auto found = session->GetEngine().GetAssets().LoadTemplate(logical);
+        ASSERT_TRUE(found) << logical;
+        EXPECT_EQ(found->Check(), std::vector<std::string>()) << logical;
+    }
+
+    // The story's home button: both switches off and on again, then back to the story.
+    Tap("Home");
+    ASSERT_EQ(Front(), "PopupSettings");
+    Picture("episode-settings", 0);
+    Tap("Sound effects");
+    Tap("Music");
+    EXPECT_FALSE(core::Game::Fx());
+    EXPECT_FALSE(core::Game::Music());
+    Picture("episode-settings-off", 0);
+    Tap("Sound effects");
+    Tap("Music");
+    EXPECT_TRUE(core::Game::Fx());
+    EXPECT_TRUE(core::Game::Music());
+    Tap("Back to the story");
     EXPECT_EQ(Front(), "");
+    EXPECT_TRUE(Shows(FIRST_LINE));
+
+    // The back key opens it and closes it again.
+    Run("back");
+    Run("wait 1");
+    EXPECT_EQ(Front(), "PopupSettings");
+    Run("back");
+    Run("wait 1");
+    EXPECT_EQ(Front(), "");
+
+    // The hub, as the home scene opens it: a switch, the sign-in, and the deletion only on the iPhone.
+    ASSERT_NE(core::PopupHUB::Show(), nullptr);
+    Picture("hub");
+    EXPECT_EQ(Shows("Delete my account"), iPhone);
+    Tap("Notifications");
+    EXPECT_FALSE(core::Game::Notifications());
+    Picture("hub-notifications-off", 0);
+    Tap("Notifications");
+    Tap("Sign in");
+    EXPECT_EQ(Front(), "PopupSignin");
+    Tap("Close");
+    EXPECT_EQ(Front(), "PopupHUB");
+    if (iPhone) {
+        Tap("DeleteAccount");
+        EXPECT_EQ(Front(), "PopupDeleteAccount");
+        Tap("Keep my account");
+        EXPECT_EQ(Front(), "PopupHUB");
+    }
+    Tap("Close");
+    EXPECT_EQ(Front(), "");
+
+    // Out of the episode, to the home scene.
+    Tap("Home");
+    Tap("Leave the episode");
+    Run("until 2_MyLibrary");
+    EXPECT_EQ(Front(), "");
+}
+
+// A popup the story opens while a cut-scene plays comes over the cut-scene, and takes the taps meant for it.
+TEST_P(StoryPopupsJourney, APopupComesOverARunningCutScene) {
+    IntoTheStory();
+    for (int i = 0; i < 40 && !Introducing(); ++i) {
+        session->Execute("tap ClickScreen");
+        Run("wait 0.3");
+    }
+    ASSERT_TRUE(Introducing());
+    std::vector<std::string> names;
+    core::PopupPlayerName::Show([&](const std::string& name) { names.push_back(name); });
+    Picture("over-cut-scene", 0.8);
+    ASSERT_TRUE(Introducing()) << "the introduction still plays under the popup";
+    EXPECT_EQ(TopAtCentre(), "PopupsUI") << "the popup's button lies under the introduction";
+
+    // The loading overlay covers the popup, and the screen fade covers both.
+    core::App::ShowLoading(true);
+    Run("wait 0.2");
+    EXPECT_EQ(TopAtCentre(), "CoreInstance");
+    core::TransitionFX::Start(core::TransitionFX::PLAIN);
+    Run("wait 0.2");
+    EXPECT_EQ(TopAtCentre(), "TransitionFX");
+    core::TransitionFX::Stop();
+    core::App::ShowLoading(false);
+    Run("wait 0.4");
+
+    EXPECT_TRUE(session->Execute("tap Ok").GetBool("ok"));
+    Run("wait 1");
+    EXPECT_EQ(names.size(), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, StoryPopupsJourney, ::testing::ValuesIn(SHAPES),
