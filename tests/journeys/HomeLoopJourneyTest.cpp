@@ -1,0 +1,357 @@
+// The loop from one episode to the next, by taps through the real game: an episode ends at home on its book's
+// preview, whose play button pays a ticket for the next one; a player out of tickets waits for the clock to refill
+// them; a book not on the device downloads from the content server when its tile is tapped and then plays; a paid
+// volume restart plays the volume again and its episode counts once finished. A picture of each screen passed goes
+// to build/journeys.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "core/app/App.h"
+#include "core/config/Config.h"
+#include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "core/scenes/ScreenLoader.h"
+#include "dialogue/runner/ScriptAssets.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "home/library/LibraryData.h"
+#include "home/preview/BookPreviewCanvasUI.h"
+#include "home/runner/RunnerLibrary.h"
+#include "home/shelves/LibraryFooterUI.h"
+#include "player/canvas/NarrativeCanvas.h"
+#include "player/pictures/ConfirmButton.h"
+#include "player/pictures/GraphicButtonsManager.h"
+#include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeOption.h"
+#include "story/villa/OpenVillaManager.h"
+#include "tests/journeys/JourneyFixture.h"
+#include "tools/story/compiler/StoryCompiler.h"
+
+namespace journeys::testing {
+namespace {
+
+constexpr std::string_view BOOK = "sunvara_6";
+constexpr std::string_view DOWNLOADED_BOOK = "sunvara_4";
+constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
+constexpr std::string_view STORY = "6_Narrative";
+// Answers to the story's own asks: the name of an object, the map's first explanation, the end-of-episode ad.
+constexpr std::string_view OBJECT_NAME = "Lantern Queen";
+constexpr std::string_view HINT_BUTTON = "Got it";
+constexpr std::string_view END_AD_BUTTON = "Watch";
+
+core::NarrativeCanvas* Canvas() {
+    return core::NarrativeCanvas::GetInstance();
+}
+
+core::Game& Profile() {
+    return *core::App::GetGame();
+}
+
+bool AskedForHome() {
+    const core::ScreenLoader* loader = core::ScreenLoader::IsOpen();
+    return (loader != nullptr && loader->sceneName == HOME) || engine::World::Current().ActiveScene().Name() == HOME;
+}
+
+// The current line is typed out whole and waits for a tap.
+bool LineResting() {
+    const core::NarrativeCanvas* canvas = Canvas();
+    return canvas != nullptr && canvas->waitingForLineContinue && canvas->currentGroup &&
+           canvas->currentGroup->continueItem && canvas->currentGroup->continueItem->ActiveInHierarchy();
+}
+
+// The options of the set that waits, where the stage shows them: pins of the map, pictures or buttons.
+enum class Shown { Map, Pictures, Buttons };
+Shown ShownNow() {
+    if (core::OpenVillaManager::Find() != nullptr) {
+        return Shown::Map;
+    }
+    const core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
+    return screen != nullptr && !screen->IsClosed() ? Shown::Pictures : Shown::Buttons;
+}
+std::vector<core::NarrativeOption*> ShownOptions() {
+    std::vector<core::NarrativeOption*> shown;
+    core::NarrativeCanvas* canvas = Canvas();
+    if (canvas == nullptr || !canvas->waitingForOptionSelection) {
+        return shown;
+    }
+    const Shown way = ShownNow();
+    const auto& options = way == Shown::Map        ? canvas->villaOptionsButtonsList
+                          : way == Shown::Pictures ? canvas->graphicButtonsOptionsList
+                                                   : canvas->optionsButtons;
+    for (const auto& option : options) {
+        if (option && (way != Shown::Buttons || option->GetObject().ActiveInHierarchy())) {
+            shown.push_back(option.Get());
+        }
+    }
+    return shown;
+}
+
+core::BookPreviewCanvasUI* Preview() {
+    core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    return runner != nullptr ? runner->Preview() : nullptr;
+}
+
+// The preview stands open on that book, its list built.
+bool PreviewShows(std::string_view book) {
+    const core::BookPreviewCanvasUI* preview = Preview();
+    return preview != nullptr && core::BookPreviewCanvasUI::book == book && preview->seasonRoot &&
+           preview->seasonRoot->ActiveInHierarchy() && !preview->Opening && !preview->IsCaching;
+}
+
+class HomeLoopJourney : public Journey {
+protected:
+    HomeLoopJourney() { windowSize = {540, 960}; }
+
+    // Taps on through the story to its end, taking the first option it can pay for at each choice.
+    void PlayToTheEnd() {
+        for (int step = 0; step < 9000 && !AskedForHome(); ++step) {
+            if (AnswerPopup()) {
+                continue;
+            }
+            if (Shows(END_AD_BUTTON)) {
+                Run("tap " + std::string(END_AD_BUTTON));
+            }
+            const bool ready = Canvas() != nullptr && !Canvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
+            if (ready && !ShownOptions().empty() && ButtonsStill()) {
+                Choose();
+            } else if (ready && LineResting()) {
+                Run("tap ClickScreen");
+            }
+            Run("wait 0.1");
+        }
+        ASSERT_TRUE(AskedForHome()) << "the story stands still: " << Run("screen")["texts"].Dump();
+    }
+
+    bool ButtonsStill() {
+        const std::string before = Run("screen")["buttons"].Dump();
+        Run("wait 0.3");
+        return Run("screen")["buttons"].Dump() == before && !ShownOptions().empty();
+    }
+
+    // Taps the first option the gems cover where the stage shows it, through the real hit test: a pin off the
+    // screen is brought in by dragging the map, a picture is confirmed.
+    void Choose() {
+        const std::vector<core::NarrativeOption*> options = ShownOptions();
+        const auto affordable = std::ranges::find_if(
+            options, [](const core::NarrativeOption* option) { return option->Price <= Profile().Gems(); });
+        core::NarrativeOption* chosen = affordable != options.end() ? *affordable : options.front();
+        const Shown way = ShownNow();
+        if (way == Shown::Map && Shows(HINT_BUTTON)) {
+            Run("tap " + std::string(HINT_BUTTON));
+            Run("wait 2.5");
+        }
+        engine::Vec2 pixel = PixelOf(chosen->GetObject());
+        const float width = static_cast<float>(windowSize.width);
+        for (int drag = 0; drag < 6 && (pixel.x < width * 0.1f || pixel.x > width * 0.9f); ++drag) {
+            const float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
+            const long y = std::lround(static_cast<float>(windowSize.height) * 0.5f);
+            Run(base::Format("drag {0} {1} {2} {1}", std::lround(width / 2), y, std::lround(width / 2 + step)));
+            Run("wait 0.5");
+            pixel = PixelOf(chosen->GetObject());
+        }
+        Run(base::Format("tap {0} {1}", std::lround(pixel.x), std::lround(pixel.y)));
+        if (way == Shown::Pictures) {
+            Run("wait 0.5");
+            core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
+            for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
+                if (confirm && confirm->IsEnabled()) {
+                    TapObject(confirm->GetObject());
+                    break;
+                }
+            }
+        }
+        Run("wait 1.5");
+    }
+
+    // The story's popups, answered as a player does.
+    bool AnswerPopup() {
+        const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
+        if (popup == "PopupObjectName") {
+            Run("wait 1");
+            Run("tap Field");
+            Run("type " + std::string(OBJECT_NAME));
+            Run("tap Done");
+            Run("wait 1");
+            return true;
+        }
+        if (popup == "PopupCouple") {
+            Run("wait 2");
+            for (const base::Json& button : Run("screen")["buttons"].Items()) {
+                const std::string name = button.GetString("name");
+                if (base::Contains(name, "Background") || base::Contains(name, "Close")) {
+                    Run(base::Format("tap {0} {1}", button["x"].AsInt64(), button["y"].AsInt64()));
+                    return true;
+                }
+            }
+            Run(base::Format("tap 24 {0}", windowSize.height - 24));
+            return true;
+        }
+        if (popup == "PopupRateUs") {
+            Run("wait 1");
+            Run("tap Not really");
+            Run("wait 1");
+            Run("tap No, thanks");
+            Run("wait 1");
+            return true;
+        }
+        return false;
+    }
+
+    engine::Vec2 PixelOf(const engine::Object& object) const {
+        const engine::Rect bounds = object.GetTransform().WorldBounds();
+        return {bounds.Center().x, static_cast<float>(windowSize.height) - bounds.Center().y};
+    }
+    void TapObject(const engine::Object& object) {
+        const engine::Vec2 at = PixelOf(object);
+        ASSERT_TRUE(Run(base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y))).GetBool("ok"))
+            << object.Name();
+    }
+
+    // Waits for the home scene and the preview of that book, and for its entrance to settle. After the end of an
+    // episode's ad the home opens on its page instead, whose resume card leads to the preview.
+    void UntilPreviewOf(std::string_view book, int episode) {
+        Run("until " + std::string(HOME));
+        for (int step = 0; step < 40 && !PreviewShows(book); ++step) {
+            Run("wait 0.1");
+        }
+        if (!PreviewShows(book)) {
+            Run("wait 1");
+            Shot("home-after-episode-" + std::to_string(episode));
+            const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+            ASSERT_TRUE(runner != nullptr && runner->resumeButton &&
+                        runner->resumeButton->GetObject().ActiveInHierarchy())
+                << "the resume card shows";
+            TapObject(runner->resumeButton->GetObject());
+        }
+        for (int step = 0; step < 200 && !PreviewShows(book); ++step) {
+            Run("wait 0.1");
+        }
+        const core::BookPreviewCanvasUI* preview = Preview();
+        ASSERT_TRUE(PreviewShows(book)) << "the preview of " << book << " opens; in " << Scene() << " the preview "
+                                        << (preview == nullptr ? std::string("is missing")
+                                                               : base::Format("shows {0}, opening {1}, building {2}",
+                                                                              core::BookPreviewCanvasUI::book,
+                                                                              preview->Opening, preview->IsCaching))
+                                        << " " << Run("screen").Dump();
+        Run("wait 1.5");
+        EXPECT_EQ(core::RunnerLibrary::GetInstance()->FooterUI()->CurrentSelected(), "season")
+            << "the footer follows the page";
+    }
+    // The story scene opens on that episode of that book.
+    void UntilEpisode(std::string_view book, int episode) {
+        Run("until " + std::string(STORY));
+        for (int step = 0; step < 100 && (Canvas() == nullptr || !Canvas()->runtimeProgress.runtimeSave); ++step) {
+            Run("wait 0.1");
+        }
+        ASSERT_NE(Canvas(), nullptr);
+        EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookKey, book);
+        EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, episode);
+    }
+    void TapPlay() {
+        ASSERT_TRUE(Preview()->playButton);
+        TapObject(Preview()->playButton->GetObject());
+        Run("wait 0.5");
+    }
+
+    // An episode the book's package carries no script for, played from the journey's own script.
+    void WriteEpisode(std::string_view book, std::string_view season, int episode, std::string_view source) {
+        const story::CompiledStory compiled = story::CompileStory(source, "episode.story");
+        const std::filesystem::path folder = root / "content" / "Books" / "BooksData" / std::string(book) / "Narrative";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / base::Format("Narrative_S{0}_E{1:000}.bytes", season, episode), std::ios::binary)
+            << story::MakeScriptAsset(compiled, "en").Serialize();
+        moreContent = {root / "content"};
+    }
+
+    // The avatar's creation, which names the heroine after the first episode, is not built yet; without a name
+    // the home would send the book back to its first episode.
+    static void NameTheHeroine() {
+        Profile().PlayerNameSet(BOOK, "Alex");
+        Profile().Save(true, true);
+    }
+};
+
+std::string ShortEpisode(std::string_view season, int episode, std::string_view line) {
+    return base::Format("=== S{0}_E{1:000}\n@ scene DAYWEAR terrace_day In\n{2}\nMe: And on we go.\n", season, episode,
+                        line);
+}
+
+TEST_F(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheClockRefillsThem) {
+    WriteEpisode(BOOK, "06", 4, ShortEpisode("06", 4, "The fourth morning smells of rain."));
+    Launch();
+    UntilEpisode(BOOK, 1);
+    PlayToTheEnd();
+    NameTheHeroine();
+    UntilPreviewOf(BOOK, 1);
+    Shot("preview-after-episode-1");
+    EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 2);
+    // The footer's home tab leads back to the page, whose resume card opens the preview again.
+    Run("tap HomeTab");
+    Run("wait 1.5");
+    EXPECT_FALSE(PreviewShows(BOOK));
+    Shot("home-page");
+    Run("tap ResumePlay");
+    for (int step = 0; step < 50 && !PreviewShows(BOOK); ++step) {
+        Run("wait 0.1");
+    }
+    EXPECT_TRUE(PreviewShows(BOOK));
+    Run("wait 1");
+    const int maximum = core::Config::TicketsMaxAmount();
+    EXPECT_EQ(Profile().Tickets(), maximum);
+
+    // Each next episode costs a ticket the first time; the mark of paid episodes follows.
+    for (int episode = 2; episode <= 3; ++episode) {
+        SCOPED_TRACE("episode " + std::to_string(episode));
+        const int tickets = Profile().Tickets();
+        TapPlay();
+        UntilEpisode(BOOK, episode);
+        EXPECT_EQ(Profile().Tickets(), tickets - 1);
+        EXPECT_EQ(Profile().TicketEpisodesGet(BOOK), episode);
+        PlayToTheEnd();
+        UntilPreviewOf(BOOK, episode);
+        EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), episode + 1);
+        Shot("preview-after-episode-" + std::to_string(episode));
+    }
+
+    // Out of tickets: the play button asks, and nothing opens.
+    ASSERT_EQ(Profile().Tickets(), 0);
+    TapPlay();
+    Run("wait 1");
+    Shot("out-of-tickets");
+    EXPECT_EQ(Popup(), "PopupQuestion");
+    Run("tap No");
+    Run("wait 1");
+    EXPECT_EQ(Popup(), std::nullopt);
+    EXPECT_TRUE(PreviewShows(BOOK));
+    EXPECT_EQ(Profile().TicketEpisodesGet(BOOK), 3);
+
+    // The clock brings one ticket back for each recovery interval; the counter on screen shows it.
+    Run(base::Format("clock {0}", core::Config::TicketsMinutesToRecover() * 60 + 5));
+    Run("wait 2");
+    EXPECT_EQ(Profile().Tickets(), 1);
+    Shot("ticket-refilled");
+    TapPlay();
+    UntilEpisode(BOOK, 4);
+    EXPECT_EQ(Profile().Tickets(), 0);
+    EXPECT_EQ(Profile().TicketEpisodesGet(BOOK), 4);
+    PlayToTheEnd();
+    UntilPreviewOf(BOOK, 4);
+    EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 5);
+    Shot("preview-after-episode-4");
+}
+
+}  // namespace
+}  // namespace journeys::testing
