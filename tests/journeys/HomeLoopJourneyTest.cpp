@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
 #include "home/library/LibraryData.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "home/runner/RunnerLibrary.h"
+#include "home/shelves/LibraryBookUI.h"
 #include "home/shelves/LibraryFooterUI.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/pictures/ConfirmButton.h"
@@ -111,9 +114,25 @@ bool PreviewShows(std::string_view book) {
            preview->seasonRoot->ActiveInHierarchy() && !preview->Opening && !preview->IsCaching;
 }
 
-class HomeLoopJourney : public Journey {
+struct Shape {
+    std::string_view name;
+    engine::PixelSize size;
+};
+constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+
+class HomeLoopJourney : public Journey, public ::testing::WithParamInterface<Shape> {
 protected:
-    HomeLoopJourney() { windowSize = {540, 960}; }
+    HomeLoopJourney() {
+        windowSize = GetParam().size;
+        std::filesystem::create_directories(Pictures());
+    }
+
+    static std::filesystem::path Pictures() { return std::filesystem::path(JOURNEY_SHOTS) / "home-loop"; }
+    // A picture of the frame, named after the journey, the moment and the screen's shape.
+    void Picture(std::string_view name) {
+        const std::string file = base::Format("{0}-{1}.png", name, GetParam().name);
+        ASSERT_TRUE(Run("shot " + (Pictures() / file).string()).GetBool("ok"));
+    }
 
     // Taps on through the story to its end, taking the first option it can pay for at each choice.
     void PlayToTheEnd() {
@@ -229,7 +248,7 @@ protected:
         }
         if (!PreviewShows(book)) {
             Run("wait 1");
-            Shot("home-after-episode-" + std::to_string(episode));
+            Picture("home-after-episode-" + std::to_string(episode));
             const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
             ASSERT_TRUE(runner != nullptr && runner->resumeButton &&
                         runner->resumeButton->GetObject().ActiveInHierarchy())
@@ -276,6 +295,37 @@ protected:
         moreContent = {root / "content"};
     }
 
+    // Brings the home page's tile of that book into view, dragging the page as a player does, and taps it.
+    void TapShelfTile(std::string_view book) {
+        const core::LibraryBookUI* tile = nullptr;
+        for (const core::LibraryBookUI* shown : core::RunnerLibrary::GetInstance()
+                                                    ->verticalGroup->GetObject()
+                                                    .GetComponentsInChildren<core::LibraryBookUI>()) {
+            tile = shown->BookKey() == book ? shown : tile;
+        }
+        ASSERT_NE(tile, nullptr) << "a shelf holds " << book;
+        const float height = static_cast<float>(windowSize.height);
+        for (int drag = 0; drag < 12; ++drag) {
+            const float y = PixelOf(tile->GetObject()).y;
+            if (y > height / 5 && y < height * 0.75f) {
+                break;
+            }
+            // A quick drag flings the page on well past the finger: short ones, then.
+            const float step = std::clamp(height / 2 - y, -height * 0.08f, height * 0.08f);
+            Run(base::Format("drag 200 {0} 200 {1}", std::lround(height / 2), std::lround(height / 2 + step)));
+            Run("wait 1.5");
+        }
+        Picture("home-shelves");
+        TapObject(tile->GetObject());
+    }
+    void PlayFirstEpisode() {
+        Launch();
+        UntilEpisode(BOOK, 1);
+        PlayToTheEnd();
+        NameTheHeroine();
+        UntilPreviewOf(BOOK, 1);
+    }
+
     // The avatar's creation, which names the heroine after the first episode, is not built yet; without a name
     // the home would send the book back to its first episode.
     static void NameTheHeroine() {
@@ -289,20 +339,20 @@ std::string ShortEpisode(std::string_view season, int episode, std::string_view 
                         line);
 }
 
-TEST_F(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheClockRefillsThem) {
+TEST_P(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheClockRefillsThem) {
     WriteEpisode(BOOK, "06", 4, ShortEpisode("06", 4, "The fourth morning smells of rain."));
     Launch();
     UntilEpisode(BOOK, 1);
     PlayToTheEnd();
     NameTheHeroine();
     UntilPreviewOf(BOOK, 1);
-    Shot("preview-after-episode-1");
+    Picture("preview-after-episode-1");
     EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 2);
     // The footer's home tab leads back to the page, whose resume card opens the preview again.
     Run("tap HomeTab");
     Run("wait 1.5");
     EXPECT_FALSE(PreviewShows(BOOK));
-    Shot("home-page");
+    Picture("home-page");
     Run("tap ResumePlay");
     for (int step = 0; step < 50 && !PreviewShows(BOOK); ++step) {
         Run("wait 0.1");
@@ -323,14 +373,14 @@ TEST_F(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheCl
         PlayToTheEnd();
         UntilPreviewOf(BOOK, episode);
         EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), episode + 1);
-        Shot("preview-after-episode-" + std::to_string(episode));
+        Picture("preview-after-episode-" + std::to_string(episode));
     }
 
     // Out of tickets: the play button asks, and nothing opens.
     ASSERT_EQ(Profile().Tickets(), 0);
     TapPlay();
     Run("wait 1");
-    Shot("out-of-tickets");
+    Picture("out-of-tickets");
     EXPECT_EQ(Popup(), "PopupQuestion");
     Run("tap No");
     Run("wait 1");
@@ -342,7 +392,7 @@ TEST_F(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheCl
     Run(base::Format("clock {0}", core::Config::TicketsMinutesToRecover() * 60 + 5));
     Run("wait 2");
     EXPECT_EQ(Profile().Tickets(), 1);
-    Shot("ticket-refilled");
+    Picture("ticket-refilled");
     TapPlay();
     UntilEpisode(BOOK, 4);
     EXPECT_EQ(Profile().Tickets(), 0);
@@ -350,8 +400,80 @@ TEST_F(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheCl
     PlayToTheEnd();
     UntilPreviewOf(BOOK, 4);
     EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 5);
-    Shot("preview-after-episode-4");
+    Picture("preview-after-episode-4");
 }
+
+TEST_P(HomeLoopJourney, ABookNotOnTheDeviceDownloadsWhenItsTileIsTappedAndThenPlays) {
+    WriteEpisode(DOWNLOADED_BOOK, "04", 1, ShortEpisode("04", 1, "The cypress road ends at a locked gate."));
+    PlayFirstEpisode();
+    Run("tap HomeTab");
+    Run("wait 1.5");
+    const core::LibraryData::BookPtr book = core::App::Library()->GetBook(DOWNLOADED_BOOK);
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(book->CheckRequireDownload()) << "the book is not on the device yet";
+    NewContentRequests();
+
+    TapShelfTile(DOWNLOADED_BOOK);
+    Run("wait 0.3");
+    Picture("downloading");
+    for (int step = 0; step < 300 && !PreviewShows(DOWNLOADED_BOOK); ++step) {
+        Run("wait 0.1");
+    }
+    ASSERT_TRUE(PreviewShows(DOWNLOADED_BOOK)) << Run("screen").Dump();
+    Run("wait 1.5");
+    Picture("downloaded-preview");
+    EXPECT_FALSE(book->CheckRequireDownload());
+    const std::map<std::string, int> requests = NewContentRequests();
+    EXPECT_TRUE(std::ranges::any_of(requests, [](const auto& request) {
+        return base::Contains(request.first, DOWNLOADED_BOOK);
+    })) << "the book's package came from the content server";
+
+    const int tickets = Profile().Tickets();
+    TapPlay();
+    UntilEpisode(DOWNLOADED_BOOK, 1);
+    EXPECT_EQ(Profile().Tickets(), tickets) << "a book's first episode is free";
+    PlayToTheEnd();
+    EXPECT_EQ(Profile().PlayingEpisodeGet(DOWNLOADED_BOOK), 2);
+    UntilPreviewOf(DOWNLOADED_BOOK, 1);
+    Picture("downloaded-preview-after-episode-1");
+}
+
+TEST_P(HomeLoopJourney, APaidVolumeRestartPlaysTheVolumeAgainAndItsEpisodeThenCounts) {
+    PlayFirstEpisode();
+    TapPlay();
+    UntilEpisode(BOOK, 2);
+    PlayToTheEnd();
+    UntilPreviewOf(BOOK, 2);
+    ASSERT_EQ(Profile().PlayingEpisodeGet(BOOK), 3);
+
+    const int tickets = Profile().Tickets();
+    ASSERT_TRUE(Preview()->resetButton);
+    TapObject(Preview()->resetButton->GetObject());
+    Run("wait 1");
+    EXPECT_EQ(Popup(), "PopupNarrativeReset");
+    Picture("restart");
+    Run("tap Volume");
+    Run("wait 1");
+    EXPECT_EQ(Popup(), "PopupQuestion");
+    Picture("restart-volume-asked");
+    Run("tap Yes");
+    UntilEpisode(BOOK, 1);
+    EXPECT_EQ(Profile().Tickets(), tickets - core::Config::RestartVolumeCost());
+    EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 1);
+
+    // The volume's first episode played again counts, and the next one, paid before, opens for free.
+    PlayToTheEnd();
+    UntilPreviewOf(BOOK, 1);
+    EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 2);
+    Picture("preview-after-restart");
+    const int ticketsLeft = Profile().Tickets();
+    TapPlay();
+    UntilEpisode(BOOK, 2);
+    EXPECT_EQ(Profile().Tickets(), ticketsLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, HomeLoopJourney, ::testing::ValuesIn(SHAPES),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys::testing
