@@ -249,6 +249,7 @@ protected:
         if (!PreviewShows(book)) {
             Run("wait 1");
             Picture("home-after-episode-" + std::to_string(episode));
+            ASSERT_EQ(Popup(), std::nullopt) << "nothing stands over the resume card";
             const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
             ASSERT_TRUE(runner != nullptr && runner->resumeButton &&
                         runner->resumeButton->GetObject().ActiveInHierarchy())
@@ -341,6 +342,7 @@ std::string ShortEpisode(std::string_view season, int episode, std::string_view 
 
 TEST_P(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheClockRefillsThem) {
     WriteEpisode(BOOK, "06", 4, ShortEpisode("06", 4, "The fourth morning smells of rain."));
+    WriteEpisode(BOOK, "06", 5, ShortEpisode("06", 5, "The regatta flags go up at dawn."));
     Launch();
     UntilEpisode(BOOK, 1);
     PlayToTheEnd();
@@ -401,10 +403,30 @@ TEST_P(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheCl
     UntilPreviewOf(BOOK, 4);
     EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 5);
     Picture("preview-after-episode-4");
+
+    // Once more for the last released episode; the next one is not out yet.
+    Run(base::Format("clock {0}", core::Config::TicketsMinutesToRecover() * 60));
+    Run("wait 2");
+    TapPlay();
+    UntilEpisode(BOOK, 5);
+    EXPECT_EQ(Profile().TicketEpisodesGet(BOOK), 5);
+    PlayToTheEnd();
+    UntilPreviewOf(BOOK, 5);
+    EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 6);
+    Picture("preview-after-the-released-episodes");
+    const int tickets = Profile().Tickets();
+    TapPlay();
+    Run("wait 1");
+    EXPECT_EQ(Popup(), "PopupInfo");
+    EXPECT_TRUE(Shows("isn't out yet"));
+    Picture("episode-unreleased");
+    EXPECT_EQ(Profile().Tickets(), tickets) << "no ticket for an episode not out";
+    EXPECT_EQ(Scene(), HOME);
 }
 
 TEST_P(HomeLoopJourney, ABookNotOnTheDeviceDownloadsWhenItsTileIsTappedAndThenPlays) {
     WriteEpisode(DOWNLOADED_BOOK, "04", 1, ShortEpisode("04", 1, "The cypress road ends at a locked gate."));
+    WriteEpisode(DOWNLOADED_BOOK, "04", 2, ShortEpisode("04", 2, "The cellar key turns the wrong way."));
     PlayFirstEpisode();
     Run("tap HomeTab");
     Run("wait 1.5");
@@ -436,6 +458,23 @@ TEST_P(HomeLoopJourney, ABookNotOnTheDeviceDownloadsWhenItsTileIsTappedAndThenPl
     EXPECT_EQ(Profile().PlayingEpisodeGet(DOWNLOADED_BOOK), 2);
     UntilPreviewOf(DOWNLOADED_BOOK, 1);
     Picture("downloaded-preview-after-episode-1");
+
+    // Its second and last episode costs a ticket; after it the book is finished.
+    TapPlay();
+    UntilEpisode(DOWNLOADED_BOOK, 2);
+    EXPECT_EQ(Profile().Tickets(), tickets - 1);
+    PlayToTheEnd();
+    // A finished book's player is offered the book still to be played; later, the preview shows it finished.
+    Run("until " + std::string(HOME));
+    Run("wait 3");
+    EXPECT_EQ(Popup(), "PopupPromoteNextSeason");
+    EXPECT_TRUE(Shows("Villa Sunvara: Tides"));
+    Picture("next-season-offered");
+    Run("tap Later");
+    Run("wait 1");
+    UntilPreviewOf(DOWNLOADED_BOOK, 2);
+    EXPECT_TRUE(core::RunnerLibrary::IsBookFinished(DOWNLOADED_BOOK));
+    Picture("downloaded-preview-finished");
 }
 
 TEST_P(HomeLoopJourney, APaidVolumeRestartPlaysTheVolumeAgainAndItsEpisodeThenCounts) {
