@@ -208,7 +208,8 @@ protected:
         }
         if (popup == "PopupCouple") {
             Run("wait 2");
-            for (const base::Json& button : Run("screen")["buttons"].Items()) {
+            const base::Json screen = Run("screen");
+            for (const base::Json& button : screen["buttons"].Items()) {
                 const std::string name = button.GetString("name");
                 if (base::Contains(name, "Background") || base::Contains(name, "Close")) {
                     Run(base::Format("tap {0} {1}", button["x"].AsInt64(), button["y"].AsInt64()));
@@ -250,6 +251,7 @@ protected:
             Run("wait 1");
             Picture("home-after-episode-" + std::to_string(episode));
             ASSERT_EQ(Popup(), std::nullopt) << "nothing stands over the resume card";
+            EXPECT_EQ(LivesPill(), std::to_string(Profile().Tickets()));
             const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
             ASSERT_TRUE(runner != nullptr && runner->resumeButton &&
                         runner->resumeButton->GetObject().ActiveInHierarchy())
@@ -279,6 +281,16 @@ protected:
         ASSERT_NE(Canvas(), nullptr);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookKey, book);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, episode);
+    }
+    // What the ticket counter in the home page's bar says.
+    std::string LivesPill() {
+        const base::Json screen = Run("screen");
+        for (const base::Json& button : screen["buttons"].Items()) {
+            if (button.GetString("name") == "Lives") {
+                return button.GetString("text");
+            }
+        }
+        return "-";
     }
     void TapPlay() {
         ASSERT_TRUE(Preview()->playButton);
@@ -355,6 +367,7 @@ TEST_P(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheCl
     Run("wait 1.5");
     EXPECT_FALSE(PreviewShows(BOOK));
     Picture("home-page");
+    EXPECT_EQ(LivesPill(), std::to_string(core::Config::TicketsMaxAmount()));
     Run("tap ResumePlay");
     for (int step = 0; step < 50 && !PreviewShows(BOOK); ++step) {
         Run("wait 0.1");
@@ -390,11 +403,19 @@ TEST_P(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheCl
     EXPECT_TRUE(PreviewShows(BOOK));
     EXPECT_EQ(Profile().TicketEpisodesGet(BOOK), 3);
 
-    // The clock brings one ticket back for each recovery interval; the counter on screen shows it.
+    // The clock brings one ticket back for each recovery interval; the counter in the home page's bar shows it.
     Run(base::Format("clock {0}", core::Config::TicketsMinutesToRecover() * 60 + 5));
     Run("wait 2");
     EXPECT_EQ(Profile().Tickets(), 1);
+    Run("tap HomeTab");
+    Run("wait 1.5");
+    EXPECT_EQ(LivesPill(), "1");
     Picture("ticket-refilled");
+    Run("tap ResumePlay");
+    for (int step = 0; step < 50 && !PreviewShows(BOOK); ++step) {
+        Run("wait 0.1");
+    }
+    Run("wait 1");
     TapPlay();
     UntilEpisode(BOOK, 4);
     EXPECT_EQ(Profile().Tickets(), 0);
