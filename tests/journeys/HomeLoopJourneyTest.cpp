@@ -19,14 +19,9 @@
 #include "core/app/App.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
-#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
-#include "dialogue/runner/ScriptAssets.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "home/library/LibraryData.h"
@@ -35,12 +30,9 @@
 #include "home/shelves/LibraryBookUI.h"
 #include "home/shelves/LibraryFooterUI.h"
 #include "player/canvas/NarrativeCanvas.h"
-#include "player/pictures/ConfirmButton.h"
-#include "player/pictures/GraphicButtonsManager.h"
-#include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
-#include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -50,56 +42,11 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view DOWNLOADED_BOOK = "sunvara_4";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 constexpr std::string_view STORY = "6_Narrative";
-// Answers to the story's own asks: the name of an object, the map's first explanation, the end-of-episode ad.
-constexpr std::string_view OBJECT_NAME = "Lantern Queen";
-constexpr std::string_view HINT_BUTTON = "Got it";
+// The simulated full-screen ad's button that plays it to the end.
 constexpr std::string_view END_AD_BUTTON = "Watch";
-
-core::NarrativeCanvas* Canvas() {
-    return core::NarrativeCanvas::GetInstance();
-}
 
 core::Game& Profile() {
     return *core::App::GetGame();
-}
-
-bool AskedForHome() {
-    const core::ScreenLoader* loader = core::ScreenLoader::IsOpen();
-    return (loader != nullptr && loader->sceneName == HOME) || engine::World::Current().ActiveScene().Name() == HOME;
-}
-
-// The current line is typed out whole and waits for a tap.
-bool LineResting() {
-    const core::NarrativeCanvas* canvas = Canvas();
-    return canvas != nullptr && canvas->waitingForLineContinue && canvas->currentGroup &&
-           canvas->currentGroup->continueItem && canvas->currentGroup->continueItem->ActiveInHierarchy();
-}
-
-// The options of the set that waits, where the stage shows them: pins of the map, pictures or buttons.
-enum class Shown { Map, Pictures, Buttons };
-Shown ShownNow() {
-    if (core::OpenVillaManager::Find() != nullptr) {
-        return Shown::Map;
-    }
-    const core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
-    return screen != nullptr && !screen->IsClosed() ? Shown::Pictures : Shown::Buttons;
-}
-std::vector<core::NarrativeOption*> ShownOptions() {
-    std::vector<core::NarrativeOption*> shown;
-    core::NarrativeCanvas* canvas = Canvas();
-    if (canvas == nullptr || !canvas->waitingForOptionSelection) {
-        return shown;
-    }
-    const Shown way = ShownNow();
-    const auto& options = way == Shown::Map        ? canvas->villaOptionsButtonsList
-                          : way == Shown::Pictures ? canvas->graphicButtonsOptionsList
-                                                   : canvas->optionsButtons;
-    for (const auto& option : options) {
-        if (option && (way != Shown::Buttons || option->GetObject().ActiveInHierarchy())) {
-            shown.push_back(option.Get());
-        }
-    }
-    return shown;
 }
 
 core::BookPreviewCanvasUI* Preview() {
@@ -136,14 +83,15 @@ protected:
 
     // Taps on through the story to its end, taking the first option it can pay for at each choice.
     void PlayToTheEnd() {
-        for (int step = 0; step < 9000 && !AskedForHome(); ++step) {
-            if (AnswerPopup()) {
+        for (int step = 0; step < 9000 && !HomeAskedFor(); ++step) {
+            if (AnswerStoryPopup(*session, windowSize)) {
                 continue;
             }
             if (Shows(END_AD_BUTTON)) {
                 Run("tap " + std::string(END_AD_BUTTON));
             }
-            const bool ready = Canvas() != nullptr && !Canvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
+            const bool ready =
+                StoryCanvas() != nullptr && !StoryCanvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
             if (ready && !ShownOptions().empty() && ButtonsStill()) {
                 Choose();
             } else if (ready && LineResting()) {
@@ -151,7 +99,7 @@ protected:
             }
             Run("wait 0.1");
         }
-        ASSERT_TRUE(AskedForHome()) << "the story stands still: " << Run("screen")["texts"].Dump();
+        ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
     }
 
     bool ButtonsStill() {
@@ -160,82 +108,17 @@ protected:
         return Run("screen")["buttons"].Dump() == before && !ShownOptions().empty();
     }
 
-    // Taps the first option the gems cover where the stage shows it, through the real hit test: a pin off the
-    // screen is brought in by dragging the map, a picture is confirmed.
+    // Taps the first option the gems cover.
     void Choose() {
         const std::vector<core::NarrativeOption*> options = ShownOptions();
         const auto affordable = std::ranges::find_if(
             options, [](const core::NarrativeOption* option) { return option->Price <= Profile().Gems(); });
-        core::NarrativeOption* chosen = affordable != options.end() ? *affordable : options.front();
-        const Shown way = ShownNow();
-        if (way == Shown::Map && Shows(HINT_BUTTON)) {
-            Run("tap " + std::string(HINT_BUTTON));
-            Run("wait 2.5");
-        }
-        engine::Vec2 pixel = PixelOf(chosen->GetObject());
-        const float width = static_cast<float>(windowSize.width);
-        for (int drag = 0; drag < 6 && (pixel.x < width * 0.1f || pixel.x > width * 0.9f); ++drag) {
-            const float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
-            const long y = std::lround(static_cast<float>(windowSize.height) * 0.5f);
-            Run(base::Format("drag {0} {1} {2} {1}", std::lround(width / 2), y, std::lround(width / 2 + step)));
-            Run("wait 0.5");
-            pixel = PixelOf(chosen->GetObject());
-        }
-        Run(base::Format("tap {0} {1}", std::lround(pixel.x), std::lround(pixel.y)));
-        if (way == Shown::Pictures) {
-            Run("wait 0.5");
-            core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
-            for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
-                if (confirm && confirm->IsEnabled()) {
-                    TapObject(confirm->GetObject());
-                    break;
-                }
-            }
-        }
+        EXPECT_TRUE(TapOption(*session, windowSize, affordable != options.end() ? **affordable : *options.front()));
         Run("wait 1.5");
     }
 
-    // The story's popups, answered as a player does.
-    bool AnswerPopup() {
-        const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
-        if (popup == "PopupObjectName") {
-            Run("wait 1");
-            Run("tap Field");
-            Run("type " + std::string(OBJECT_NAME));
-            Run("tap Done");
-            Run("wait 1");
-            return true;
-        }
-        if (popup == "PopupCouple") {
-            Run("wait 2");
-            const base::Json screen = Run("screen");
-            for (const base::Json& button : screen["buttons"].Items()) {
-                const std::string name = button.GetString("name");
-                if (base::Contains(name, "Background") || base::Contains(name, "Close")) {
-                    Run(base::Format("tap {0} {1}", button["x"].AsInt64(), button["y"].AsInt64()));
-                    return true;
-                }
-            }
-            Run(base::Format("tap 24 {0}", windowSize.height - 24));
-            return true;
-        }
-        if (popup == "PopupRateUs") {
-            Run("wait 1");
-            Run("tap Not really");
-            Run("wait 1");
-            Run("tap No, thanks");
-            Run("wait 1");
-            return true;
-        }
-        return false;
-    }
-
-    engine::Vec2 PixelOf(const engine::Object& object) const {
-        const engine::Rect bounds = object.GetTransform().WorldBounds();
-        return {bounds.Center().x, static_cast<float>(windowSize.height) - bounds.Center().y};
-    }
     void TapObject(const engine::Object& object) {
-        const engine::Vec2 at = PixelOf(object);
+        const engine::Vec2 at = PixelOf(object, windowSize);
         ASSERT_TRUE(Run(base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y))).GetBool("ok"))
             << object.Name();
     }
@@ -275,10 +158,11 @@ protected:
     // The story scene opens on that episode of that book.
     void UntilEpisode(std::string_view book, int episode) {
         Run("until " + std::string(STORY));
-        for (int step = 0; step < 100 && (Canvas() == nullptr || !Canvas()->runtimeProgress.runtimeSave); ++step) {
+        for (int step = 0; step < 100 && (StoryCanvas() == nullptr || !StoryCanvas()->runtimeProgress.runtimeSave);
+             ++step) {
             Run("wait 0.1");
         }
-        ASSERT_NE(Canvas(), nullptr);
+        ASSERT_NE(StoryCanvas(), nullptr);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookKey, book);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, episode);
     }
@@ -319,7 +203,7 @@ protected:
         ASSERT_NE(tile, nullptr) << "a shelf holds " << book;
         const float height = static_cast<float>(windowSize.height);
         for (int drag = 0; drag < 12; ++drag) {
-            const float y = PixelOf(tile->GetObject()).y;
+            const float y = PixelOf(tile->GetObject(), windowSize).y;
             if (y > height / 5 && y < height * 0.75f) {
                 break;
             }
