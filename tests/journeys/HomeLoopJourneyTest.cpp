@@ -1,8 +1,8 @@
 // The loop from one episode to the next, by taps through the real game: an episode ends at home on its book's
 // preview, whose play button pays a ticket for the next one; a player out of tickets waits for the clock to refill
 // them; a book not on the device downloads from the content server when its tile is tapped and then plays; a paid
-// volume restart plays the volume again and its episode counts once finished. A picture of each screen passed goes
-// to build/journeys.
+// volume restart plays the volume again and its episode counts once finished. Each journey runs on a narrow, a
+// common and a squarer phone, and a picture of each screen it passes goes to build/journeys/home-loop.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
