@@ -51,7 +51,7 @@ core::Game& Profile() {
 
 core::BookPreviewCanvasUI* Preview() {
     core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
-    return runner != nullptr ? runner->Preview() : nullptr;
+    return runner != nullptr ? runner->bookPreviewCanvas.Get() : nullptr;
 }
 
 // The preview stands open on that book, its list built.
