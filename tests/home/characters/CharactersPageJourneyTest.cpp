@@ -73,9 +73,7 @@ protected:
         CharactersStage::Instance()->Show(book);
         Run("wait 1");
     }
-    CharactersPageBio& Bio() {
-        return *CharactersStage::Instance()->page->FindDeep("BioView")->GetComponent<CharactersPageBio>();
-    }
+    CharactersPageBio& Bio() { return *CharactersStage::Instance()->page->GetComponent<CharactersPageBio>(); }
     // The errors logged so far, but for the skeletal avatar's first frame, which asks for its texture page
     // beside the skeleton before its page loader is attached.
     std::vector<std::string> Errors() {
