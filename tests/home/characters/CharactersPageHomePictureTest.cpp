@@ -20,34 +20,12 @@
 #include "home/shelves/LibraryFooterUI.h"
 #include "story/vars/NarrativeVars.h"
 #include "tests/engine/render/Offscreen.h"
+#include "tests/home/characters/PhoneShapes.h"
+#include "tests/home/preview/BuiltContent.h"
 #include "tests/home/preview/PreviewFixture.h"
 
 namespace core::testing {
 namespace {
-
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
-
-std::filesystem::path BuildFolder() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
-}
-
-std::filesystem::path Staged(std::string_view package) {
-    return BuildFolder() / "packages.staging" / "game" / package;
-}
-
-bool HasBuiltContent() {
-    return std::filesystem::exists(BuildFolder() / "content" / "ui" / "atlas.json") &&
-           std::filesystem::exists(Staged("library") / "Books" / "library.json");
-}
-
-std::string ShippedCatalogue() {
-    return base::ReadFile(Staged("library") / "Books" / "library.json").value_or("{}");
-}
 
 // One offscreen window for each phone shape, opened once for the program.
 engine::render::Renderer* Gpu(engine::PixelSize size) {

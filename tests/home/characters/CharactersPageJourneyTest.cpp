@@ -18,18 +18,13 @@
 #include "home/characters/CharactersPageBio.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "tests/home/characters/CharactersStage.h"
+#include "tests/home/characters/PhoneShapes.h"
 #include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
 
 namespace core::testing {
 namespace {
-
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
 
 class CharactersPageJourney : public ::testing::TestWithParam<Shape> {
 protected:
