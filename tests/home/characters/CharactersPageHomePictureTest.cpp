@@ -114,6 +114,7 @@ TEST_P(CharactersPageHomePictureTest, TheCastButtonOpensThePageWithTheStoredCard
     EXPECT_FALSE(page->IsCharacterPageOpen());
     EXPECT_TRUE(page->bottomUI->ActiveInHierarchy());
     EXPECT_TRUE(page->footerUI->GetObject().ActiveInHierarchy());
+    Picture("back-to-season");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, CharactersPageHomePictureTest, ::testing::ValuesIn(SHAPES),
