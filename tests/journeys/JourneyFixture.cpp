@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/scene/World.h"
+#include "home/runner/RunnerLibrary.h"
 #include "sdk/desktop/BackendClient.h"
 #include "server/Folders.h"
 #include "server/Operator.h"
@@ -48,9 +49,22 @@ std::filesystem::path JourneyRoot() {
            ("sunvara-journey-" + std::to_string(::getpid()) + "-" + test->name());
 }
 
+server::BackendOptions BackendServing(const std::filesystem::path& root, const std::filesystem::path& content) {
+    server::BackendOptions options = server::DefaultBackendOptions(root / "backend");
+    options.contentFolder = content;
+    return options;
+}
+
 }  // namespace
 
-Journey::Journey() : root(JourneyRoot()), backend(server::DefaultBackendOptions(root / "backend")) {
+Journey::Journey() : Journey(false) {}
+
+Journey::Journey(OwnContent) : Journey(true) {}
+
+Journey::Journey(bool ownContent)
+    : root(JourneyRoot()),
+      contentFolder(ownContent ? root / "content" : server::DefaultContentFolder()),
+      backend(BackendServing(root, contentFolder)) {
     if (std::getenv("JOURNEY_TRACE") != nullptr) {
         trace.emplace([this](base::Log::Level, std::string_view text) {
             const double time = session ? session->GetEngine().GetWorld().GetTime().time : 0;
@@ -59,6 +73,13 @@ Journey::Journey() : root(JourneyRoot()), backend(server::DefaultBackendOptions(
     }
     engine::testing::KeepGpuDriverLoaded();
     std::filesystem::remove_all(root);
+    if (ownContent) {
+        std::filesystem::create_directories(contentFolder.parent_path());
+        // Linked, not copied: the journey only adds files, and a file it replaces is renamed over its link.
+        std::filesystem::copy(
+            server::DefaultContentFolder(), contentFolder,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links);
+    }
     std::string error;
     started = backend.Start(error);
     EXPECT_TRUE(started) << error;
@@ -75,6 +96,8 @@ Journey::~Journey() {
 void Journey::Launch(std::string_view device, std::optional<std::string> server) {
     ASSERT_TRUE(started);
     session.reset();
+    // A launch is a new process, where the home's class-wide state starts afresh (its last new-content check).
+    core::RunnerLibrary::CleanInstance();
     drive::SessionOptions options;
     options.engine.content = app::BuiltContentFolder();
     options.engine.sound = false;

@@ -27,6 +27,10 @@ const base::Json& At(const base::Json& json, std::initializer_list<std::string_v
 class Journey : public ::testing::Test {
 protected:
     Journey();
+    // A journey whose backend serves its own copy of the built packages, from contentFolder, where the journey
+    // may publish a newer package set while the game runs.
+    struct OwnContent {};
+    explicit Journey(OwnContent);
     ~Journey() override;
 
     // Starts the game at its launch scene on that device; server names another backend than the journey's.
@@ -55,6 +59,8 @@ protected:
     std::vector<base::Json> AnalyticsEvents();
 
     std::filesystem::path root;
+    // The packages the backend serves: the content build's own, or the journey's copy of them.
+    std::filesystem::path contentFolder;
     server::Backend backend;
     bool started = false;
     // How long a step waits for requests in flight before counting them as stalled.
@@ -66,6 +72,7 @@ protected:
     std::vector<std::filesystem::path> moreContent;
 
 private:
+    explicit Journey(bool ownContent);
     base::Json DiskFile(std::string_view device, std::string_view name);
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
