@@ -102,6 +102,7 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
     options.engine.content = app::BuiltContentFolder();
     options.engine.sound = false;
     options.engine.windowSize = windowSize;
+    options.platform = platform;
     options.engine.moreContent = moreContent;
     options.dataFolder = DataFolder(device);
     options.nowSeconds = nextLaunchSeconds;

@@ -69,6 +69,7 @@ protected:
     std::int64_t nextLaunchSeconds = drive::SessionOptions{}.nowSeconds;
     // The screen of the next launch, and content folders laid over the game's own (a journey's own scripts).
     engine::PixelSize windowSize = drive::SessionOptions{}.engine.windowSize;
+    engine::Platform platform = drive::SessionOptions{}.platform;
     std::vector<std::filesystem::path> moreContent;
 
 private:

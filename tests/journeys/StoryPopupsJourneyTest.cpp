@@ -1,7 +1,7 @@
-// The story's own popups over a running episode, on a narrow and a wide phone: the new couple, the object and player
-// names vetted by the backend's filter, the restart popup with its question, the next-season prompt, the rating
-// prompt, the thanks for an update, and the home's update and new-content questions. Each is answered by real taps and
-// typing, and a picture of each goes to build/pictures/popups.
+// The story's own popups over a running episode, on a tall, a middle and a square phone: the new couple, the object
+// and player names vetted by the backend's filter, the restart popup with its question, the next-season prompt, the
+// rating prompt, the thanks for an update, the home's update and new-content questions, the episode's settings and the
+// settings hub. Each is answered by real taps and typing, and a picture of each goes to build/pictures/popups.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +20,7 @@
 #include "home/library/LibraryData.h"
 #include "home/rating/PopupGameUpdate.h"
 #include "home/rating/PopupRateUs.h"
+#include "home/settings/PopupHUB.h"
 #include "story/popups/PopupCouple.h"
 #include "story/popups/PopupNarrativeReset.h"
 #include "story/popups/PopupObjectName.h"
@@ -39,7 +40,7 @@ struct Shape {
     std::string_view name;
     engine::PixelSize size;
 };
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"3x4", {720, 960}}};
+constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
 
 std::filesystem::path Pictures() {
     return std::filesystem::path(STORY_PICTURES).parent_path() / "popups";
@@ -215,6 +216,69 @@ TEST_P(StoryPopupsJourney, TheUpdateAndNewContentQuestionsAnswerThePlayer) {
     EXPECT_TRUE(Shows("New content!"));
     Tap("OK");
     EXPECT_EQ(taken, 1);
+}
+
+TEST_P(StoryPopupsJourney, TheEpisodesSettingsAndTheHubAnswerThePlayer) {
+    // The tall phone is an Android one, the others iPhones, where the hub offers the account's deletion.
+    const bool iPhone = GetParam().name != "9x20";
+    platform = iPhone ? engine::Platform::Ios : engine::Platform::Android;
+    IntoTheStory();
+    for (const char* logical : {"Popups/PopupSettings", "Popups/PopupHUB"}) {
+        const auto found = session->GetEngine().GetAssets().LoadTemplate(logical);
+        ASSERT_TRUE(found) << logical;
+        EXPECT_EQ(found->Check(), std::vector<std::string>()) << logical;
+    }
+
+    // The story's home button: both switches off and on again, then back to the story.
+    Tap("Home");
+    ASSERT_EQ(Front(), "PopupSettings");
+    Picture("episode-settings", 0);
+    Tap("Sound effects");
+    Tap("Music");
+    EXPECT_FALSE(core::Game::Fx());
+    EXPECT_FALSE(core::Game::Music());
+    Picture("episode-settings-off", 0);
+    Tap("Sound effects");
+    Tap("Music");
+    EXPECT_TRUE(core::Game::Fx());
+    EXPECT_TRUE(core::Game::Music());
+    Tap("Back to the story");
+    EXPECT_EQ(Front(), "");
+    EXPECT_TRUE(Shows(FIRST_LINE));
+
+    // The back key opens it and closes it again.
+    Run("back");
+    Run("wait 1");
+    EXPECT_EQ(Front(), "PopupSettings");
+    Run("back");
+    Run("wait 1");
+    EXPECT_EQ(Front(), "");
+
+    // The hub, as the home scene opens it: a switch, the sign-in, and the deletion only on the iPhone.
+    ASSERT_NE(core::PopupHUB::Show(), nullptr);
+    Picture("hub");
+    EXPECT_EQ(Shows("Delete my account"), iPhone);
+    Tap("Notifications");
+    EXPECT_FALSE(core::Game::Notifications());
+    Picture("hub-notifications-off", 0);
+    Tap("Notifications");
+    Tap("Sign in");
+    EXPECT_EQ(Front(), "PopupSignin");
+    Tap("Close");
+    EXPECT_EQ(Front(), "PopupHUB");
+    if (iPhone) {
+        Tap("DeleteAccount");
+        EXPECT_EQ(Front(), "PopupDeleteAccount");
+        Tap("Keep my account");
+        EXPECT_EQ(Front(), "PopupHUB");
+    }
+    Tap("Close");
+    EXPECT_EQ(Front(), "");
+
+    // Out of the episode, to the home scene.
+    Tap("Home");
+    Tap("Leave the episode");
+    Run("until 2_MyLibrary");
     EXPECT_EQ(Front(), "");
 }
 

@@ -1,7 +1,8 @@
 // The villa map played as a player would: an episode of the journey's own sends its choices to the villa by day
 // (with the first-visit hint), the villa by night and the beach house. The journey closes the hint, drags the map
-// and chooses pins with real pointer events, a priced pin first without the gems and then with them. Pictures of
-// each map at each screen shape go to build/pictures/villa.
+// and chooses pins with real pointer events, a priced pin first without the gems and then with them, and opens the
+// episode's settings from the map's home button. Pictures of each map at each screen shape go to
+// build/pictures/villa.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -257,6 +258,15 @@ TEST_F(VillaJourney, EachMapAtATallAMiddleAndASquareScreen) {
         DragAcross(0.6f, 0.4f);
         Run("wait 2");
         Picture("villa-day", shape);
+        // The map's home button: the episode's settings above the map, and back to the same map.
+        Run("tap MapHome");
+        Run("wait 1");
+        EXPECT_EQ(Popup(), "PopupSettings");
+        Picture("villa-settings", shape);
+        Run("tap Back to the story");
+        Run("wait 1");
+        EXPECT_EQ(Popup(), std::nullopt);
+        EXPECT_EQ(core::OpenVillaManager::Find(), map);
         TapPin(0);
         ASSERT_NE(UntilMap(), nullptr);
         Picture("villa-night", shape);

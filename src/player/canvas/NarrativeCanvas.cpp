@@ -28,6 +28,7 @@
 #include "home/library/LibraryData.h"
 #include "home/rating/PopupRateUs.h"
 #include "home/runner/RunnerLibrary.h"
+#include "home/settings/PopupSettings.h"
 #include "player/canvas/CommandWords.h"
 #include "player/canvas/NarrativeStage.h"
 #include "services/analytics/Analytics.h"
@@ -350,7 +351,9 @@ void NarrativeCanvas::Update() {
     }
 }
 
-void NarrativeCanvas::OnButtonClick_Home() {}
+void NarrativeCanvas::OnButtonClick_Home() {
+    PopupSettings::Show();
+}
 
 void NarrativeCanvas::OnDestroy() {
     // A scene entrance or the testers' fast mode may have sped time up; the next scene runs at normal speed.

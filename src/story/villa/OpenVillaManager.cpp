@@ -18,6 +18,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "home/settings/PopupSettings.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/stage/TransitionFX.h"
 #include "story/villa/CharacterVillaManager.h"
@@ -305,8 +306,9 @@ engine::Routine OpenVillaManager::CR_HideTutorial() {
     }
 }
 
-// The settings popup of the episode is not part of the game yet; the home button stays off the map until it is.
-void OpenVillaManager::OnButtonClick_Home() {}
+void OpenVillaManager::OnButtonClick_Home() {
+    PopupSettings::Show();
+}
 
 void OpenVillaManager::Close(int index) {
     isClosed = true;
