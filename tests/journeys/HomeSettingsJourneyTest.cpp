@@ -175,7 +175,9 @@ TEST_P(HomeSettingsJourney, EverySwitchIsKeptOverARestartInTheHubAndInTheEpisode
 
 TEST_P(HomeSettingsJourney, SigningInFromTheHubReloadsTheHomeAndTheHubShowsThePlayersId) {
     AtHomeAfterTheFirstEpisode();
+    const std::string guest = Uid("phone");
     OpenTheHub();
+    EXPECT_TRUE(Shows(guest));
     Tap("Sign in");
     ASSERT_EQ(Front(), "PopupSignin");
     Picture("signin");
@@ -195,6 +197,10 @@ TEST_P(HomeSettingsJourney, SigningInFromTheHubReloadsTheHomeAndTheHubShowsThePl
 
     const std::string uid = Uid("phone");
     ASSERT_FALSE(uid.empty());
+    const std::string played = At(DiskProfile("phone"), {"status", "gamesplayed"}).AsString();
+    EXPECT_FALSE(played.empty());
+    EXPECT_EQ(At(CloudNode("phone"), {"status", "gamesplayed"}).AsString(), played)
+        << "the signed-in account holds the player's progress";
     OpenTheHub();
     Picture("hub-signed-in");
     EXPECT_TRUE(Shows(uid)) << "the hub shows the player's id";
