@@ -15,8 +15,13 @@
 #include "core/popups/PopupQuestion.h"
 #include "core/profile/Game.h"
 #include "engine/assets/Assets.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
 #include "home/rating/PopupGameUpdate.h"
 #include "home/rating/PopupRateUs.h"
@@ -26,6 +31,7 @@
 #include "story/popups/PopupObjectName.h"
 #include "story/popups/PopupPlayerName.h"
 #include "story/popups/PopupPromoteNextSeason.h"
+#include "story/stage/TransitionFX.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -35,6 +41,8 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
 // Past the book's introduction: the first line of the episode.
 constexpr std::string_view FIRST_LINE = "Stop right";
+// A few lines on, the first cast member's introduction plays.
+constexpr std::string_view INTRODUCTION = "Runtime - MarovanCTS";
 
 struct Shape {
     std::string_view name;
@@ -74,6 +82,29 @@ protected:
         Run("wait 1");
     }
     std::string Front() { return Popup().value_or(""); }
+    bool Introducing() {
+        const engine::Scene& scene = session->GetEngine().GetWorld().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            if (scene.Root(i).Name() == INTRODUCTION && scene.Root(i).ActiveInHierarchy()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The root of whatever a tap in the middle of the screen would reach.
+    std::string TopAtCentre() {
+        const engine::PixelSize size = GetParam().size;
+        const engine::ui::Graphic* hit = session->GetEngine().GetInterface().Raycast(
+            {static_cast<float>(size.width) / 2, static_cast<float>(size.height) / 2});
+        if (hit == nullptr) {
+            return "nothing";
+        }
+        const engine::Object* object = &hit->GetObject();
+        while (object->Parent() != nullptr) {
+            object = object->Parent();
+        }
+        return object->Name();
+    }
 };
 
 TEST_P(StoryPopupsJourney, EachStoryPopupAnswersThePlayer) {
@@ -280,6 +311,36 @@ TEST_P(StoryPopupsJourney, TheEpisodesSettingsAndTheHubAnswerThePlayer) {
     Tap("Leave the episode");
     Run("until 2_MyLibrary");
     EXPECT_EQ(Front(), "");
+}
+
+// A popup the story opens while a cut-scene plays comes over the cut-scene, and takes the taps meant for it.
+TEST_P(StoryPopupsJourney, APopupComesOverARunningCutScene) {
+    IntoTheStory();
+    for (int i = 0; i < 40 && !Introducing(); ++i) {
+        session->Execute("tap ClickScreen");
+        Run("wait 0.3");
+    }
+    ASSERT_TRUE(Introducing());
+    std::vector<std::string> names;
+    core::PopupPlayerName::Show([&](const std::string& name) { names.push_back(name); });
+    Picture("over-cut-scene", 0.8);
+    ASSERT_TRUE(Introducing()) << "the introduction still plays under the popup";
+    EXPECT_EQ(TopAtCentre(), "PopupsUI") << "the popup's button lies under the introduction";
+
+    // The loading overlay covers the popup, and the screen fade covers both.
+    core::App::ShowLoading(true);
+    Run("wait 0.2");
+    EXPECT_EQ(TopAtCentre(), "CoreInstance");
+    core::TransitionFX::Start(core::TransitionFX::PLAIN);
+    Run("wait 0.2");
+    EXPECT_EQ(TopAtCentre(), "TransitionFX");
+    core::TransitionFX::Stop();
+    core::App::ShowLoading(false);
+    Run("wait 0.4");
+
+    EXPECT_TRUE(session->Execute("tap Ok").GetBool("ok"));
+    Run("wait 1");
+    EXPECT_EQ(names.size(), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, StoryPopupsJourney, ::testing::ValuesIn(SHAPES),

@@ -1,8 +1,8 @@
 // A skeleton standing in the scene rather than laid out in the interface: the characters of the story stage and
-// of the pages that show them whole. It draws like the interface skeleton, but in a layer of its own whose sorting
-// order places it among the scene's other layers, so that a character can step in front of another or behind the
-// interface. Its materials (ZD_GetMaterials) and the event raised after each rebuild of its mesh are how the game
-// loads its texture pages on demand.
+// of the pages that show them whole. It draws like the interface skeleton, but on a canvas of its own, in the
+// sorting layer of the canvas it stands in, whose sorting order places it among that layer's canvases, so that a
+// character can step in front of another or behind the interface. Its materials (ZD_GetMaterials) and the event
+// raised after each rebuild of its mesh are how the game loads its texture pages on demand.
 #pragma once
 
 #include "engine/skeleton/SkeletonGraphic.h"

@@ -20,6 +20,22 @@ void Canvas::SetSortingOrder(int value) {
     }
 }
 
+SortingLayer Canvas::Layer() const {
+    if (sortingLayer != SortingLayer::Enclosing) {
+        return sortingLayer;
+    }
+    const Object* parent = GetObject().Parent();
+    const Canvas* enclosing = parent != nullptr ? parent->GetComponentInParent<Canvas>() : nullptr;
+    return enclosing != nullptr ? enclosing->Layer() : SortingLayer::Stage;
+}
+
+void Canvas::SetSortingLayer(SortingLayer value) {
+    if (sortingLayer != value) {
+        sortingLayer = value;
+        GetWorld().NoteChange();
+    }
+}
+
 void Canvas::SetOverrideSorting(bool value) {
     if (overrideSorting != value) {
         overrideSorting = value;
@@ -97,7 +113,8 @@ float Canvas::ScaleFactor() const {
 
 void Canvas::Bind(Fields& fields) {
     Component::Bind(fields);
-    fields.Add("sortingOrder", sortingOrder)
+    fields.Add("sortingLayer", sortingLayer)
+        .Add("sortingOrder", sortingOrder)
         .Add("overrideSorting", overrideSorting)
         .Add("camera", camera)
         .Add("referenceSize", referenceSize)

@@ -1,8 +1,9 @@
 // A canvas: the root of a piece of interface that draws and takes taps together. A root canvas scales itself to
 // the screen from the reference resolution (720x1280 by default), matching the width, the height or a blend of the
 // two, or keeping the whole reference inside the screen (the width binds on tall screens, the height on square
-// ones), and so drives its own transform: its rectangle is the screen in canvas units. Higher sorting orders draw
-// on top and take taps first. A canvas nested in another draws as part of it unless it overrides the sorting.
+// ones), and so drives its own transform: its rectangle is the screen in canvas units. Its sorting layer and its
+// sorting order within it place it in the drawing order (see SortingLayer.h): higher draws on top and takes taps
+// first. A canvas nested in another draws as part of it unless it overrides the sorting.
 //
 // A canvas may name a Camera: it then draws on the screen and takes taps only while that camera is active and
 // enabled (the popup layer shows and hides itself so), and through the camera it can be drawn into a picture.
@@ -12,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/SortingLayer.h"
 
 namespace engine::ui {
 
@@ -19,8 +21,14 @@ class Canvas : public Component {
 public:
     static constexpr Vec2 REFERENCE_SIZE{720, 1280};
 
+    // The order within its layer.
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int value);
+    // The layer it draws in: the one it names, or else the enclosing canvas's (the stage for a root canvas).
+    SortingLayer Layer() const;
+    void SetSortingLayer(SortingLayer value);
+    // Where it falls in the drawing order: its layer's base plus its sorting order.
+    int DrawOrder() const { return LayerBase(Layer()) + sortingOrder; }
     bool OverrideSorting() const { return overrideSorting; }
     void SetOverrideSorting(bool value);
     void SetCamera(Camera* value);
@@ -49,6 +57,7 @@ public:
     void Bind(Fields& fields) override;
 
 private:
+    SortingLayer sortingLayer = SortingLayer::Enclosing;
     int sortingOrder = 0;
     bool overrideSorting = false;
     Ref<Camera> camera;

@@ -109,7 +109,7 @@ std::vector<Canvas*> SortedCanvases(const World& world, const Camera* through) {
         }
     }
     std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+                     [](const Canvas* a, const Canvas* b) { return a->DrawOrder() < b->DrawOrder(); });
     return canvases;
 }
 

@@ -1,6 +1,7 @@
-// The graphics of every showing canvas in the order they draw: canvases by sorting order (ties by their order in
-// the scenes), and within one canvas in hierarchy order, so that the last sibling draws on top. Drawing walks the
-// list forwards; hit tests walk it backwards. The same walk gathers what a camera draws into its picture.
+// The graphics of every showing canvas in the order they draw: canvases by draw order (their layer, then their
+// sorting order; ties by their order in the scenes), and within one canvas in hierarchy order, so that the last
+// sibling draws on top. Drawing walks the list forwards; hit tests walk it backwards. The same walk gathers what a
+// camera draws into its picture.
 #pragma once
 
 #include <optional>

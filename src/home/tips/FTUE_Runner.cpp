@@ -38,7 +38,8 @@ void FTUE_Runner::FocusButton(engine::Object* button) {
     // A canvas of its own that sorts on its own draws the button above the dimming and lets it take the taps.
     auto& canvas = button->GetOrAddComponent<engine::ui::Canvas>();
     canvas.SetOverrideSorting(true);
-    canvas.SetSortingOrder(FOCUS_ORDER);
+    canvas.SetSortingLayer(engine::ui::SortingLayer::Focus);
+    canvas.SetSortingOrder(0);
 }
 
 void FTUE_Runner::UnfocusButton(engine::Object* button) {

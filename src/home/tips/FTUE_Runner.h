@@ -18,8 +18,6 @@ namespace core {
 
 class FTUE_Runner : public engine::Component {
 public:
-    // Where a lifted button draws: above the dimming and every popup.
-    static constexpr int FOCUS_ORDER = 200;
     static constexpr float FADE_SECONDS = 0.5F;
     static constexpr float FADE_IN_FROM = 0.75F;
 

@@ -109,6 +109,29 @@ TEST_F(HitTestTest, NestedCanvasSortsOnItsOwnOnlyWhenItOverrides) {
     EXPECT_EQ(HitAt(50, 50), "Nested");
 }
 
+TEST_F(HitTestTest, ALayerComesOverEveryLowerLayerWhateverTheOrders) {
+    Object& stage = MakeCanvas("Stage", 39);
+    PlaceImage(stage, "Set", {0, 0, 720, 1280});
+    Object& film = MakeCanvas("Film");
+    film.GetComponent<Canvas>()->SetSortingLayer(SortingLayer::Cutscene);
+    PlaceImage(film, "Frame", {0, 0, 720, 1280});
+    // Nested and sorting on its own, it stays in the cut-scene's layer, just above the frame.
+    Object& skip = Place(film, "Skip", {600, 1200, 100, 60});
+    skip.AddComponent<Image>();
+    Canvas& skipCanvas = skip.AddComponent<Canvas>();
+    skipCanvas.SetOverrideSorting(true);
+    skipCanvas.SetSortingOrder(1);
+    Object& popups = MakeCanvas("Popups", -5);
+    popups.GetComponent<Canvas>()->SetSortingLayer(SortingLayer::Popups);
+    PlaceImage(popups, "Dialog", {0, 0, 100, 100});
+
+    EXPECT_EQ(HitAt(500, 500), "Frame");
+    EXPECT_EQ(HitAt(50, 50), "Dialog");
+    EXPECT_EQ(HitAt(650, 1230), "Skip");
+    skipCanvas.SetSortingLayer(SortingLayer::Stage);
+    EXPECT_EQ(HitAt(650, 1230), "Frame") << "a nested canvas that names a layer draws in it";
+}
+
 TEST_F(HitTestTest, ReachablesListsWhatATapWouldReachWithItsLabel) {
     Object& root = MakeCanvas("Canvas");
     Object& play = Place(root, "Play", {100, 100, 200, 88});

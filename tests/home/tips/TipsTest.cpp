@@ -122,7 +122,7 @@ TEST_F(HubTourTest, TheTourFollowsTheHubsEventsToItsEnd) {
     const auto* lifted = hubButton->GetComponent<engine::ui::Canvas>();
     ASSERT_NE(lifted, nullptr) << "the hub's button is lifted above the dimming";
     EXPECT_TRUE(lifted->OverrideSorting());
-    EXPECT_EQ(lifted->SortingOrder(), FTUE_Runner::FOCUS_ORDER);
+    EXPECT_EQ(lifted->Layer(), engine::ui::SortingLayer::Focus) << "above the dimming and every popup";
     EXPECT_TRUE(select->tutorialTipDay->ActiveSelf());
 
     const struct {

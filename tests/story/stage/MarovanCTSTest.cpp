@@ -116,7 +116,9 @@ TEST_F(MarovanCTSTest, TheThirdShotsEntrancePlaysForEveryKindOfAvatar) {
         if (skeleton != nullptr) {
             const auto* canvas = intro->canvasRoot->GetComponent<engine::ui::Canvas>();
             ASSERT_NE(canvas, nullptr);
-            EXPECT_GT(skeleton->SortingOrder(), canvas->SortingOrder())
+            const auto* layer = skeleton->GetObject().GetComponent<engine::ui::Canvas>();
+            ASSERT_NE(layer, nullptr);
+            EXPECT_GT(layer->DrawOrder(), canvas->DrawOrder())
                 << "the skeleton's own layer comes over the introduction's backdrop";
             const engine::skeleton::TrackEntry* body = skeleton->State().Current(AvatarMarovan::BODY_TRACK);
             ASSERT_TRUE(body && !body->Empty());
