@@ -1,5 +1,6 @@
 // The settings hub of the home scene and the episode's settings, by taps, on a narrow, a common and a wide phone:
-// every switch stays as the player left it over a restart of the game, in both popups; and a sign-in from the hub
+// every switch stays as the player left it over a restart of the game, in both popups, and notifications left off
+// leave no notice with the device when the game is put away; and a sign-in from the hub
 // reloads the home scene, whose hub then shows the signed-in player's id. A picture of each screen goes to
 // build/pictures/settings.
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "home/runner/RunnerLibrary.h"
 #include "home/settings/PopupHUB.h"
 #include "home/settings/SettingsPopup.h"
+#include "sdk/Services.h"
+#include "sdk/desktop/DesktopNotifications.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -103,6 +106,16 @@ protected:
         return {Shown(popup->m_crossFx), Shown(popup->m_crossMusic),
                 hub == nullptr || Shown(hub->m_crossNotifications)};
     }
+    // The notices the game leaves with the device when the player puts it away, then the player is back.
+    std::size_t NoticesOnLeaving() {
+        Run("pause");
+        const auto* device =
+            dynamic_cast<const sdk::desktop::DesktopNotifications*>(sdk::GetServices().notifications.get());
+        const std::size_t scheduled = device != nullptr ? device->Scheduled().size() : 0;
+        Run("resume");
+        Run("wait 0.5");
+        return scheduled;
+    }
     static Switches Stored() { return {core::Game::Fx(), core::Game::Music(), core::Game::Notifications()}; }
 
     // The hub from the home page's settings button.
@@ -128,6 +141,7 @@ protected:
 
 TEST_P(HomeSettingsJourney, EverySwitchIsKeptOverARestartInTheHubAndInTheEpisode) {
     AtHomeAfterTheFirstEpisode();
+    EXPECT_GT(NoticesOnLeaving(), 0u) << "with notifications on, a reminder waits";
     OpenTheHub();
     Picture("hub");
     EXPECT_EQ(ShownSwitches(), Switches{});
@@ -143,6 +157,7 @@ TEST_P(HomeSettingsJourney, EverySwitchIsKeptOverARestartInTheHubAndInTheEpisode
     // After a restart the hub shows them as left; one switched back on stays apart from the others.
     Relaunch();
     EXPECT_EQ(Stored(), (Switches{false, false, false}));
+    EXPECT_EQ(NoticesOnLeaving(), 0u) << "notifications stay off";
     OpenTheHub();
     Picture("hub-after-restart");
     EXPECT_EQ(ShownSwitches(), (Switches{false, false, false}));
