@@ -1,8 +1,7 @@
 // The settings hub of the home scene and the episode's settings, by taps, on a narrow, a common and a wide phone:
 // every switch stays as the player left it over a restart of the game, in both popups, and notifications left off
-// leave no notice with the device when the game is put away; and a sign-in from the hub
-// reloads the home scene, whose hub then shows the signed-in player's id. A picture of each screen goes to
-// build/pictures/settings.
+// leave no notice with the device when the game is put away; and a sign-in from the hub reloads the home scene,
+// whose hub then shows the signed-in player's id. A picture of each screen goes to build/pictures/settings.
 #include <filesystem>
 #include <string>
 #include <string_view>
