@@ -16,8 +16,6 @@
 #include "base/Json.h"
 #include "base/Text.h"
 #include "core/app/App.h"
-#include "core/profile/Game.h"
-#include "core/scenes/ScreenLoader.h"
 #include "engine/assets/ContentHash.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageManifest.h"
@@ -42,7 +40,7 @@ constexpr std::string_view PLATFORM = "StandaloneLinux";
 constexpr std::string_view CATALOGUE = "assets/1 sunvara/resources/books/library.json";
 constexpr std::string_view NEWER_SET = "5e7a0c13";
 constexpr std::string_view OFFER = "New content!";
-// The episode the newer catalogue releases, and what its preview card says of it.
+// The episode the newer catalogue releases, and the blurb it gives it.
 constexpr std::string_view NEW_EPISODE = "High Tide";
 constexpr std::string_view COMING_SOON = "Coming soon: the storm everyone saw coming.";
 constexpr std::string_view RELEASED = "The storm breaks over the bay, and nobody sleeps.";
@@ -59,19 +57,6 @@ protected:
         windowSize = GetParam().size;
     }
 
-    void Arrive(std::string_view scene) {
-        Run("until " + std::string(scene));
-        EXPECT_EQ(Scene(), scene);
-        core::ScreenLoader::FadeOut();
-        Run("wait 2");
-    }
-    // The first episode has the player name their heroine and saves; the next launch goes home.
-    void NameTheHeroine() {
-        core::Game& game = *core::App::GetGame();
-        game.PlayerNameSet("sunvara_6", "Rosa");
-        game.Save(true, true);
-        Run("wait 2");
-    }
     void Picture(std::string_view name) {
         Run("wait 0.6");
         Run("shot " + (Pictures() / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
@@ -160,12 +145,7 @@ protected:
 };
 
 TEST_P(HomeNewContentJourney, ANewerPackageSetIsOfferedAfterTheWaitAndTakenTheHomeOpensOnIt) {
-    Launch();
-    Arrive("6_Narrative");
-    NameTheHeroine();
-    Quit();
-    Launch();
-    Arrive(HOME);
+    LaunchHomeAfterTheFirstEpisode();
     Run("wait 2");
     ASSERT_EQ(ReleasedEpisodes(), 5);
     Picture("home");

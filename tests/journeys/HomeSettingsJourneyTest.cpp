@@ -11,7 +11,6 @@
 #include "core/app/App.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
-#include "core/scenes/ScreenLoader.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
@@ -61,24 +60,6 @@ protected:
         windowSize = GetParam().size;
     }
 
-    void Arrive(std::string_view scene) {
-        Run("until " + std::string(scene));
-        EXPECT_EQ(Scene(), scene);
-        core::ScreenLoader::FadeOut();
-        Run("wait 2");
-    }
-    // A player past their first episode, who has named their heroine: the launch leads home.
-    void AtHomeAfterTheFirstEpisode() {
-        Launch();
-        Arrive(STORY);
-        core::Game& game = *core::App::GetGame();
-        game.PlayerNameSet("sunvara_6", "Rosa");
-        game.Save(true, true);
-        Run("wait 2");
-        Quit();
-        Launch();
-        Arrive(HOME);
-    }
     void Relaunch() {
         Quit();
         Launch();
@@ -139,7 +120,7 @@ protected:
 };
 
 TEST_P(HomeSettingsJourney, EverySwitchIsKeptOverARestartInTheHubAndInTheEpisode) {
-    AtHomeAfterTheFirstEpisode();
+    LaunchHomeAfterTheFirstEpisode();
     EXPECT_GT(NoticesOnLeaving(), 0u) << "with notifications on, a reminder waits";
     OpenTheHub();
     Picture("hub");
@@ -188,7 +169,7 @@ TEST_P(HomeSettingsJourney, EverySwitchIsKeptOverARestartInTheHubAndInTheEpisode
 }
 
 TEST_P(HomeSettingsJourney, SigningInFromTheHubReloadsTheHomeAndTheHubShowsThePlayersId) {
-    AtHomeAfterTheFirstEpisode();
+    LaunchHomeAfterTheFirstEpisode();
     const std::string guest = Uid("phone");
     OpenTheHub();
     EXPECT_TRUE(Shows(guest));

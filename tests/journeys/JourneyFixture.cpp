@@ -9,10 +9,12 @@
 #include "app/Options.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/crypto/Encrypter.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
+#include "core/scenes/ScreenLoader.h"
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/scene/World.h"
@@ -124,6 +126,25 @@ void Journey::Quit() {
     Run("quit");
     nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + BETWEEN_LAUNCHES_SECONDS;
     session.reset();
+}
+
+void Journey::Arrive(std::string_view scene) {
+    Run("until " + std::string(scene));
+    EXPECT_EQ(Scene(), scene);
+    core::ScreenLoader::FadeOut();
+    Run("wait 2");
+}
+
+void Journey::LaunchHomeAfterTheFirstEpisode(std::string_view device) {
+    Launch(device);
+    Arrive("6_Narrative");
+    core::Game& game = *core::App::GetGame();
+    game.PlayerNameSet("sunvara_6", "Rosa");
+    game.Save(true, true);
+    Run("wait 2");
+    Quit();
+    Launch(device);
+    Arrive("2_MyLibrary");
 }
 
 base::Json Journey::Run(const std::string& command) {

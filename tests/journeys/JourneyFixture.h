@@ -37,6 +37,12 @@ protected:
     void Launch(std::string_view device = "phone", std::optional<std::string> server = std::nullopt);
     // Closes the game as the player would, and ends the run.
     void Quit();
+    // Steps until the launch arrives at that scene, and lifts the launch's curtain where that scene has no runner
+    // to do it.
+    void Arrive(std::string_view scene);
+    // A new player's first launch: the first episode opens, the player names their heroine and the game saves, so
+    // that the next launch leads home; then that next launch, at home.
+    void LaunchHomeAfterTheFirstEpisode(std::string_view device = "phone");
 
     base::Json Run(const std::string& command);
     // A picture of the frame, named after the test, into build/journeys.
