@@ -28,12 +28,6 @@
 namespace journeys::testing {
 namespace {
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
-
 constexpr std::string_view HOME = "2_MyLibrary";
 constexpr std::string_view BOOT_FILE = "sunvara-production-content/boot_Android.json";
 constexpr std::string_view PLATFORM = "StandaloneLinux";
@@ -46,21 +40,10 @@ constexpr std::string_view COMING_SOON = "Coming soon: the storm everyone saw co
 constexpr std::string_view RELEASED = "The storm breaks over the bay, and nobody sleeps.";
 constexpr std::string_view UNRELEASED = "This episode is on its way";
 
-std::filesystem::path Pictures() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "new-content";
-}
-
-class HomeNewContentJourney : public Journey, public ::testing::WithParamInterface<Shape> {
+class HomeNewContentJourney : public PhoneJourney {
 protected:
-    HomeNewContentJourney() : Journey(OwnContent{}) {
-        std::filesystem::create_directories(Pictures());
-        windowSize = GetParam().size;
-    }
+    HomeNewContentJourney() : PhoneJourney("new-content", OwnContent{}) {}
 
-    void Picture(std::string_view name) {
-        Run("wait 0.6");
-        Run("shot " + (Pictures() / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
-    }
     // The player leaves the game for that long and comes back to it.
     void AwayFor(int seconds) {
         Run("pause");
@@ -196,8 +179,7 @@ TEST_P(HomeNewContentJourney, ANewerPackageSetIsOfferedAfterTheWaitAndTakenTheHo
     EXPECT_EQ(Run("screen")["errors"], base::Json::Array());
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, HomeNewContentJourney, ::testing::ValuesIn(SHAPES),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Phones, HomeNewContentJourney, ::testing::ValuesIn(PHONES), PhoneName);
 
 }  // namespace
 }  // namespace journeys::testing

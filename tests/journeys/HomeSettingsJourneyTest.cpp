@@ -24,18 +24,8 @@
 namespace journeys::testing {
 namespace {
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
-
 constexpr std::string_view HOME = "2_MyLibrary";
 constexpr std::string_view STORY = "6_Narrative";
-
-std::filesystem::path Pictures() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "settings";
-}
 
 // The switches as a popup shows them, true for on; notifications only in the hub.
 struct Switches {
@@ -53,21 +43,14 @@ bool Shown(const engine::Ref<engine::Object>& offMark) {
     return !(offMark && offMark->ActiveInHierarchy());
 }
 
-class HomeSettingsJourney : public Journey, public ::testing::WithParamInterface<Shape> {
+class HomeSettingsJourney : public PhoneJourney {
 protected:
-    HomeSettingsJourney() {
-        std::filesystem::create_directories(Pictures());
-        windowSize = GetParam().size;
-    }
+    HomeSettingsJourney() : PhoneJourney("settings") {}
 
     void Relaunch() {
         Quit();
         Launch();
         Arrive(HOME);
-    }
-    void Picture(std::string_view name) {
-        Run("wait 0.6");
-        Run("shot " + (Pictures() / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
     }
     void Tap(std::string_view what) {
         Run("tap " + std::string(what));
@@ -205,8 +188,7 @@ TEST_P(HomeSettingsJourney, SigningInFromTheHubReloadsTheHomeAndTheHubShowsThePl
     EXPECT_EQ(Run("screen")["errors"], base::Json::Array());
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, HomeSettingsJourney, ::testing::ValuesIn(SHAPES),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Phones, HomeSettingsJourney, ::testing::ValuesIn(PHONES), PhoneName);
 
 }  // namespace
 }  // namespace journeys::testing

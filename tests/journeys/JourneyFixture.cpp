@@ -225,4 +225,27 @@ std::vector<base::Json> Journey::AnalyticsEvents() {
     return events;
 }
 
+std::string PhoneName(const ::testing::TestParamInfo<Phone>& info) {
+    return std::string(info.param.name);
+}
+
+PhoneJourney::PhoneJourney(std::string_view folder) {
+    Setup(folder);
+}
+
+PhoneJourney::PhoneJourney(std::string_view folder, OwnContent) : Journey(OwnContent{}) {
+    Setup(folder);
+}
+
+void PhoneJourney::Setup(std::string_view folder) {
+    pictures = std::filesystem::path(STORY_PICTURES).parent_path() / folder;
+    std::filesystem::create_directories(pictures);
+    windowSize = GetParam().size;
+}
+
+void PhoneJourney::Picture(std::string_view name) {
+    Run("wait 0.6");
+    Run("shot " + (pictures / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
+}
+
 }  // namespace journeys::testing

@@ -87,4 +87,26 @@ private:
     std::optional<std::string> passPhrase;
 };
 
+// The narrow, the common and the wide phone that a journey is played on.
+struct Phone {
+    std::string_view name;
+    engine::PixelSize size;
+};
+inline constexpr Phone PHONES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+std::string PhoneName(const ::testing::TestParamInfo<Phone>& info);
+
+// A journey played on each phone, whose pictures go to one folder of build/pictures, named after the screen and the
+// phone.
+class PhoneJourney : public Journey, public ::testing::WithParamInterface<Phone> {
+protected:
+    explicit PhoneJourney(std::string_view folder);
+    PhoneJourney(std::string_view folder, OwnContent);
+    // Lets the screen settle, then takes its picture.
+    void Picture(std::string_view name);
+
+private:
+    void Setup(std::string_view folder);
+    std::filesystem::path pictures;
+};
+
 }  // namespace journeys::testing
