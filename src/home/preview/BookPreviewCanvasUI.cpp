@@ -11,6 +11,7 @@
 #include "core/popups/PopupInfo.h"
 #include "core/profile/Game.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -49,22 +50,9 @@ constexpr double CLOSE_SECONDS = 0.3;
 constexpr float MARK_POP_SECONDS = 0.3f;
 constexpr float MARK_POP_DELAY = 0.25f;
 
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
-template <class T>
-void SetShown(const engine::Ref<T>& component, bool shown) {
-    if (component) {
-        component->GetObject().SetActive(shown);
-    }
-}
-
 void SetAllShown(const std::vector<engine::Ref<engine::Object>>& objects, bool shown) {
     for (const engine::Ref<engine::Object>& object : objects) {
-        SetShown(object, shown);
+        engine::SetActive(object, shown);
     }
 }
 
@@ -148,7 +136,13 @@ void BookPreviewCanvasUI::PrepareOpen(const std::string& bookKey) {
     if (Game* game = App::GetGame()) {
         game->SetBookLast(book);
     }
-    SetShown(playButton, !library->IsBookCompleted(book));
+    ShowPlayButton();
+}
+
+void BookPreviewCanvasUI::ShowPlayButton() {
+    const LibraryData* library = App::Library();
+    engine::SetActive(playButton,
+                      currentBook != nullptr && library != nullptr && !library->IsBookCompleted(currentBook->key));
 }
 
 void BookPreviewCanvasUI::OpenPreview(const std::string& bookKey) {
@@ -163,7 +157,7 @@ void BookPreviewCanvasUI::OpenPreview(const std::string& bookKey) {
     if (game != nullptr) {
         game->TEST_FixMissingData(book);
     }
-    SetShown(shareButton, game != nullptr && game->canShowSharedAppReward());
+    engine::SetActive(shareButton, game != nullptr && game->canShowSharedAppReward());
     GetObject().SetActive(true);
     InitEpisodes();
     InitVolumesDropdown();
@@ -205,7 +199,7 @@ void BookPreviewCanvasUI::Close() {
     if (charactersPageRoot) {
         Tween::AnchoredX(*charactersPageRoot, OFF_SCREEN_X, CHARACTERS_SLIDE_OUT_SECONDS).SetEase(Ease::InCubic);
     }
-    SetShown(avatarRoot, false);
+    engine::SetActive(avatarRoot, false);
     if (GetObject().ActiveInHierarchy()) {
         StartRoutine(CR_Close());
     } else {
@@ -220,9 +214,9 @@ engine::Routine BookPreviewCanvasUI::CR_Close() {
 
 void BookPreviewCanvasUI::Hide() {
     GetObject().SetActive(false);
-    SetShown(questsPage, false);
-    SetShown(charactersPage, false);
-    SetShown(storePage, false);
+    engine::SetActive(questsPage, false);
+    engine::SetActive(charactersPage, false);
+    engine::SetActive(storePage, false);
     if (RunnerLibrary* runner = Runner()) {
         runner->ShowfloatingButtons();
     }
@@ -306,15 +300,23 @@ void BookPreviewCanvasUI::UpdateStatus() {
             playText->SetText(App::T("resetBook"));
         }
     }
-    SetShown(newContent, awaitsEpisodes);
+    engine::SetActive(newContent, awaitsEpisodes);
+    // A restart brings back the play button of a book played to its end.
+    ShowPlayButton();
     Game* game = App::GetGame();
-    SetShown(resetButton, game != nullptr && game->PlayingEpisodeGet(currentBook->key) > 1);
+    engine::SetActive(resetButton, game != nullptr && game->PlayingEpisodeGet(currentBook->key) > 1);
 }
 
 void BookPreviewCanvasUI::UpdateStatusReset() {
     base::Log::Info(" ---------- UPDATE BOOK PREVIEW STATUS");
     ClearCacheAndInstances();
     UpdateStatus();
+    // The player's episode has moved: a page still on show lists its cards anew, or it would stay empty while the
+    // restarted episode does not open (when its download fails, say).
+    if (currentBook != nullptr && GetObject().ActiveInHierarchy()) {
+        InitEpisodes();
+        InitVolumesDropdown();
+    }
 }
 
 void BookPreviewCanvasUI::UpdateNewMarkItems() {
@@ -323,8 +325,8 @@ void BookPreviewCanvasUI::UpdateNewMarkItems() {
         ShowNewItemsMark();
         Game* game = App::GetGame();
         const bool played = game != nullptr && currentBook != nullptr && game->PlayedBook(currentBook->key);
-        SetShown(closetBtt, played);
-        SetShown(charactersBtt, played);
+        engine::SetActive(closetBtt, played);
+        engine::SetActive(charactersBtt, played);
         Verbose(base::Format("Is Season Played {0}? {1}", book, played));
     } catch (const std::exception& failure) {
         base::Log::Warning(std::string("Exception setting New Mark: ") + failure.what());
@@ -354,7 +356,7 @@ void BookPreviewCanvasUI::AnimateAndUpdateUI() {
 }
 
 void BookPreviewCanvasUI::OnClickFooter(const std::string& key) {
-    SetShown(bottomUI, true);
+    engine::SetActive(bottomUI, true);
     if (key == PAGE_SEASON) {
         Game* game = App::GetGame();
         Open(!book.empty() || game == nullptr ? book : game->BookLast());
@@ -362,20 +364,20 @@ void BookPreviewCanvasUI::OnClickFooter(const std::string& key) {
     } else if (key == PAGE_INBOX) {
         // From the home page the preview is hidden, and the page lives on it.
         GetObject().SetActive(true);
-        SetShown(charactersPage, false);
-        SetShown(seasonRoot, false);
-        SetShown(avatarRoot, false);
-        SetShown(storePage, false);
-        SetShown(questsPage, true);
+        engine::SetActive(charactersPage, false);
+        engine::SetActive(seasonRoot, false);
+        engine::SetActive(avatarRoot, false);
+        engine::SetActive(storePage, false);
+        engine::SetActive(questsPage, true);
         SetAllShown(hideOnDisplayPage, false);
     } else if (key == PAGE_STORE) {
         GetObject().SetActive(true);
-        SetShown(questsPage, false);
-        SetShown(charactersPage, false);
-        SetShown(avatarRoot, false);
-        SetShown(storePage, true);
+        engine::SetActive(questsPage, false);
+        engine::SetActive(charactersPage, false);
+        engine::SetActive(avatarRoot, false);
+        engine::SetActive(storePage, true);
         SetAllShown(hideOnDisplayPage, false);
-        SetShown(seasonRoot, false);
+        engine::SetActive(seasonRoot, false);
         Analytics::Send_OpenStore();
     } else if (key == PAGE_HOME) {
         if (!Opening) {
@@ -389,16 +391,16 @@ void BookPreviewCanvasUI::OnClickFooter(const std::string& key) {
 }
 
 void BookPreviewCanvasUI::ShowSeasonPage() {
-    SetShown(seasonRoot, true);
-    SetShown(questsPage, false);
-    SetShown(charactersPage, false);
-    SetShown(storePage, false);
-    SetShown(avatarRoot, false);
+    engine::SetActive(seasonRoot, true);
+    engine::SetActive(questsPage, false);
+    engine::SetActive(charactersPage, false);
+    engine::SetActive(storePage, false);
+    engine::SetActive(avatarRoot, false);
     SetAllShown(hideOnDisplayPage, true);
 }
 
 void BookPreviewCanvasUI::ReturnToSeasonPage() {
-    SetShown(bottomUI, true);
+    engine::SetActive(bottomUI, true);
     ShowSeasonPage();
 }
 
@@ -431,9 +433,9 @@ void BookPreviewCanvasUI::SlideIn(const engine::Ref<engine::Object>& root) {
 }
 
 void BookPreviewCanvasUI::ToggleUIVisibility(bool visible) {
-    SetShown(libraryRoot, visible);
-    SetShown(footerUI, visible);
-    SetShown(topUIRoot, visible);
+    engine::SetActive(libraryRoot, visible);
+    engine::SetActive(footerUI, visible);
+    engine::SetActive(topUIRoot, visible);
 }
 
 void BookPreviewCanvasUI::ShowShareReward() {
@@ -461,10 +463,10 @@ void BookPreviewCanvasUI::OnOpenCloset() {
         base::Log::Error("Wrong set book to open Closet: " + shown + " != " + current);
         return;
     }
-    SetShown(questsPage, false);
-    SetShown(charactersPage, false);
-    SetShown(storePage, false);
-    SetShown(avatarRoot, false);
+    engine::SetActive(questsPage, false);
+    engine::SetActive(charactersPage, false);
+    engine::SetActive(storePage, false);
+    engine::SetActive(avatarRoot, false);
     TransitionFX::Start(TransitionFX::BLACK);
     SetAllShown(hideOnDisplayPage, false);
     const bool cardsCleared = IsCaching;
@@ -507,20 +509,20 @@ void BookPreviewCanvasUI::OnOpenCharacters() {
     // A close slid the page's root away, and no footer tab slides it back.
     KillTweens(charactersPageRoot);
     SetX(charactersPageRoot, 0);
-    SetShown(questsPage, false);
-    SetShown(storePage, false);
-    SetShown(avatarRoot, true);
-    SetShown(charactersPage, true);
-    SetShown(bottomUI, false);
+    engine::SetActive(questsPage, false);
+    engine::SetActive(storePage, false);
+    engine::SetActive(avatarRoot, true);
+    engine::SetActive(charactersPage, true);
+    engine::SetActive(bottomUI, false);
     SetAllShown(hideOnDisplayPage, false);
 }
 
 // --- Life cycle.
 
 void BookPreviewCanvasUI::Wake() {
-    SetShown(episodeTemplate, false);
-    SetShown(volumeTitleTemplate, false);
-    SetShown(questsPage, false);
+    engine::SetActive(episodeTemplate, false);
+    engine::SetActive(volumeTitleTemplate, false);
+    engine::SetActive(questsPage, false);
     if (resetButton) {
         resetButton->AnswerWith([this] { OnResetClicked(); });
     }

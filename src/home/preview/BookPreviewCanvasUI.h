@@ -49,6 +49,7 @@ public:
     void PlayButton();
     void OnEvent(const std::string& eventName);
     void UpdateStatus();
+    // After a restart: the status, and the cards of a page on show, follow the player's new episode.
     void UpdateStatusReset();
     // Slides the season page in and moves the footer to its tab.
     void AnimateAndUpdateUI();
@@ -122,7 +123,8 @@ public:
     // Where each volume's part of the list ends, from the list's top.
     const std::vector<float>& VolumePositions() const { return volumePositions; }
     // Scrolls the list to a volume: to the player's episode when it is among the volume's first four, else to the
-    // volume's first episode; at once for a time below a thousandth of a second.
+    // volume's first episode; past the last volume, to the last one's first episode. At once for a time below a
+    // thousandth of a second.
     void MoveToVolume(int volume, float seconds);
     // The index (from 0) of the episode a volume scrolls to, given the episodes of the volumes before it.
     static int ScrollIndex(int lastPlayed, int episodesBefore);
@@ -166,6 +168,8 @@ private:
     static RunnerLibrary* Runner();
     void RaiseGameEvent(const std::string& eventName, const std::string& param, const std::string& data = {});
     void NeedsDownload(const std::string& bookKey);
+    // Shown unless the book has been played to its end.
+    void ShowPlayButton();
     void ShowSeasonPage();
     void ReturnToSeasonPage();
     void RestoreAfterCloset(bool cardsCleared);

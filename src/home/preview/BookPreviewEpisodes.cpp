@@ -307,11 +307,19 @@ void BookPreviewCanvasUI::MoveToVolume(int volume, float seconds) {
     if (currentBook == nullptr || !contentRect) {
         return;
     }
+    // Past the last volume (a finished book) there is no episode to scroll to: the list opens on the last
+    // volume, from its first episode.
+    const int count = static_cast<int>(currentBook->volumes.size());
+    const bool pastTheEnd = count > 0 && volume >= count;
+    if (pastTheEnd) {
+        volume = count - 1;
+        currentVolume = volume;
+    }
     int before = 0;
-    for (int v = 0; v < volume && v < static_cast<int>(currentBook->volumes.size()); ++v) {
+    for (int v = 0; v < volume && v < count; ++v) {
         before += static_cast<int>(currentBook->volumes[v]->episodes.size());
     }
-    const int target = ScrollIndex(LastPlayed(), before);
+    const int target = pastTheEnd ? before : ScrollIndex(LastPlayed(), before);
     const float y = std::max(
         0.0f, CardStep() * static_cast<float>(target) + TitleStep() * static_cast<float>(volume) + SCROLL_MARGIN);
     moveTween.Kill();

@@ -6,6 +6,7 @@
 #include "core/profile/Game.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,18 +25,6 @@ constexpr float SLIDE_FROM = 100;
 constexpr float SLIDE_PER_DELAY = 1000;
 // The cover of an episode that is not out yet.
 constexpr int UNRELEASED_COVER = -1;
-
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
-void SetShown(const engine::Ref<engine::ui::Text>& text, bool shown) {
-    if (text) {
-        text->GetObject().SetActive(shown);
-    }
-}
 
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) {
@@ -92,14 +81,14 @@ void EpisodePreview::Init(const std::string& bookKey, const std::vector<std::str
 
 void EpisodePreview::Show(State shown, bool ticketDue) {
     state = shown;
-    SetShown(title, shown == State::Completed || shown == State::Playable);
-    SetShown(titleLocked, shown == State::Locked);
-    SetShown(titleUnreleased, shown == State::Unreleased);
-    SetShown(contentUnreleased, shown == State::Unreleased);
-    SetShown(contentCompleted, shown == State::Completed);
-    SetShown(playableContent, shown == State::Playable);
-    SetShown(playableContentTickets, ticketDue);
-    SetShown(notPlayableContent, shown == State::Locked);
+    engine::SetActive(title, shown == State::Completed || shown == State::Playable);
+    engine::SetActive(titleLocked, shown == State::Locked);
+    engine::SetActive(titleUnreleased, shown == State::Unreleased);
+    engine::SetActive(contentUnreleased, shown == State::Unreleased);
+    engine::SetActive(contentCompleted, shown == State::Completed);
+    engine::SetActive(playableContent, shown == State::Playable);
+    engine::SetActive(playableContentTickets, ticketDue);
+    engine::SetActive(notPlayableContent, shown == State::Locked);
     if (shown == State::Unreleased) {
         SetText(resume, App::T("episodeUnreleasedInfo"));
     } else if (shown == State::Locked) {

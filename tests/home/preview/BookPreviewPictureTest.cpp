@@ -1,13 +1,16 @@
-// Pictures of the season page of the default book, drawn by the game from the built content and the shipped
-// catalogue, for a person to judge: a new player on the first volume, and the second volume, not reached yet,
-// under its own cover. They go to build/pictures/preview; without built content the test is skipped.
+// Pictures of the season page, drawn by the game from the built content and the shipped catalogue, for a person to
+// judge: the page alone for a new player on the first volume and on the second, not reached yet, under its own
+// cover; and inside the home scene for a player part-way through the default book, in its second volume, and at
+// the end of a book. They go to build/pictures/preview; without built content the test is skipped.
 #include <filesystem>
 #include <memory>
 
 #include "base/Files.h"
+#include "core/popups/PopupManager.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "home/runner/RunnerLibrary.h"
 #include "tests/engine/render/Offscreen.h"
 #include "tests/home/preview/PreviewFixture.h"
 
@@ -43,7 +46,8 @@ protected:
     static void TearDownTestSuite() { gpu.reset(); }
 
     BookPreviewPictureTest()
-        : BookPreviewTest(ShippedCatalogue(), {BuildFolder() / "content", Staged("library"), Staged("sunvara_6")},
+        : BookPreviewTest(ShippedCatalogue(),
+                          {BuildFolder() / "content", Staged("library"), Staged("sunvara_6"), Staged("sunvara_4")},
                           gpu->renderer.get()) {
         ui.SetScreen({PHONE, {}});
         std::filesystem::create_directories(Folder());
@@ -85,14 +89,43 @@ TEST_F(BookPreviewPictureTest, TheSeasonPageOfTheDefaultBook) {
     Seconds(0.3);
     Picture("season-volumes");
     page->volumesDropdown->Close();
+}
 
-    // A player who has started the book gets the restart, wardrobe and cast buttons beside play.
-    game.PlayerNameSet("sunvara_6", "Ana");
-    game.PlayingEpisodeSet("sunvara_6", 3);
-    Show("sunvara_6");
-    EXPECT_TRUE(page->closetBtt->GetObject().ActiveInHierarchy());
-    EXPECT_TRUE(page->resetButton->GetObject().ActiveInHierarchy());
-    Picture("season-started");
+TEST_F(BookPreviewPictureTest, TheSeasonPageInTheHomeForAPlayerOnTheWay) {
+    if (!HasBuiltContent()) {
+        GTEST_SKIP() << "the content and its packages are not built";
+    }
+    // The home starts the application's core with a catalogue and a profile of its own.
+    Build(HOME);
+    App::Library()->Load(ShippedCatalogue());
+    Game& player = *App::GetGame();
+    player.SetTickets(3);
+    const struct {
+        const char* name;
+        const char* book;
+        int at;
+    } visits[] = {
+        {"home-season-episode-3", "sunvara_6", 3},
+        {"home-season-episode-4", "sunvara_6", 4},
+        {"home-season-all-out-played", "sunvara_6", 6},
+        {"home-season-finished", "sunvara_4", 3},
+        {"home-season-finished-awaits-more", "sunvara_6", 7},
+    };
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.name);
+        player.PlayerNameSet(visit.book, "Ana");
+        player.PlayingEpisodeSet(visit.book, visit.at);
+        player.TicketEpisodesSet(visit.book, visit.at - 1);
+        Build(HOME);
+        Seconds(1);
+        while (PopupManager::CloseFront()) {
+            Seconds(0.5);
+        }
+        RunnerLibrary::GetInstance()->OnClick({"clickBook", visit.book, {}});
+        Seconds(1.5);
+        EXPECT_TRUE(page->resetButton->GetObject().ActiveInHierarchy());
+        Picture(visit.name);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The book preview built from the game's own template under a canvas of the reference size, over a small
-// catalogue whose books have their information files, with the profile, the cast and the language table.
+// catalogue whose books have their information files, with the profile, the cast and the language table; or the
+// whole home scene, whose runner then takes the preview's requests.
 #pragma once
 
 #include <filesystem>
@@ -41,11 +42,14 @@ constexpr std::string_view CATALOGUE = R"({"info": {"version": "1"}, "groups": {
 
 class BookPreviewTest : public PopupTest {
 protected:
+    static constexpr std::string_view PAGE = "Prefabs/BookPreview";
+    static constexpr std::string_view HOME = "scenes/2_MyLibrary";
+
     BookPreviewTest() : BookPreviewTest(CATALOGUE, {}, nullptr) {}
-    // Over another catalogue, with more content mounted before the page is built, drawn by a renderer when one
-    // is given.
+    // Over another catalogue, with more content mounted before the page (or the home scene) is built, drawn by a
+    // renderer when one is given.
     BookPreviewTest(std::string_view books, const std::vector<std::filesystem::path>& content,
-                    engine::render::Renderer* renderer) {
+                    engine::render::Renderer* renderer, std::string_view built = PAGE) {
         for (const std::filesystem::path& folder : content) {
             assets.Mount(std::make_shared<engine::FolderSource>(folder.filename().string(), folder));
         }
@@ -66,11 +70,26 @@ protected:
         App::SetBook("sunvara_4");
         Manager();
         ui.SetScreen({{720, 1280}, {}});
-        engine::Object& library = engine::Object::Create("Library");
-        library.AddComponent<engine::ui::Canvas>();
-        const auto preview = assets.LoadTemplate("Prefabs/BookPreview");
-        EXPECT_TRUE(preview);
-        page = preview->Instantiate(&library).GetComponent<BookPreviewCanvasUI>();
+        Build(built);
+    }
+
+    // Builds the page alone or the whole home scene; another build replaces the one before, as a new visit to the
+    // home does.
+    void Build(std::string_view built) {
+        if (home) {
+            engine::Destroy(*home);
+            Frames(1);
+        }
+        const auto found = assets.LoadTemplate(built);
+        EXPECT_TRUE(found) << built;
+        if (built == PAGE) {
+            home = &engine::Object::Create("Library");
+            home->AddComponent<engine::ui::Canvas>();
+            page = found->Instantiate(home.Get()).GetComponent<BookPreviewCanvasUI>();
+        } else {
+            home = &found->Instantiate();
+            page = home->GetComponentInChildren<BookPreviewCanvasUI>(true);
+        }
         EXPECT_NE(page, nullptr);
         Frames(1);
     }
@@ -99,6 +118,7 @@ protected:
     std::optional<engine::render::FontLibrary> fonts;
     engine::ui::SpriteLibrary sprites{assets};
     engine::ui::UiSystem ui{world, sprites};
+    engine::Ref<engine::Object> home;
     BookPreviewCanvasUI* page = nullptr;
 };
 
