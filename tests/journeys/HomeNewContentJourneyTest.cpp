@@ -23,6 +23,7 @@
 #include "engine/scene/Ref.h"
 #include "home/library/LibraryData.h"
 #include "home/runner/RunnerLibrary.h"
+#include "home/shelves/LibraryFooterUI.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -168,6 +169,13 @@ TEST_P(HomeNewContentJourney, ANewerPackageSetIsOfferedAfterTheWaitAndTakenTheHo
     Run("wait 1.5");
     Picture("preview");
     EXPECT_TRUE(Shows("6 of 6 episodes"));
+    // The footer's highlight has moved under the season's tab.
+    const core::LibraryFooterUI& footer = *core::RunnerLibrary::GetInstance()->footerUI;
+    const core::LibraryFooterItem& season = footer.items.at(1);
+    ASSERT_EQ(season.key, "season");
+    EXPECT_TRUE(footer.selection->ActiveInHierarchy());
+    EXPECT_NEAR(footer.selection->GetTransform().WorldPosition().x, season.rcButton->GetTransform().WorldPosition().x,
+                1);
     for (int i = 0; i < 6 && !Shows(NEW_EPISODE); ++i) {
         const int height = GetParam().size.height;
         Run("drag 200 " + std::to_string(height * 3 / 4) + " 200 " + std::to_string(height / 4));
