@@ -1,6 +1,7 @@
 // The home scene on a narrow, a common and a wide phone: the scene and its kit pass the content checks, the
-// shelves are built from the real catalogue as the home runner builds them, the footer's tabs answer taps, and a
-// picture of each goes to build/pictures/home.
+// shelves are built from the real catalogue as the home runner builds them, the footer's tabs and the banners answer
+// taps, and a picture of each goes to build/pictures/home.
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,19 +9,19 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/App.h"
-#include "engine//Engine.h"
+#include "engine/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "home/banners/BannersUI.h"
-#include "home/library/LibraryData.h"
+#include "home/preview/BookPreviewCanvasUI.h"
 #include "home/runner/RunnerLibrary.h"
 #include "home/shelves/LibraryBookUI.h"
 #include "home/shelves/LibraryFooterUI.h"
-#include "home/shelves/LibraryGroupUI.h"
 #include "services/content/DownloadManager.h"
 #include "tests/journeys/JourneyFixture.h"
 
@@ -61,6 +62,21 @@ protected:
 
     void Picture(std::string_view name) {
         Run("shot " + (Pictures() / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
+    }
+
+    // Taps the home's banner that shows that picture, where a player would.
+    void TapBanner(const core::RunnerLibrary& runner, std::string_view picture) {
+        for (const core::BannersUI* tile : runner.bannersGrid->GetObject().GetComponentsInChildren<core::BannersUI>()) {
+            const auto& sprite = tile->banner->GetSprite();
+            if (tile->GetObject().ActiveInHierarchy() && sprite && sprite->path.find(picture) != std::string::npos) {
+                const engine::Vec2 pixel =
+                    engine::ui::WorldToScreen(session->GetEngine().GetInterface().GetScreen(),
+                                              tile->GetObject().GetTransform().WorldBounds().Center());
+                Run("tap " + std::to_string(std::lround(pixel.x)) + " " + std::to_string(std::lround(pixel.y)));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no banner shows " << picture;
     }
 };
 
@@ -121,6 +137,18 @@ TEST_P(HomeShelvesJourney, TheShelvesShowTheCatalogueAndTheFooterFollowsTheTabs)
     Run("drag 200 " + std::to_string(height * 3 / 4) + " 200 " + std::to_string(height / 5));
     Run("wait 1.5");
     Picture("home-scrolled");
+
+    // A season's banner opens that book; the store's banner switches the footer to the store.
+    const auto& opened = runner->bookPreviewCanvas->currentBook;
+    ASSERT_TRUE(opened == nullptr || opened->key != "sunvara_6");
+    TapBanner(*runner, "banner_sunvara_6");
+    Run("wait 1");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->key, "sunvara_6");
+    TapBanner(*runner, "banner_store");
+    Run("wait 0.5");
+    EXPECT_EQ(footer.CurrentSelected(), "store");
+    Picture("home-store-banner");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, HomeShelvesJourney, ::testing::ValuesIn(SHAPES),

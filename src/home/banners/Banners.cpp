@@ -95,6 +95,22 @@ float Fraction(const engine::HttpProgress& progress) {
     return std::clamp(static_cast<float>(progress.received) / static_cast<float>(progress.expected), 0.0f, 1.0f);
 }
 
+// The pictures in the cache folder. The listing never throws: the launch waits on what follows it.
+std::vector<fs::path> CachedPictures(const fs::path& folder) {
+    std::vector<fs::path> pictures;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code kind;
+        if (entry->path().extension() == ".png" && entry->is_regular_file(kind)) {
+            pictures.push_back(entry->path());
+        }
+    }
+    if (error) {
+        base::Log::Error("--- Banners: cannot list {0}: {1}", folder.string(), error.message());
+    }
+    return pictures;
+}
+
 double RealNow() {
     return engine::World::Current().GetTime().realTime;
 }
@@ -225,13 +241,7 @@ void Banners::DeleteInactiveBanners(const std::vector<std::string>& remoteBanner
     if (!fs::is_directory(folder, error)) {
         return;
     }
-    std::vector<fs::path> pictures;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (entry.path().extension() == ".png") {
-            pictures.push_back(entry.path());
-        }
-    }
-    for (const fs::path& picture : pictures) {
+    for (const fs::path& picture : CachedPictures(folder)) {
         const std::string name = picture.stem().string();
         if (std::ranges::find(remoteBanners, name) != remoteBanners.end()) {
             continue;

@@ -234,10 +234,6 @@ LibraryFooterUI* RunnerLibrary::FooterUI() const {
     return footerUI.Get();
 }
 
-BookPreviewCanvasUI* RunnerLibrary::Preview() const {
-    return bookPreviewCanvas.Get();
-}
-
 void RunnerLibrary::ShowHUB() {
     AudioManager::Play(SOUND_TAP);
     PopupHUB::Show();
@@ -676,24 +672,14 @@ void RunnerLibrary::OnNewBundlesAnswer(bool found) {
                     WhileAlive(*this, [](RunnerLibrary& runner) { runner.DownloadNewBundles(); }));
 }
 
-// Downloads the new package set for the book the player is at; the download's end reloads the home scene.
+// The new package set comes with the packages of the book the player was last in.
 void RunnerLibrary::DownloadNewBundles() {
-    DownloadManager* downloader = DownloadManager::Instance();
-    if (downloader == nullptr) {
-        return;
-    }
     const engine::Preferences* preferences = Device::Preferences();
     std::string book = preferences != nullptr ? preferences->GetString(Constants::PREFS_LAST_PLAYED_BOOK) : "";
     if (book.empty()) {
         book = GetLastPlayedBook();
     }
-    pendingBookDownload = PendingDownloadInfo("", book, "");
-    waitingNewBundles = true;
-    // A download already running keeps the downloader: this one is not waited for.
-    if (!downloader->Open(this, false)) {
-        pendingBookDownload.reset();
-        waitingNewBundles = false;
-    }
+    DownloadNewContent(book);
 }
 
 // ---- The back key

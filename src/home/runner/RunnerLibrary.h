@@ -51,7 +51,6 @@ public:
     static constexpr std::string_view DEFAULT_BOOK = "sunvara_4";
     static constexpr std::string_view SOUND_TAP = "Ui_Tap_Basic";
     static constexpr std::string_view MUSIC_HOME = "Play_Music_Home";
-    static constexpr std::string_view PREF_LAST_PLAYED_BOOK = "QORM2_Last_Played_Book";
 
     // The home runner, or null outside the home scene.
     static RunnerLibrary* GetInstance();
@@ -79,7 +78,6 @@ public:
     void ShowfloatingButtons();
     void HideFloatingButtons();
     LibraryFooterUI* FooterUI() const;
-    BookPreviewCanvasUI* Preview() const;
     // Bound to the home page's settings button.
     void ShowHUB();
     static void DeleteChilds(engine::Object& parent);
@@ -105,6 +103,8 @@ public:
 
     // Whether new content packages have been published; asked at the home's start and on every resume.
     void LookForNewBundles();
+    // Downloads the newer content packages, with those of the book; the home reloads once they are in.
+    void DownloadNewContent(const std::string& bookKey);
 
     void Bind(engine::Fields& fields) override;
 
@@ -182,11 +182,6 @@ private:
     engine::Ref<NarrativeVarsRAM> varsRAM;
 
     // Game events, the ticket gate and downloads.
-public:
-    // Downloads the newer content packages, with those of the book; the home reloads once they are in.
-    void DownloadNewContent(const std::string& bookKey);
-
-private:
     struct GameEventRule;
     static const GameEventRule* FindGameEventRule(std::string_view eventName);
     // The catalogue's book for a request, or null after closing the request with a warning.
@@ -204,7 +199,7 @@ private:
     void PlayFirstEpisode(const std::string& bookKey, const std::string& eventData);
     void ContinueBook(const std::string& bookKey, const std::string& eventData);
     void ResetBook(const std::string& bookKey, const std::string& eventData);
-    void OpenBookPreview(const std::string& bookKey, const std::string& eventData);
+    void ShowBookPreview(const std::string& bookKey, const std::string& eventData);
     void OpenCharacters(const std::string& bookKey, const std::string& eventData);
     void OpenCloset(const std::string& bookKey, const std::string& eventData);
     void OpenStore(const std::string& bookKey, const std::string& eventData);

@@ -3,6 +3,7 @@
 // repeated once the download has ended; an episode after the first costs one ticket the first time it is played.
 
 #include <charconv>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -68,7 +69,7 @@ const RunnerLibrary::GameEventRule* RunnerLibrary::FindGameEventRule(std::string
         {CONTINUE_BOOK, true, true, false, &RunnerLibrary::ContinueBook},
         {"resetBook", true, true, true, &RunnerLibrary::ResetBook},
         // The preview checks the book's information file itself.
-        {"openPreview", true, false, false, &RunnerLibrary::OpenBookPreview},
+        {"openPreview", true, false, false, &RunnerLibrary::ShowBookPreview},
         {"openCharacters", true, true, true, &RunnerLibrary::OpenCharacters},
         {"openCloset", true, true, true, &RunnerLibrary::OpenCloset},
         {"openStore", false, false, false, &RunnerLibrary::OpenStore},
@@ -200,7 +201,7 @@ void RunnerLibrary::ResetBook(const std::string& /*bookKey*/, const std::string&
     PopupNarrativeReset::Show();
 }
 
-void RunnerLibrary::OpenBookPreview(const std::string& bookKey, const std::string& /*eventData*/) {
+void RunnerLibrary::ShowBookPreview(const std::string& bookKey, const std::string& /*eventData*/) {
     App::ShowLoading(false);
     if (BookPreviewCanvasUI* preview = bookPreviewCanvas.Get()) {
         preview->OpenPreview(bookKey);
@@ -332,12 +333,14 @@ void RunnerLibrary::DownloadNewContent(const std::string& bookKey) {
     if (downloader == nullptr) {
         return;
     }
-    pendingBookDownload = PendingDownloadInfo("", bookKey, "");
-    waitingNewBundles = true;
-    // Refused while another download runs, whose ending must then not be taken for this one's.
+    std::optional<PendingDownloadInfo> running =
+        std::exchange(pendingBookDownload, PendingDownloadInfo("", bookKey, ""));
+    const bool runningIsNewContent = std::exchange(waitingNewBundles, true);
+    // Refused while another download runs: that one's ending must still find its own request, and not take this
+    // one's place.
     if (!downloader->Open(this, false)) {
-        pendingBookDownload.reset();
-        waitingNewBundles = false;
+        pendingBookDownload = std::move(running);
+        waitingNewBundles = runningIsNewContent;
     }
 }
 

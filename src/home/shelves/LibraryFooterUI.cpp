@@ -77,6 +77,23 @@ void LibraryFooterUI::Initialize(const std::string& bookKey) {
     }
     currentSelected = HOME;
     ColorItem(HOME, LIT);
+    initialized = true;
+    PlaceSelection();
+}
+
+void LibraryFooterUI::OnEnable() {
+    FinishTransition();
+    if (initialized && placingSelection) {
+        PlaceSelection();
+    }
+}
+
+void LibraryFooterUI::OnDisable() {
+    FinishTransition();
+}
+
+void LibraryFooterUI::PlaceSelection() {
+    placingSelection = true;
     StartRoutine(CR_PlaceSelection());
 }
 
@@ -91,6 +108,7 @@ engine::Routine LibraryFooterUI::CR_PlaceSelection() {
         highlight.SetLocalPosition({SelectionXFor(*home), position.y, position.z});
         engine::ui::SetSizeAlong(highlight, 0, home->rcButton->GetTransform().LocalRect().width);
     }
+    placingSelection = false;
     Transitioning = false;
 }
 
@@ -114,7 +132,7 @@ LibraryFooterItem* LibraryFooterUI::GetFooterItem(std::string_view key) {
 }
 
 void LibraryFooterUI::DoTransition(const std::string& key) {
-    if (key == currentSelected) {
+    if (base::EqualsIgnoreCase(key, currentSelected)) {
         return;
     }
     LibraryFooterItem* item = GetFooterItem(key);
@@ -141,7 +159,11 @@ void LibraryFooterUI::AnimateSelection(LibraryFooterItem& item) {
         engine::motion::Tween::LocalX(*selection, SelectionXFor(item), static_cast<float>(SELECTION_SECONDS))
             .SetEase(engine::motion::Ease::OutQuint);
     }
-    StartRoutine(CR_TransitionTimer());
+    if (transitionTimer) {
+        StopRoutine(transitionTimer);
+    }
+    timingTransition = true;
+    transitionTimer = StartRoutine(CR_TransitionTimer());
     currentSelected = item.key;
     SendClick(CoreEvent{std::string(CLICK_FOOTER), item.key, nullptr});
 }
@@ -150,6 +172,16 @@ engine::Routine LibraryFooterUI::CR_TransitionTimer() {
     co_await engine::Seconds(LIGHT_UP_SHARE * SELECTION_SECONDS);
     ColorItem(currentSelected, LIT);
     co_await engine::Seconds((1 - LIGHT_UP_SHARE) * SELECTION_SECONDS);
+    transitionTimer = {};
+    FinishTransition();
+}
+
+void LibraryFooterUI::FinishTransition() {
+    if (!timingTransition) {
+        return;
+    }
+    timingTransition = false;
+    ColorItem(currentSelected, LIT);
     Transitioning = false;
 }
 

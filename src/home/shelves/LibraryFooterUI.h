@@ -70,6 +70,7 @@ public:
     void AnimateSelection(LibraryFooterItem& item);
     // Selects the tab once the preview has opened and no transition runs.
     void SelectAfterTransition(const std::string& itemKey);
+    // Refreshes the tabs' badges; the tabs carry none yet, so there is nothing to refresh.
     void RefreshBadges(bool animated);
     // Lets the button be used only when the current book has character cards to show.
     void DisableCharactersIsEmpty(engine::ui::Button& button);
@@ -91,6 +92,10 @@ public:
 
 protected:
     void Start() override;
+    // Hiding the footer stops its routines: a transition cut short ends at once, and a highlight that had not
+    // found its place looks for it again when the footer shows.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool PreviewBusy() const;
@@ -98,12 +103,19 @@ private:
     void ColorItem(std::string_view key, engine::Color color);
     // The highlight's x over the tab, in the highlight's parent.
     float SelectionXFor(const LibraryFooterItem& item) const;
+    void PlaceSelection();
     engine::Routine CR_PlaceSelection();
     engine::Routine CR_TransitionTimer();
+    // Lights the chosen tab and frees the footer, once the transition under way is over or cut short.
+    void FinishTransition();
     engine::Routine CR_SelectAfterTransition(std::string itemKey);
 
     std::string currentSelected;
     std::string currentBook;
+    bool initialized = false;
+    bool placingSelection = false;
+    bool timingTransition = false;
+    engine::RoutineHandle transitionTimer;
 };
 
 }  // namespace core

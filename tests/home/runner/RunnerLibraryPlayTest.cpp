@@ -1,7 +1,9 @@
 // The home's requests to play: the ticket gate, the released check, a book's content fetched before it plays, the
 // restart popup playing on, and what each leaves behind: the story scene asked for and the episode record filled,
-// or nothing opened, the overlay closed and the preview free again.
+// or nothing opened, the overlay closed and the preview free again. Also the way back home, and a home started
+// without its catalogue.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,10 +60,7 @@ protected:
         // The catalogue is there before the home starts, as the launch leaves it.
         App::Startup();
         App::Library()->Load(CATALOGUE);
-        engine::Object& home = engine::Object::Create("Library");
-        runner = &home.AddComponent<RunnerLibrary>();
-        preview = &engine::Object::Create("BookPreview", &home).AddComponent<BookPreviewCanvasUI>();
-        runner->bookPreviewCanvas = preview;
+        BuildHome();
         Frames(1);
         game = App::GetGame();
         NarrativeCanvas::sharedParams = {};
@@ -74,6 +73,13 @@ protected:
         NarrativeCanvas::sharedParams = {};
     }
 
+    // The runner and its preview, in place of the home scene's; they start in the next frame.
+    void BuildHome() {
+        engine::Object& home = engine::Object::Create("Library");
+        runner = &home.AddComponent<RunnerLibrary>();
+        preview = &engine::Object::Create("BookPreview", &home).AddComponent<BookPreviewCanvasUI>();
+        runner->bookPreviewCanvas = preview;
+    }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     LibraryData::Book& Book(std::string_view key) { return *App::Library()->GetBook(key); }
 
@@ -117,13 +123,35 @@ protected:
         Seconds(1);
     }
 
-    void PublishBooks() {
+    // Without its marker, the downloaded book's content still counts as incomplete.
+    void PublishBooks(bool withMarker = true) {
+        std::vector<engine::PackageEntry> downloaded{
+            Asset(std::string(RESOURCES) + "Books/BooksData/sunvara_8/sunvara_8.json", R"({"key": 8})")};
+        if (withMarker) {
+            downloaded.push_back(
+                Asset(std::string(RESOURCES) + "Books/BooksData/sunvara_8/downloadTags/story.txt", "1"));
+        }
         Publish({{"game/library", {Asset(std::string(RESOURCES) + "Books/library.json", std::string(CATALOGUE))}},
-                 {"game/sunvara_8",
-                  {Asset(std::string(RESOURCES) + "Books/BooksData/sunvara_8/sunvara_8.json", R"({"key": 8})"),
-                   Asset(std::string(RESOURCES) + "Books/BooksData/sunvara_8/downloadTags/story.txt", "1")}},
+                 {"game/sunvara_8", downloaded},
                  {"game/sunvara_4",
                   {Asset(std::string(RESOURCES) + "Books/BooksData/sunvara_4/sunvara_4.json", R"({"key": 4})")}}});
+    }
+    // Asks for the second episode of the downloaded book, whose download leaves it incomplete: the network error
+    // shows and nothing is played or spent.
+    void ExpectDownloadFailure(std::string_view logged) {
+        const int tickets = game->Tickets();
+        preview->Opening = true;
+        runner->OnGameEvent("continueBook", std::string(DOWNLOADED), "2");
+        ASSERT_TRUE(runner->PendingDownload());
+        EXPECT_EQ(runner->PendingDownload()->eventName, "continueBook");
+        ASSERT_TRUE(RunUntil([&] { return !FrontName().empty(); }));
+        EXPECT_TRUE(Logged(logged));
+        EXPECT_EQ(FrontName(), "PopupInfo");
+        EXPECT_FALSE(preview->Opening);
+        EXPECT_FALSE(runner->PendingDownload());
+        EXPECT_EQ(TakeOpened().scene, "");
+        EXPECT_EQ(game->Tickets(), tickets);
+        CloseFront();
     }
 
     RunnerLibrary* runner = nullptr;
@@ -212,6 +240,27 @@ TEST_F(RunnerLibraryPlayTest, TheStoreClosingSpendsABoughtTicketAndOpensTheEpiso
     EXPECT_EQ(game->Tickets(), 3);
 }
 
+TEST_F(RunnerLibraryPlayTest, GoingHomeAsksForThePreviewOnlyWhileTheBookHasReleasedEpisodesLeft) {
+    const struct Case {
+        int bookID;
+        int currentEpisode;  // of sunvara_4, seven episodes out
+        std::optional<std::string> preview;
+    } cases[] = {{4, 6, "sunvara_4"}, {4, 7, std::nullopt}, {77, 1, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bookID) + " " + std::to_string(c.currentEpisode));
+        Book(BOOK).currentEpisode = c.currentEpisode;
+        RunnerLibrary::s_openBookKey = "sunvara_8";
+        RunnerLibrary::Open(c.bookID);
+        EXPECT_EQ(RunnerLibrary::s_openBookKey, c.preview);
+        const ScreenLoader* loader = ScreenLoader::IsOpen();
+        ASSERT_NE(loader, nullptr);
+        EXPECT_EQ(loader->sceneName, "2_MyLibrary");
+        EXPECT_FALSE(loader->manualFadeOut);
+        ScreenLoader::CloseNow();
+    }
+    RunnerLibrary::CleanInstance();
+}
+
 TEST_F(RunnerLibraryPlayTest, ContinuingRefusesUnreleasedEpisodesAndReadsAnythingElseAsEpisodeOne) {
     game->TicketEpisodesSet(BOOK, 9);
     const struct Case {
@@ -269,23 +318,37 @@ TEST_F(RunnerLibraryPlayTest, WithoutADownloaderABookWithoutItsContentShowsTheNe
     EXPECT_EQ(TakeOpened().scene, "");
 }
 
+TEST_F(RunnerLibraryPlayTest, WithoutACatalogueTheHomeFetchesItOrSaysItCannotConnect) {
+    PublishBooks();
+    App::Library()->Unload();
+    for (const bool downloader : {false, true}) {
+        SCOPED_TRACE(downloader ? "with a downloader" : "without one");
+        if (downloader) {
+            manager();
+        }
+        engine::Destroy(runner->GetObject());
+        BuildHome();
+        preview->Opening = true;
+        Frames(1);
+        if (downloader) {
+            EXPECT_TRUE(RunUntil([this] { return Logged("Needs Download:"); })) << "the home is the download's client";
+            EXPECT_EQ(FrontName(), "");
+        } else {
+            EXPECT_TRUE(Logged("NOT FOUND DOWNLOADER!"));
+            EXPECT_FALSE(preview->Opening);
+            Seconds(0.5);
+            EXPECT_EQ(FrontName(), "PopupInfo");
+            CloseFront();
+        }
+    }
+}
+
 TEST_F(RunnerLibraryPlayTest, ABookWithoutItsContentIsDownloadedAndThenPlayed) {
     manager();
     game->SetTickets(2);
 
-    // No package set is published yet: the download fails and nothing plays.
-    preview->Opening = true;
-    runner->OnGameEvent("continueBook", std::string(DOWNLOADED), "2");
-    ASSERT_TRUE(runner->PendingDownload());
-    EXPECT_EQ(runner->PendingDownload()->eventName, "continueBook");
-    ASSERT_TRUE(RunUntil([&] { return !FrontName().empty(); }));
-    EXPECT_TRUE(Logged("DOWNLOADER ERROR:  Download Finish: UnableToDownload"));
-    EXPECT_EQ(FrontName(), "PopupInfo");
-    EXPECT_FALSE(preview->Opening);
-    EXPECT_FALSE(runner->PendingDownload());
-    EXPECT_EQ(TakeOpened().scene, "");
-    EXPECT_EQ(game->Tickets(), 2);
-    CloseFront();
+    // No package set is published yet.
+    ExpectDownloadFailure("DOWNLOADER ERROR:  Download Finish: UnableToDownload");
 
     PublishBooks();
     runner->OnGameEvent("continueBook", std::string(DOWNLOADED), "2");
@@ -307,6 +370,13 @@ TEST_F(RunnerLibraryPlayTest, ABookWithoutItsContentIsDownloadedAndThenPlayed) {
     EXPECT_FALSE(App::IsLoading());
 }
 
+TEST_F(RunnerLibraryPlayTest, ABookStillIncompleteOnceItsPackagesAreInShowsTheNetworkError) {
+    PublishBooks(false);
+    manager();
+    game->SetTickets(2);
+    ExpectDownloadFailure("DOWNLOADER ERROR:  Can't load files: None");
+}
+
 TEST_F(RunnerLibraryPlayTest, TheNewContentEndingReloadsTheHomeAndClosesTheOverlayOfARefusedRequest) {
     PublishBooks();
     manager();
@@ -324,6 +394,19 @@ TEST_F(RunnerLibraryPlayTest, TheNewContentEndingReloadsTheHomeAndClosesTheOverl
     EXPECT_FALSE(App::IsLoading());
     EXPECT_EQ(Book(BOOK).currentEpisode, 1) << "the catalogue was read again";
     EXPECT_EQ(server.Requests(PackagePath("game/sunvara_4")), 1) << "with the book's own packages";
+}
+
+TEST_F(RunnerLibraryPlayTest, NewContentTakenWhileABookDownloadsLeavesThatBooksRequestToPlay) {
+    PublishBooks();
+    manager();
+    game->SetTickets(2);
+    runner->OnGameEvent("continueBook", std::string(DOWNLOADED), "2");
+    ASSERT_TRUE(RunUntil([this] { return Logged("Needs Download:"); }));
+    runner->DownloadNewContent(std::string(BOOK));
+    ASSERT_TRUE(runner->PendingDownload()) << "the busy downloader refuses the new content";
+    EXPECT_EQ(runner->PendingDownload()->eventName, "continueBook");
+    ASSERT_TRUE(RunUntil([] { return ScreenLoader::IsOpen() != nullptr; }));
+    ExpectEpisodeOpened(DOWNLOADED, 2, "7_Harbour");
 }
 
 TEST_F(RunnerLibraryPlayTest, ARestartPlaysOnFromTheEpisodeItPutsTheBookAtSoThatItAdvances) {

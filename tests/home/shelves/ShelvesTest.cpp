@@ -9,6 +9,7 @@
 #include "core/app/App.h"
 #include "core/app/Runner.h"
 #include "core/profile/Game.h"
+#include "core/profile/InitialValues.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayout.h"
@@ -176,14 +177,15 @@ TEST_F(ShelvesTest, ATileMarksNewBooksAndNewEpisodesShowsProgressAndOpensItsBook
     EXPECT_EQ(runner.clicks, std::vector<std::string>{"clickBook:sunvara_1"});
 }
 
-// A footer of three tabs side by side, the highlight under them.
+// A footer of four tabs side by side, the highlight under them.
 constexpr std::string_view FOOTER = R"(<object name="Footer" width="720" height="160">
-  <LibraryFooterUI items="home=#Home season=#Season store=#Store" selection="#Selection" contrast="#808080"
-                   bookPreviewCanvasUI="#Preview"/>
+  <LibraryFooterUI items="home=#Home season=#Season store=#Store closet=#Closet" selection="#Selection"
+                   contrast="#808080" bookPreviewCanvasUI="#Preview"/>
   <object name="Selection" width="100" height="100"><Image/></object>
-  <object name="Home" use="ui/FooterTab" x="-200"/>
-  <object name="Season" use="ui/FooterTab" x="0"/>
-  <object name="Store" use="ui/FooterTab" x="200"/>
+  <object name="Home" use="ui/FooterTab" x="-300"/>
+  <object name="Season" use="ui/FooterTab" x="-100"/>
+  <object name="Store" use="ui/FooterTab" x="100"/>
+  <object name="Closet" use="ui/FooterTab" x="300"/>
   <object name="Preview"><BookPreviewCanvasUI/></object>
 </object>)";
 
@@ -191,8 +193,11 @@ class FooterTest : public ShelvesTest {
 protected:
     FooterTest() {
         AddContent("Footer.xml", FOOTER);
-        footer = assets.LoadTemplate("Footer")->Instantiate().GetComponent<LibraryFooterUI>();
+        footer = &NewFooter();
         Frames(3);
+    }
+    LibraryFooterUI& NewFooter() {
+        return *assets.LoadTemplate("Footer")->Instantiate().GetComponent<LibraryFooterUI>();
     }
     float SelectionX() const { return footer->selection->GetTransform().LocalPosition().x; }
     // Each tab's label colour, lit or resting.
@@ -211,9 +216,9 @@ protected:
 TEST_F(FooterTest, StartsOnTheHomeTabAndMovesToATappedOneOnceAtATime) {
     EXPECT_EQ(footer->CurrentSelected(), "home");
     EXPECT_FALSE(footer->Transitioning);
-    EXPECT_EQ(SelectionX(), -200);
+    EXPECT_EQ(SelectionX(), -300);
     EXPECT_EQ(footer->selection->GetTransform().LocalRect().width, 168) << "as wide as the tab";
-    EXPECT_EQ(Lit(), "+--");
+    EXPECT_EQ(Lit(), "+---");
     EXPECT_EQ(footer->GetFooterItem("SEASON"), &footer->items[1]);
     EXPECT_EQ(footer->GetFooterItem("inbox"), nullptr);
 
@@ -225,12 +230,14 @@ TEST_F(FooterTest, StartsOnTheHomeTabAndMovesToATappedOneOnceAtATime) {
     Seconds(0.5);
     EXPECT_FALSE(footer->Transitioning);
     EXPECT_EQ(footer->CurrentSelected(), "season");
-    EXPECT_FLOAT_EQ(SelectionX(), 0);
-    EXPECT_EQ(Lit(), "-+-");
+    EXPECT_FLOAT_EQ(SelectionX(), -100);
+    EXPECT_EQ(Lit(), "-+--");
+    footer->DoTransition("Season");
+    EXPECT_FALSE(footer->Transitioning) << "the current tab, whatever its case";
 
     // A key without a tab would lock the footer for good; it changes nothing.
-    footer->DoTransition("closet");
-    EXPECT_TRUE(Logged("Unable to find Footer Item Key: closet"));
+    footer->DoTransition("inbox");
+    EXPECT_TRUE(Logged("Unable to find Footer Item Key: inbox"));
     EXPECT_FALSE(footer->Transitioning);
     EXPECT_EQ(footer->CurrentSelected(), "season");
     Tap("store");
@@ -249,7 +256,41 @@ TEST_F(FooterTest, WaitsForTheOpeningPreviewBeforeItSelects) {
     Seconds(0.5);
     EXPECT_EQ(footer->CurrentSelected(), "season");
     EXPECT_EQ(runner.clicks, std::vector<std::string>{"clickFooter:season"});
-    EXPECT_EQ(Lit(), "-+-");
+    EXPECT_EQ(Lit(), "-+--");
+}
+
+TEST_F(FooterTest, HidingTheFooterNeverLeavesItLocked) {
+    // Hidden in the middle of a transition: shown again, it has finished it.
+    Tap("season");
+    Frames(1);
+    footer->GetObject().SetActive(false);
+    footer->GetObject().SetActive(true);
+    EXPECT_FALSE(footer->Transitioning);
+    EXPECT_EQ(Lit(), "-+--");
+    Tap("store");
+    Seconds(0.5);
+    EXPECT_EQ(footer->CurrentSelected(), "store");
+
+    // Hidden before its highlight found its place: shown again, it places it and answers taps.
+    LibraryFooterUI& early = NewFooter();
+    Frames(1);
+    early.GetObject().SetActive(false);
+    Frames(3);
+    early.GetObject().SetActive(true);
+    Frames(3);
+    EXPECT_FALSE(early.Transitioning);
+    EXPECT_EQ(early.selection->GetTransform().LocalPosition().x, -300);
+}
+
+TEST_F(FooterTest, LeavingTheClosetTabSavesTheProfile) {
+    InitialValues::LoadJson("{}");
+    game.GemsAdd(5, "TEST");  // a change, which a save writes
+    lines->clear();
+    Tap("closet");
+    Seconds(0.5);
+    EXPECT_FALSE(Logged("Save game: ")) << "entering it saves nothing";
+    Tap("home");
+    EXPECT_TRUE(Logged("Save game: "));
 }
 
 }  // namespace
