@@ -145,6 +145,9 @@ TEST_P(HomeShelvesJourney, TheShelvesShowTheCatalogueAndTheFooterFollowsTheTabs)
     Run("wait 1");
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->key, "sunvara_6");
+    // The preview covers the home page; the home tab brings the page and its banners back.
+    Run("tap Home");
+    Run("wait 1");
     TapBanner(*runner, "banner_store");
     Run("wait 0.5");
     EXPECT_EQ(footer.CurrentSelected(), "store");
