@@ -12,6 +12,7 @@
 #include "sdk/Notifications.h"
 #include "sdk/RemoteValues.h"
 #include "sdk/Services.h"
+#include "sdk/Share.h"
 #include "sdk/SocialLogin.h"
 #include "sdk/Support.h"
 #include "sdk/desktop/BackendClient.h"
@@ -22,6 +23,7 @@
 #include "sdk/desktop/DesktopDatabase.h"
 #include "sdk/desktop/DesktopNotifications.h"
 #include "sdk/desktop/DesktopRemoteValues.h"
+#include "sdk/desktop/DesktopShare.h"
 #include "sdk/desktop/DesktopSocialLogin.h"
 #include "sdk/desktop/DesktopSupport.h"
 #include "server/Backend.h"
@@ -96,6 +98,7 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
     services.gamesServices = sdk::desktop::MakeDesktopGamesServices(made(nullptr));
     services.support = sdk::desktop::MakeDesktopSupport();
     services.notifications = sdk::desktop::MakeDesktopNotifications();
+    services.share = sdk::desktop::MakeDesktopShare();
     services.ads = sdk::desktop::MakeDesktopAds(engine.GetWorld());
     return installed;
 }

@@ -11,6 +11,7 @@
 #include "sdk/Notifications.h"
 #include "sdk/RemoteValues.h"
 #include "sdk/Review.h"
+#include "sdk/Share.h"
 #include "sdk/SocialLogin.h"
 #include "sdk/Support.h"
 

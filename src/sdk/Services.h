@@ -22,6 +22,7 @@ class GamesServices;
 class Support;
 class Notifications;
 class Review;
+class Share;
 
 struct Services {
     Services();
@@ -44,6 +45,7 @@ struct Services {
     std::unique_ptr<Support> support;
     std::unique_ptr<Notifications> notifications;
     std::unique_ptr<Review> review;
+    std::unique_ptr<Share> share;
 };
 
 // The services of the running world: made empty on first use, destroyed after the world's objects.

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
@@ -86,6 +88,23 @@ TEST_F(BuilderTest, AtlasSpritesBleedIntoTheirPaddingAndNoFurther) {
         EXPECT_EQ(page.At(x - 2, y) >> 24, 0U) << name;
         EXPECT_EQ(page.At(x, y - 2) >> 24, 0U) << name;
     }
+}
+
+// Large pictures shown one at a time get a page each, no larger than the picture and its margins, so that showing
+// one never reads the others.
+TEST_F(BuilderTest, AnAtlasOfAPagePerSpriteCutsEachOntoItsOwnPage) {
+    source.Write("art/kit/atlas.json", R"({"padding": 2, "bleed": 1, "scale": 2, "pagePerSprite": true})");
+    ASSERT_TRUE(BuildNow().Ok());
+    const JsonFile index = JsonFile::Parse("atlas.json", Read("kit/atlas.json"));
+    std::set<int> pages;
+    for (const auto& [name, sprite] : index.Root().Get("sprites").Members()) {
+        const int page = static_cast<int>(sprite.Get("page").AsNumber());
+        pages.insert(page);
+        const Image picture = Image::DecodePng(Read("kit/atlas-" + std::to_string(page) + ".png"));
+        EXPECT_EQ(picture.Width(), 24) << name << ": 16 pixels, a pixel of bleed on each side, padding on both";
+        EXPECT_EQ(picture.Height(), 24) << name;
+    }
+    EXPECT_EQ(pages, (std::set<int>{0, 1}));
 }
 
 TEST_F(BuilderTest, TheSameSourcesGiveTheSameBytesOnAnyNumberOfThreads) {

@@ -145,7 +145,9 @@ TEST_P(HomeShelvesJourney, TheShelvesShowTheCatalogueAndTheFooterFollowsTheTabs)
     Run("wait 1");
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->key, "sunvara_6");
-    // The preview covers the home page; the home tab brings the page and its banners back.
+    EXPECT_TRUE(runner->bookPreviewCanvas->GetObject().ActiveInHierarchy()) << "the book's page slides in";
+    EXPECT_EQ(footer.CurrentSelected(), "season");
+    Picture("home-season-banner");
     Run("tap Home");
     Run("wait 1");
     TapBanner(*runner, "banner_store");

@@ -27,7 +27,6 @@
 #include "core/app/App.h"
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
-#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/ScriptAssets.h"
@@ -40,15 +39,13 @@
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
 #include "player/canvas/NarrativeCanvas.h"
-#include "player/pictures/ConfirmButton.h"
-#include "player/pictures/GraphicButtonsManager.h"
 #include "story/cast/NarrativeVarMarovan.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVarsRAM.h"
-#include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -62,9 +59,6 @@ constexpr unsigned SEED = 20261229;
 constexpr std::string_view AUTOSAVE = "Autosave_sunvara_6.json";
 // An episode number the book's package carries no script for, so that the journey's own script is the one played.
 constexpr int OWN_EPISODE = 9;
-// What the player types when the story asks to name something, and the map's first explanation's button.
-constexpr std::string_view OBJECT_NAME = "Lantern Queen";
-constexpr std::string_view HINT_BUTTON = "Got it";
 // The simulated full-screen ad's button that plays it to the end.
 constexpr std::string_view END_AD_BUTTON = "Watch";
 
@@ -127,45 +121,6 @@ std::string ScenePicture(const core::NarrativeCanvas& canvas) {
     return name;
 }
 
-// The current line is typed out whole and waits for a tap.
-bool LineResting() {
-    const core::NarrativeCanvas* canvas = Canvas();
-    if (canvas == nullptr || !canvas->waitingForLineContinue || !canvas->currentGroup ||
-        !canvas->currentGroup->continueItem || !canvas->currentGroup->text) {
-        return false;
-    }
-    return canvas->currentGroup->continueItem->ActiveInHierarchy();
-}
-
-// How the stage shows the option set that waits now: on the villa map, as pictures, or as choice buttons.
-enum class Shown { Map, Pictures, Buttons };
-Shown ShownNow() {
-    if (core::OpenVillaManager::Find() != nullptr) {
-        return Shown::Map;
-    }
-    const core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
-    return screen != nullptr && !screen->IsClosed() ? Shown::Pictures : Shown::Buttons;
-}
-
-// The options of the set that waits, as the stage shows them: pins, pictures or buttons.
-std::vector<core::NarrativeOption*> ShownOptions() {
-    std::vector<core::NarrativeOption*> shown;
-    core::NarrativeCanvas* canvas = Canvas();
-    if (canvas == nullptr || !canvas->waitingForOptionSelection) {
-        return shown;
-    }
-    const Shown way = ShownNow();
-    const auto& options = way == Shown::Map        ? canvas->villaOptionsButtonsList
-                          : way == Shown::Pictures ? canvas->graphicButtonsOptionsList
-                                                   : canvas->optionsButtons;
-    for (const auto& option : options) {
-        if (option && (way != Shown::Buttons || option->GetObject().ActiveInHierarchy())) {
-            shown.push_back(option.Get());
-        }
-    }
-    return shown;
-}
-
 class ResumeJourney : public Journey {
 protected:
     ResumeJourney() : sink([this](base::Log::Level, std::string_view text) { logged.emplace_back(text); }) {}
@@ -205,7 +160,7 @@ protected:
     enum class Stop { Line, Choice, Home };
     Stop StepToRest() {
         for (int step = 0; step < 3000; ++step) {
-            if (AskedForHome()) {
+            if (HomeAskedFor()) {
                 return Stop::Home;
             }
             if (AnswerPopup()) {
@@ -243,11 +198,6 @@ protected:
         Run("wait 0.3");
         return Run("screen")["buttons"].Dump() == before.Dump() && !ShownOptions().empty();
     }
-    static bool AskedForHome() {
-        const core::ScreenLoader* loader = core::ScreenLoader::IsOpen();
-        return (loader != nullptr && loader->sceneName == core::Constants::SCENE_LIBRARY) ||
-               engine::World::Current().ActiveScene().Name() == core::Constants::SCENE_LIBRARY;
-    }
 
     // Taps on through the lines to the next choice, or to the end of the episode.
     Stop PlayToChoice() {
@@ -275,79 +225,13 @@ protected:
                 std::ranges::find_if(options, [](const core::NarrativeOption* o) { return o->Price <= 0; });
             chosen = free != options.end() ? *free : chosen;
         }
-        const Shown way = ShownNow();
-        if (way == Shown::Map && Shows(HINT_BUTTON)) {
-            // The first visit to the map explains it first.
-            Run("tap " + std::string(HINT_BUTTON));
-            Run("wait 2.5");
-        }
-        engine::Vec2 pixel = PixelOf(chosen->GetObject());
-        const float width = static_cast<float>(windowSize.width);
-        for (int drag = 0; drag < 6 && (pixel.x < width * 0.1f || pixel.x > width * 0.9f); ++drag) {
-            const float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
-            const long y = std::lround(static_cast<float>(windowSize.height) * 0.5f);
-            Run(base::Format("drag {0} {1} {2} {1}", std::lround(width / 2), y, std::lround(width / 2 + step)));
-            Run("wait 0.5");
-            pixel = PixelOf(chosen->GetObject());
-        }
-        const base::Json tapped = Run(base::Format("tap {0} {1}", std::lround(pixel.x), std::lround(pixel.y)));
-        if (!tapped.GetBool("ok")) {
-            ADD_FAILURE() << "the option " << chosen->GetObject().Name() << " took no tap: " << tapped.Dump();
+        if (!TapOption(*session, windowSize, *chosen)) {
+            ADD_FAILURE() << "the option " << chosen->GetObject().Name() << " took no tap";
             return false;
-        }
-        if (way == Shown::Pictures) {
-            Run("wait 0.5");
-            core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
-            for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
-                if (confirm && confirm->IsEnabled()) {
-                    const engine::Vec2 at = PixelOf(confirm->GetObject());
-                    Run(base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y)));
-                    break;
-                }
-            }
         }
         return true;
     }
-    // The centre of an object in the frame's pixels from its top-left corner (the world's y points up).
-    engine::Vec2 PixelOf(const engine::Object& object) const {
-        const engine::Rect bounds = object.GetTransform().WorldBounds();
-        return {bounds.Center().x, static_cast<float>(windowSize.height) - bounds.Center().y};
-    }
-    // Answers the story's popups as a player does: names the object asked for, taps a new couple's popup away.
-    bool AnswerPopup() {
-        const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
-        if (popup == "PopupObjectName") {
-            Run("wait 1");
-            Run("tap Field");
-            Run("type " + std::string(OBJECT_NAME));
-            Run("tap Done");
-            Run("wait 1");
-            return true;
-        }
-        if (popup == "PopupCouple") {
-            Run("wait 2");
-            const base::Json screen = Run("screen");
-            for (const base::Json& button : screen["buttons"].Items()) {
-                const std::string name = button.GetString("name");
-                if (base::Contains(name, "Background") || base::Contains(name, "Close")) {
-                    Run(base::Format("tap {0} {1}", button["x"].AsInt64(), button["y"].AsInt64()));
-                    return true;
-                }
-            }
-            Run(base::Format("tap 24 {0}", windowSize.height - 24));
-            return true;
-        }
-        // The end of an episode may ask for a rating; the player declines twice, and is not asked again.
-        if (popup == "PopupRateUs") {
-            Run("wait 1");
-            Run("tap Not really");
-            Run("wait 1");
-            Run("tap No, thanks");
-            Run("wait 1");
-            return true;
-        }
-        return false;
-    }
+    bool AnswerPopup() { return AnswerStoryPopup(*session, windowSize); }
     static std::vector<std::string> Prices() {
         std::vector<std::string> prices;
         for (const core::NarrativeOption* button : ShownOptions()) {

@@ -285,7 +285,8 @@ TEST_P(StoryPopupsJourney, TheEpisodesSettingsAndTheHubAnswerThePlayer) {
     Run("wait 1");
     EXPECT_EQ(Front(), "");
 
-    // The hub, as the home scene opens it: a switch, the sign-in, and the deletion only on the iPhone.
+    // The hub, as the home scene opens it: a switch, the sign-in, the share sheet with the game's link, and the
+    // deletion only on the iPhone.
     ASSERT_NE(core::PopupHUB::Show(), nullptr);
     Picture("hub");
     EXPECT_EQ(Shows("Delete my account"), iPhone);
@@ -296,6 +297,12 @@ TEST_P(StoryPopupsJourney, TheEpisodesSettingsAndTheHubAnswerThePlayer) {
     Tap("Sign in");
     EXPECT_EQ(Front(), "PopupSignin");
     Tap("Close");
+    EXPECT_EQ(Front(), "PopupHUB");
+    Tap("Share");
+    EXPECT_TRUE(Shows("Simulated share sheet"));
+    Picture("hub-share-sheet", 0);
+    Tap("Copy");
+    EXPECT_FALSE(Shows("Simulated share sheet"));
     EXPECT_EQ(Front(), "PopupHUB");
     if (iPhone) {
         Tap("DeleteAccount");

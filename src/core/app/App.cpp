@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/Device.h"
+#include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/localisation/Language.h"
@@ -20,6 +21,9 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "home/library/LibraryData.h"
+#include "sdk/Services.h"
+#include "sdk/Share.h"
+#include "services/analytics/Analytics.h"
 #include "story/vars/NarrativeVars.h"
 
 namespace core {
@@ -376,6 +380,19 @@ std::string App::GetEpisodeName() {
         base::Log::Info("GetEpisodeName: " + code + " / " + episode->name);
     }
     return code;
+}
+
+void App::ShareApp() {
+    Game* game = GetGame();
+    if (game == nullptr) {
+        return;
+    }
+    const std::string link = Config::GetShareAppLink();
+    if (sdk::Share* share = sdk::GetServices().share.get()) {
+        share->ShareText(link);
+    }
+    base::Log::Info("{0}:{1}", game->sharedAppReward(), link);
+    Analytics::Send_SocialAction(Social_Action::SEND_LINK);
 }
 
 bool App::Internet() {

@@ -134,6 +134,9 @@ public:
     static std::string getVersionFullString(bool newLine);
     // The code of the episode the player is at in the last played book, "S04_V01_E02"; the analytics events carry it.
     static std::string GetEpisodeName();
+    // The system's share sheet with the game's link, once the profile exists; analytics hears of it at once, as
+    // the sheet tells nothing of what the player did with it.
+    static void ShareApp();
     // The network is reachable.
     static bool Internet();
     // Seconds since the current scene loaded.

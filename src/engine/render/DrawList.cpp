@@ -39,6 +39,21 @@ std::optional<Rect> DrawList::CurrentClip() const {
     return clips.back();
 }
 
+bool DrawList::Invisible(std::span<const Vertex> added) {
+    return std::ranges::all_of(added, [](const Vertex& vertex) { return vertex.color == PackedColor{0, 0, 0, 0}; });
+}
+
+bool DrawList::OutsideClip(std::span<const Vertex> added) const {
+    if (clips.empty()) return false;
+    Vec2 low = added.front().position;
+    Vec2 high = low;
+    for (const Vertex& vertex : added) {
+        low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
+        high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
+    }
+    return !clips.back().Overlaps({low.x, low.y, high.x - low.x, high.y - low.y});
+}
+
 DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture) {
     const std::optional<Rect> clip = CurrentClip();
     if (batches.empty() || batches.back().texture != texture || batches.back().clip != clip) {
@@ -56,6 +71,7 @@ void DrawList::AddTriangles(const std::shared_ptr<Texture>& texture, std::span<c
         base::Log::Error(fmt::format("triangles name vertices beyond the {} given; they are not drawn", added.size()));
         return;
     }
+    if (OutsideClip(added) || Invisible(added)) return;
     DrawBatch& batch = BatchFor(texture);
     const auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), added.begin(), added.end());

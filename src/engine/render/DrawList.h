@@ -65,7 +65,10 @@ public:
     std::optional<Rect> CurrentClip() const;
 
     // Adds triangles whose indices count from the first of these vertices. Joins the last batch when it has the
-    // same texture and clip. Triangles naming a vertex beyond those given are dropped, with an error logged.
+    // same texture and clip. Triangles naming a vertex beyond those given are dropped, with an error logged, and so
+    // are those that cannot change a pixel: wholly outside the clip (a long list under a mask sends only what
+    // shows, and what shows can join one batch across the pictures scrolled out of sight between its pieces), or
+    // with every vertex of the colour nothing (a faded panel, a clear surface that only takes taps).
     void AddTriangles(const std::shared_ptr<Texture>& texture, std::span<const Vertex> vertices,
                       std::span<const std::uint32_t> indices);
 
@@ -87,6 +90,10 @@ public:
 private:
     // The batch new geometry goes to: the last one when texture and clip match, else a new one.
     DrawBatch& BatchFor(const std::shared_ptr<Texture>& texture);
+    // Whether the vertices' bounds miss the clip in force (never without one).
+    bool OutsideClip(std::span<const Vertex> added) const;
+    // Whether every vertex is transparent black, which the premultiplied blend leaves the pixels unchanged under.
+    static bool Invisible(std::span<const Vertex> added);
 
     YAxis yAxis;
     std::vector<Vertex> vertices;

@@ -20,6 +20,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SoleInstance.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "home/library/BookInfo.h"
 
 namespace core {
@@ -394,6 +395,26 @@ engine::ui::SpritePtr LibraryData::GetCover(std::string_view bookKey, int tileSi
     }
     base::Log::Warning("<color=red>UNABLE TO FIND BOOK COVER</color> '" + std::string(bookKey) + "' PATH:" + path);
     return nullptr;
+}
+
+void LibraryData::PrefetchCover(std::string_view bookKey, int tileSize) const {
+    if (engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull()) {
+        sprites->Prefetch(CoverFolder(bookKey) + "/tile" + std::to_string(tileSize));
+    }
+}
+
+void LibraryData::PrefetchEpisodeCovers(std::string_view bookKey, int count) const {
+    if (engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull()) {
+        for (int episode = 0; episode <= count; ++episode) {
+            sprites->Prefetch(CoverFolder(bookKey) + base::Format("/ep_{0:00}", episode));
+        }
+    }
+}
+
+void LibraryData::PrefetchVolumeCover(std::string_view bookKey, int volumeIndex) const {
+    if (engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull()) {
+        sprites->Prefetch(CoverFolder(bookKey) + base::Format("/vol_{0:00}", volumeIndex + 1));
+    }
 }
 
 engine::ui::SpritePtr LibraryData::GetEpisodeCover(std::string_view bookKey, int episodeIndex) const {

@@ -150,6 +150,13 @@ public:
     std::vector<std::string> GetAllBookKeys() const;
 
     engine::ui::SpritePtr GetCover(std::string_view bookKey, int tileSize) const;
+    // Starts reading a cover on another thread, so that a shelf's covers are read side by side before its tiles
+    // ask for them one after the other.
+    void PrefetchCover(std::string_view bookKey, int tileSize) const;
+    // The same for the covers of a book's first episodes (1 to count) and of its unreleased ones.
+    void PrefetchEpisodeCovers(std::string_view bookKey, int count) const;
+    // The same for a volume's cover (GetVolumeCover's).
+    void PrefetchVolumeCover(std::string_view bookKey, int volumeIndex) const;
     engine::ui::SpritePtr GetEpisodeCover(std::string_view bookKey, int episodeIndex) const;
     engine::ui::SpritePtr GetEpisodeCover(std::string_view bookKey, int volumeIndex, int episodeIndex) const;
     engine::ui::SpritePtr GetVolumeCover(std::string_view bookKey, int volumeIndex) const;

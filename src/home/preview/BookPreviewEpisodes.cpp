@@ -53,6 +53,15 @@ double FrameStep() {
     return std::max(engine::GetTime().delta, SHORTEST);
 }
 
+// The cards of a book: one for each episode of each volume.
+int CardCount(const LibraryData::Book& book) {
+    int count = 0;
+    for (const auto& volume : book.volumes) {
+        count += static_cast<int>(volume->episodes.size());
+    }
+    return count;
+}
+
 float HeightOf(const engine::Object* object) {
     return object != nullptr ? object->GetTransform().LocalRect().height : 0;
 }
@@ -115,6 +124,10 @@ engine::Routine BookPreviewCanvasUI::CR_LoadEpisodes() {
     if (!cardCache) {
         cardCache = CardCache{shown->key, {}};
         base::Log::Info("<color=white>BookPreviewCanvasUI</color> - Create UI Episodes cache for book " + shown->key);
+        // The cards' covers are read on other threads while the build waits.
+        if (const LibraryData* library = App::Library()) {
+            library->PrefetchEpisodeCovers(shown->key, CardCount(*shown));
+        }
         co_await engine::Seconds(BUILD_DELAY);
         co_await CR_BuildCards(shown, lastPlayed);
         finalWait = FRESH_FINAL_WAIT;
@@ -399,6 +412,10 @@ void BookPreviewCanvasUI::StartCoverChange() {
 engine::Routine BookPreviewCanvasUI::CR_CoverChange() {
     while (currentBook != nullptr && !currentBook->volumes.empty() &&
            (TargetCover() != coverID || coverBook != currentBook->key)) {
+        // The new cover is read on another thread while the old one fades out.
+        if (const LibraryData* library = App::Library()) {
+            library->PrefetchVolumeCover(currentBook->key, TargetCover());
+        }
         for (double left = COVER_FADE_OUT_SECONDS; left > 0; left -= FrameStep()) {
             if (cover) {
                 cover->SetAlpha(static_cast<float>(COVER_FADE_OUT_RATE * left));

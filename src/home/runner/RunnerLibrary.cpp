@@ -255,13 +255,12 @@ bool RunnerLibrary::OnClick(const CoreEvent& event) {
         if (bookPreviewCanvas) {
             bookPreviewCanvas->OnClickFooter(event.eventCode);
         }
-    } else if (event.eventName == "clickBook") {
+    } else if (event.eventName == "clickBook" || event.eventName == "clickBanner") {
+        // A banner's book slides in as a shelf's does: opening alone would leave the page hidden under the home.
         if (bookPreviewCanvas && !bookPreviewCanvas->Closing) {
             OpenBookPreview(event.eventCode);
             bookPreviewCanvas->AnimateAndUpdateUI();
         }
-    } else if (event.eventName == "clickBanner") {
-        OpenBookPreview(event.eventCode);
     } else {
         base::Log::Info(fmt::format("BOOK CLICK {0}", event.ToJson()));
     }

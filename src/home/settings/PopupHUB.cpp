@@ -127,6 +127,7 @@ void PopupHUB::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton
         {"delete_account", &PopupHUB::DeleteAccount},
         {"feedback", &PopupHUB::Feedback},
         {"help", &PopupHUB::Help},
+        {"share", &PopupHUB::ShareApp},
         {"shareid", &PopupHUB::ShareId},
         {"shareversion", &PopupHUB::ShareVersion},
     };
@@ -159,6 +160,10 @@ void PopupHUB::DeleteAccount() {
 
 void PopupHUB::Feedback() {
     HelpshiftManager::ShowConversation();
+}
+
+void PopupHUB::ShareApp() {
+    App::ShareApp();
 }
 
 void PopupHUB::ToggleNotifications() {

@@ -61,6 +61,7 @@ private:
     void ToggleNotifications();
     void SignIn();
     void DeleteAccount();
+    void ShareApp();
     void ShareId();
     void ShareVersion();
     void Unsubscribe();

@@ -29,7 +29,13 @@ bool LibraryGroupUI::Setup(const std::string& groupKey) {
     SetLabel(myGroup->GetName());
     SetGridSize(tileSize);
     HideTemplate();
-    for (const LibraryData::BookPtr& book : myGroup->GetSortedBooks()) {
+    const std::vector<LibraryData::BookPtr> books = myGroup->GetSortedBooks();
+    for (const LibraryData::BookPtr& book : books) {
+        if (book->order >= 0) {
+            library->PrefetchCover(book->key, tileSize);
+        }
+    }
+    for (const LibraryData::BookPtr& book : books) {
         if (book->order >= 0) {
             AddTile(book->key);
         }

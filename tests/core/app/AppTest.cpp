@@ -6,7 +6,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "home/library/LibraryData.h"
+#include "sdk/Services.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 namespace {
@@ -160,6 +162,15 @@ TEST_F(AppTest, TwentyLevelsMakeADayAndTextsNeedATable) {
     EXPECT_TRUE(App::IsDebugMode());
     host.SetNetworkReachable(false);
     EXPECT_FALSE(App::Internet());
+}
+
+TEST_F(AppTest, NothingIsSharedBeforeTheProfileExists) {
+    auto installed = std::make_unique<RecordingShare>();
+    const RecordingShare& share = *installed;
+    sdk::GetServices().share = std::move(installed);
+    App::ShareApp();
+    EXPECT_TRUE(share.shared.empty());
+    EXPECT_TRUE(Lines().empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class DrawListTest : public OffscreenTest {};
 TEST_F(DrawListTest, JoinsGeometryOnlyWhileTextureAndClipStayTheSame) {
     const auto white = Gpu().White();
     DrawList list;
-    const Rect unit{0, 0, 1, 1};
+    const Rect unit{6, 6, 1, 1};
     list.AddQuad(white, unit, FULL_UV, WHITE);
     list.AddQuad(white, unit, FULL_UV, WHITE);  // joins
     list.AddQuad(nullptr, unit, FULL_UV, WHITE);
@@ -34,6 +34,39 @@ TEST_F(DrawListTest, JoinsGeometryOnlyWhileTextureAndClipStayTheSame) {
     EXPECT_FALSE(batches[5].clip);
     // Indices point at the quad's own vertices, wherever it landed.
     EXPECT_EQ(list.Indices()[12], 8U);
+}
+
+// A list under a mask: what lies wholly outside the clip is not sent, and the pieces that show on either side of
+// a picture scrolled out of sight join one batch; what reaches inside the clip at all is kept whole.
+TEST_F(DrawListTest, DropsGeometryWhollyOutsideTheClip) {
+    const auto white = Gpu().White();
+    const auto other = Gpu().CreateTexture(Image{{1, 1}, std::vector<std::uint8_t>(4, 255)});
+    DrawList list;
+    list.PushClip({0, 0, 10, 10});
+    list.AddQuad(white, {1, 1, 2, 2}, FULL_UV, WHITE);
+    list.AddQuad(other, {20, 1, 2, 2}, FULL_UV, WHITE);  // beyond the right edge
+    list.AddQuad(other, {1, 10, 2, 2}, FULL_UV, WHITE);  // meeting the top edge, no more
+    list.AddQuad(white, {9, 9, 4, 4}, FULL_UV, WHITE);   // partly inside
+    list.PopClip();
+    list.AddQuad(other, {20, 1, 2, 2}, FULL_UV, WHITE);  // no clip: drawn wherever it is
+
+    const std::span<const DrawBatch> batches = list.Batches();
+    ASSERT_EQ(batches.size(), 2U);
+    EXPECT_EQ(batches[0].texture, white);
+    EXPECT_EQ(batches[0].indexCount, 12U);
+    EXPECT_EQ(batches[1].texture, other);
+    EXPECT_EQ(list.Vertices().size(), 12U);
+    EXPECT_EQ(list.Vertices()[4].position, (Vec2{9, 9}));
+}
+
+// Premultiplied, a colour of nothing leaves every pixel as it was; a glow (no alpha, some light) adds to them.
+TEST_F(DrawListTest, DropsOnlyTheTrianglesThatAddNothing) {
+    DrawList list;
+    list.AddQuad(nullptr, {0, 0, 10, 10}, FULL_UV, Color{1, 1, 1, 0});
+    list.AddQuad(nullptr, {0, 0, 10, 10}, FULL_UV, Color{1, 1, 1, 0.01f});
+    list.AddQuad(nullptr, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, FULL_UV, PackedColor{40, 20, 0, 0});
+    EXPECT_EQ(list.Vertices().size(), 8U);
+    EXPECT_EQ(list.Vertices()[4].color, (PackedColor{40, 20, 0, 0}));
 }
 
 TEST_F(DrawListTest, DropsTrianglesThatNameMissingVertices) {

@@ -1,12 +1,13 @@
 // The settings hub and the episode's settings over a started game core: the switches and what they store and
-// sound, the share-id cycle, the deletion button's platform, the close and sign-in ways out of the hub with what
-// the tips hear, and the episode popup's ways back to the story or out to the home scene.
+// sound, the share-id cycle, sharing the game's link, the deletion button's platform, the close and sign-in ways out of
+// the hub with what the tips hear, and the episode popup's ways back to the story or out to the home scene.
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/app/Runner.h"
+#include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/host/Preferences.h"
@@ -140,6 +141,22 @@ TEST_F(SettingsPopupsTest, TheShareIdButtonCopiesOnTheFirstTapAndMailsOnTheThird
         EXPECT_EQ(host.OpenedAddresses().size(), taps[i].mails) << "tap " << i + 1;
     }
     EXPECT_EQ(host.OpenedAddresses(), (std::vector<std::string>{mail, mail}));
+}
+
+TEST_F(SettingsPopupsTest, TheShareButtonHandsTheGamesLinkToTheShareSheetAndTellsAnalytics) {
+    StartBackend();
+    Profile().SetsharedAppReward(2);
+    PopupHUB& hub = OpenHub();
+    analytics->events.clear();
+    hub.OnPopupPanelButtonClick(" Share", nullptr);
+    const std::string link = Config::GetShareAppLink();
+    ASSERT_FALSE(link.empty());
+    EXPECT_EQ(share->shared, std::vector<std::string>{link});
+    ASSERT_EQ(analytics->Names(), std::vector<std::string>{"social_action"});
+    EXPECT_EQ(analytics->events.back().Text("social_action_id"), "SEND_LINK");
+    EXPECT_TRUE(Logged("2:" + link)) << "the rewards taken so far, then the link";
+    Seconds(1);
+    EXPECT_EQ(Front(), &hub) << "the hub stays open behind the sheet";
 }
 
 TEST_F(SettingsPopupsTest, TheVersionIsShownAndCopiedAndTheDeletionShowsOnlyOnTheIPhone) {

@@ -5,6 +5,7 @@
 #include "sdk/desktop/DesktopAnalytics.h"
 #include "sdk/desktop/DesktopAttribution.h"
 #include "sdk/desktop/DesktopNotifications.h"
+#include "sdk/desktop/DesktopShare.h"
 #include "sdk/desktop/DesktopSocialLogin.h"
 #include "sdk/desktop/DesktopSupport.h"
 #include "sdk/desktop/SimulationSheet.h"
@@ -175,6 +176,20 @@ TEST_F(DesktopServicesTest, TheSupportSheetSaysWhichPlayerSupportWouldSee) {
     EXPECT_EQ(sheet->title, "Simulated customer support");
     EXPECT_NE(sheet->body.find("anon-3"), std::string::npos);
     EXPECT_TRUE(AnswerSimulationSheet(0));
+}
+
+TEST_F(DesktopServicesTest, TheShareSheetShowsTheTextAndCopiesItOnlyWhenAsked) {
+    auto share = MakeDesktopShare();
+    for (const int outcome : {DesktopShare::CLOSE, DesktopShare::COPY}) {
+        host.SetClipboard("");
+        share->ShareText("https://example.test/play");
+        const SheetRequest* sheet = ShownSimulationSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->title, "Simulated share sheet");
+        EXPECT_NE(sheet->body.find("https://example.test/play"), std::string::npos);
+        EXPECT_TRUE(AnswerSimulationSheet(outcome));
+        EXPECT_EQ(host.Clipboard(), outcome == DesktopShare::COPY ? "https://example.test/play" : "") << outcome;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sdk/Attribution.h"
 #include "sdk/GamesServices.h"
 #include "sdk/Notifications.h"
+#include "sdk/Share.h"
 #include "sdk/SocialLogin.h"
 #include "sdk/Support.h"
 #include "tests/services/cloud/FakeCloud.h"
@@ -190,6 +191,12 @@ public:
     };
     std::vector<Installed> installs;
     std::vector<std::pair<std::string, std::optional<sdk::SupportConfig>>> shown;
+};
+
+class RecordingShare : public sdk::Share {
+public:
+    void ShareText(std::string text) override { shared.push_back(std::move(text)); }
+    std::vector<std::string> shared;
 };
 
 class ScriptedNotifications : public sdk::Notifications {

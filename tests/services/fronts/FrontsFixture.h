@@ -1,7 +1,7 @@
 // A running game core started as the application starts it: the game's own root object and templates, the cloud
-// front over fake accounts, database and remote values, and fake analytics, attribution, sign-ins, support and
-// notifications installed as the world's services before the start. Frames deliver the services' answers before
-// each step, as a later frame would.
+// front over fake accounts, database and remote values, and fake analytics, attribution, sign-ins, support,
+// notifications and share sheet installed as the world's services before the start. Frames deliver the services'
+// answers before each step, as a later frame would.
 #pragma once
 
 #include <memory>
@@ -41,6 +41,7 @@ protected:
         games = Install<ScriptedGamesServices>(services.gamesServices, pending);
         support = Install<ScriptedSupport>(services.support);
         notifications = Install<ScriptedNotifications>(services.notifications);
+        share = Install<RecordingShare>(services.share);
         accounts = Install<FakeAccounts>(services.accounts, pending);
         Install<FakeDatabase>(services.database, pending);
         auto* remote = Install<FakeRemoteValues>(services.remoteValues, pending);
@@ -95,6 +96,7 @@ protected:
     ScriptedGamesServices* games = nullptr;
     ScriptedSupport* support = nullptr;
     ScriptedNotifications* notifications = nullptr;
+    RecordingShare* share = nullptr;
     FakeAccounts* accounts = nullptr;
     std::shared_ptr<int> socialConnects = [this] {
         auto count = std::make_shared<int>(0);

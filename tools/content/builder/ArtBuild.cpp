@@ -59,12 +59,13 @@ int RoundUp(int value) {
 AtlasOptions ReadAtlasOptions(const std::filesystem::path& file) {
     const JsonFile json = JsonFile::Read(file);
     const JsonValue root = json.Root();
-    root.ExpectOnly({"padding", "bleed", "maxSize", "scale"});
+    root.ExpectOnly({"padding", "bleed", "maxSize", "scale", "pagePerSprite"});
     AtlasOptions options;
     options.padding = static_cast<int>(root.Number("padding", options.padding, 0, 64));
     options.maxSize = static_cast<int>(root.Number("maxSize", options.maxSize, 64, 8192));
     options.scale = root.Number("scale", options.scale, 0.25, 8);
     options.bleed = static_cast<int>(root.Number("bleed", std::min(options.bleed, options.padding), 0, 64));
+    options.pagePerSprite = root.Bool("pagePerSprite", options.pagePerSprite);
     if (options.bleed > options.padding) {
         root.Get("bleed").Fail("cannot be wider than the padding");
     }
@@ -118,7 +119,8 @@ std::vector<std::string> WriteAtlas(std::vector<NamedSprite> sprites, const Atla
     }
     std::vector<PackPlace> places;
     try {
-        places = PackRectangles(cells, options.maxSize - options.padding);
+        places = options.pagePerSprite ? PagePerRectangle(cells, options.maxSize - options.padding)
+                                       : PackRectangles(cells, options.maxSize - options.padding);
     } catch (const std::invalid_argument& error) {
         throw ContentError(blame, 0, std::string("a sprite is too large for the atlas: ") + error.what());
     }

@@ -17,6 +17,9 @@ struct AtlasOptions {
     int bleed = 1;       // the sprite's edge pixels repeated outwards, inside the padding's place
     int maxSize = 2048;  // the side of a page
     double scale = 1;    // pixels per reference unit, unless a picture says otherwise
+    // Every sprite on a page of its own: for large pictures shown one or two at a time (a book's covers), so that
+    // showing one reads and holds only its own pixels.
+    bool pagePerSprite = false;
 };
 
 AtlasOptions ReadAtlasOptions(const std::filesystem::path& file);

@@ -81,7 +81,23 @@ private:
     std::vector<Segment> segments;
 };
 
+void CheckFits(const PackSize& size, int pageSide) {
+    if (size.width > pageSide || size.height > pageSide || size.width <= 0 || size.height <= 0) {
+        throw std::invalid_argument(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                    " does not fit a page of " + std::to_string(pageSide));
+    }
+}
+
 }  // namespace
+
+std::vector<PackPlace> PagePerRectangle(std::span<const PackSize> sizes, int pageSide) {
+    std::vector<PackPlace> places;
+    for (const PackSize& size : sizes) {
+        CheckFits(size, pageSide);
+        places.push_back({static_cast<int>(places.size()), 0, 0});
+    }
+    return places;
+}
 
 std::vector<PackPlace> PackRectangles(std::span<const PackSize> sizes, int pageSide) {
     std::vector<std::size_t> order(sizes.size());
@@ -94,10 +110,7 @@ std::vector<PackPlace> PackRectangles(std::span<const PackSize> sizes, int pageS
     std::vector<Skyline> pages;
     for (const std::size_t index : order) {
         const PackSize& size = sizes[index];
-        if (size.width > pageSide || size.height > pageSide || size.width <= 0 || size.height <= 0) {
-            throw std::invalid_argument(std::to_string(size.width) + "x" + std::to_string(size.height) +
-                                        " does not fit a page of " + std::to_string(pageSide));
-        }
+        CheckFits(size, pageSide);
         bool placed = false;
         for (std::size_t page = 0; page < pages.size() && !placed; ++page) {
             if (const std::optional<PackPlace> place = pages[page].Find(size)) {

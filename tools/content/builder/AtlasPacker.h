@@ -21,5 +21,7 @@ struct PackPlace {
 // One place for each size, in the same order. Larger rectangles are placed first whatever the order given. Throws
 // std::invalid_argument when a rectangle is larger than a page.
 std::vector<PackPlace> PackRectangles(std::span<const PackSize> sizes, int pageSide);
+// Each rectangle at the corner of a page of its own, in the order given; throws as PackRectangles does.
+std::vector<PackPlace> PagePerRectangle(std::span<const PackSize> sizes, int pageSide);
 
 }  // namespace content

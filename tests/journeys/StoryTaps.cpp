@@ -1,0 +1,158 @@
+#include "tests/journeys/StoryTaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Format.h"
+#include "base/Json.h"
+#include "base/Text.h"
+#include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
+#include "core/scenes/ScreenLoader.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "player/canvas/NarrativeCanvas.h"
+#include "player/pictures/ConfirmButton.h"
+#include "player/pictures/GraphicButtonsManager.h"
+#include "story/stage/NarrativeDialogGroup.h"
+#include "story/stage/NarrativeOption.h"
+#include "story/villa/OpenVillaManager.h"
+#include "tests/support/DrivenCommands.h"
+#include "tools/drive/Session.h"
+
+namespace journeys::testing {
+namespace {
+
+// What the player types when the story asks to name something, and the map's first explanation's button.
+constexpr std::string_view OBJECT_NAME = "Lantern Queen";
+constexpr std::string_view HINT_BUTTON = "Got it";
+
+base::Json Run(drive::Session& session, const std::string& command) {
+    return drive::testing::RunCommand(session, command);
+}
+
+}  // namespace
+
+core::NarrativeCanvas* StoryCanvas() {
+    return core::NarrativeCanvas::GetInstance();
+}
+
+bool HomeAskedFor() {
+    const core::ScreenLoader* loader = core::ScreenLoader::IsOpen();
+    return (loader != nullptr && loader->sceneName == core::Constants::SCENE_LIBRARY) ||
+           engine::World::Current().ActiveScene().Name() == core::Constants::SCENE_LIBRARY;
+}
+
+bool LineResting() {
+    const core::NarrativeCanvas* canvas = StoryCanvas();
+    if (canvas == nullptr || !canvas->waitingForLineContinue || !canvas->currentGroup ||
+        !canvas->currentGroup->continueItem || !canvas->currentGroup->text) {
+        return false;
+    }
+    return canvas->currentGroup->continueItem->ActiveInHierarchy();
+}
+
+Shown ShownNow() {
+    if (core::OpenVillaManager::Find() != nullptr) {
+        return Shown::Map;
+    }
+    const core::GraphicButtonsManager* screen = StoryCanvas()->graphicButtonsManager.Get();
+    return screen != nullptr && !screen->IsClosed() ? Shown::Pictures : Shown::Buttons;
+}
+
+std::vector<core::NarrativeOption*> ShownOptions() {
+    std::vector<core::NarrativeOption*> shown;
+    core::NarrativeCanvas* canvas = StoryCanvas();
+    if (canvas == nullptr || !canvas->waitingForOptionSelection) {
+        return shown;
+    }
+    const Shown way = ShownNow();
+    const auto& options = way == Shown::Map        ? canvas->villaOptionsButtonsList
+                          : way == Shown::Pictures ? canvas->graphicButtonsOptionsList
+                                                   : canvas->optionsButtons;
+    for (const auto& option : options) {
+        if (option && (way != Shown::Buttons || option->GetObject().ActiveInHierarchy())) {
+            shown.push_back(option.Get());
+        }
+    }
+    return shown;
+}
+
+engine::Vec2 PixelOf(const engine::Object& object, engine::PixelSize window) {
+    const engine::Rect bounds = object.GetTransform().WorldBounds();
+    return {bounds.Center().x, static_cast<float>(window.height) - bounds.Center().y};
+}
+
+bool TapOption(drive::Session& session, engine::PixelSize window, core::NarrativeOption& option) {
+    const Shown way = ShownNow();
+    if (way == Shown::Map && drive::testing::ShowsText(session, HINT_BUTTON)) {
+        Run(session, "tap " + std::string(HINT_BUTTON));
+        Run(session, "wait 2.5");
+    }
+    engine::Vec2 pixel = PixelOf(option.GetObject(), window);
+    const float width = static_cast<float>(window.width);
+    for (int drag = 0; drag < 6 && (pixel.x < width * 0.1f || pixel.x > width * 0.9f); ++drag) {
+        const float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
+        const long y = std::lround(static_cast<float>(window.height) * 0.5f);
+        Run(session, base::Format("drag {0} {1} {2} {1}", std::lround(width / 2), y, std::lround(width / 2 + step)));
+        Run(session, "wait 0.5");
+        pixel = PixelOf(option.GetObject(), window);
+    }
+    if (!Run(session, base::Format("tap {0} {1}", std::lround(pixel.x), std::lround(pixel.y))).GetBool("ok")) {
+        return false;
+    }
+    if (way == Shown::Pictures) {
+        Run(session, "wait 0.5");
+        core::GraphicButtonsManager* screen = StoryCanvas()->graphicButtonsManager.Get();
+        for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
+            if (confirm && confirm->IsEnabled()) {
+                const engine::Vec2 at = PixelOf(confirm->GetObject(), window);
+                Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y)));
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
+    const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
+    if (popup == "PopupObjectName") {
+        Run(session, "wait 1");
+        Run(session, "tap Field");
+        Run(session, "type " + std::string(OBJECT_NAME));
+        Run(session, "tap Done");
+        Run(session, "wait 1");
+        return true;
+    }
+    if (popup == "PopupCouple") {
+        Run(session, "wait 2");
+        const base::Json screen = Run(session, "screen");
+        for (const base::Json& button : screen["buttons"].Items()) {
+            const std::string name = button.GetString("name");
+            if (base::Contains(name, "Background") || base::Contains(name, "Close")) {
+                Run(session, base::Format("tap {0} {1}", button["x"].AsInt64(), button["y"].AsInt64()));
+                return true;
+            }
+        }
+        Run(session, base::Format("tap 24 {0}", window.height - 24));
+        return true;
+    }
+    // The end of an episode may ask for a rating; the player declines twice, and is not asked again.
+    if (popup == "PopupRateUs") {
+        Run(session, "wait 1");
+        Run(session, "tap Not really");
+        Run(session, "wait 1");
+        Run(session, "tap No, thanks");
+        Run(session, "wait 1");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace journeys::testing

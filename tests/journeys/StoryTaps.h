@@ -1,0 +1,44 @@
+// What a journey needs to play a story by taps, as a player would: where the story stands (a line resting, the
+// options on show and how they show), and the taps that choose an option where the stage shows it and answer the
+// story's own popups.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace core {
+class NarrativeCanvas;
+class NarrativeOption;
+}  // namespace core
+namespace drive {
+class Session;
+}
+namespace engine {
+class Object;
+}
+
+namespace journeys::testing {
+
+core::NarrativeCanvas* StoryCanvas();
+// The home scene is asked for, or already there.
+bool HomeAskedFor();
+// The current line is typed out whole and waits for a tap.
+bool LineResting();
+
+// How the stage shows the option set that waits: on the villa map, as pictures, or as choice buttons.
+enum class Shown { Map, Pictures, Buttons };
+Shown ShownNow();
+// The options of the set that waits, as the stage shows them: pins, pictures or buttons.
+std::vector<core::NarrativeOption*> ShownOptions();
+
+// The centre of an object in the frame's pixels from its top-left corner (the world's y points up).
+engine::Vec2 PixelOf(const engine::Object& object, engine::PixelSize window);
+// Taps the option where the stage shows it, through the real hit test: the map's first explanation is closed, a
+// pin off the screen is brought in by dragging the map, a picture is confirmed. False when the tap was refused.
+bool TapOption(drive::Session& session, engine::PixelSize window, core::NarrativeOption& option);
+// Answers the story's popups as a player does: names the object asked for, taps a new couple's popup away,
+// declines a rating twice. False when none is in front.
+bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window);
+
+}  // namespace journeys::testing
