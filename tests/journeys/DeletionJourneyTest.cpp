@@ -1,8 +1,8 @@
 // Deleting the account from the home scene by taps, with the real services against the local backend, on a narrow,
-// a common and a wide phone: the first warning, the second, a failed removal that leaves everything as it was, then
-// the deletion itself, after which neither the device nor the backend holds anything of the player and the next
-// launch starts a new one. A linked social account first signs in again in the simulated picker. A picture of each
-// screen goes to build/pictures/deletion.
+// a common and a wide iPhone, through the settings button and the hub's deletion link: the first warning, the second,
+// a failed removal that leaves everything as it was and the hub open, then the deletion itself, after which neither
+// the device nor the backend holds anything of the player and the next launch starts a new one. A linked social
+// account first signs in again in the simulated picker. A picture of each screen goes to build/pictures/deletion.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,7 +15,6 @@
 #include "base/Text.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
-#include "home/deletion/PopupDeleteAccount.h"
 #include "home/popups/PopupSignin.h"
 #include "sdk/desktop/BackendClient.h"
 #include "server/Operator.h"
@@ -73,6 +72,8 @@ protected:
     DeletionJourney() {
         std::filesystem::create_directories(Pictures());
         windowSize = GetParam().size;
+        // The hub offers the deletion only on the iPhone.
+        platform = engine::Platform::Ios;
     }
 
     void Picture(std::string_view name) {
@@ -84,6 +85,15 @@ protected:
         Run("wait 0.5");
     }
     std::string Front() { return Popup().value_or(""); }
+    // The home's settings button, then the hub's deletion link.
+    void OpenDeletion() {
+        if (Front() != "PopupHUB") {
+            Tap("Settings");
+            ASSERT_EQ(Front(), "PopupHUB");
+        }
+        Tap("DeleteAccount");
+        ASSERT_EQ(Front(), "PopupDeleteAccount");
+    }
 
     // The backend's view of the user: their account answers their token, and their node in the database.
     int AccountAnswer(const std::string& token) const {
@@ -121,15 +131,15 @@ TEST_P(DeletionJourney, ThePlayerDeletesTheAccountAndNothingOfItIsLeft) {
     EXPECT_EQ(found->Check(), std::vector<std::string>());
 
     // The first warning; the pulsing keep button, like the back key, closes it.
-    core::PopupDeleteAccount::Show();
+    OpenDeletion();
     Picture("first-warning");
     EXPECT_TRUE(Shows("Do you really want"));
     Tap("Keep my account");
     Run("wait 0.5");
-    EXPECT_EQ(Front(), "");
+    EXPECT_EQ(Front(), "PopupHUB");
 
     // A removal the backend refuses: the message can be answered, and the account is as it was.
-    core::PopupDeleteAccount::Show();
+    OpenDeletion();
     Run("wait 0.6");
     Tap(DELETE_BUTTON);
     Picture("second-warning");
@@ -144,14 +154,14 @@ TEST_P(DeletionJourney, ThePlayerDeletesTheAccountAndNothingOfItIsLeft) {
     Picture("failed");
     Tap("OK");
     Run("wait 0.5");
-    EXPECT_EQ(Front(), "") << "the message closes the deletion too";
+    EXPECT_EQ(Front(), "PopupHUB") << "the message closes the deletion too";
     EXPECT_FALSE(Shows("Loading"));
     backend.ClearFaults();
     EXPECT_TRUE(NodeStored(uid));
     EXPECT_EQ(AccountAnswer(token), 200);
 
     // The deletion, which the back key does not stop, ends with the game closing itself.
-    core::PopupDeleteAccount::Show();
+    OpenDeletion();
     Run("wait 0.6");
     Tap(DELETE_BUTTON);
     Tap(DELETE_BUTTON);

@@ -147,6 +147,10 @@ TEST_P(HomeShelvesJourney, TheShelvesShowTheCatalogueAndTheFooterFollowsTheTabs)
     EXPECT_EQ(opened->key, "sunvara_6");
     EXPECT_TRUE(runner->bookPreviewCanvas->GetObject().ActiveInHierarchy()) << "the book's page slides in";
     EXPECT_EQ(footer.CurrentSelected(), "season");
+    // The highlight sits under the chosen tab (a name shared with the pages above the footer once led it astray).
+    ASSERT_TRUE(footer.selection);
+    EXPECT_NEAR(footer.selection->GetTransform().WorldPosition().x,
+                footer.GetFooterItem("season")->rcButton->GetTransform().WorldPosition().x, 2);
     Picture("home-season-banner");
     Run("tap Home");
     Run("wait 1");

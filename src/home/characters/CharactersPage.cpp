@@ -71,6 +71,16 @@ void CharactersPage::BackToPhotos() {
     }
 }
 
+void CharactersPage::BackToSeason() {
+    if (lockedButtons) {
+        return;
+    }
+    // The home hides its footer over the page, so this is the only way off it.
+    if (BookPreviewCanvasUI* preview = GetObject().GetComponentInParent<BookPreviewCanvasUI>()) {
+        preview->Close();
+    }
+}
+
 void CharactersPage::ShowPhotosView() {
     if (photos) {
         photos->SetActive(true);
@@ -180,7 +190,8 @@ void CharactersPage::Bind(engine::Fields& fields) {
         .Add("photoBgParent", photoBgParent)
         .Add("myScrollRect", myScrollRect)
         .Add("lockedButtons", lockedButtons)
-        .Method("BackToPhotos", [this] { BackToPhotos(); });
+        .Method("BackToPhotos", [this] { BackToPhotos(); })
+        .Method("BackToSeason", [this] { BackToSeason(); });
 }
 
 }  // namespace core

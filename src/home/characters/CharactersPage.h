@@ -31,6 +31,8 @@ public:
     void Select(const std::string& key);
     // The bio view's way back to the wall.
     void BackToPhotos();
+    // The wall's way back to the book's season page, which the preview holding the page shows.
+    void BackToSeason();
 
     void Bind(engine::Fields& fields) override;
 

@@ -7,12 +7,14 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/audio/AudioManager.h"
+#include "core/config/Constants.h"
 #include "core/popups/DialogText.h"
 #include "core/resources/ResourcesEx.h"
 #include "core/util/Util.h"
 #include "core/widgets/SmallWidgets.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
@@ -30,7 +32,7 @@ namespace core {
 
 namespace {
 
-using CastText::SetActive;
+using engine::SetActive;
 
 using CastText::InGameName;
 
@@ -268,7 +270,9 @@ engine::Object* CharactersPageBio::Tile(const std::string& key) const {
 }
 
 void CharactersPageBio::ClearCache() {
-    base::Log::Info("CLEAR CACHE: CharactersPageBio");
+    if (Constants::VERBOSE()) {
+        base::Log::Info("CLEAR CACHE: CharactersPageBio");
+    }
     try {
         DestroyAll(avatars);
         if (avatarBg) {

@@ -14,6 +14,7 @@
 #include "core/widgets/SmallWidgets.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,7 +30,7 @@ namespace core {
 
 namespace {
 
-using CastText::SetActive;
+using engine::SetActive;
 
 using engine::motion::Ease;
 using engine::motion::Tween;

@@ -10,6 +10,7 @@
 #include "core/profile/Game.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "home/characters/CastText.h"
 #include "home/characters/MarovansBio.h"
@@ -19,7 +20,7 @@ namespace core {
 
 namespace {
 
-using CastText::SetActive;
+using engine::SetActive;
 
 using engine::motion::Ease;
 using engine::motion::Tween;

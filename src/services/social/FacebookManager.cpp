@@ -1,5 +1,7 @@
 #include "services/social/FacebookManager.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/app/CoreInstance.h"
@@ -38,6 +40,13 @@ sdk::SocialLogin* Service() {
 bool Started() {
     const sdk::SocialLogin* service = Service();
     return service != nullptr && service->IsStarted();
+}
+
+// A login asked for only to prove who the player is again, before the account is deleted: its answer links nothing,
+// as the account already holds this login. The flag serves that one login.
+bool TakeAlreadyLinked() {
+    FacebookManager* front = App::Facebook();
+    return front != nullptr && std::exchange(front->AlreadyLinked, false);
 }
 
 void ReportFailure() {
@@ -113,6 +122,7 @@ void FacebookManager::OnHideGame(bool shown) {
 void FacebookManager::LogIn() {
     if (!Started()) {
         base::Log::Warning("Facebook not initialized");
+        TakeAlreadyLinked();
         ReportFailure();
         return;
     }
@@ -120,11 +130,14 @@ void FacebookManager::LogIn() {
 }
 
 void FacebookManager::AuthCallback(const sdk::LoginResult& result) {
+    const bool alreadyLinked = TakeAlreadyLinked();
     if (!result.accessToken) {
         ReportFailure();
         return;
     }
-    FirebaseManager::LinkFacebook(result.accessToken->userId, result.accessToken->token);
+    if (!alreadyLinked) {
+        FirebaseManager::LinkFacebook(result.accessToken->userId, result.accessToken->token);
+    }
     Analytics::Send_SocialAction(Social_Action::LOGIN);
     OnSignIn().Raise(true, GetAccessToken());
 }

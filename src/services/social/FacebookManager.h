@@ -23,7 +23,8 @@ public:
     // Spelled so.
     static engine::Event<>& OnInitalized();
 
-    // Set by account deletion before it asks for a login; nothing reads it.
+    // Set by account deletion before it asks for a login: that login only proves who the player is and links
+    // nothing. The next login answer clears it.
     bool AlreadyLinked = false;
 
     void Init();

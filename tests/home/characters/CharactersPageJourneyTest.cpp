@@ -18,18 +18,13 @@
 #include "home/characters/CharactersPageBio.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "tests/home/characters/CharactersStage.h"
+#include "tests/home/characters/PhoneShapes.h"
 #include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
 
 namespace core::testing {
 namespace {
-
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
 
 class CharactersPageJourney : public ::testing::TestWithParam<Shape> {
 protected:
@@ -73,9 +68,7 @@ protected:
         CharactersStage::Instance()->Show(book);
         Run("wait 1");
     }
-    CharactersPageBio& Bio() {
-        return *CharactersStage::Instance()->page->FindDeep("BioView")->GetComponent<CharactersPageBio>();
-    }
+    CharactersPageBio& Bio() { return *CharactersStage::Instance()->page->GetComponent<CharactersPageBio>(); }
     // The errors logged so far, but for the skeletal avatar's first frame, which asks for its texture page
     // beside the skeleton before its page loader is attached.
     std::vector<std::string> Errors() {

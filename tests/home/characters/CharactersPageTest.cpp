@@ -174,10 +174,19 @@ TEST_F(CharactersPageTest, ATapOnAKnownPhotoOpensItsBioOnceAndACardlessOneKeepsT
     page->BackToPhotos();
     EXPECT_TRUE(Shows(page->photos));
     EXPECT_FALSE(Shows(page->bio));
+
+    // Back on the wall, another photo opens the bio with its strip and stage still there.
+    Seconds(0.1);
+    TapPhoto("dario");
+    Seconds(0.3);
+    EXPECT_EQ(bio->CurrentAvatar(), "sunvara_9dario");
+    EXPECT_EQ(bio->photos.size(), 2u) << "the strip's tiles";
+    EXPECT_NE(bio->photosParent->Find("rosa"), nullptr);
+    EXPECT_TRUE(bio->avatarBg) << "the avatar's backdrop";
 }
 
 TEST_F(CharactersPageTest, TheBioSlidesAvatarsAndMarksTheChosenTile) {
-    bio->GetObject().SetActive(true);
+    page->bio->SetActive(true);
     bio->Select("rosa", false, false);
     Seconds(0.6);
     engine::Object& rosa = *bio->avatars.at("sunvara_9rosa");
@@ -221,7 +230,7 @@ TEST_F(CharactersPageTest, TheCoupleBadgeFollowsTheStoryRecord) {
         {"OUT", true, false, false, ""},   {"none", true, false, false, ""},   {std::nullopt, true, false, false, ""},
         {"", true, false, false, ""},      {"dario", false, false, false, ""},
     };
-    bio->GetObject().SetActive(true);
+    page->bio->SetActive(true);
     for (const Case& c : cases) {
         bio->coupleName->SetText("");
         bio->characterCards["ines"] = {Card("ines;Single"), c.withRecord ? Record(c.couple) : nullptr};
@@ -245,7 +254,7 @@ TEST_F(CharactersPageTest, AMissingTileAvatarOrNotesPanelSkipsOnlyItsOwnStep) {
                     <object name="LINE1TX"><Text text=""/></object>
                     <object name="line2"><Text text="kept"/></object>
                   </object>)");
-    bio->GetObject().SetActive(true);
+    page->bio->SetActive(true);
     bio->Load();
     EXPECT_TRUE(Logged("UNABLE TO LOAD books/BooksData/sunvara_8/Prefabs/BioTemplate"));
     EXPECT_TRUE(bio->photos.empty());

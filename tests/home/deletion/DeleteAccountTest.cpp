@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "home/deletion/PopupDeleteAccount.h"
+#include "home/settings/PopupHUB.h"
 #include "services/social/FacebookManager.h"
 #include "tests/services/fronts/FrontsFixture.h"
 
@@ -20,6 +21,7 @@ namespace core::testing {
 namespace {
 
 constexpr std::string_view SOCIAL_CREDENTIAL = "facebook:token-alex";
+constexpr std::string_view SOCIAL_LINK = "link facebook:token-alex";
 
 class DeleteAccountTest : public FrontsTest {
 protected:
@@ -252,6 +254,47 @@ TEST_F(DeleteAccountTest, NoButtonNorTheBackKeyStopsADeletionUnderWay) {
     EXPECT_TRUE(world.QuitRequested());
     EXPECT_TRUE(DeviceWiped());
     EXPECT_FALSE(NodeKept());
+}
+
+// The login that proves who the player is must not link the account again: a backend refuses a provider the user
+// already has, and the link's failure would sign in anew and reconcile while the account is being deleted, and its
+// outcome would make the hub underneath reload the home scene.
+TEST_F(DeleteAccountTest, ASocialAccountDeletedFromTheHubSignsInAgainWithoutLinkingWhileTheHubWaits) {
+    LinkSocialAccount();
+    const engine::Ref<PopupHUB> hub(*PopupHUB::Show());
+    Seconds(1);
+    hub->OnPopupPanelButtonClick("delete_account", nullptr);
+    Seconds(1);
+    auto* popup = dynamic_cast<PopupDeleteAccount*>(PopupManager::Instance()->FrontPopup());
+    ASSERT_NE(popup, nullptr);
+    Database().hold = true;
+    const int connects = SocialConnects();
+    popup->OnPopupPanelButtonClick("yes", nullptr);
+    Seconds(1);
+    popup->OnPopupPanelButtonClick("yes", nullptr);
+    Seconds(2);
+    EXPECT_TRUE(Called("reauthenticate facebook:token-alex"));
+    EXPECT_FALSE(Called(SOCIAL_LINK));
+    EXPECT_EQ(SocialConnects(), connects) << "no sign-in outcome is announced";
+    EXPECT_TRUE(hub) << "the hub waits under the deletion";
+    EXPECT_TRUE(App::IsLoading());
+
+    Database().Release();
+    Seconds(2);
+    EXPECT_TRUE(world.QuitRequested());
+    EXPECT_TRUE(DeviceWiped());
+}
+
+TEST_F(DeleteAccountTest, AfterAFailedDeletionTheNextSocialSignInLinksAsBefore) {
+    LinkSocialAccount();
+    social->loginAccount.reset();
+    Confirm();
+    Seconds(2);
+    ASSERT_EQ(Front(), "PopupInfo") << "the cancelled login ends the deletion";
+    social->loginAccount = "alex";
+    FacebookManager::LogIn();
+    Seconds(2);
+    EXPECT_TRUE(Called(SOCIAL_LINK));
 }
 
 }  // namespace

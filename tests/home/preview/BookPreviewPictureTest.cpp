@@ -12,31 +12,13 @@
 #include "engine/ui/Image.h"
 #include "home/runner/RunnerLibrary.h"
 #include "tests/engine/render/Offscreen.h"
+#include "tests/home/preview/BuiltContent.h"
 #include "tests/home/preview/PreviewFixture.h"
 
 namespace core::testing {
 namespace {
 
 constexpr engine::PixelSize PHONE = {720, 1280};
-
-// The build folder that holds this test program, found from the program's own path.
-std::filesystem::path BuildFolder() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
-}
-
-std::filesystem::path Staged(std::string_view package) {
-    return BuildFolder() / "packages.staging" / "game" / package;
-}
-
-bool HasBuiltContent() {
-    return std::filesystem::exists(BuildFolder() / "content" / "ui" / "atlas.json") &&
-           std::filesystem::exists(Staged("library") / "Books" / "library.json");
-}
-
-std::string ShippedCatalogue() {
-    return base::ReadFile(Staged("library") / "Books" / "library.json").value_or("{}");
-}
 
 class BookPreviewPictureTest : public BookPreviewTest {
 protected:
