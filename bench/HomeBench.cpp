@@ -630,19 +630,20 @@ Frames Worse(Frames a, const Frames& b) {
     return a;
 }
 
-// The budget: every frame of a drag down the home page and back, stepped and drawn, in under 16.7 ms.
-void HomePageScroll(benchmark::State& state) {
+// Drags the scroll that pick() finds, down and back, after the set-up reaches it: the worst frame of each drag.
+template <class Reach, class Pick>
+void MeasureScroll(benchmark::State& state, Reach reach, Pick pick, const char* missing) {
     const auto home = StartHome(state);
-    if (!home || !home->BuildHome()) {
+    if (!home || !reach(*home)) {
         if (home) {
             state.SkipWithError(home->failure.c_str());
         }
         return;
     }
     home->Settle();
-    const engine::ui::ScrollRect* scroll = home->HomeScroll();
+    const engine::ui::ScrollRect* scroll = pick(*home);
     if (scroll == nullptr) {
-        state.SkipWithError("the home page has no scroll");
+        state.SkipWithError(missing);
         return;
     }
     Frames worst;
@@ -655,33 +656,21 @@ void HomePageScroll(benchmark::State& state) {
     }
     Report(state, worst);
 }
+
+// The budget: every frame of a drag down the home page and back, stepped and drawn, in under 16.7 ms.
+void HomePageScroll(benchmark::State& state) {
+    MeasureScroll(
+        state, [](auto& home) { return home.BuildHome(); }, [](auto& home) { return home.HomeScroll(); },
+        "the home page has no scroll");
+}
 BENCHMARK(HomePageScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The budget: every frame of a drag along a 40-episode book's list of episodes, stepped and drawn, in under
 // 16.7 ms.
 void EpisodeListScroll(benchmark::State& state) {
-    const auto home = StartHome(state);
-    if (!home || !home->BuildHome() || !home->OpenPreview(0)) {
-        if (home) {
-            state.SkipWithError(home->failure.c_str());
-        }
-        return;
-    }
-    home->Settle();
-    const engine::ui::ScrollRect* scroll = home->EpisodeScroll();
-    if (scroll == nullptr) {
-        state.SkipWithError("the preview has no list to scroll");
-        return;
-    }
-    Frames worst;
-    bool up = true;
-    for (auto _ : state) {
-        const Frames frames = home->Scroll(*scroll, up);
-        up = !up;
-        state.SetIterationTime(frames.worstSeconds);
-        worst = Worse(worst, frames);
-    }
-    Report(state, worst);
+    MeasureScroll(
+        state, [](auto& home) { return home.BuildHome() && home.OpenPreview(0); },
+        [](auto& home) { return home.EpisodeScroll(); }, "the preview has no list to scroll");
 }
 BENCHMARK(EpisodeListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
