@@ -4,7 +4,6 @@
 
 #include "core/app/App.h"
 #include "core/profile/Game.h"
-#include "core/scenes/ScreenLoader.h"
 #include "home/popups/PopupSignin.h"
 #include "tests/journeys/JourneyFixture.h"
 
@@ -23,15 +22,6 @@ std::string CreatedAt(const base::Json& profile) {
 
 class CloudJourney : public Journey {
 protected:
-    // A launch that arrives where it leads, with the saves of its start uploaded. The scene there lifts the
-    // launch's curtain from its own runner; that scene has no template yet, so the journey lifts it.
-    void Arrive(std::string_view scene) {
-        Run("until " + std::string(scene));
-        EXPECT_EQ(Scene(), scene);
-        core::ScreenLoader::FadeOut();
-        Run("wait 2");
-    }
-
     // The first episode (no template yet) has the player name their heroine and saves; the next launch goes home.
     void NameTheHeroine(std::string_view name) {
         core::Game& game = *core::App::GetGame();

@@ -13,9 +13,6 @@
 
 #include "base/Files.h"
 #include "base/Text.h"
-#include "core/app/App.h"
-#include "core/profile/Game.h"
-#include "core/scenes/ScreenLoader.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
 #include "home/popups/PopupSignin.h"
@@ -79,20 +76,6 @@ protected:
         platform = engine::Platform::Ios;
     }
 
-    // A launch that arrives where it leads; the scene there lifts the launch's curtain, which the journey does for it.
-    void Arrive(std::string_view scene) {
-        Run("until " + std::string(scene));
-        EXPECT_EQ(Scene(), scene);
-        core::ScreenLoader::FadeOut();
-        Run("wait 2");
-    }
-    // The first episode (no template yet) has the player name their heroine and saves; the next launch goes home.
-    void NameTheHeroine() {
-        core::Game& game = *core::App::GetGame();
-        game.PlayerNameSet("sunvara_6", "Rosa");
-        game.Save(true, true);
-        Run("wait 2");
-    }
     void Picture(std::string_view name) {
         Run("wait 0.6");
         Run("shot " + (Pictures() / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
@@ -128,12 +111,7 @@ protected:
 };
 
 TEST_P(DeletionJourney, ThePlayerDeletesTheAccountAndNothingOfItIsLeft) {
-    Launch();
-    Arrive("6_Narrative");
-    NameTheHeroine();
-    Quit();
-    Launch();
-    Arrive("2_MyLibrary");
+    LaunchHomeAfterTheFirstEpisode();
     if (GetParam().linked) {
         core::PopupSignin::Show(nullptr);
         Run("until Keep your story safe");

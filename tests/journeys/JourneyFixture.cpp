@@ -9,13 +9,16 @@
 #include "app/Options.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/crypto/Encrypter.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
+#include "core/scenes/ScreenLoader.h"
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/scene/World.h"
+#include "home/runner/RunnerLibrary.h"
 #include "sdk/desktop/BackendClient.h"
 #include "server/Folders.h"
 #include "server/Operator.h"
@@ -48,9 +51,22 @@ std::filesystem::path JourneyRoot() {
            ("sunvara-journey-" + std::to_string(::getpid()) + "-" + test->name());
 }
 
+server::BackendOptions BackendServing(const std::filesystem::path& root, const std::filesystem::path& content) {
+    server::BackendOptions options = server::DefaultBackendOptions(root / "backend");
+    options.contentFolder = content;
+    return options;
+}
+
 }  // namespace
 
-Journey::Journey() : root(JourneyRoot()), backend(server::DefaultBackendOptions(root / "backend")) {
+Journey::Journey() : Journey(false) {}
+
+Journey::Journey(OwnContent) : Journey(true) {}
+
+Journey::Journey(bool ownContent)
+    : root(JourneyRoot()),
+      contentFolder(ownContent ? root / "content" : server::DefaultContentFolder()),
+      backend(BackendServing(root, contentFolder)) {
     if (std::getenv("JOURNEY_TRACE") != nullptr) {
         trace.emplace([this](base::Log::Level, std::string_view text) {
             const double time = session ? session->GetEngine().GetWorld().GetTime().time : 0;
@@ -59,6 +75,13 @@ Journey::Journey() : root(JourneyRoot()), backend(server::DefaultBackendOptions(
     }
     engine::testing::KeepGpuDriverLoaded();
     std::filesystem::remove_all(root);
+    if (ownContent) {
+        std::filesystem::create_directories(contentFolder.parent_path());
+        // Linked, not copied: the journey only adds files, and a file it replaces is renamed over its link.
+        std::filesystem::copy(
+            server::DefaultContentFolder(), contentFolder,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links);
+    }
     std::string error;
     started = backend.Start(error);
     EXPECT_TRUE(started) << error;
@@ -75,6 +98,8 @@ Journey::~Journey() {
 void Journey::Launch(std::string_view device, std::optional<std::string> server) {
     ASSERT_TRUE(started);
     session.reset();
+    // A launch is a new process, where the home's class-wide state starts afresh (its last new-content check).
+    core::RunnerLibrary::CleanInstance();
     drive::SessionOptions options;
     options.engine.content = app::BuiltContentFolder();
     options.engine.sound = false;
@@ -101,6 +126,25 @@ void Journey::Quit() {
     Run("quit");
     nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + BETWEEN_LAUNCHES_SECONDS;
     session.reset();
+}
+
+void Journey::Arrive(std::string_view scene) {
+    Run("until " + std::string(scene));
+    EXPECT_EQ(Scene(), scene);
+    core::ScreenLoader::FadeOut();
+    Run("wait 2");
+}
+
+void Journey::LaunchHomeAfterTheFirstEpisode(std::string_view device) {
+    Launch(device);
+    Arrive("6_Narrative");
+    core::Game& game = *core::App::GetGame();
+    game.PlayerNameSet("sunvara_6", "Rosa");
+    game.Save(true, true);
+    Run("wait 2");
+    Quit();
+    Launch(device);
+    Arrive("2_MyLibrary");
 }
 
 base::Json Journey::Run(const std::string& command) {
@@ -179,6 +223,29 @@ std::vector<base::Json> Journey::AnalyticsEvents() {
         }
     }
     return events;
+}
+
+std::string PhoneName(const ::testing::TestParamInfo<Phone>& info) {
+    return std::string(info.param.name);
+}
+
+PhoneJourney::PhoneJourney(std::string_view folder) {
+    Setup(folder);
+}
+
+PhoneJourney::PhoneJourney(std::string_view folder, OwnContent) : Journey(OwnContent{}) {
+    Setup(folder);
+}
+
+void PhoneJourney::Setup(std::string_view folder) {
+    pictures = std::filesystem::path(STORY_PICTURES).parent_path() / folder;
+    std::filesystem::create_directories(pictures);
+    windowSize = GetParam().size;
+}
+
+void PhoneJourney::Picture(std::string_view name) {
+    Run("wait 0.6");
+    Run("shot " + (pictures / (std::string(name) + "-" + std::string(GetParam().name) + ".png")).string());
 }
 
 }  // namespace journeys::testing

@@ -27,12 +27,22 @@ const base::Json& At(const base::Json& json, std::initializer_list<std::string_v
 class Journey : public ::testing::Test {
 protected:
     Journey();
+    // A journey whose backend serves its own copy of the built packages, from contentFolder, where the journey
+    // may publish a newer package set while the game runs.
+    struct OwnContent {};
+    explicit Journey(OwnContent);
     ~Journey() override;
 
     // Starts the game at its launch scene on that device; server names another backend than the journey's.
     void Launch(std::string_view device = "phone", std::optional<std::string> server = std::nullopt);
     // Closes the game as the player would, and ends the run.
     void Quit();
+    // Steps until the launch arrives at that scene, and lifts the launch's curtain where that scene has no runner
+    // to do it.
+    void Arrive(std::string_view scene);
+    // A new player's first launch: the first episode opens, the player names their heroine and the game saves, so
+    // that the next launch leads home; then that next launch, at home.
+    void LaunchHomeAfterTheFirstEpisode(std::string_view device = "phone");
 
     base::Json Run(const std::string& command);
     // A picture of the frame, named after the test, into build/journeys.
@@ -55,6 +65,8 @@ protected:
     std::vector<base::Json> AnalyticsEvents();
 
     std::filesystem::path root;
+    // The packages the backend serves: the content build's own, or the journey's copy of them.
+    std::filesystem::path contentFolder;
     server::Backend backend;
     bool started = false;
     // How long a step waits for requests in flight before counting them as stalled.
@@ -67,11 +79,34 @@ protected:
     std::vector<std::filesystem::path> moreContent;
 
 private:
+    explicit Journey(bool ownContent);
     base::Json DiskFile(std::string_view device, std::string_view name);
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.
     std::optional<std::string> passPhrase;
+};
+
+// The narrow, the common and the wide phone that a journey is played on.
+struct Phone {
+    std::string_view name;
+    engine::PixelSize size;
+};
+inline constexpr Phone PHONES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+std::string PhoneName(const ::testing::TestParamInfo<Phone>& info);
+
+// A journey played on each phone, whose pictures go to one folder of build/pictures, named after the screen and the
+// phone.
+class PhoneJourney : public Journey, public ::testing::WithParamInterface<Phone> {
+protected:
+    explicit PhoneJourney(std::string_view folder);
+    PhoneJourney(std::string_view folder, OwnContent);
+    // Lets the screen settle, then takes its picture.
+    void Picture(std::string_view name);
+
+private:
+    void Setup(std::string_view folder);
+    std::filesystem::path pictures;
 };
 
 }  // namespace journeys::testing
