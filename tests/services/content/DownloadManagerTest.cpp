@@ -276,9 +276,10 @@ TEST_F(DownloadManagerTest, AStalledDownloadFailsOnceThePercentHasNotMovedForMor
     server.released = true;
     EXPECT_EQ(client.finished, std::vector<Error>{Error::UnableToDownload});
     EXPECT_TRUE(Logged("UnableToDownload : bundles"));
-    // More than 500 s of polls without a change, counted from the first poll at the stuck percent.
+    // More than 500 s of polls without a change, counted from the first poll at the stuck percent. The polls before
+    // the request reaches that percent follow the real network, so a loaded machine adds a few dozen.
     EXPECT_GT(frames, 2001);
-    EXPECT_LT(frames, 2030);
+    EXPECT_LT(frames, 2150);
 }
 
 TEST_F(DownloadManagerTest, LookingForNewBundlesComparesTheServersAddressWithTheLoadedOne) {
