@@ -26,6 +26,7 @@
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "bench/DrivenGame.h"
 #include "core/app/App.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/popups/PopupManager.h"
@@ -50,6 +51,10 @@
 
 namespace {
 
+using bench::ProcessSeconds;
+using bench::ThreadSeconds;
+using bench::WallSeconds;
+
 namespace fs = std::filesystem;
 using core::LibraryData;
 using core::RunnerLibrary;
@@ -73,23 +78,6 @@ constexpr int GLIDE_FRAMES = 30;
 
 std::string BookKey(int index) {
     return base::Format("shelf_{0}", FIRST_ID + index);
-}
-
-double Seconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Processor time of the calling thread, of every thread of the process, and the time on the wall.
-double ThreadSeconds() {
-    return Seconds(CLOCK_THREAD_CPUTIME_ID);
-}
-double ProcessSeconds() {
-    return Seconds(CLOCK_PROCESS_CPUTIME_ID);
-}
-double WallSeconds() {
-    return Seconds(CLOCK_MONOTONIC);
 }
 
 void Write(const fs::path& file, std::string_view text) {
@@ -294,18 +282,10 @@ public:
         : data(fs::temp_directory_path() / ("sunvara-bench-home-" + std::to_string(::getpid()))) {
         fs::remove_all(data);
         WriteContent(data / "content", data / "pictures");
-        drive::SessionOptions options;
-        options.engine.content = app::BuiltContentFolder();
-        options.engine.moreContent = {data / "content"};
-        options.engine.sound = false;
-        options.dataFolder = data / "phone";
-        session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
-            error);
+        session = bench::LaunchDrivenGame(data / "content", data / "phone", error);
         if (!session) {
             return;
         }
-        base::Log::SetConsole(false);
         // A new player's launch leads into the first episode: the content is in by then.
         if (!StepUntil([&] { return SceneName(Engine()) == STORY_SCENE && core::ScreenLoader::IsOpen() == nullptr; })) {
             error = "the launch never reached the story";

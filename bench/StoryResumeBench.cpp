@@ -18,6 +18,7 @@
 #include "app/Options.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "bench/DrivenGame.h"
 #include "core/app/App.h"
 #include "core/popups/PopupManager.h"
 #include "core/scenes/ScreenLoader.h"
@@ -32,6 +33,8 @@
 
 namespace {
 
+using bench::ThreadSeconds;
+
 namespace fs = std::filesystem;
 using core::NarrativeCanvas;
 
@@ -45,13 +48,6 @@ constexpr int STEP_LIMIT = 60 * 120;
 
 std::string ScriptPath() {
     return base::Format("Books/BooksData/{0}/Narrative/Narrative_S{1:00}_E{2:000}", BOOK, SEASON, EPISODE);
-}
-
-// Processor time of the calling thread, in seconds.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Twenty lines between choices, spoken by the narrator, the player and a cast member who comes on stage.
@@ -119,18 +115,10 @@ public:
         fs::create_directories(folder);
         std::ofstream(folder / base::Format("Narrative_S{0:00}_E{1:000}.bytes", SEASON, EPISODE), std::ios::binary)
             << story::MakeScriptAsset(compiled, "en").Serialize();
-        drive::SessionOptions options;
-        options.engine.content = app::BuiltContentFolder();
-        options.engine.moreContent = {data / "content"};
-        options.engine.sound = false;
-        options.dataFolder = data / "phone";
-        session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
-            error);
+        session = bench::LaunchDrivenGame(data / "content", data / "phone", error);
         if (!session) {
             return;
         }
-        base::Log::SetConsole(false);
         // A new player's launch leads into the book's first episode: the story scene and its content are up.
         if (!StepUntil(StoryInView)) {
             error = "the launch never reached the story";
