@@ -236,6 +236,25 @@ public:
     dialogue::Datum Function_Min3(dialogue::Arguments arguments);
     dialogue::Datum Function_Min2(dialogue::Arguments arguments);
 
+    // ---- The wardrobe, the player's outfit and the item shop
+    void Command_Closet(const Words& words, Completion onComplete);
+    void Command_PlayerDress(const Words& words, Completion onComplete);
+    void Command_TryOutfit(const Words& words, Completion onComplete);
+    void Command_TryOutfitZoom(const Words& words, Completion onComplete);
+    void Command_TryOutfitEnd(const Words& words, Completion onComplete);
+    void Command_DressUsed(const Words& words, Completion onComplete);
+    void Command_ItemShop(const OptionalWords& words);
+    dialogue::Datum Function_PremiumOutfit(dialogue::Arguments arguments);
+    dialogue::Datum Function_GetPlayerEyeColour(dialogue::Arguments arguments);
+    dialogue::Datum Function_GetPlayerDressColour(dialogue::Arguments arguments);
+    // The gem price of the outfit being tried on; 0 when it is owned.
+    int GetTryOutfitPrice();
+    // Buys and wears the outfit being tried on; false when none is.
+    bool ApplyTryOutfit(int price);
+    std::string GetClosetProperty(std::string_view section, std::string_view property);
+    // Slides the stage aside for the item shop, and back.
+    void ItemShopTransition(bool outOfView, float duration);
+
     void Bind(engine::Fields& fields) override;
 
     // ---- Set in the story scene

@@ -1,0 +1,74 @@
+// One option of the wardrobe's list: its icon, its price badge and its lock, new and event marks. A tap tries it
+// on in whichever screen is among its parents, the wardrobe first. The object is named by its full id,
+// section + "_" + item id.
+#pragma once
+
+#include <string>
+
+#include "core/profile/ClosetSection.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Object;
+}
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace core {
+
+class CharacterCreationManager;
+class ClosetManager;
+class ClosetOptionManager;
+class ClosetShop;
+
+class ClosetOptionButton : public engine::Component {
+public:
+    void Configure(ClosetSection section, const std::string& itemId, int price);
+    void Select();
+    void Deselect() {}
+    void ShowNewMark(bool visible);
+    // Re-reads the price from the cart: 1 when it changed (a price now 0 marks the option bought), else 0.
+    int SyncPrice(ClosetShop* cart);
+    void OptionBuyed();
+    std::string fullId() const;
+    int GetCost() const { return price; }
+    const std::string& Id() const { return id; }
+    ClosetSection Section() const { return optionSection; }
+    engine::Color GetColor() const { return engine::WHITE; }
+
+    void Bind(engine::Fields& fields) override;
+
+    engine::Ref<engine::ui::Button> myButton;
+    engine::Ref<engine::ui::Image> background;
+    engine::Ref<engine::ui::Image> foreground;
+    engine::Ref<engine::Object> cost;
+    engine::Ref<engine::ui::Text> priceTx;
+    engine::Ref<engine::Object> m_new;
+    engine::Ref<engine::Object> m_locked;
+    engine::Ref<engine::Object> m_event;
+    bool showDebug = false;
+    engine::Ref<engine::Object> debugRoot;
+    engine::Ref<engine::ui::Text> debugTx;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnItemUnlock(const std::string& itemKey);
+
+    static inline engine::Ref<ClosetOptionManager> optionManager;
+    static inline engine::Ref<ClosetManager> closetManager;
+    static inline engine::Ref<CharacterCreationManager> creationManager;
+    static inline int ftue = 0;
+
+    ClosetSection optionSection = ClosetSection::hair;
+    std::string id;
+    int price = 0;
+};
+
+}  // namespace core

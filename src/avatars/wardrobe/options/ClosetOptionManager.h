@@ -1,0 +1,53 @@
+// The wardrobe's list of options for one section: pooled buttons with each option's icon, price and marks, and
+// the highlight around the option worn. Buttons made on a screen stay for its life, all sections mixed.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "core/profile/ClosetSection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Object;
+}
+
+namespace core {
+
+class ClosetOptionButton;
+class ClosetShop;
+
+class ClosetOptionManager : public engine::Component {
+public:
+    // The built-in file of ids that lead each section.
+    static constexpr std::string_view ORDER_FILE = "Data/ClosetOrder";
+
+    // Orders (once per section), makes or reuses and shows the section's buttons, then selects the one selected.
+    void OptionsShow(ClosetSection section, std::vector<std::string> options, const std::string& selected,
+                     std::vector<int> prices);
+    ClosetOptionButton* OptionGet(ClosetSection section, const std::string& item) const;
+    void OptionsHideCurrent();
+    void OptionsDeselectCurrent();
+    // Every button re-reads its price from the cart; the count of those that changed.
+    int SyncItemPrices(ClosetShop* cart);
+    engine::Object* Highlight() const;
+
+    void Bind(engine::Fields& fields) override;
+
+    engine::Ref<engine::Object> optionTemplate;
+    engine::Ref<engine::Object> content;
+    engine::Ref<engine::Object> highlight;
+
+protected:
+    void Wake() override;
+
+private:
+    std::vector<engine::Ref<ClosetOptionButton>> optionButtons;
+    base::Json order;
+    std::set<ClosetSection> alreadyOrdered;
+};
+
+}  // namespace core
