@@ -206,7 +206,7 @@ void InGameShopManager::AddCell(const InGameItemShop& item, int index) {
     data->index = index;
     if (auto* button = cell.GetComponent<engine::ui::Button>()) {
         button->onClick.Subscribe(*this, [this, index] {
-            if (swiper) {
+            if (swiper && !closing) {
                 swiper->SelectNewItem(index, false);
             }
         });
@@ -215,7 +215,7 @@ void InGameShopManager::AddCell(const InGameItemShop& item, int index) {
 }
 
 void InGameShopManager::SelectNewItem(int index) {
-    if (index < 0 || index >= static_cast<int>(inGameShopData.items.size())) {
+    if (closing || index < 0 || index >= static_cast<int>(inGameShopData.items.size())) {
         return;
     }
     currentIndex = index;

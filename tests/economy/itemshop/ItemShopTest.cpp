@@ -102,7 +102,12 @@ TEST_F(ItemShopTest, AShopOfFreeItemsOpensOnTheMiddleOneAndReturnsItOnce) {
     shop->returnButton->Click();
     shop->returnButton->Click();
     shop->Checkout();
+    shop->content->Find("shell")->GetComponent<engine::ui::Button>()->Click();
+    Seconds(0.4);
     EXPECT_EQ(choices, std::vector<std::string>{"gift=flower"}) << "taps after the choice are ignored";
+    EXPECT_EQ(shop->CurrentIndex(), 1);
+    EXPECT_FLOAT_EQ(ScaleOf(shop->returnButton), 0) << "neither button comes back";
+    EXPECT_FLOAT_EQ(ScaleOf(shop->checkout), 0);
     EXPECT_EQ(popup, shop);
     ASSERT_TRUE(close);
     close();
