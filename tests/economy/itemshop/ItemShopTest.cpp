@@ -176,6 +176,22 @@ TEST_F(ItemShopTest, ShortOfGemsTheStoreOpensAndTheShopStaysUntilThePaymentGoesT
     EXPECT_EQ(game.Gems(), 45);
     EXPECT_TRUE(game.ClosetItem_Owned(ClosetSection::unknown, "2"));
     EXPECT_EQ(choices, std::vector<std::string>{"jewel=2"});
+    PopupManager::Done(shop);
+    Seconds(1);
+
+    // Gems bought in the store are spent on the item even when its shop is gone by the time the store closes.
+    AddShop("Rings",
+            R"({"header": "Rings", "variable": "ring", "items": [{"gems": 60, "img": "r", "value": "ring"}]})");
+    shop = Open("Rings");
+    ASSERT_NE(shop, nullptr);
+    shop->Checkout();
+    engine::Destroy(shop->GetObject());
+    Seconds(0.1);
+    game.GemsAdd(20, "IAP_gems");
+    closeStore();
+    EXPECT_EQ(game.Gems(), 5);
+    EXPECT_TRUE(game.ClosetItem_Owned(ClosetSection::unknown, "ring"));
+    EXPECT_EQ(choices.size(), 1u);
     Game::GetOutlets().showStore = nullptr;
 }
 
