@@ -52,7 +52,8 @@ public:
     static constexpr std::string_view RESOURCES_ROOT_PATH_ITEMSHOP_DATA = "Books/BooksData/";
 
     // Called once with the story variable's name, the chosen value, the shop popup and an action that hides the
-    // shop's content; the story closes the popup itself.
+    // shop's content (once the chosen item has had a moment on show with its sparkles); the story closes the popup
+    // itself.
     using Return = std::function<void(const std::string& variable, const std::string& value, Popup* shop,
                                       std::function<void()> hide)>;
     // Called instead, once, when the shop cannot open (no such file, a file that does not parse, no items).
