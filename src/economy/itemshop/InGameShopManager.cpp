@@ -38,8 +38,6 @@ constexpr float TITLE_TIME = 0.25f;
 constexpr float BUTTON_OUT_TIME = 0.05f;
 constexpr float BUTTON_IN_TIME = 0.25f;
 constexpr float BUTTONS_CLOSE_TIME = 0.25f;
-// How long the chosen item stays on show, with its sparkles, before the shop's content may be hidden.
-constexpr float SHOWCASE_TIME = 0.6f;
 
 std::string ShopPath(std::string_view bookKey, std::string_view name) {
     return std::string(InGameShopManager::RESOURCES_ROOT_PATH_ITEMSHOP_DATA) + std::string(bookKey) + "/ItemShops/" +
@@ -294,14 +292,6 @@ void InGameShopManager::CloseWithChoice() {
             .SetDelay(TITLE_DELAY)
             .SetEase(Ease::OutCubic);
     }
-    showcase = Sequence::Create();
-    showcase->AppendInterval(SHOWCASE_TIME).AppendCallback([this] {
-        showcase.reset();
-        if (hideRequested) {
-            HideContent();
-        }
-    });
-    showcase->BindTo(*this);
 
     Return call = std::move(onReturn);
     onReturn = nullptr;
@@ -312,17 +302,9 @@ void InGameShopManager::CloseWithChoice() {
     engine::Ref<InGameShopManager> self(this);
     call(inGameShopData.variable, item.value, this, [self] {
         if (self) {
-            self->RequestHide();
+            self->HideContent();
         }
     });
-}
-
-void InGameShopManager::RequestHide() {
-    if (showcase && showcase->IsActive()) {
-        hideRequested = true;
-        return;
-    }
-    HideContent();
 }
 
 void InGameShopManager::HideContent() {

@@ -97,8 +97,8 @@ private:
     void SlideTitle(float from, float to);
     void AddCell(const InGameItemShop& item, int index);
     void CloseWithChoice();
-    // The story's close action: the content goes once the chosen item has been on show.
-    void RequestHide();
+    // The story's close action: the shop's content goes, and the sparkles, which stand outside it, play on while
+    // the story waits to close the popup.
     void HideContent();
 
     InGameShopData inGameShopData;
@@ -107,8 +107,6 @@ private:
     std::optional<engine::motion::Sequence> buttonsSequence;
     Return onReturn;
     float titleX = 0;
-    std::optional<engine::motion::Sequence> showcase;
-    bool hideRequested = false;
     // Closing has begun: the buttons no longer answer.
     bool closing = false;
 };

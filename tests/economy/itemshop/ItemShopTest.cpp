@@ -111,9 +111,8 @@ TEST_F(ItemShopTest, AShopOfFreeItemsOpensOnTheMiddleOneAndReturnsItOnce) {
     EXPECT_EQ(popup, shop);
     ASSERT_TRUE(close);
     close();
-    EXPECT_TRUE(shop->safeArea->ActiveSelf()) << "the chosen item stays on show a moment";
-    Seconds(0.7);
-    EXPECT_FALSE(shop->safeArea->ActiveSelf());
+    EXPECT_FALSE(shop->safeArea->ActiveSelf()) << "the story's close action hides the shop's content";
+    EXPECT_TRUE(shop->selectableParticles->ActiveSelf()) << "while the sparkles play on";
     PopupManager::Done(shop);
     Seconds(1);
     EXPECT_FALSE(PopupManager::ShowingPopup());
