@@ -45,6 +45,11 @@ protected:
     void Wake() override;
 
 private:
+    // Moves the ids the order file lists for the section to the front, their prices with them; once per section.
+    void OrderSection(ClosetSection section, std::vector<std::string>& items, std::vector<int>& prices);
+    void OptionsCreate(ClosetSection section, const std::vector<std::string>& options, const std::vector<int>& prices);
+    ClosetOptionButton* MakeButton(ClosetSection section, const std::string& item, int price);
+
     std::vector<engine::Ref<ClosetOptionButton>> optionButtons;
     base::Json order;
     std::set<ClosetSection> alreadyOrdered;
