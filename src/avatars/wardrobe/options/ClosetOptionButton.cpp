@@ -57,7 +57,7 @@ void ClosetOptionButton::Configure(ClosetSection section, const std::string& ite
     ShowIcon();
     engine::SetActive(debugRoot, showDebug);
     if (showDebug && debugTx) debugTx->SetText(id);
-    if (myButton) myButton->onClick.Subscribe(*this, [this] { OnClicked(); });
+    if (myButton && !clickListener) clickListener = myButton->onClick.Subscribe(*this, [this] { OnClicked(); });
 
     Game* game = Game::Instance();
     const bool locked = game != nullptr && game->ClosetItem_Locked(optionSection, id);

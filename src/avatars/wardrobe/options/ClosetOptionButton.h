@@ -79,6 +79,7 @@ private:
     std::string id;
     int price = 0;
     engine::Subscription unlockListener;
+    engine::Subscription clickListener;
 };
 
 }  // namespace core

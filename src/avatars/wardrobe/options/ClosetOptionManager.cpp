@@ -115,9 +115,9 @@ void ClosetOptionManager::OptionsCreate(ClosetSection section, const std::vector
 }
 
 ClosetOptionButton* ClosetOptionManager::OptionGet(ClosetSection section, const std::string& item) const {
-    const std::string fullId = ClosetSectionName(section) + "_" + item;
+    // The same as comparing full ids, since no section name holds a "_", without making a text per button.
     for (const engine::Ref<ClosetOptionButton>& button : optionButtons) {
-        if (button && button->Section() == section && button->Id() == item && button->fullId() == fullId) {
+        if (button && button->Section() == section && button->Id() == item) {
             return button.Get();
         }
     }

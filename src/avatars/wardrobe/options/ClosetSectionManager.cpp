@@ -99,13 +99,13 @@ void ClosetSectionManager::Select(ClosetSection section) {
     AudioManager::Play("Ui_Tap_Custom_Left");
     if (section == currentSelected) return;
 
+    FindScreens();
     if (engine::ui::ScrollRect* list = ListScroll()) {
         scrollLastPosition[currentSelected] = list->NormalisedPosition().y;
     }
     if (auto found = sectionClosetBt.find(currentSelected); found != sectionClosetBt.end() && found->second) {
         found->second->Deselect();
     }
-    FindScreens();
     if (ClosetOptionManager* options = Options()) options->OptionsHideCurrent();
 
     currentSelected = section;
