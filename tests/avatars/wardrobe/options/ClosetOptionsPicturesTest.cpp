@@ -121,6 +121,15 @@ protected:
     engine::ui::UiSystem ui{world, sprites};
 };
 
+TEST_F(ClosetOptionsPicturesTest, TheWidgetTemplatesCheck) {
+    for (const char* widget : {"Prefabs/Closet/SectionBar", "Prefabs/Closet/SectionButton", "Prefabs/Closet/OptionList",
+                               "Prefabs/Closet/OptionButton", "WardrobePicture"}) {
+        const auto found = assets.LoadTemplate(widget);
+        ASSERT_TRUE(found) << widget;
+        EXPECT_EQ(found->Check(), std::vector<std::string>()) << widget;
+    }
+}
+
 TEST_F(ClosetOptionsPicturesTest, TheBarAndTheGridOnTallPhones) {
     Picture({720, 1280}, "sections-9x16");
     Picture({720, 1600}, "sections-9x20");
