@@ -1,15 +1,18 @@
 // The wardrobe's budget for its option list, on the real option-list template over the built content and the
 // layered book's wardrobe pictures: a section of 100 options opens in under 50 ms, from the call that shows it
 // until its frame is laid out and drawn, both the first time (every button made) and when the section comes back
-// (the buttons reused); and a tapped option is framed in the next frame drawn.
+// (the buttons reused); and a tapped option is framed in the next frame drawn. The very first section of a process
+// also reads the book's wardrobe pictures; it is measured with and without their being read ahead.
 //
 // The figures are the main thread's processor time for the whole of each; the frame is drawn offscreen, as a
 // window on the screen would draw it.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -99,6 +102,13 @@ public:
         engine::Destroy(list->GetObject());
         world.Step(FRAME);
     }
+    // Frames for that long on the wall, as a screen's fade runs.
+    void Wait(double seconds) {
+        for (double waited = 0; waited < seconds; waited += FRAME) {
+            world.Step(FRAME);
+            std::this_thread::sleep_for(std::chrono::duration<double>(FRAME));
+        }
+    }
     // The next frame, laid out and drawn.
     void Frame() {
         world.Step(FRAME);
@@ -186,6 +196,39 @@ void WardrobeSectionOf100OptionsFirstOpen(benchmark::State& state) {
     state.counters["coldShowSeconds"] = firstShow;
 }
 BENCHMARK(WardrobeSectionOf100OptionsFirstOpen)->Unit(benchmark::kMillisecond);
+
+// The first section of a process whose wardrobe read its pictures ahead while its fade ran: the main thread's
+// time and the time on the wall.
+void WardrobeFirstSectionAfterReadAhead(benchmark::State& state) {
+    double worst = 0;
+    double worstWall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            OptionStage stage;
+            const std::vector<std::string> options = stage.Options();
+            if (!stage.Ready() || options.size() < OPTIONS) {
+                state.SkipWithError("no offscreen renderer, no option list or too few wardrobe pictures");
+                return;
+            }
+            core::ClosetOptionManager::PrefetchPictures(BOOK);
+            stage.Wait(0.3);
+            core::ClosetOptionManager* list = stage.Open();
+            state.ResumeTiming();
+            const double start = bench::ThreadSeconds();
+            const double startWall = bench::WallSeconds();
+            list->OptionsShow(ClosetSection::hair, options, options[1], OptionStage::Prices(options.size()));
+            stage.Frame();
+            worst = std::max(worst, bench::ThreadSeconds() - start);
+            worstWall = std::max(worstWall, bench::WallSeconds() - startWall);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["worstSeconds"] = worst;
+    state.counters["worstWallSeconds"] = worstWall;
+}
+BENCHMARK(WardrobeFirstSectionAfterReadAhead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void WardrobeSectionOf100OptionsReopened(benchmark::State& state) {
     OptionStage stage;

@@ -14,6 +14,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace core {
 
@@ -40,6 +41,22 @@ bool Owned(ClosetSection section, const std::string& item) {
     return game != nullptr && game->ClosetItem_Owned(section, item, App::Book());
 }
 }  // namespace
+
+void ClosetOptionManager::PrefetchPictures(std::string_view bookKey) {
+    engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull();
+    if (sprites == nullptr) return;
+    // The marks share one page; the book's pictures may fill several, each read through one of its sprites.
+    sprites->Prefetch("sections/new");
+    const std::string folder = "Books/BooksData/" + std::string(bookKey) + "/Closet";
+    const std::optional<std::string> index = ResourcesEx::LoadText(folder + "/atlas");
+    const std::optional<base::Json> parsed = index ? base::Json::TryParse(*index) : std::nullopt;
+    const base::Json* pictures = parsed ? parsed->Find("sprites") : nullptr;
+    if (pictures == nullptr || !pictures->IsObject()) return;
+    std::set<int> pages;
+    for (const auto& [name, sprite] : pictures->Members()) {
+        if (pages.insert(sprite.GetInt("page")).second) sprites->Prefetch(folder + "/" + name);
+    }
+}
 
 void ClosetOptionManager::Wake() {
     order = LoadOrder();

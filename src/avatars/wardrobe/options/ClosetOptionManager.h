@@ -29,6 +29,9 @@ public:
     void OptionsShow(ClosetSection section, std::vector<std::string> options, const std::string& selected,
                      std::vector<int> prices);
     ClosetOptionButton* OptionGet(ClosetSection section, const std::string& item) const;
+    // Starts reading the book's option pictures and the list's marks on another thread, for a screen to call as
+    // it begins to open (before its fade), so that its first section need not wait for them.
+    static void PrefetchPictures(std::string_view bookKey);
     void OptionsHideCurrent();
     void OptionsDeselectCurrent();
     // Every button re-reads its price from the cart; the count of those that changed.
