@@ -13,6 +13,7 @@
 #include "sdk/Services.h"
 #include "sdk/Share.h"
 #include "tests/core/popups/PopupFixture.h"
+#include "tests/home/preview/PreviewFixture.h"
 
 namespace core::testing {
 namespace {
@@ -102,6 +103,28 @@ TEST_F(PopupShareTest, TheConfiguredRewardIsGrantedAndAnUnreadableOneGivesTheDef
         EXPECT_EQ(game.Gems(), c.gems) << c.remote;
         EXPECT_EQ(game.Tickets(), c.tickets) << c.remote;
     }
+}
+
+// The book preview's share button opens the popup while the reward is on offer, and goes once it is taken.
+class ShareButtonTest : public BookPreviewTest {};
+
+TEST_F(ShareButtonTest, TheButtonOpensThePopupAndGoesOnceTheRewardIsTaken) {
+    Config::UpdateConfigRemote(R"({"Misc": {"shareapplevelappear": 0}})");
+    sdk::GetServices().share = std::make_unique<RecordedShare>();
+    Show("sunvara_6");
+    ASSERT_TRUE(Shows(page->shareButton));
+    page->ShowShareReward();
+    Seconds(1);
+    auto* popup = dynamic_cast<PopupShare*>(Manager().FrontPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->OnPopupPanelButtonClick("share", nullptr);
+    Seconds(1);
+    EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_FALSE(Shows(page->shareButton));
+
+    page->ShowShareReward();
+    Seconds(1);
+    EXPECT_FALSE(PopupManager::ShowingPopup()) << "the reward is given once";
 }
 
 }  // namespace
