@@ -14,22 +14,16 @@
 #include "sdk/Share.h"
 #include "tests/core/popups/PopupFixture.h"
 #include "tests/home/preview/PreviewFixture.h"
+#include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 namespace {
-
-struct RecordedShare : sdk::Share {
-    void ShareText(std::string text) override { texts.push_back(std::move(text)); }
-    void ShareFile(std::filesystem::path file) override { files.push_back(std::move(file)); }
-    std::vector<std::string> texts;
-    std::vector<std::filesystem::path> files;
-};
 
 class PopupShareTest : public PopupTest {
 protected:
     PopupShareTest() {
         Manager();
-        auto installed = std::make_unique<RecordedShare>();
+        auto installed = std::make_unique<RecordingShare>();
         share = installed.get();
         sdk::GetServices().share = std::move(installed);
         game.SetGems(10);
@@ -50,7 +44,7 @@ protected:
 
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
-    RecordedShare* share = nullptr;
+    RecordingShare* share = nullptr;
     PopupShare* popup = nullptr;
     int closed = 0;
 };
@@ -59,7 +53,7 @@ TEST_F(PopupShareTest, TheFirstShareRewardsOnceAndClosesOnce) {
     Open();
     EXPECT_EQ(popup->rewardTxt->GetText(), "x75");
     Tap({"ok", " SHARE ", "share", "close"});
-    EXPECT_EQ(share->texts.size(), 1U);
+    EXPECT_EQ(share->shared.size(), 1U);
     EXPECT_EQ(game.Gems(), 85);
     EXPECT_EQ(game.sharedAppReward(), 1);
     EXPECT_EQ(closed, 1);
@@ -73,7 +67,7 @@ TEST_F(PopupShareTest, TheFirstShareRewardsOnceAndClosesOnce) {
 TEST_F(PopupShareTest, ClosingWithoutSharingGrantsNothingAndIgnoresALateShare) {
     Open();
     Tap({"close", "share"});
-    EXPECT_TRUE(share->texts.empty());
+    EXPECT_TRUE(share->shared.empty());
     EXPECT_EQ(game.Gems(), 10);
     EXPECT_EQ(game.sharedAppReward(), 0);
     EXPECT_EQ(closed, 1);
@@ -110,7 +104,7 @@ class ShareButtonTest : public BookPreviewTest {};
 
 TEST_F(ShareButtonTest, TheButtonOpensThePopupAndGoesOnceTheRewardIsTaken) {
     Config::UpdateConfigRemote(R"({"Misc": {"shareapplevelappear": 0}})");
-    sdk::GetServices().share = std::make_unique<RecordedShare>();
+    sdk::GetServices().share = std::make_unique<RecordingShare>();
     Show("sunvara_6");
     ASSERT_TRUE(Shows(page->shareButton));
     page->ShowShareReward();

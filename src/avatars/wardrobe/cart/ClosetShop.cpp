@@ -39,6 +39,16 @@ constexpr std::string_view UPDATE_BADGES = "updateBadges";
 
 }  // namespace
 
+template <class Call>
+void ClosetShop::OnScreen(const Call& call) {
+    if (m_closetManager) {
+        call(*m_closetManager);
+    }
+    if (m_creationManager) {
+        call(*m_creationManager);
+    }
+}
+
 void ClosetShop::Wake() {
     shoppingCart.clear();
     m_closetPrices.reset();
@@ -117,7 +127,7 @@ void ClosetShop::EmptyCart() {
     const auto entries = shoppingCart;
     for (const auto& [section, item] : entries) {
         if (CurrentPrice(section, item) > 0) {
-            ScreenAvatarReset(section);
+            OnScreen([section](auto& screen) { screen.AvatarReset(section); });
         }
     }
     shoppingCart.clear();
@@ -194,7 +204,7 @@ void ClosetShop::Purchase() {
                 AppsFlyerWrapper::Send_CharacterCustomizationGemsSpent(content, sectionName + item, price);
             }
         }
-        ScreenItemBuyed(section, item);
+        OnScreen([&](auto& screen) { screen.ItemBuyed(section, item); });
     }
     SendEvent(CoreEvent{std::string(UPDATE_BADGES), "none", {}});
     EmptyCart();
@@ -243,24 +253,6 @@ void ClosetShop::TakePhoto() {
 }
 
 // --- The owning screen.
-
-void ClosetShop::ScreenItemBuyed(ClosetSection section, const std::string& item) {
-    if (m_closetManager) {
-        m_closetManager->ItemBuyed(section, item);
-    }
-    if (m_creationManager) {
-        m_creationManager->ItemBuyed(section, item);
-    }
-}
-
-void ClosetShop::ScreenAvatarReset(ClosetSection section) {
-    if (m_closetManager) {
-        m_closetManager->AvatarReset(section);
-    }
-    if (m_creationManager) {
-        m_creationManager->AvatarReset(section);
-    }
-}
 
 engine::Object* ClosetShop::ScreenAvatar() const {
     AvatarPlayer* avatar = m_closetManager     ? m_closetManager->Avatar()

@@ -72,9 +72,9 @@ private:
     void Purchase();
     void CancelCheckout();
     void ClearCallbacks();
-    // The owning screen's answers, on whichever screen is set.
-    void ScreenItemBuyed(ClosetSection section, const std::string& item);
-    void ScreenAvatarReset(ClosetSection section);
+    // Runs the call on whichever owning screen is set.
+    template <class Call>
+    void OnScreen(const Call& call);
     // The dressed avatar the photo shows; null without a screen or an avatar.
     engine::Object* ScreenAvatar() const;
 

@@ -31,6 +31,7 @@
 #include "sdk/Share.h"
 #include "tests/core/popups/PopupFixture.h"
 #include "tests/engine/render/Offscreen.h"
+#include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 namespace {
@@ -54,13 +55,6 @@ constexpr std::string_view BLOCK = R"(<object name="Screen" anchor="stretch">
   </object>
 </object>)";
 
-struct RecordedShare : sdk::Share {
-    void ShareText(std::string text) override { texts.push_back(std::move(text)); }
-    void ShareFile(fs::path file) override { files.push_back(std::move(file)); }
-    std::vector<std::string> texts;
-    std::vector<fs::path> files;
-};
-
 class PhotoShareTest : public PopupTest {
 protected:
     explicit PhotoShareTest(engine::PixelSize phone = {72, 128})
@@ -73,7 +67,7 @@ protected:
         sprites.SetRenderer(gpu.renderer.get());
         host.SetNow(AFTERNOON * 1000);
         Manager();
-        auto installed = std::make_unique<RecordedShare>();
+        auto installed = std::make_unique<RecordingShare>();
         share = installed.get();
         sdk::GetServices().share = std::move(installed);
     }
@@ -131,7 +125,7 @@ protected:
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
     LibraryData& catalogue = root.AddComponent<LibraryData>();
-    RecordedShare* share = nullptr;
+    RecordingShare* share = nullptr;
     ClosetShop* cart = nullptr;
 };
 
