@@ -127,6 +127,10 @@ void NarrativeCanvas::HideSpeechForCloseUp() {
 
 bool NarrativeCanvas::SwitchStage(bool closeUp) {
     runtimeProgress.OnRegisterRuntimeView(closeUp ? "CLOSE" : "BODY");
+    if (!closeUp) {
+        // The lift belongs to the close-up: left running, it would hold the player up in the full view.
+        playerLift.Kill();
+    }
     if (!switchViewController || !switchViewController->IsInitialized()) {
         return false;
     }
