@@ -152,11 +152,12 @@ void NarrativeCanvas::Command_Closet(const Words& words, Completion onComplete) 
     const AvatarDress dress = Util::StringToAvatarDress(words.empty() ? std::string_view() : words[0]);
     const bool exit = words.size() > 1 && words[1] == EXIT_WORD;
     if (InReplay()) {
-        onComplete();
+        // Dressed before the story goes on: the lines that follow may already read the outfit.
         base::Log::Info(base::Format("AutoPlay - Set Dress <b><color=yellow>{0}</color></b>", DressName(dress)));
         SceneSkinManager::ResetTryPremiumOutfit();
         SceneSkinManager::SetSkin(PLAYER_SKIN_KEY, DressName(dress));
         RedressPlayer(dress);
+        onComplete();
         return;
     }
     StartOrComplete(*this, CR_Closet(dress, exit, onComplete), onComplete);

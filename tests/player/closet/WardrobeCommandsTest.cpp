@@ -183,15 +183,22 @@ TEST_F(WardrobeCommandsTest, AReplayDressesThePlayerAtOnceWithoutOpeningAnything
         SCOPED_TRACE(c.name);
         SceneSkinManager::Reset();
         avatar->dressedIn.clear();
-        const auto completions = Run(c.command, c.words);
-        EXPECT_EQ(*completions, 1);
+        // The story goes on dressed: what runs next in the same frame already reads the outfit.
+        std::optional<AvatarDress> wornWhenDone;
+        int completions = 0;
+        (canvas->*c.command)(c.words, [&] {
+            ++completions;
+            wornWhenDone = canvas->groupPlayer->GetDress();
+        });
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(wornWhenDone, c.worn);
         EXPECT_EQ(avatar->dressedIn, std::vector{c.worn});
         EXPECT_EQ(canvas->groupPlayer->GetDress(), c.worn);
         EXPECT_EQ(SceneSkinManager::GetSkin("player"), c.sceneSkin);
         Frames(30);
         EXPECT_FALSE(closet.has_value());
         EXPECT_EQ(TransitionFX::Find(), nullptr);
-        EXPECT_EQ(*completions, 1);
+        EXPECT_EQ(completions, 1);
     }
 
     // A refused try-on puts the scene's outfit back on, dressed anew, and ends the preview.
