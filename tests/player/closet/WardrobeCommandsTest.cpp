@@ -13,6 +13,7 @@
 #include "core/profile/Game.h"
 #include "dialogue/runner/DialogueRunner.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "home/library/LibraryData.h"
 #include "player/canvas/NarrativeCanvas.h"
@@ -124,6 +125,14 @@ protected:
         return completions;
     }
 
+    // The player's outfit at each completion of the command.
+    std::shared_ptr<std::vector<AvatarDress>> RunNotingDress(Blocking command, Words words) {
+        auto worn = std::make_shared<std::vector<AvatarDress>>();
+        NarrativeCanvas* stage = canvas;
+        (canvas->*command)(words, [worn, stage] { worn->push_back(stage->groupPlayer->GetDress()); });
+        return worn;
+    }
+
     std::string Variable(std::string_view name) { return vars->GetValueNoLog(name).AsString(); }
     std::vector<float> StageXs() const {
         std::vector<float> xs;
@@ -184,21 +193,15 @@ TEST_F(WardrobeCommandsTest, AReplayDressesThePlayerAtOnceWithoutOpeningAnything
         SceneSkinManager::Reset();
         avatar->dressedIn.clear();
         // The story goes on dressed: what runs next in the same frame already reads the outfit.
-        std::optional<AvatarDress> wornWhenDone;
-        int completions = 0;
-        (canvas->*c.command)(c.words, [&] {
-            ++completions;
-            wornWhenDone = canvas->groupPlayer->GetDress();
-        });
-        EXPECT_EQ(completions, 1);
-        EXPECT_EQ(wornWhenDone, c.worn);
+        const auto wornWhenDone = RunNotingDress(c.command, c.words);
+        EXPECT_EQ(*wornWhenDone, std::vector{c.worn});
         EXPECT_EQ(avatar->dressedIn, std::vector{c.worn});
         EXPECT_EQ(canvas->groupPlayer->GetDress(), c.worn);
         EXPECT_EQ(SceneSkinManager::GetSkin("player"), c.sceneSkin);
         Frames(30);
         EXPECT_FALSE(closet.has_value());
         EXPECT_EQ(TransitionFX::Find(), nullptr);
-        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(wornWhenDone->size(), 1u);
     }
 
     // A refused try-on puts the scene's outfit back on, dressed anew, and ends the preview.
@@ -217,13 +220,14 @@ TEST_F(WardrobeCommandsTest, TheWardrobeVisitEndsOnceWhateverTheScreenAnswers) {
     EXPECT_EQ(closet->dress, AvatarDress::PARTYWEAR);
     closet->loaded();
     engine::Object& screen = engine::Object::Create("Closet");
+    const engine::Ref<engine::Object> screenLeft(&screen);
     closet->back(&screen);
     closet->back(&screen);
     Frames(1);
     EXPECT_EQ(*completions, 0);
     Seconds(0.2);
     EXPECT_EQ(*completions, 1);
-    EXPECT_TRUE(screen.IsDestroying());
+    EXPECT_FALSE(screenLeft) << "the wardrobe screen is gone";
     EXPECT_EQ(avatar->dressedIn.back(), AvatarDress::PARTYWEAR);
     Seconds(0.5);
     EXPECT_EQ(TransitionFX::Find(), nullptr);
@@ -235,10 +239,11 @@ TEST_F(WardrobeCommandsTest, TheWardrobeVisitEndsOnceWhateverTheScreenAnswers) {
     ASSERT_TRUE(closet.has_value());
     closet->loaded();
     engine::Object& kept = engine::Object::Create("Closet");
+    const engine::Ref<engine::Object> keptLeft(&kept);
     closet->back(&kept);
     EXPECT_EQ(*completions, 1);
     Frames(10);
-    EXPECT_FALSE(kept.IsDestroying());
+    ASSERT_TRUE(keptLeft) << "the wardrobe screen stays behind the black fade";
     EXPECT_NE(TransitionFX::Find(), nullptr);
     engine::Destroy(kept);
     TransitionFX::Stop();
