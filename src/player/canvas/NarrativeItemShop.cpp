@@ -117,6 +117,8 @@ engine::Routine NarrativeCanvas::CR_ItemShop(std::string shopName) {
     auto answered = std::make_shared<bool>(false);
     engine::Ref<NarrativeCanvas> self(this);
     const std::string bookKey = sharedParams.bookKey;
+    // An earlier visit's pick must not stand in for this one's in a replay: until the player picks, there is none.
+    StorePick(ItemShopPickKey(bookKey, shopName), {});
     ItemShopReturn onReturn = [self, answered, bookKey, shopName](const std::string& variable, const std::string& value,
                                                                   Popup* shop, std::function<void()> hide) {
         if (std::exchange(*answered, true) || !self) {

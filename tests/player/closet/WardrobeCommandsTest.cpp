@@ -338,6 +338,10 @@ TEST_F(WardrobeCommandsTest, TheItemShopGivesItsPickToTheStoryAndTheStageComesBa
 TEST_F(WardrobeCommandsTest, AShopThatCannotOpenLetsTheStoryGoOnWithTheVariableUntouched) {
     const std::vector<float> before = StageXs();
     vars->SetValue("giftChoice", "none");
+    // A pick kept from an earlier visit to the same shop.
+    const std::string key = NarrativeCanvas::ItemShopPickKey(BOOK, "Missing");
+    preferences.SetString(key + ".variable", "giftChoice");
+    preferences.SetString(key + ".value", "old");
     canvas->Command_ItemShop(Words{"Missing"});
     Seconds(0.8);
     ASSERT_TRUE(shop.has_value());
@@ -346,6 +350,14 @@ TEST_F(WardrobeCommandsTest, AShopThatCannotOpenLetsTheStoryGoOnWithTheVariableU
     Seconds(1);
     EXPECT_TRUE(canvas->clickScreen->ActiveSelf());
     EXPECT_EQ(StageXs(), before);
+    EXPECT_EQ(Variable("giftChoice"), "none");
+
+    // Replayed, this visit had no pick: the shop is asked again rather than the earlier visit's pick taken.
+    shop.reset();
+    Replaying();
+    canvas->Command_ItemShop(Words{"Missing"});
+    Seconds(0.8);
+    EXPECT_TRUE(shop.has_value());
     EXPECT_EQ(Variable("giftChoice"), "none");
 }
 
