@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "avatars/creation/CharacterCreationManager.h"
+#include "avatars/wardrobe/options/ClosetOptionButton.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Text.h"
@@ -13,6 +15,7 @@
 #include "core/popups/PopupManager.h"
 #include "core/scenes/ScreenLoader.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -32,8 +35,27 @@ namespace {
 constexpr std::string_view OBJECT_NAME = "Lantern Queen";
 constexpr std::string_view HINT_BUTTON = "Got it";
 
+// Avatar creation: the opening cut-scene that leads into it and its confirmation's yes.
+constexpr std::string_view CUT_SCENE = "Runtime - Cutscene";
+constexpr std::string_view CONFIRM_LABEL = "That's me!";
+
 base::Json Run(drive::Session& session, const std::string& command) {
     return drive::testing::RunCommand(session, command);
+}
+
+// Taps the option's tile where the list shows it; false when the list shows no such tile.
+bool TapCreationOption(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen,
+                       std::string_view id) {
+    if (!screen.optionManager) {
+        return false;
+    }
+    for (core::ClosetOptionButton* tile : screen.GetObject().GetComponentsInChildren<core::ClosetOptionButton>()) {
+        if (tile->Id() == id && tile->GetObject().ActiveInHierarchy()) {
+            const engine::Vec2 at = PixelOf(tile->GetObject(), window);
+            return Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y))).GetBool("ok");
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -153,6 +175,46 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
         return true;
     }
     return false;
+}
+
+bool CompleteCreation(drive::Session& session, engine::PixelSize window) {
+    using core::CharacterCreationManager;
+    // The opening cut-scene plays by itself and leads into the screen.
+    for (int i = 0; i < 120 && !CharacterCreationManager::IsOpen(); ++i) {
+        if (engine::World::Current().ActiveScene().Find(CUT_SCENE) == nullptr && i > 8) {
+            break;
+        }
+        Run(session, "wait 0.25");
+    }
+    CharacterCreationManager* screen = CharacterCreationManager::Current();
+    if (screen == nullptr) {
+        return false;
+    }
+    const engine::Ref<engine::Object> shown(&screen->GetObject());
+    Run(session, "wait 1");
+    if (core::PopupManager::FrontPopupName() == "PopupFTUE") {
+        Run(session, "tap Ok");
+        Run(session, "wait 1");
+    }
+    Run(session, "tap hair");
+    Run(session, "wait 0.5");
+    if (!TapCreationOption(session, window, *screen, CREATION_HAIR)) {
+        // The option list shows no tiles (a stand-in list): the pick goes to the screen as a tile's tap would.
+        screen->OptionSelect(core::ClosetSection::hair, std::string(CREATION_HAIR), 0, false, false);
+    }
+    Run(session, "wait 0.5");
+    Run(session, "tap Done");
+    Run(session, "wait 1");
+    if (core::PopupManager::FrontPopupName() == "PopupPlayerName") {
+        Run(session, "tap Ok");
+        Run(session, "wait 1.5");
+    }
+    Run(session, "tap " + std::string(CONFIRM_LABEL));
+    for (int i = 0; i < 60 && shown && !shown->IsDestroying(); ++i) {
+        Run(session, "wait 0.5");
+    }
+    Run(session, "wait 1");
+    return true;
 }
 
 }  // namespace journeys::testing

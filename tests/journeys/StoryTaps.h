@@ -3,6 +3,7 @@
 // story's own popups.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -40,5 +41,12 @@ bool TapOption(drive::Session& session, engine::PixelSize window, core::Narrativ
 // Answers the story's popups as a player does: names the object asked for, taps a new couple's popup away,
 // declines a rating twice. False when none is in front.
 bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window);
+
+// Plays a book's creation opening as a new player: waits out the opening cut-scene, and when avatar creation
+// opens closes its first tip, picks the second hair, taps Done, keeps the name the popup proposes and confirms, then
+// waits until the screen has gone. False when no creation screen came.
+bool CompleteCreation(drive::Session& session, engine::PixelSize window);
+// The hair the player picked there.
+inline constexpr std::string_view CREATION_HAIR = "2";
 
 }  // namespace journeys::testing
