@@ -143,6 +143,9 @@ bool TapOption(drive::Session& session, engine::PixelSize window, core::Narrativ
 }
 
 bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
+    if (core::CharacterCreationManager::IsOpen()) {
+        return CompleteCreation(session, window);
+    }
     const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
     if (popup == "PopupObjectName") {
         Run(session, "wait 1");
@@ -177,6 +180,12 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
     return false;
 }
 
+void PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen) {
+    if (!TapCreationOption(session, window, screen, CREATION_HAIR)) {
+        screen.OptionSelect(core::ClosetSection::hair, std::string(CREATION_HAIR), 0, false, true);
+    }
+}
+
 bool CompleteCreation(drive::Session& session, engine::PixelSize window) {
     using core::CharacterCreationManager;
     // The opening cut-scene plays by itself and leads into the screen.
@@ -198,10 +207,7 @@ bool CompleteCreation(drive::Session& session, engine::PixelSize window) {
     }
     Run(session, "tap hair");
     Run(session, "wait 0.5");
-    if (!TapCreationOption(session, window, *screen, CREATION_HAIR)) {
-        // The option list shows no tiles (a stand-in list): the pick goes to the screen as a tile's tap would.
-        screen->OptionSelect(core::ClosetSection::hair, std::string(CREATION_HAIR), 0, false, false);
-    }
+    PickCreationHair(session, window, *screen);
     Run(session, "wait 0.5");
     Run(session, "tap Done");
     Run(session, "wait 1");
