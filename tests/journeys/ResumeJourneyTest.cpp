@@ -285,9 +285,9 @@ protected:
             // player keeps the one on this device.
             for (int step = 0; step < 600 && Scene() != core::Constants::SCENE_LIBRARY; ++step) {
                 if (Shows("Keep device")) {
-                    Run("tap Keep device");
-                    Run("until Yes");
-                    Run("tap Yes");
+                    session->Execute("tap Keep device");
+                } else if (Popup() && Shows("Yes")) {
+                    session->Execute("tap Yes");
                 }
                 Run("wait 0.1");
             }
