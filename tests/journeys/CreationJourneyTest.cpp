@@ -95,10 +95,15 @@ TEST_P(CreationJourney, ANewPlayerMakesTheAvatarNamesItAndFindsItOnTheStage) {
 
     const engine::Ref<engine::Object> shown(&screen->GetObject());
     Run("tap That's me!");
-    // While the pictures of the avatar are made, a second Done is ignored, and the screen returns once.
-    session->Execute("tap Done");
+    // The pictures of the avatar take a few frames; a Done pressed meanwhile is ignored, and the screen returns
+    // once.
+    for (int i = 0; i < 200 && !core::RunnerLibrary::HasBookPlayerConfig(BOOK); ++i) {
+        Run("wait 0.02");
+    }
+    ASSERT_TRUE(shown) << "the screen stays while its pictures are made";
+    screen->Done();
     Run("wait 1");
-    EXPECT_NE(Popup().value_or(""), "PopupPlayerName") << "Done stays blocked after yes";
+    EXPECT_FALSE(Shows("What's your name?")) << "Done stays blocked after yes";
     for (int i = 0; i < 60 && shown; ++i) {
         Run("wait 0.5");
     }
@@ -108,6 +113,8 @@ TEST_P(CreationJourney, ANewPlayerMakesTheAvatarNamesItAndFindsItOnTheStage) {
     EXPECT_EQ(game.GetCloset(core::ClosetSection::hair), CREATION_HAIR);
     EXPECT_EQ(game.PlayerNameGet(BOOK), "Alex");
     EXPECT_TRUE(core::RunnerLibrary::HasBookPlayerConfig(BOOK)) << "the home knows the book was started";
+    EXPECT_TRUE(DiskProfile("phone").Dump().find("\"player\":\"player\"") != std::string::npos)
+        << "and keeps it on the disk";
 
     // On through the episode's lines until the heroine stands on the stage.
     core::PhotoshopAvatarPlayer* player = nullptr;
