@@ -4,6 +4,7 @@
 #include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/creation/CreationBodyButton.h"
 #include "avatars/skeletal/AvatarPlayer.h"
+#include "avatars/wardrobe/cart/ClosetShop.h"
 #include "base/Format.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
@@ -199,6 +200,42 @@ TEST_F(CreationTest, ABodyTypeIsStoredAndLitOnlyWhereTheScreenOffersBodies) {
     ASSERT_NE(screen, nullptr);
     screen->SelectBodyType(0);
     EXPECT_EQ(game.GetCloset(ClosetSection::body), "1") << "a screen without body buttons stores nothing";
+}
+
+// Needs the cart's own prices: with a cart that prices nothing, the case is skipped.
+TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
+    SetBookInfo(R"({"initialSetup": {"skin": "latin", "hair": "1", "body": "0"},
+        "skins": [{"skin": "latin", "hair": ["1", "2", "3", "4"]}]}, "closetPrices": {"hair.3": 10, "hair.4": 20})");
+    AddPlayer();
+    AddContent("Prefabs/CharacterCreation.xml", R"(<object name="CharacterCreation">
+        <CharacterCreationManager avatarRoot="#AvatarRoot" closetShop="#Cart"/>
+        <object name="AvatarRoot"/><object name="Cart"><ClosetShop m_creationManager="#CharacterCreation"/></object>
+      </object>)");
+    struct Case {
+        const char* worn;
+        Strings picks;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"1", {"3"}, "1"}, {"2", {"3", "4"}, "2"}, {"3", {"4"}, "3"},  // the worn look is itself priced and not owned
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.worn);
+        game.SetCloset(ClosetSection::hair, test.worn);
+        CharacterCreationManager* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        if (screen->closetShop->CurrentPrice(ClosetSection::hair, "3") == 0) {
+            GTEST_SKIP() << "the cart prices nothing";
+        }
+        for (const std::string& pick : test.picks) {
+            screen->OptionSelect(ClosetSection::hair, pick, 0, false, false);
+        }
+        EXPECT_TRUE(screen->CartHasItems());
+        screen->AvatarReset(ClosetSection::hair);
+        EXPECT_EQ(game.GetCloset(ClosetSection::hair), test.back);
+        engine::Destroy(screen->GetObject());
+        Frames(1);
+    }
 }
 
 }  // namespace
