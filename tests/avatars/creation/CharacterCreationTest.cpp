@@ -202,14 +202,17 @@ TEST_F(CreationTest, ABodyTypeIsStoredAndLitOnlyWhereTheScreenOffersBodies) {
     EXPECT_EQ(game.GetCloset(ClosetSection::body), "1") << "a screen without body buttons stores nothing";
 }
 
-// Needs the cart's own prices: with a cart that prices nothing, the case is skipped.
 TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
     SetBookInfo(R"({"initialSetup": {"skin": "latin", "hair": "1", "body": "0"},
         "skins": [{"skin": "latin", "hair": ["1", "2", "3", "4"]}]}, "closetPrices": {"hair.3": 10, "hair.4": 20})");
     AddPlayer();
     AddContent("Prefabs/CharacterCreation.xml", R"(<object name="CharacterCreation">
         <CharacterCreationManager avatarRoot="#AvatarRoot" closetShop="#Cart"/>
-        <object name="AvatarRoot"/><object name="Cart"><ClosetShop m_creationManager="#CharacterCreation"/></object>
+        <object name="AvatarRoot"/>
+        <object name="Cart">
+          <ClosetShop m_creationManager="#CharacterCreation" m_checkoutButton="#Checkout" checkoutBtTransform="#Checkout"/>
+          <object name="Checkout"><Button/></object>
+        </object>
       </object>)");
     struct Case {
         const char* worn;
@@ -224,9 +227,6 @@ TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
         game.SetCloset(ClosetSection::hair, test.worn);
         CharacterCreationManager* screen = Open();
         ASSERT_NE(screen, nullptr);
-        if (screen->closetShop->CurrentPrice(ClosetSection::hair, "3") == 0) {
-            GTEST_SKIP() << "the cart prices nothing";
-        }
         for (const std::string& pick : test.picks) {
             screen->OptionSelect(ClosetSection::hair, pick, 0, false, false);
         }
