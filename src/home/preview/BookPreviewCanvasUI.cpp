@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "avatars/closet/Closet.h"
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
@@ -474,9 +475,29 @@ void BookPreviewCanvasUI::OnOpenCloset() {
         base::Log::Info("FIX - Stop Caching before opening Closet");
         ClearCacheAndInstances();
     }
-    // No wardrobe screen answers here, so the fade that waits for one would cover the game for good.
-    base::Log::Warning("Unable to open the wardrobe of " + current);
-    RestoreAfterCloset(cardsCleared);
+    ClosetManager::Show(
+        current,
+        [self = engine::Ref<BookPreviewCanvasUI>(*this)] {
+            if (BookPreviewCanvasUI* preview = self.Get()) {
+                preview->OnClosetLoaded();
+            }
+        },
+        [self = engine::Ref<BookPreviewCanvasUI>(*this), cardsCleared](engine::Object* closet) {
+            BookPreviewCanvasUI* preview = self.Get();
+            if (preview == nullptr) {
+                if (closet != nullptr) {
+                    engine::Destroy(*closet);
+                }
+                return;
+            }
+            // A wardrobe that could not open hands back nothing: the page comes back as it was.
+            if (closet == nullptr) {
+                preview->RestoreAfterCloset(cardsCleared);
+                return;
+            }
+            preview->OnClosetReturn(closet);
+        },
+        true);
 }
 
 void BookPreviewCanvasUI::RestoreAfterCloset(bool cardsCleared) {
