@@ -62,11 +62,12 @@ void SaveProfile() {
 }
 
 // What the wardrobe covers while avatar creation shows: the scene's own interface, the first root of the scene
-// that draws a canvas and is not the screen itself.
+// that draws a canvas and is neither the screen itself nor the fade.
 engine::Object* MainView(const engine::Object* except) {
     for (const engine::Ref<engine::Object>& root : engine::World::Current().ActiveScene().Roots()) {
         if (root && root.Get() != except && !root->IsDestroying() && root->ActiveSelf() &&
-            root->GetComponent<engine::ui::Canvas>() != nullptr) {
+            root->GetComponent<engine::ui::Canvas>() != nullptr &&
+            root->GetComponentInChildren<TransitionFX>(true) == nullptr) {
             return root.Get();
         }
     }
