@@ -1,6 +1,7 @@
 // The wardrobe screen on the built content: how it opens or refuses to, which sets it offers in each form, what a
 // try-on changes, how it is left, and that every section a book's screen shows dresses that book's avatar.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,12 +14,17 @@
 #include "avatars/wardrobe/ClosetManager.h"
 #include "avatars/wardrobe/ClosetTopSectionItem.h"
 #include "base/Text.h"
+#include "core/localisation/Language.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "home/library/BookInfo.h"
 #include "story/stage/TransitionFX.h"
+#include "tests/engine/render/Offscreen.h"
+#include "tests/home/characters/PhoneShapes.h"
 #include "tests/story/stage/StageFixture.h"
 
 namespace core::testing {
@@ -220,6 +226,65 @@ TEST_F(WardrobeTest, AScreenThatCannotShowReturnsNothingAndOneButtonStillLoads) 
         }
     }
 }
+
+// One offscreen window for each phone shape, opened once for the program.
+engine::render::Renderer* Gpu(engine::PixelSize size) {
+    static std::map<std::pair<int, int>, std::unique_ptr<engine::render::Offscreen>> windows;
+    auto& window = windows[{size.width, size.height}];
+    if (!window) {
+        window = std::make_unique<engine::render::Offscreen>(engine::render::Offscreen::Open(size));
+    }
+    return window->renderer.get();
+}
+
+// Pictures of the screen on a narrow, a common and a wide phone, for a person to judge, in build/pictures/wardrobe.
+class WardrobePictureTest : public WardrobeTest, public ::testing::WithParamInterface<Shape> {
+protected:
+    WardrobePictureTest() {
+        std::string error;
+        fonts = engine::render::FontLibrary::Load(engine::render::GameFonts(), error);
+        EXPECT_TRUE(fonts) << error;
+        sprites.SetRenderer(Gpu(GetParam().size));
+        ui.SetRenderer(Gpu(GetParam().size), fonts ? &*fonts : nullptr);
+        ui.SetScreen({GetParam().size, {}});
+        App::State()._language = &coreRoot.AddComponent<Language>();
+        App::LoadLanguage();
+        std::filesystem::create_directories(BuildFolder() / "pictures" / "wardrobe");
+    }
+    void Picture(std::string_view name) {
+        const std::optional<engine::render::Image> frame = ui.DrawNow(true);
+        ASSERT_TRUE(frame);
+        const std::string file = std::string(name) + "-" + std::string(GetParam().name) + ".png";
+        EXPECT_TRUE(engine::render::SavePng(*frame, BuildFolder() / "pictures" / "wardrobe" / file)) << name;
+    }
+
+    std::optional<engine::render::FontLibrary> fonts;
+};
+
+TEST_P(WardrobePictureTest, TheFaceCloseUpAnOutfitWithAPricedTryOnAndALockedStorySet) {
+    ClosetManager* screen = OpenHome("sunvara_4");
+    ASSERT_NE(screen, nullptr);
+    screen->SectionSelect(ClosetSection::hair, true);
+    Seconds(1.2);
+    Picture("face");
+
+    screen->SelectTopSection(ClosetSection::swimwear);
+    screen->SectionSelect(ClosetSection::swimwear, false);
+    screen->OptionSelect(ClosetSection::swimwear, "4", 10, false, true);
+    Seconds(1.2);
+    Picture("outfit-priced");
+    screen->ButtonReturn();
+    Frames(2);
+
+    game.PlayingEpisodeSet("sunvara_6", 1);
+    ClosetManager* story = OpenStory("sunvara_6", AvatarDress::DAYWEAR);
+    ASSERT_NE(story, nullptr);
+    Seconds(1.2);
+    Picture("story-locked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, WardrobePictureTest, ::testing::ValuesIn(SHAPES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace core::testing
