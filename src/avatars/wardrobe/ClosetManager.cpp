@@ -24,7 +24,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -52,6 +54,18 @@ constexpr ClosetSection TRACKED[] = {ClosetSection::daywear,    ClosetSection::f
 // ids with other jewellery, and "unknown" is no section.
 bool MapsItems(ClosetSection section) {
     return section != ClosetSection::skin && section != ClosetSection::bracelet && section != ClosetSection::unknown;
+}
+
+// A skeletal avatar draws on a canvas of its own: it goes just over the screen's room, under the screen's bars,
+// which sort above both.
+void StandOverTheRoom(AvatarPlayer& avatar, engine::Object& parent) {
+    const auto* room = parent.GetComponentInParent<engine::ui::Canvas>();
+    if (room == nullptr) {
+        return;
+    }
+    for (auto* skeleton : avatar.GetObject().GetComponentsInChildren<engine::skeleton::SkeletonAnimation>(true)) {
+        skeleton->SetSortingOrder(room->SortingOrder() + 1);
+    }
 }
 
 }  // namespace
@@ -184,6 +198,7 @@ bool ClosetManager::CommonInitialization(std::string_view key, ClosetSection ope
         return false;
     }
     avatarPlayer = player;
+    StandOverTheRoom(*player, *avatarRoot);
     player->bookKey = bookKey;
     player->LoadFromConfig(avatarConfigs, skinConfig, dressType);
     if (avatarConfigs == nullptr || skinConfig == nullptr) {

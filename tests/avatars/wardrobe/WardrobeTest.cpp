@@ -13,13 +13,16 @@
 #include "avatars/skeletal/AvatarPlayer.h"
 #include "avatars/wardrobe/ClosetManager.h"
 #include "avatars/wardrobe/ClosetTopSectionItem.h"
+#include "base/Files.h"
 #include "base/Text.h"
 #include "core/localisation/Language.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "home/library/BookInfo.h"
 #include "story/stage/TransitionFX.h"
@@ -35,6 +38,11 @@ constexpr const char* BOOKS[] = {"sunvara_4", "sunvara_5", "sunvara_6"};
 class WardrobeTest : public StageTest {
 protected:
     WardrobeTest() {
+        // The screens name the content's colours and styles.
+        engine::Theme::Clear();
+        std::vector<std::string> errors;
+        engine::Theme::Load(base::ReadFile(BuildFolder() / "content" / "ui" / "Theme.xml").value_or(""), "Theme",
+                            errors);
         assets.Mount(std::make_shared<engine::FolderSource>("sunvara_5",
                                                             BuildFolder() / "packages.staging" / "game" / "sunvara_5"));
         catalogue.Load(R"({"info": {"version": "1"}, "groups": {"top": {"order": 1, "books": {
