@@ -13,9 +13,11 @@
 #include "avatars/skeletal/AvatarPlayer.h"
 #include "avatars/wardrobe/ClosetManager.h"
 #include "avatars/wardrobe/ClosetTopSectionItem.h"
+#include "avatars/wardrobe/cart/ClosetShop.h"
 #include "base/Files.h"
 #include "base/Text.h"
 #include "core/localisation/Language.h"
+#include "engine/host/Input.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Object.h"
@@ -196,6 +198,62 @@ TEST_F(WardrobeTest, RecreatingWithNothingToHideLiftsTheFadeAndKeepsTheScreen) {
     EXPECT_NE(Screen(), nullptr);
     EXPECT_EQ(Roots(TransitionFX::runtimeName), 0);
     EXPECT_TRUE(returned.empty());
+}
+
+TEST_F(WardrobeTest, TheBackKeyLeavesLikeTheReturnButtonOnce) {
+    ClosetManager* screen = OpenHome("sunvara_4");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(ClosetManager::HandleEscape()) << "no back key yet";
+    ui.HandleInput(engine::KeyEvent{});
+    Frames(1);
+    EXPECT_TRUE(ClosetManager::HandleEscape());
+    EXPECT_FALSE(ClosetManager::HandleEscape()) << "the screen is forgotten";
+    EXPECT_EQ(returned.size(), 1u);
+}
+
+// Free and owned items stay in the cart without a bill: they must not keep the player in the set or the screen.
+TEST_F(WardrobeTest, AFreeTryOnNeitherHoldsTheSetNorTheScreen) {
+    ClosetManager* screen = OpenHome("sunvara_4");
+    ASSERT_NE(screen, nullptr);
+    screen->OptionSelect(ClosetSection::partywear, "2", 0, false, false);
+    EXPECT_FALSE(screen->CartHasItems());
+    screen->SelectTopSection(ClosetSection::daywear);
+    EXPECT_EQ(screen->sectionName->GetText(), App::T("closet_daywear")) << "the set changes at once";
+    Seconds(1);
+    screen->ButtonReturn();
+    EXPECT_EQ(returned.size(), 1u) << "the screen closes at once";
+}
+
+// Taking back the tried items puts back what was worn before the first priced one, even when that was itself
+// still unpaid (left by a screen the application closed under).
+TEST_F(WardrobeTest, TakingTheCartBackRestoresWhatWasWornBeforeThePricedTries) {
+    struct Case {
+        std::string name;
+        std::string wornAtOpening;
+        std::vector<std::string> tries;
+        std::string afterRevert;
+    };
+    const std::vector<Case> cases = {
+        {"free before", "1", {"3", "4"}, "1"},
+        {"unpaid before", "3", {"4"}, "3"},
+        {"free between", "1", {"3", "2", "4"}, "2"},
+    };
+    for (const Case& c : cases) {
+        game.SetCloset(ClosetSection::partywear, c.wornAtOpening);
+        ClosetManager* screen = OpenHome("sunvara_4");
+        ASSERT_NE(screen, nullptr);
+        if (!screen->closetShop || screen->closetShop->GetClosetItemPrice(ClosetSection::partywear, "4") == 0) {
+            GTEST_SKIP() << "the cart prices nothing yet";
+        }
+        for (const std::string& item : c.tries) {
+            screen->OptionSelect(ClosetSection::partywear, item, 0, false, false);
+        }
+        EXPECT_TRUE(screen->CartHasItems()) << c.name;
+        screen->EmptyCart();
+        EXPECT_EQ(game.GetCloset(ClosetSection::partywear), c.afterRevert) << c.name;
+        screen->ButtonReturn();
+        Frames(1);
+    }
 }
 
 // A screen that cannot show hands back nothing, once, and leaves nothing behind; a screen with only one of its
