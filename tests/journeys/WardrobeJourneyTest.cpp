@@ -91,6 +91,7 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     Shot("open");
     ASSERT_TRUE(Run("tap Eveningwear").GetBool("ok")) << "the evening set opens from the fourth episode";
     Run("wait 1.5");
+    Shot("evening-set");
     const std::string option = "eveningwear_" + std::string(PRICED);
     if (Run("screen")["buttons"].Dump().find("\"" + option + "\"") == std::string::npos &&
         Run("screen")["buttons"].Dump().find("\"eveningwear_") == std::string::npos) {

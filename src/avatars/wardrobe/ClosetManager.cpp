@@ -45,13 +45,8 @@ const bool registered = engine::RegisterComponent<ClosetManager>("ClosetManager"
 // The first-time tip the wardrobe shows.
 constexpr int WARDROBE_TIP = 2;
 
-// The outfit sets whose change counts as a change of clothes.
-constexpr ClosetSection TRACKED[] = {ClosetSection::daywear,    ClosetSection::finale, ClosetSection::partywear,
-                                     ClosetSection::promwear,   ClosetSection::sleep,  ClosetSection::swimwear,
-                                     ClosetSection::eveningwear};
-
-// Sections whose options never join the item-to-section map: the tones are no items, bracelets share their
-// ids with other jewellery, and "unknown" is no section.
+// Sections left out of the item-to-section map: the tones are no items, and neither bracelets nor "unknown" are
+// mapped.
 bool MapsItems(ClosetSection section) {
     return section != ClosetSection::skin && section != ClosetSection::bracelet && section != ClosetSection::unknown;
 }
@@ -214,7 +209,7 @@ bool ClosetManager::CommonInitialization(std::string_view key, ClosetSection ope
         sectionName->SetText(App::T("closet_" + ClosetSectionName(opening)));
     }
     if (Game* game = App::GetGame()) {
-        for (const ClosetSection section : TRACKED) {
+        for (const ClosetSection section : trackList) {
             trackConfig[section] = game->GetCloset(section);
         }
     }

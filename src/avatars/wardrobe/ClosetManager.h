@@ -8,6 +8,7 @@
 //     ClosetManager::Show(App::Book(), onLoaded, [](engine::Object* screen) { engine::Destroy(screen); }, true);
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +122,10 @@ private:
     AvatarDress dressType = AvatarDress::SWIMWEAR;
     bool transitioning = false;
     std::map<ClosetSection, std::string> itemLastOwned;
+    // The outfit sets whose change counts as a change of clothes, and what each wore when the screen opened.
+    static constexpr std::array<ClosetSection, 7> trackList{
+        ClosetSection::daywear, ClosetSection::finale,   ClosetSection::partywear,  ClosetSection::promwear,
+        ClosetSection::sleep,   ClosetSection::swimwear, ClosetSection::eveningwear};
     std::map<ClosetSection, std::string> trackConfig;
     std::map<ClosetSection, std::string> previousOutfits;
     std::map<ClosetSection, std::string> newOutfits;

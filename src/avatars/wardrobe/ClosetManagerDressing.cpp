@@ -42,19 +42,6 @@ bool DressesOnShow(ClosetSection section) {
            (value >= static_cast<int>(ClosetSection::heartrate2) && value <= static_cast<int>(ClosetSection::event5));
 }
 
-bool IsTracked(ClosetSection section) {
-    switch (section) {
-        case ClosetSection::daywear:
-        case ClosetSection::finale:
-        case ClosetSection::partywear:
-        case ClosetSection::promwear:
-        case ClosetSection::sleep:
-        case ClosetSection::swimwear:
-        case ClosetSection::eveningwear: return true;
-        default: return false;
-    }
-}
-
 void SaveProfile() {
     if (Game* game = App::GetGame()) {
         game->Save(false, true);
@@ -144,7 +131,7 @@ void ClosetManager::OptionSelect(ClosetSection section, const std::string& item,
             itemLastOwned[section] = worn;
         }
     }
-    if (IsTracked(section)) {
+    if (std::find(trackList.begin(), trackList.end(), section) != trackList.end()) {
         previousOutfits.try_emplace(section, worn);
         newOutfits[section] = item;
     }
