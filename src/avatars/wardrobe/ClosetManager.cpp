@@ -132,7 +132,11 @@ ClosetManager* ClosetManager::Instantiate(std::string_view bookKey, const Return
 // A screen that cannot show goes at once, and the caller learns it from a return with no screen.
 void ClosetManager::Abandon(ClosetManager& screen, const Return& onReturn) {
     screen.closed = true;
-    engine::Destroy(screen.GetObject());
+    engine::Object* root = &screen.GetObject();
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    engine::Destroy(*root);
     if (onReturn) {
         onReturn(nullptr);
     }

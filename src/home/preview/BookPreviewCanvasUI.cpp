@@ -1,6 +1,7 @@
 #include "home/preview/BookPreviewCanvasUI.h"
 
 #include <exception>
+#include <memory>
 
 #include "avatars/closet/Closet.h"
 #include "avatars/wardrobe/ClosetManager.h"
@@ -475,27 +476,28 @@ void BookPreviewCanvasUI::OnOpenCloset() {
         base::Log::Info("FIX - Stop Caching before opening Closet");
         ClearCacheAndInstances();
     }
+    // A wardrobe that never loaded hands back nothing and the page comes back as it was; one that loaded and then
+    // went (for avatar creation) hands back nothing too, and the preview opens again as after a return.
+    const auto loaded = std::make_shared<bool>(false);
     ClosetManager::Show(
         current,
-        [self = engine::Ref<BookPreviewCanvasUI>(*this)] {
+        [self = engine::Ref<BookPreviewCanvasUI>(*this), loaded] {
+            *loaded = true;
             if (BookPreviewCanvasUI* preview = self.Get()) {
                 preview->OnClosetLoaded();
             }
         },
-        [self = engine::Ref<BookPreviewCanvasUI>(*this), cardsCleared](engine::Object* closet) {
+        [self = engine::Ref<BookPreviewCanvasUI>(*this), cardsCleared, loaded](engine::Object* closet) {
             BookPreviewCanvasUI* preview = self.Get();
             if (preview == nullptr) {
                 if (closet != nullptr) {
                     engine::Destroy(*closet);
                 }
-                return;
-            }
-            // A wardrobe that could not open hands back nothing: the page comes back as it was.
-            if (closet == nullptr) {
+            } else if (closet == nullptr && !*loaded) {
                 preview->RestoreAfterCloset(cardsCleared);
-                return;
+            } else {
+                preview->OnClosetReturn(closet);
             }
-            preview->OnClosetReturn(closet);
         },
         true);
 }
