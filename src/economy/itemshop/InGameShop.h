@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "economy/itemshop/InGameShopManager.h"
 #include "engine/scene/Component.h"
@@ -17,9 +19,16 @@ public:
     void Checkout(InGameItemShop toBuy, std::function<void()> onCheckout, std::function<void()> onCheckoutCancel,
                   bool confirmFirst);
 
+    // The analytics tag of a purchase: the episode's season, volume and episode in the volume, and the item's value
+    // as it stands.
+    static std::string PurchaseTag(int season, int volume, int episodeInVolume, std::string_view value);
+
     std::function<void()> onBuyConfirm;
     std::function<void()> onBuyCancel;
     std::optional<InGameItemShop> item;
+
+private:
+    void EndPurchase(bool paid);
 };
 
 }  // namespace core

@@ -52,7 +52,8 @@ public:
     static constexpr std::string_view RESOURCES_ROOT_PATH_ITEMSHOP_DATA = "Books/BooksData/";
 
     // Called once with the story variable's name, the chosen value, the shop popup and an action that hides the
-    // shop's content; the story closes the popup itself.
+    // shop's content (once the chosen item has had a moment on show with its sparkles); the story closes the popup
+    // itself.
     using Return = std::function<void(const std::string& variable, const std::string& value, Popup* shop,
                                       std::function<void()> hide)>;
     // Called instead, once, when the shop cannot open (no such file, a file that does not parse, no items).
@@ -66,6 +67,14 @@ public:
     void CloseButton();
     int CurrentIndex() const { return currentIndex; }
     const InGameShopData& Data() const { return inGameShopData; }
+    bool Closing() const { return closing; }
+
+    // The shop file's text read into its record; nothing when it does not parse (logged).
+    static std::optional<InGameShopData> Parse(std::string_view text);
+    // The left and right padding of the row for a screen of that width over height.
+    static float RowPadding(float screenRatio);
+    // Free, or bought before: taken without paying.
+    static bool Owned(const InGameItemShop& item);
 
     void Bind(engine::Fields& fields) override;
 
@@ -85,12 +94,19 @@ public:
 private:
     // Reads the shop file and fills the popup; false, with the error logged, when it cannot open.
     bool Initialize(std::string_view bookKey, std::string_view shopName);
+    void SlideTitle(float from, float to);
+    void AddCell(const InGameItemShop& item, int index);
+    void CloseWithChoice();
+    // The story's close action: the shop's content goes, and the sparkles, which stand outside it, play on while
+    // the story waits to close the popup.
+    void HideContent();
 
     InGameShopData inGameShopData;
     std::string bookKey;
     int currentIndex = 0;
     std::optional<engine::motion::Sequence> buttonsSequence;
     Return onReturn;
+    float titleX = 0;
     // Closing has begun: the buttons no longer answer.
     bool closing = false;
 };

@@ -30,7 +30,12 @@ public:
     void Bind(engine::Fields& fields) override;
 
     engine::Ref<engine::ui::Text> quantityTx;
+    // The parent of the pictures, each named after the kind it shows ("gems", "shoes"...); they make itemsImages.
+    engine::Ref<engine::Object> pictures;
     std::vector<ItemImage> itemsImages;
+
+protected:
+    void Wake() override;
 };
 
 }  // namespace core

@@ -21,13 +21,27 @@ class InGameShopManager;
 
 class SwipeItemShop : public engine::Component {
 public:
+    // The row is laid out this wide and scaled to the width of the screen, so that its padding and cells keep their
+    // proportions on every phone.
+    static constexpr float ROW_WIDTH = 1080;
+
+    // The cell a released finger settles on: the next or the previous one from the cell it went down on (at p)
+    // when the row moved further than distance / sensitivity but less than a full distance, else the one shown.
+    static int SnapTarget(float scrollPos, float p, float distance, float sensitivity, int from, int shown, int count);
+
     void Inititalize(InGameShopManager* manager);
     void SelectNewItem(int index, bool byFinger);
     // Stops swiping and shows the chosen cell alone; onFinish runs when that is done.
     void CloseSelect(int index, std::function<void()> onFinish);
 
+    int CurrentPosition() const { return currentPosition; }
+    float ScrollPos() const { return scrollPos; }
+    const std::vector<float>& Positions() const { return positions; }
+
     void Bind(engine::Fields& fields) override;
 
+    // The side of a cell, in the row's units; the shop sets it from the row's padding.
+    float cellSize = 620;
     float sensitivity = 10;
     engine::Ref<engine::ui::Slider> scrollBar;
     engine::Ref<engine::ui::ScrollRect> scrollRect;
@@ -37,6 +51,12 @@ protected:
     void Update() override;
 
 private:
+    float BarValue() const;
+    void SetBar(float value);
+    void FitRow();
+    void ShowCell(int index, bool shown, float duration);
+    int Count() const { return static_cast<int>(images.size()); }
+
     std::vector<float> positions;
     float distance = 0;
     float scrollPos = 0;
@@ -44,6 +64,7 @@ private:
     int lastPosition = 0;
     std::vector<engine::Ref<engine::ui::Image>> images;
     bool init = false;
+    bool fingerDown = false;
     engine::Ref<InGameShopManager> manager;
 };
 

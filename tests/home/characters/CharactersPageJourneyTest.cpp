@@ -26,22 +26,9 @@
 namespace core::testing {
 namespace {
 
-constexpr bool UnderAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 class CharactersPageJourney : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
-        // Under ctest the leak checker's own tracer crashes as this program exits after a driven game, though the
-        // journey itself passes; the characters page's code runs under the sanitizers in the other tests here.
-        if (UnderAddressSanitizer()) {
-            GTEST_SKIP() << "the leak checker's tracer crashes at this program's exit";
-        }
         engine::testing::KeepGpuDriverLoaded();
         drive::SessionOptions options;
         options.engine.content = app::BuiltContentFolder();
