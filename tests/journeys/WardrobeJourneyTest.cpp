@@ -93,10 +93,6 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     Run("wait 1.5");
     Shot("evening-set");
     const std::string option = "eveningwear_" + std::string(PRICED);
-    if (Run("screen")["buttons"].Dump().find("\"" + option + "\"") == std::string::npos &&
-        Run("screen")["buttons"].Dump().find("\"eveningwear_") == std::string::npos) {
-        GTEST_SKIP() << "the option list shows no options yet";
-    }
     ASSERT_TRUE(Run("tap " + option).GetBool("ok")) << Run("screen")["buttons"].Dump();
     Run("wait 0.5");
     Shot("tried");
@@ -124,10 +120,13 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     ASSERT_TRUE(Until([] { return !core::ClosetManager::IsOpen(); })) << "the wardrobe closes";
     EXPECT_TRUE(Until(PreviewShows)) << "the preview comes back";
     Shot("back-home");
+    EXPECT_EQ(Profile().GetCloset(SECTION), purchase.keeps ? std::string(PRICED) : worn) << "on leaving";
 
     Quit();
     Launch();
     Arrive(HOME);
+    // The book's wardrobe is read when its preview is open again.
+    OpenThePreview();
     const int paid = purchase.keeps ? PRICE : 0;
     EXPECT_EQ(Profile().Gems(), purchase.gems - paid);
     EXPECT_EQ(Profile().GetCloset(SECTION), purchase.keeps ? std::string(PRICED) : worn);

@@ -242,9 +242,7 @@ TEST_F(WardrobeTest, TakingTheCartBackRestoresWhatWasWornBeforeThePricedTries) {
         game.SetCloset(ClosetSection::partywear, c.wornAtOpening);
         ClosetManager* screen = OpenHome("sunvara_4");
         ASSERT_NE(screen, nullptr);
-        if (!screen->closetShop || screen->closetShop->GetClosetItemPrice(ClosetSection::partywear, "4") == 0) {
-            GTEST_SKIP() << "the cart prices nothing yet";
-        }
+        ASSERT_TRUE(screen->closetShop);
         for (const std::string& item : c.tries) {
             screen->OptionSelect(ClosetSection::partywear, item, 0, false, false);
         }
@@ -339,6 +337,7 @@ TEST_P(WardrobePictureTest, TheFaceCloseUpAnOutfitWithAPricedTryOnAndALockedStor
     screen->OptionSelect(ClosetSection::swimwear, "4", 10, false, true);
     Seconds(1.2);
     Picture("outfit-priced");
+    screen->EmptyCart();
     screen->ButtonReturn();
     Frames(2);
 
