@@ -277,7 +277,20 @@ protected:
         base::Log::SetMinimumLevel(base::Log::Level::Info);
         if (episode == 1 && !startedBook[std::string(device)]) {
             Run("until " + std::string(STORY));
+            // The book opens with the avatar's creation and the name; the book then counts as started, and the
+            // launches after it go home.
+            startedBook[std::string(device)] = CompleteCreation(*session, windowSize);
         } else {
+            // A game killed before its last save reached the cloud asks at the next launch which game to keep; the
+            // player keeps the one on this device.
+            for (int step = 0; step < 600 && Scene() != core::Constants::SCENE_LIBRARY; ++step) {
+                if (Shows("Keep device")) {
+                    session->Execute("tap Keep device");
+                } else if (Popup() && Shows("Yes")) {
+                    session->Execute("tap Yes");
+                }
+                Run("wait 0.1");
+            }
             Run("until " + std::string(core::Constants::SCENE_LIBRARY));
             core::ScreenLoader::FadeOut();
             Run("wait 1");
@@ -308,8 +321,8 @@ protected:
             std::filesystem::remove(file);
         }
     }
-    // After an episode: the heroine is named (avatar creation, which names her, is a later piece), so that the
-    // next launch goes home instead of starting the book over.
+    // After an episode: a heroine not named yet is named, so that the next launch goes home instead of starting the
+    // book over.
     void FinishEpisode(std::string_view device) {
         Run("until " + std::string(core::Constants::SCENE_LIBRARY));
         if (!startedBook[std::string(device)]) {

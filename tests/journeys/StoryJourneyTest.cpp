@@ -27,6 +27,7 @@
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -219,10 +220,12 @@ protected:
         ASSERT_NE(Canvas(), nullptr);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookKey, BOOK);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, 1);
+        // The book opens with the avatar's creation, which names the heroine with the name proposed.
+        EXPECT_TRUE(CompleteCreation(*session, windowSize));
     }
 
-    // After the first episode: the heroine is named at the avatar's creation, which is not built yet, and without a
-    // name the next launch would start the book over. The name is saved, and the save reaches the cloud.
+    // After the first episode: the heroine keeps the name given at her creation, without which the next launch
+    // would start the book over. The name is saved, and the save reaches the cloud.
     void NameTheHeroine() {
         Profile().PlayerNameSet(BOOK, "Alex");
         Profile().Save(true, true);
@@ -293,7 +296,7 @@ TEST_F(StoryJourney, ANewPlayerPlaysEpisodeOneBuyingAPremiumChoiceAndTheNextEpis
     EXPECT_TRUE(endAdWatched) << "the end of the episode showed its ad";
     Run("until " + std::string(core::Constants::SCENE_LIBRARY));
     EXPECT_EQ(Scene(), core::Constants::SCENE_LIBRARY);
-    EXPECT_TRUE(WasShown("Ms Alex. Lovely.")) << "the episode names a heroine who has no name yet";
+    EXPECT_TRUE(WasShown("Ms Alex. Lovely.")) << "the episode names the heroine by the name proposed at creation";
     NameTheHeroine();
     Quit();
 

@@ -33,6 +33,7 @@
 #include "story/popups/PopupPromoteNextSeason.h"
 #include "story/stage/TransitionFX.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -64,7 +65,8 @@ protected:
     void IntoTheStory() {
         Launch();
         Run("until " + std::string(STORY));
-        // The introduction and the first lines go on with taps, as a player's would.
+        // The opening and avatar creation, then the first lines go on with taps, as a player's would.
+        ASSERT_TRUE(CompleteCreation(*session, windowSize));
         for (int i = 0; i < 200 && !Shows(FIRST_LINE); ++i) {
             session->Execute("tap ClickScreen");
             Run("wait 0.5");

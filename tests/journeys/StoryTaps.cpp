@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/wardrobe/ClosetManager.h"
+#include "avatars/wardrobe/options/ClosetOptionButton.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Text.h"
@@ -15,6 +17,7 @@
 #include "core/scenes/ScreenLoader.h"
 #include "economy/itemshop/InGameShopManager.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -35,8 +38,27 @@ namespace {
 constexpr std::string_view OBJECT_NAME = "Lantern Queen";
 constexpr std::string_view HINT_BUTTON = "Got it";
 
+// Avatar creation: the opening cut-scene that leads into it and its confirmation's yes.
+constexpr std::string_view CUT_SCENE = "Runtime - Cutscene";
+constexpr std::string_view CONFIRM_LABEL = "That's me!";
+
 base::Json Run(drive::Session& session, const std::string& command) {
     return drive::testing::RunCommand(session, command);
+}
+
+// Taps the option's tile where the list shows it; false when the list shows no such tile.
+bool TapCreationOption(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen,
+                       std::string_view id) {
+    if (!screen.optionManager) {
+        return false;
+    }
+    for (core::ClosetOptionButton* tile : screen.GetObject().GetComponentsInChildren<core::ClosetOptionButton>()) {
+        if (tile->Id() == id && tile->GetObject().ActiveInHierarchy()) {
+            const engine::Vec2 at = PixelOf(tile->GetObject(), window);
+            return Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y))).GetBool("ok");
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -124,6 +146,9 @@ bool TapOption(drive::Session& session, engine::PixelSize window, core::Narrativ
 }
 
 bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
+    if (core::CharacterCreationManager::IsOpen()) {
+        return CompleteCreation(session, window);
+    }
     // A wardrobe opened by the story is left with the back key, in the outfit the player came in.
     if (core::ClosetManager::IsOpen() && !core::PopupManager::ShowingPopup()) {
         Run(session, "wait 1");
@@ -176,6 +201,49 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
         return true;
     }
     return false;
+}
+
+void PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen) {
+    if (!TapCreationOption(session, window, screen, CREATION_HAIR)) {
+        screen.OptionSelect(core::ClosetSection::hair, std::string(CREATION_HAIR), 0, false, true);
+    }
+}
+
+bool CompleteCreation(drive::Session& session, engine::PixelSize window) {
+    using core::CharacterCreationManager;
+    // The opening cut-scene plays by itself and leads into the screen.
+    for (int i = 0; i < 120 && !CharacterCreationManager::IsOpen(); ++i) {
+        if (engine::World::Current().ActiveScene().Find(CUT_SCENE) == nullptr && i > 8) {
+            break;
+        }
+        Run(session, "wait 0.25");
+    }
+    CharacterCreationManager* screen = CharacterCreationManager::Current();
+    if (screen == nullptr) {
+        return false;
+    }
+    const engine::Ref<engine::Object> shown(&screen->GetObject());
+    Run(session, "wait 1");
+    if (core::PopupManager::FrontPopupName() == "PopupFTUE") {
+        Run(session, "tap Ok");
+        Run(session, "wait 1");
+    }
+    Run(session, "tap hair");
+    Run(session, "wait 0.5");
+    PickCreationHair(session, window, *screen);
+    Run(session, "wait 0.5");
+    Run(session, "tap Done");
+    Run(session, "wait 1");
+    if (core::PopupManager::FrontPopupName() == "PopupPlayerName") {
+        Run(session, "tap Ok");
+        Run(session, "wait 1.5");
+    }
+    Run(session, "tap " + std::string(CONFIRM_LABEL));
+    for (int i = 0; i < 60 && shown && !shown->IsDestroying(); ++i) {
+        Run(session, "wait 0.5");
+    }
+    Run(session, "wait 1");
+    return true;
 }
 
 }  // namespace journeys::testing

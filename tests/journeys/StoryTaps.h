@@ -3,11 +3,13 @@
 // story's own popups.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace core {
+class CharacterCreationManager;
 class NarrativeCanvas;
 class NarrativeOption;
 }  // namespace core
@@ -37,8 +39,18 @@ engine::Vec2 PixelOf(const engine::Object& object, engine::PixelSize window);
 // Taps the option where the stage shows it, through the real hit test: the map's first explanation is closed, a
 // pin off the screen is brought in by dragging the map, a picture is confirmed. False when the tap was refused.
 bool TapOption(drive::Session& session, engine::PixelSize window, core::NarrativeOption& option);
-// Answers the story's popups as a player does: names the object asked for, taps a new couple's popup away,
-// declines a rating twice. False when none is in front.
+// Answers the story's popups as a player does: makes the avatar when its creation shows, names the object asked
+// for, taps a new couple's popup away, declines a rating twice. False when none is in front.
 bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window);
+
+// Plays a book's creation opening as a new player: waits out the opening cut-scene, and when avatar creation
+// opens closes its first tip, picks the second hair, taps Done, keeps the name the popup proposes and confirms, then
+// waits until the screen has gone. False when no creation screen came.
+bool CompleteCreation(drive::Session& session, engine::PixelSize window);
+// The hair the player picks there.
+inline constexpr std::string_view CREATION_HAIR = "2";
+// Taps that hair's tile in the creation screen's list; where the list shows no tiles (a stand-in list) the pick
+// goes to the screen as a tile's tap would.
+void PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen);
 
 }  // namespace journeys::testing

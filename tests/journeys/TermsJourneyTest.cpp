@@ -12,6 +12,7 @@
 #include "engine/scene/Template.h"
 #include "home/terms/PopupTC.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -45,7 +46,8 @@ protected:
 TEST_P(TermsJourney, ThePlayerSetsTheOptionsAndContinues) {
     Launch();
     Run("until 6_Narrative");
-    // Past the book's introduction, whose cut scene covers every popup, with taps as a player's would.
+    // Past the book's opening and avatar creation, whose screens cover every popup, with taps as a player's would.
+    ASSERT_TRUE(CompleteCreation(*session, windowSize));
     for (int i = 0; i < 200 && !Shows("Stop right"); ++i) {
         session->Execute("tap ClickScreen");
         Run("wait 0.5");

@@ -11,6 +11,7 @@
 #include "home/tips/FTUE.h"
 #include "home/tips/PopupFTUE.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -38,7 +39,8 @@ protected:
 TEST_P(TipsJourney, EachTipShowsInItsPlaceAndClosesWithATap) {
     Launch();
     Run("until " + std::string(STORY));
-    // Past the book's introduction, to the episode's first line, as a player's taps would go.
+    // Past the book's opening and avatar creation, to the episode's first line, as a player's taps would go.
+    ASSERT_TRUE(CompleteCreation(*session, windowSize));
     for (int i = 0; i < 200 && !Shows("Stop right"); ++i) {
         session->Execute("tap ClickScreen");
         Run("wait 0.5");

@@ -50,6 +50,8 @@ public:
     // The back key: runs the Done sequence on the open screen unless a popup shows. True when it acted.
     static bool HandleEscape();
     static bool IsOpen();
+    // The open screen, until the player has said yes; null without one.
+    static CharacterCreationManager* Current();
 
     void SectionSelect(ClosetSection section, bool forceRefresh);
     void OptionSelect(ClosetSection section, const std::string& newSelected, int price, bool forceRefresh,
@@ -64,6 +66,14 @@ public:
     // The Done button.
     void Done();
 
+    // The options a section offers, in list order: all of them in a priced section, else the free ones, except
+    // in the sections that always show their priced looks (hair, lipstick, piercing and tattoos).
+    static std::vector<std::string> OfferedOptions(ClosetSection section, const std::vector<std::string>& options,
+                                                   const std::vector<int>& prices,
+                                                   const std::vector<ClosetSection>& pricedSections);
+    // How analytics names a stored body choice.
+    static std::string BodyTypeReport(std::string_view body);
+
     const std::string& BookKey() const { return bookKey; }
     AvatarPlayer* Avatar() const;
 
@@ -77,7 +87,8 @@ public:
     engine::Ref<engine::ui::Button> doneButtton;
     engine::Ref<ClosetShop> closetShop;
     std::vector<engine::Ref<CreationBodyButton>> bodyOptions;
-    std::string defaultName = "Alexis";
+    // The same first name the name popup falls back on.
+    std::string defaultName = "Alex";
     AvatarDress defaultDress = AvatarDress::SWIMWEAR;
     std::vector<ClosetSection> pricedSections;
 
@@ -88,6 +99,20 @@ protected:
 private:
     static inline engine::Ref<CharacterCreationManager> myInstance;
 
+    // Set-up once the template is built; false when the book gives no player avatar.
+    bool Initialize(std::string_view key, Loaded onLoaded, Return onReturn, bool skipName);
+    bool ReloadAvatar();
+    void SyncAfterSkinChange();
+    void SyncSection(ClosetSection section, const std::string& choice);
+    void CheckoutThenDone();
+    void AskName();
+    void Confirm();
+    void Confirmed();
+    void Finish();
+    std::vector<std::string> OptionList(ClosetSection section) const;
+    std::string ChoiceOf(ClosetSection section) const;
+    int PriceNow(ClosetSection section, const std::string& item) const;
+
     std::shared_ptr<AvatarConfig> avatarConfigs;
     std::shared_ptr<SkinConfig> skinConfig;
     Return onComplete;
@@ -96,6 +121,8 @@ private:
     bool skipNameConfig = false;
     bool doneButtonBlocked = false;
     std::string bookKey;
+    // The section on show, which a refused bill shows again.
+    ClosetSection currentSection = ClosetSection::skin;
 };
 
 }  // namespace core

@@ -1,7 +1,10 @@
 #include "avatars/creation/CharacterDisplacement.h"
 
+#include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Transform.h"
 
 namespace core {
 
@@ -9,10 +12,19 @@ namespace {
 const bool registered = engine::RegisterComponent<CharacterDisplacement>("CharacterDisplacement");
 }  // namespace
 
-void CharacterDisplacement::Wake() {}
-void CharacterDisplacement::OnEnable() {}
+void CharacterDisplacement::Wake() {
+    GetObject().GetTransform().SetAnchoredPosition(_startPosition);
+}
+
+void CharacterDisplacement::OnEnable() {
+    GetObject().GetTransform().SetAnchoredPosition(_startPosition);
+    StartRoutine(CR_Move());
+}
+
 engine::Routine CharacterDisplacement::CR_Move() {
-    co_return;
+    co_await engine::EndOfFrame();
+    engine::motion::Tween::AnchoredPosition(GetObject(), _targetPosition, _duration)
+        .SetEase(engine::motion::Ease::OutCubic);
 }
 
 void CharacterDisplacement::Bind(engine::Fields& fields) {

@@ -1,5 +1,8 @@
 #include "avatars/creation/CreationBodyButton.h"
 
+#include <string>
+
+#include "base/Log.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Image.h"
@@ -10,7 +13,15 @@ namespace {
 const bool registered = engine::RegisterComponent<CreationBodyButton>("CreationBodyButton");
 }  // namespace
 
-void CreationBodyButton::DoSelectBodyID(int) {}
+void CreationBodyButton::DoSelectBodyID(int bodyID) {
+    const bool chosen = bodyID == bodyTypeID;
+    if (chosen) {
+        base::Log::Info("Selected BodyID:" + std::to_string(bodyID));
+    }
+    if (image) {
+        image->SetColor(chosen ? selectedColor : unselectedColor);
+    }
+}
 
 void CreationBodyButton::Bind(engine::Fields& fields) {
     Component::Bind(fields);

@@ -187,6 +187,8 @@ public:
     int SeenEpisodesGet(std::string_view book);
     void SeenEpisodesSet(std::string_view book, int count);
     std::string PlayerConfigGet(std::string_view book);
+    // Marks the book's avatar as made, under the player's key.
+    void PlayerConfigSet(std::string_view book, std::string_view key);
     std::string Characters(std::string_view book);
     void CharactersSet(std::string_view book, std::string_view list);
     void CharactersAdd(std::string_view book, std::string_view key, bool save);

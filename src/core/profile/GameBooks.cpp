@@ -76,6 +76,9 @@ void Game::SeenEpisodesSet(std::string_view book, int count) {
 std::string Game::PlayerConfigGet(std::string_view book) {
     return GetString("player", &GetBookNode(book));
 }
+void Game::PlayerConfigSet(std::string_view book, std::string_view key) {
+    SetString("player", key, &GetBookNode(book), BookPath(book, "player"));
+}
 std::string Game::Characters(std::string_view book) {
     return std::string(base::Trim(GetString("characters", &GetBookNode(book))));
 }

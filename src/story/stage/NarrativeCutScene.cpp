@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "avatars/creation/CharacterCreationManager.h"
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/audio/AudioManager.h"
@@ -131,11 +132,20 @@ engine::Routine NarrativeCutScene::CR_OpenCreation() {
 }
 
 void NarrativeCutScene::OpenCreation() {
-    // The avatar-creation screen is not part of the game yet: it opens and returns at once, so that the book's
-    // opening still leads on to the story instead of staying under the black fade.
-    base::Log::Warning("Avatar creation is not available: the intro of " + App::Book() + " goes on to the story");
-    OnCreationLoaded();
-    OnCreationReturn();
+    const engine::Ref<NarrativeCutScene> self(this);
+    CharacterCreationManager::Show(
+        App::Book(),
+        [self] {
+            if (self) {
+                self->OnCreationLoaded();
+            }
+        },
+        [self](engine::Object* screen) {
+            if (self) {
+                self->OnCreationReturn(screen);
+            }
+        },
+        false);
 }
 
 void NarrativeCutScene::OnCreationLoaded() {
@@ -143,8 +153,13 @@ void NarrativeCutScene::OnCreationLoaded() {
     Root().SetActive(false);  // the whole cut-scene, not only the part that holds this component
 }
 
-void NarrativeCutScene::OnCreationReturn() {
-    TransitionFX::Start(TransitionFX::PLAIN);
+void NarrativeCutScene::OnCreationReturn(engine::Object* screen) {
+    if (screen == nullptr) {
+        // The screen could not open: the story goes on without it, out of the black fade.
+        TransitionFX::Stop();
+    } else {
+        TransitionFX::Start(TransitionFX::PLAIN);
+    }
     base::Log::Info("Destroy Cutscene-2");
     engine::Destroy(Root(), DESTROY_DELAY_SECONDS);
 }

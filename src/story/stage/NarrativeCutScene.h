@@ -48,9 +48,10 @@ private:
     static void Fail(std::string_view name, std::string_view reason, const engine::Ref<engine::Object>& made,
                      const engine::Ref<NarrativeCutScene>& cutScene, Callback onHide, Callback onComplete);
     engine::Routine CR_OpenCreation();
-    // What avatar creation calls back: once it has loaded, and when the player comes back from it.
+    // What avatar creation calls back: once it has loaded, and when the player comes back from it (no screen when
+    // it could not open).
     void OnCreationLoaded();
-    void OnCreationReturn();
+    void OnCreationReturn(engine::Object* screen);
     // The whole instance, which the component may sit inside.
     engine::Object& Root() const;
 

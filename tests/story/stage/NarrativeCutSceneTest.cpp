@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "avatars/creation/CharacterCreationManager.h"
 #include "core/audio/AudioManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -174,7 +175,9 @@ TEST_F(NarrativeCutSceneTest, TheCreationIntroLeadsOnToTheStory) {
     EXPECT_EQ(Roots(RUNTIME), 0);
     EXPECT_EQ(calls.completed, 1);
 
-    // A new book goes through avatar creation under the black fade, and comes back to the story.
+    // A new book goes to avatar creation under the black fade; when the screen cannot open (the book's template
+    // is broken), the fade stops and the story goes on.
+    AddContent("Books/BooksData/sunvara_4/Prefabs/CharacterCreation.xml", R"(<object name="Broken"/>)");
     calls = {};
     game.PlayerNameSet(STAGE_BOOK, "");
     ASSERT_FALSE(game.PlayedBook(STAGE_BOOK));
@@ -186,17 +189,16 @@ TEST_F(NarrativeCutSceneTest, TheCreationIntroLeadsOnToTheStory) {
     Seconds(0.2);
     EXPECT_NE(Playing(), nullptr) << "avatar creation opens 0.25 s after the end";
     Seconds(0.08);
-    ASSERT_NE(Runtime(), nullptr);
-    EXPECT_FALSE(Runtime()->ActiveSelf()) << "the whole cut-scene is hidden under avatar creation";
-    Seconds(0.22);
+    EXPECT_TRUE(Logged("The creation template has no CharacterCreationManager"));
     EXPECT_TRUE(Logged("Destroy Cutscene-2"));
+    Seconds(0.22);
     EXPECT_EQ(Roots(RUNTIME), 0);
     EXPECT_EQ(calls.completed, 1);
     Seconds(0.5);
     EXPECT_EQ(Roots("TransitionFX"), 0) << "no fade is left over the story";
 }
 
-TEST_F(NarrativeCutSceneTest, TheDefaultBooksOpeningPlaysThroughToTheStory) {
+TEST_F(NarrativeCutSceneTest, TheDefaultBooksOpeningPlaysThroughToAvatarCreation) {
     App::SetBook("sunvara_6");
     NarrativeCutScene::Instance(
         "sunvara_6", "Arrival", [this] { ++calls.shown; }, [this] { ++calls.hidden; }, [this] { ++calls.completed; });
@@ -207,12 +209,12 @@ TEST_F(NarrativeCutSceneTest, TheDefaultBooksOpeningPlaysThroughToTheStory) {
     Seconds(1);
     EXPECT_EQ(calls.hidden, 1) << "the stage comes back before the end";
     Seconds(1);
-    EXPECT_EQ(Roots(RUNTIME), 0);
-    EXPECT_EQ(calls.shown, 1);
-    EXPECT_EQ(calls.hidden, 2);
-    EXPECT_EQ(calls.completed, 1);
+    EXPECT_TRUE(CharacterCreationManager::IsOpen());
+    ASSERT_NE(Runtime(), nullptr);
+    EXPECT_FALSE(Runtime()->ActiveSelf()) << "the whole cut-scene is hidden under avatar creation";
+    EXPECT_EQ(calls.completed, 0) << "the story waits for the player's avatar";
     Seconds(0.5);
-    EXPECT_EQ(Roots("TransitionFX"), 0);
+    EXPECT_EQ(Roots("TransitionFX"), 0) << "the screen lifts the fade once it is set up";
 }
 
 }  // namespace
