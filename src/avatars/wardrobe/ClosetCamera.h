@@ -39,9 +39,24 @@ protected:
     void Wake() override;
     void Start() override;
 
+    // The root the view scales and moves (the camera's own object when unset), the size at which it shows at its
+    // template scale, and how many of its pixels make one unit of the positions above.
+    engine::Ref<engine::Object> view;
+    float referenceSize = 0;
+    float pixelsPerUnit = 100;
+
+    float Size() const { return size; }
+
 private:
+    void Apply();
+    engine::Object& View() const;
+
     engine::Ref<engine::motion::Animation> myAnimation;
     float zoomLength = 0;
+    float size = 0;
+    engine::Vec3 position;
+    engine::Vec2 basePosition;
+    engine::Vec3 baseScale{1, 1, 1};
 };
 
 }  // namespace core

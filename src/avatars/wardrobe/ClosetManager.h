@@ -8,6 +8,7 @@
 //     ClosetManager::Show(App::Book(), onLoaded, [](engine::Object* screen) { engine::Destroy(screen); }, true);
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "core/profile/ClosetSection.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 
@@ -120,11 +122,49 @@ private:
     AvatarDress dressType = AvatarDress::SWIMWEAR;
     bool transitioning = false;
     std::map<ClosetSection, std::string> itemLastOwned;
+    // The outfit sets whose change counts as a change of clothes, and what each wore when the screen opened.
+    static constexpr std::array<ClosetSection, 7> trackList{
+        ClosetSection::daywear, ClosetSection::finale,   ClosetSection::partywear,  ClosetSection::promwear,
+        ClosetSection::sleep,   ClosetSection::swimwear, ClosetSection::eveningwear};
     std::map<ClosetSection, std::string> trackConfig;
     std::map<ClosetSection, std::string> previousOutfits;
     std::map<ClosetSection, std::string> newOutfits;
     bool firstEnable = true;
     Return onReturn;
+
+    // The outfit set on show (hair for the face-and-hair set), which the sections of the bar belong to.
+    ClosetSection currentSet = ClosetSection::swimwear;
+    // Set once the screen has handed itself back, so that a second tap cannot hand back a destroyed screen.
+    bool closed = false;
+    engine::Subscription unlockChange;
+
+    // Opening.
+    static ClosetManager* Instantiate(std::string_view bookKey, const Return& onReturn);
+    static void Abandon(ClosetManager& screen, const Return& onReturn);
+    static ClosetSection OpeningSection(std::string_view bookKey, bool& bookFound);
+    void Open(ClosetSection opening, bool lockOthers, Loaded onLoaded, Return onReturn);
+    bool CommonInitialization(std::string_view key, ClosetSection opening);
+    void CollectTopSections();
+    void BuildItemSectionMap() const;
+    void BindButtons(const Loaded& onLoaded);
+    engine::Routine PlaceHighlightAtEndOfFrame(ClosetSection opening);
+    engine::Routine BecomeOpenAtEndOfFrame();
+
+    // Dressing.
+    std::vector<std::string> OptionsOf(ClosetSection section, std::string& selected) const;
+    void TryOn(ClosetSection section, const std::string& item);
+    void Close();
+
+    // The top sections.
+    void InitSections(ClosetSection opening, ClosetSection selected, bool lockOthers);
+    void ChangeTopSection(ClosetSection section);
+    ClosetTopSectionItem* FirstTab(ClosetSection section) const;
+    float HighlightTarget(ClosetSection section) const;
+    float StripTarget(ClosetSection section) const;
+    void OnCurrentUnlockChange();
+    void UpdateEventPopup(ClosetSection section, const std::string& item);
+    engine::Routine ClearTransitionAfterZoom();
+    static engine::Routine Recreate(engine::Ref<engine::Object> screen, Return callerReturn);
 };
 
 }  // namespace core

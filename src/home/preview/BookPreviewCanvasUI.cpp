@@ -1,8 +1,10 @@
 #include "home/preview/BookPreviewCanvasUI.h"
 
 #include <exception>
+#include <memory>
 
 #include "avatars/closet/Closet.h"
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
@@ -481,9 +483,30 @@ void BookPreviewCanvasUI::OnOpenCloset() {
         base::Log::Info("FIX - Stop Caching before opening Closet");
         ClearCacheAndInstances();
     }
-    // No wardrobe screen answers here, so the fade that waits for one would cover the game for good.
-    base::Log::Warning("Unable to open the wardrobe of " + current);
-    RestoreAfterCloset(cardsCleared);
+    // A wardrobe that never loaded hands back nothing and the page comes back as it was; one that loaded and then
+    // went (for avatar creation) hands back nothing too, and the preview opens again as after a return.
+    const auto loaded = std::make_shared<bool>(false);
+    ClosetManager::Show(
+        current,
+        [self = engine::Ref<BookPreviewCanvasUI>(*this), loaded] {
+            *loaded = true;
+            if (BookPreviewCanvasUI* preview = self.Get()) {
+                preview->OnClosetLoaded();
+            }
+        },
+        [self = engine::Ref<BookPreviewCanvasUI>(*this), cardsCleared, loaded](engine::Object* closet) {
+            BookPreviewCanvasUI* preview = self.Get();
+            if (preview == nullptr) {
+                if (closet != nullptr) {
+                    engine::Destroy(*closet);
+                }
+            } else if (closet == nullptr && !*loaded) {
+                preview->RestoreAfterCloset(cardsCleared);
+            } else {
+                preview->OnClosetReturn(closet);
+            }
+        },
+        true);
 }
 
 void BookPreviewCanvasUI::RestoreAfterCloset(bool cardsCleared) {

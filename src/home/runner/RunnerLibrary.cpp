@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 
 #include "avatars/cast/Marovans.h"
+#include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/scene/SceneSkinManager.h"
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -646,7 +648,7 @@ void RunnerLibrary::LookForNewBundles() {
     }
     const std::int64_t now = NetworkTime::NowTS();
     const bool characterPageOpen = bookPreviewCanvas && bookPreviewCanvas->IsCharacterPageOpen();
-    if (PopupManager::ShowingPopup() || characterPageOpen ||
+    if (PopupManager::ShowingPopup() || ClosetManager::IsOpen() || characterPageOpen ||
         now - newBundlesLastCheck < Game::Deployment().TIME_BETWEEN_CHECKS()) {
         Verbose(
             fmt::format("--- LookForNewBundles SKIPPED PopupManager.ShowingPopup: {0} nowTS: {1} "
@@ -691,6 +693,10 @@ void RunnerLibrary::Update() {
 }
 
 void RunnerLibrary::HandleBackKey() {
+    // An open creation or wardrobe screen takes the key first.
+    if (CharacterCreationManager::HandleEscape() || ClosetManager::HandleEscape()) {
+        return;
+    }
     if (IsBlockedBack()) {
         return;
     }

@@ -313,7 +313,7 @@ TEST_F(BookPreviewTest, TheFooterSwitchesPagesAndHomeClosesThePreview) {
 TEST_F(BookPreviewTest, AWardrobeThatCannotOpenGivesThePageBack) {
     Show("sunvara_6");
     page->OnOpenCloset();
-    EXPECT_TRUE(Logged("Unable to open the wardrobe of sunvara_6"));
+    EXPECT_TRUE(Logged("Not found Player for book sunvara_6"));
     Seconds(1);
     EXPECT_EQ(TransitionFX::Find(), nullptr) << "the fade does not stay over the game";
     EXPECT_TRUE(Shows(page->hideOnDisplayPage.front()));

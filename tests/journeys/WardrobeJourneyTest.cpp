@@ -1,0 +1,140 @@
+// The wardrobe from the book preview, by taps through the real game: the player tries a priced dress and leaves
+// by the return button, which asks for the bill; paying keeps the necklace and takes the gems, refusing puts back
+// what was worn, and a player short of gems is sent to the store and, still short, refuses. After a restart the
+// balance and the outfit are as the player left them. Pictures of each screen go to build/journeys.
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "avatars/wardrobe/ClosetManager.h"
+#include "core/app/App.h"
+#include "core/profile/ClosetSection.h"
+#include "core/profile/Game.h"
+#include "engine/ui/Button.h"
+#include "home/preview/BookPreviewCanvasUI.h"
+#include "home/runner/RunnerLibrary.h"
+#include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
+
+namespace journeys::testing {
+namespace {
+
+constexpr std::string_view BOOK = "sunvara_6";
+constexpr std::string_view HOME = "2_MyLibrary";
+// The book prices its second evening dress at 25 gems, in a set that opens from the fourth episode.
+constexpr core::ClosetSection SECTION = core::ClosetSection::eveningwear;
+constexpr std::string_view PRICED = "2";
+constexpr int PRICE = 25;
+constexpr int EPISODE = 4;
+
+core::Game& Profile() {
+    return *core::App::GetGame();
+}
+
+bool PreviewShows() {
+    const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    const core::BookPreviewCanvasUI* preview = runner != nullptr ? runner->bookPreviewCanvas.Get() : nullptr;
+    return preview != nullptr && core::BookPreviewCanvasUI::book == BOOK && preview->seasonRoot &&
+           preview->seasonRoot->ActiveInHierarchy() && !preview->Opening && !preview->IsCaching;
+}
+
+struct Purchase {
+    std::string_view name;
+    int gems;
+    bool pays;  // taps yes on the bill (and, short of gems, closes the store and then refuses)
+    bool keeps;
+};
+constexpr Purchase PURCHASES[] = {
+    {"pays", 40, true, true},
+    {"refuses", 40, false, false},
+    {"short", 10, true, false},
+};
+
+class WardrobeJourney : public Journey, public ::testing::WithParamInterface<Purchase> {
+protected:
+    // Steps until the condition holds, a tenth of a second at a time; false when it never does.
+    template <class Condition>
+    bool Until(Condition condition, int steps = 200) {
+        for (int step = 0; step < steps && !condition(); ++step) {
+            Run("wait 0.1");
+        }
+        return condition();
+    }
+
+    void OpenThePreview() {
+        Run("until " + std::string(HOME));
+        if (!Until(PreviewShows, 40)) {
+            const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+            ASSERT_TRUE(runner != nullptr && runner->resumeButton) << "the resume card leads to the preview";
+            const engine::Vec2 at = PixelOf(runner->resumeButton->GetObject(), windowSize);
+            Run("tap " + std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)));
+        }
+        ASSERT_TRUE(Until(PreviewShows)) << Run("screen").Dump();
+        Run("wait 1.5");
+    }
+};
+
+TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
+    const Purchase& purchase = GetParam();
+    LaunchHomeAfterTheFirstEpisode();
+    Profile().SetGems(purchase.gems);
+    Profile().PlayingEpisodeSet(BOOK, EPISODE);
+    Profile().Save(true, true);
+    const std::string worn = Profile().GetCloset(SECTION);
+    ASSERT_NE(worn, PRICED);
+    OpenThePreview();
+
+    ASSERT_TRUE(Run("tap Wardrobe").GetBool("ok"));
+    ASSERT_TRUE(Until(core::ClosetManager::IsOpen)) << "the wardrobe opens";
+    Run("wait 1");
+    Shot("open");
+    ASSERT_TRUE(Run("tap Eveningwear").GetBool("ok")) << "the evening set opens from the fourth episode";
+    Run("wait 1.5");
+    Shot("evening-set");
+    const std::string option = "eveningwear_" + std::string(PRICED);
+    ASSERT_TRUE(Run("tap " + option).GetBool("ok")) << Run("screen")["buttons"].Dump();
+    Run("wait 0.5");
+    Shot("tried");
+    EXPECT_EQ(Profile().GetCloset(SECTION), PRICED) << "the avatar wears what was tapped";
+
+    ASSERT_TRUE(Run("tap Return").GetBool("ok"));
+    ASSERT_TRUE(Until([this] { return Popup() == "PopupQuestion"; }, 30)) << "the bill is asked for";
+    Shot("bill");
+    if (purchase.pays) {
+        Run("tap Yes");
+        Run("wait 1");
+        if (purchase.gems < PRICE) {
+            // The store opens over the bill; closed with the gems still short, the bill stays.
+            if (Popup() != "PopupQuestion") {
+                Shot("store");
+                Run("back");
+                Run("wait 1");
+            }
+            ASSERT_EQ(Popup(), "PopupQuestion") << "the bill waits for another answer";
+            Run("tap No");
+        }
+    } else {
+        Run("tap No");
+    }
+    ASSERT_TRUE(Until([] { return !core::ClosetManager::IsOpen(); })) << "the wardrobe closes";
+    EXPECT_TRUE(Until(PreviewShows)) << "the preview comes back";
+    Shot("back-home");
+    EXPECT_EQ(Profile().GetCloset(SECTION), purchase.keeps ? std::string(PRICED) : worn) << "on leaving";
+
+    Quit();
+    Launch();
+    Arrive(HOME);
+    // The book's wardrobe is read when its preview is open again.
+    OpenThePreview();
+    const int paid = purchase.keeps ? PRICE : 0;
+    EXPECT_EQ(Profile().Gems(), purchase.gems - paid);
+    EXPECT_EQ(Profile().GetCloset(SECTION), purchase.keeps ? std::string(PRICED) : worn);
+    EXPECT_EQ(Profile().ClosetItem_Owned(SECTION, PRICED, BOOK), purchase.keeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchases, WardrobeJourney, ::testing::ValuesIn(PURCHASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys::testing
