@@ -236,16 +236,17 @@ void InGameShopManager::SelectNewItem(int index) {
     buttonsSequence = sequence;
 }
 
+bool InGameShopManager::ShownIsOwned() const {
+    return Owned(inGameShopData.items[static_cast<std::size_t>(currentIndex)]);
+}
+
 void InGameShopManager::Checkout() {
-    if (closing || !inGameShop) {
+    // A tap can land on a button as it shrinks away after another item was shown: each button answers only for
+    // the kind of item it stands for, so nothing is paid twice and nothing priced is taken unpaid.
+    if (closing || !inGameShop || ShownIsOwned()) {
         return;
     }
     const InGameItemShop& item = inGameShopData.items[static_cast<std::size_t>(currentIndex)];
-    if (Owned(item)) {
-        // Bought already, or free: nothing to pay, as the return button would.
-        CloseButton();
-        return;
-    }
     if (inGameShop->item) {
         return;  // a payment is under way (the store may be in front)
     }
@@ -267,7 +268,7 @@ void InGameShopManager::Checkout() {
 }
 
 void InGameShopManager::CloseButton() {
-    if (closing) {
+    if (closing || !ShownIsOwned()) {
         return;
     }
     CloseWithChoice();

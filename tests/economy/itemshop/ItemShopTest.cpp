@@ -144,8 +144,39 @@ TEST_F(ItemShopTest, APricedItemIsPaidOnceAndIsFreeInEveryLaterShopThatListsIt) 
     Seconds(0.6);
     EXPECT_FLOAT_EQ(ScaleOf(shop->returnButton), 1) << "owned, so taken without paying";
     shop->Checkout();
+    EXPECT_EQ(game.Gems(), 5) << "never paid twice";
+    EXPECT_FALSE(shop->Closing());
+    shop->returnButton->Click();
     EXPECT_EQ(game.Gems(), 5);
     EXPECT_EQ(choices.back(), "more=2");
+}
+
+TEST_F(ItemShopTest, AButtonOnItsWayOutDoesNothingForTheItemNowShown) {
+    AddShop("Jewels", PRICED);
+    // The player shows one item, then taps another and at once the button that is still shrinking away.
+    struct Case {
+        const char* from;
+        const char* to;
+        bool tapsReturn;
+    };
+    for (const Case& c : std::vector<Case>{{"cord", "2", true}, {"2", "cord", false}}) {
+        InGameShopManager* shop = Open("Jewels");
+        ASSERT_NE(shop, nullptr);
+        Seconds(0.6);
+        const auto tapCell = [shop](const char* name) {
+            shop->content->Find(name)->GetComponent<engine::ui::Button>()->Click();
+        };
+        tapCell(c.from);
+        Seconds(0.4);
+        tapCell(c.to);
+        (c.tapsReturn ? shop->returnButton : shop->checkout)->Click();
+        Seconds(0.4);
+        EXPECT_TRUE(choices.empty()) << c.to << ": nothing priced is taken unpaid, nothing free is closed on";
+        EXPECT_EQ(game.Gems(), 20) << c.to;
+        EXPECT_FALSE(shop->Closing()) << c.to;
+        engine::Destroy(shop->GetObject());
+        Seconds(0.1);
+    }
 }
 
 TEST_F(ItemShopTest, ShortOfGemsTheStoreOpensAndTheShopStaysUntilThePaymentGoesThrough) {
