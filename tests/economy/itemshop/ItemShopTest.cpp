@@ -271,17 +271,29 @@ TEST_F(ItemShopTest, TheRewardTileShowsOnlyThePictureOfItsKindAndTheQuantity) {
     const auto tile = assets.LoadTemplate("ui/ItemTile");
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->Check(), std::vector<std::string>());
+    const auto shownPictures = [](const ItemTemplate& item) {
+        std::vector<std::string> shown;
+        for (const auto& picture : item.itemsImages) {
+            if (picture.image->ActiveSelf()) {
+                shown.push_back(picture.image->Name());
+            }
+        }
+        return shown;
+    };
     auto& item = *tile->Instantiate().GetComponent<ItemTemplate>();
     item.Setup(GameItemType::shoes, 1500);
-    std::vector<std::string> shown;
-    for (const auto& picture : item.itemsImages) {
-        if (picture.image->ActiveSelf()) {
-            shown.push_back(picture.image->Name());
-        }
-    }
-    EXPECT_EQ(shown, std::vector<std::string>{"shoes"});
+    EXPECT_EQ(shownPictures(item), std::vector<std::string>{"shoes"});
     EXPECT_EQ(item.quantityTx->GetText(), "1,500");
     EXPECT_EQ(item.itemsImages.size(), 15u) << "a picture for every kind a reward can be";
+
+    // Reward lists copy a hidden first tile and set the copy up before they show it.
+    item.GetObject().SetActive(false);
+    engine::Object& copy = engine::Instantiate(item.GetObject(), item.GetObject().Parent());
+    auto& copied = *copy.GetComponent<ItemTemplate>();
+    copied.Setup(GameItemType::lives, 3);
+    copy.SetActive(true);
+    EXPECT_EQ(shownPictures(copied), std::vector<std::string>{"lives"});
+    EXPECT_EQ(copied.itemsImages.size(), 15u);
 }
 
 }  // namespace
