@@ -185,22 +185,18 @@ void InGameShopManager::AddCell(const InGameItemShop& item, int index) {
     engine::Object& cell = engine::Instantiate(*cellTemplate, content.Get());
     cell.SetName(item.value);
     cell.GetTransform().SetSizeDelta({swiper->cellSize, swiper->cellSize});
-    auto* image = cell.GetComponent<engine::ui::Image>();
-    if (image == nullptr) {
-        image = cell.GetComponentInChildren<engine::ui::Image>();
+    auto* data = &cell.GetOrAddComponent<InGameItemData>();
+    if (!data->image) {
+        // A cell that names no picture of its own pictures the item in its image.
+        data->image = engine::Ref<engine::ui::Image>(cell.GetComponentInChildren<engine::ui::Image>(true));
     }
-    if (image != nullptr) {
+    if (data->image) {
         const auto sprite = ResourcesEx::LoadSprite(ShopPath(bookKey, item.img));
         if (!sprite) {
             base::Log::Warning("ITEM IMAGE NOT FOUND: " + item.img);
         }
-        image->SetSprite(sprite);
+        data->image->SetSprite(sprite);
     }
-    auto* data = cell.GetComponent<InGameItemData>();
-    if (data == nullptr) {
-        data = &cell.AddComponent<InGameItemData>();
-    }
-    data->image = engine::Ref<engine::ui::Image>(image);
     data->index = index;
     if (auto* button = cell.GetComponent<engine::ui::Button>()) {
         button->onClick.Subscribe(*this, [this, index] {

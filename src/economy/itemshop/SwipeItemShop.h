@@ -55,9 +55,12 @@ private:
     void SetBar(float value);
     void FitRow();
     void ShowCell(int index, bool shown, float duration);
-    int Count() const { return static_cast<int>(images.size()); }
+    static void TintImage(engine::ui::Image& image, engine::Color tint, float duration);
+    int Count() const { return static_cast<int>(cells.size()); }
 
     std::vector<float> positions;
+    // The cells and, for each, the picture that takes the tint.
+    std::vector<engine::Ref<engine::Object>> cells;
     float distance = 0;
     float scrollPos = 0;
     int currentPosition = 0;

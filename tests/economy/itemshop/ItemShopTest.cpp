@@ -98,6 +98,14 @@ TEST_F(ItemShopTest, AShopOfFreeItemsOpensOnTheMiddleOneAndReturnsItOnce) {
     EXPECT_FLOAT_EQ(ScaleOf(shop->returnButton), 1);
     EXPECT_FLOAT_EQ(ScaleOf(shop->checkout), 0) << "only one of the two buttons shows";
     EXPECT_TRUE(Logged("ITEM IMAGE NOT FOUND: b"));
+    const auto cellScales = [shop] {
+        std::vector<float> scales;
+        for (const char* name : {"shell", "flower", "stone"}) {
+            scales.push_back(shop->content->Find(name)->GetTransform().LocalScale().x);
+        }
+        return scales;
+    };
+    EXPECT_EQ(cellScales(), (std::vector<float>{0.8f, 1, 0.8f})) << "the cells, cards and all, not their pictures";
 
     shop->returnButton->Click();
     shop->returnButton->Click();
@@ -108,6 +116,7 @@ TEST_F(ItemShopTest, AShopOfFreeItemsOpensOnTheMiddleOneAndReturnsItOnce) {
     EXPECT_EQ(shop->CurrentIndex(), 1);
     EXPECT_FLOAT_EQ(ScaleOf(shop->returnButton), 0) << "neither button comes back";
     EXPECT_FLOAT_EQ(ScaleOf(shop->checkout), 0);
+    EXPECT_EQ(cellScales(), (std::vector<float>{0, 1.15f, 0})) << "the chosen cell alone stays";
     EXPECT_EQ(popup, shop);
     ASSERT_TRUE(close);
     close();
