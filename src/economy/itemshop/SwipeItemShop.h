@@ -34,10 +34,6 @@ public:
     // Stops swiping and shows the chosen cell alone; onFinish runs when that is done.
     void CloseSelect(int index, std::function<void()> onFinish);
 
-    int CurrentPosition() const { return currentPosition; }
-    float ScrollPos() const { return scrollPos; }
-    const std::vector<float>& Positions() const { return positions; }
-
     void Bind(engine::Fields& fields) override;
 
     // The side of a cell, in the row's units; the shop sets it from the row's padding.
