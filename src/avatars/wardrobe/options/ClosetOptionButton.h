@@ -8,6 +8,7 @@
 #include "core/profile/ClosetSection.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -40,6 +41,8 @@ public:
     const std::string& Id() const { return id; }
     ClosetSection Section() const { return optionSection; }
     engine::Color GetColor() const { return engine::WHITE; }
+    // Where the icon of a book's option is found: "Books/BooksData/<book>/Closet/<name>".
+    static std::string IconPath(ClosetSection section, const std::string& itemId);
 
     void Bind(engine::Fields& fields) override;
 
@@ -60,6 +63,12 @@ protected:
 
 private:
     void OnItemUnlock(const std::string& itemKey);
+    void OnClicked();
+    void ShowIcon();
+    // Section + "." + item id, as the wardrobe's tables name items.
+    std::string DotKey() const;
+    ClosetOptionManager* Manager();
+    void StopListeningForUnlock();
 
     static inline engine::Ref<ClosetOptionManager> optionManager;
     static inline engine::Ref<ClosetManager> closetManager;
@@ -69,6 +78,8 @@ private:
     ClosetSection optionSection = ClosetSection::hair;
     std::string id;
     int price = 0;
+    engine::Subscription unlockListener;
+    engine::Subscription clickListener;
 };
 
 }  // namespace core

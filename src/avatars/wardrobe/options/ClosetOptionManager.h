@@ -29,6 +29,9 @@ public:
     void OptionsShow(ClosetSection section, std::vector<std::string> options, const std::string& selected,
                      std::vector<int> prices);
     ClosetOptionButton* OptionGet(ClosetSection section, const std::string& item) const;
+    // Starts reading the book's option pictures and the list's marks on another thread, for a screen to call as
+    // it begins to open (before its fade), so that its first section need not wait for them.
+    static void PrefetchPictures(std::string_view bookKey);
     void OptionsHideCurrent();
     void OptionsDeselectCurrent();
     // Every button re-reads its price from the cart; the count of those that changed.
@@ -45,6 +48,11 @@ protected:
     void Wake() override;
 
 private:
+    // Moves the ids the order file lists for the section to the front, their prices with them; once per section.
+    void OrderSection(ClosetSection section, std::vector<std::string>& items, std::vector<int>& prices);
+    void OptionsCreate(ClosetSection section, const std::vector<std::string>& options, const std::vector<int>& prices);
+    ClosetOptionButton* MakeButton(ClosetSection section, const std::string& item, int price);
+
     std::vector<engine::Ref<ClosetOptionButton>> optionButtons;
     base::Json order;
     std::set<ClosetSection> alreadyOrdered;

@@ -1,21 +1,47 @@
 #include "avatars/wardrobe/options/ClosetSectionButton.h"
 
+#include "avatars/closet/Closet.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Image.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
 namespace {
 const bool registered = engine::RegisterComponent<ClosetSectionButton>("ClosetSectionButton");
+
+void Paint(const engine::Ref<engine::ui::Image>& image, engine::Color color) {
+    if (image) image->SetColor(color);
+}
 }  // namespace
 
-void ClosetSectionButton::Select() {}
-void ClosetSectionButton::Deselect() {}
-void ClosetSectionButton::CheckShowNewMark() {}
-void ClosetSectionButton::Start() {}
-void ClosetSectionButton::OnDestroy() {}
+void ClosetSectionButton::Select() {
+    Paint(myImage, contrast);
+    Paint(icon, engine::WHITE);
+    if (ftue++ > 0) Analytics::Send_FTUE(FTUE_Steps::STEP_009_CHANGE_SECTION);
+}
+
+void ClosetSectionButton::Deselect() {
+    Paint(myImage, engine::WHITE);
+    Paint(icon, contrast);
+}
+
+void ClosetSectionButton::CheckShowNewMark() {
+    engine::SetActive(m_notification, Closet::FindNewItemInSection(m_section));
+}
+
+void ClosetSectionButton::Start() {
+    CheckShowNewMark();
+    unlockChange = Closet::OnCurrentUnlockChange().Subscribe(*this, [this] { CheckShowNewMark(); });
+    itemSeen = Closet::OnNewItemSeen().Subscribe(*this, [this](const std::string&) { CheckShowNewMark(); });
+}
+
+void ClosetSectionButton::OnDestroy() {
+    Closet::OnCurrentUnlockChange().Unsubscribe(unlockChange);
+    Closet::OnNewItemSeen().Unsubscribe(itemSeen);
+}
 
 void ClosetSectionButton::Bind(engine::Fields& fields) {
     Component::Bind(fields);

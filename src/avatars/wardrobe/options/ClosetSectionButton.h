@@ -4,6 +4,7 @@
 #include "core/profile/ClosetSection.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ protected:
 private:
     // Selections made in this process; the first sends no first-time step.
     static inline int ftue = 0;
+
+    engine::Subscription unlockChange;
+    engine::Subscription itemSeen;
 };
 
 }  // namespace core

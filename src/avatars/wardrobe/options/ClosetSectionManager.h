@@ -60,6 +60,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Looks for the screen among the parents unless one is known.
+    void FindScreens();
+    // The list whose scroll position each section keeps: the bar's own reference, else the option list's.
+    engine::ui::ScrollRect* ListScroll() const;
+    ClosetOptionManager* Options() const;
+    bool IsDisabled(ClosetSection section) const;
+    engine::Routine CR_RestoreScroll(float position);
+
     // The screen among the parents, shared by every bar.
     static inline engine::Ref<ClosetManager> closetManager;
     static inline engine::Ref<CharacterCreationManager> creationManager;
