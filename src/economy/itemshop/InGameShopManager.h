@@ -66,6 +66,7 @@ public:
     void Checkout();
     void CloseButton();
     int CurrentIndex() const { return currentIndex; }
+    const InGameShopData& Data() const { return inGameShopData; }
     bool Closing() const { return closing; }
 
     // The shop file's text read into its record; nothing when it does not parse (logged).
