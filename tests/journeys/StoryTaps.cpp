@@ -14,6 +14,7 @@
 #include "base/Text.h"
 #include "core/config/Constants.h"
 #include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "economy/itemshop/InGameShopManager.h"
 #include "engine/scene/Object.h"
@@ -157,16 +158,26 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
         return true;
     }
     const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
-    // The item shop is left by its return button, taking the item it shows.
+    // The item shop is left with the item it shows: taken by the return button when it is free or owned, bought
+    // with the checkout button when the gems cover it, and otherwise a swipe shows the item before it.
     if (popup == core::InGameShopManager::TEMPLATE) {
         Run(session, "wait 1");
         const core::PopupManager* popups = core::PopupManager::Instance();
         const auto* shop =
             popups != nullptr ? dynamic_cast<const core::InGameShopManager*>(popups->FrontPopup()) : nullptr;
-        if (shop != nullptr && shop->returnButton) {
-            const engine::Vec2 at = PixelOf(shop->returnButton->GetObject(), window);
-            Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y)));
-            Run(session, "wait 1.5");
+        if (shop != nullptr && shop->returnButton && shop->checkout && !shop->Closing()) {
+            const core::InGameItemShop& shown = shop->Data().items[static_cast<std::size_t>(shop->CurrentIndex())];
+            core::Game* game = core::Game::Instance();
+            const bool owned = core::InGameShopManager::Owned(shown);
+            if (owned || (game != nullptr && game->Gems() >= shown.gems)) {
+                const engine::Vec2 at = PixelOf((owned ? shop->returnButton : shop->checkout)->GetObject(), window);
+                Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y)));
+                Run(session, "wait 1.5");
+            } else {
+                const int y = window.height / 2;
+                Run(session, base::Format("drag {0} {1} {2} {1}", window.width / 2, y, window.width * 3 / 4));
+                Run(session, "wait 1");
+            }
             return true;
         }
     }

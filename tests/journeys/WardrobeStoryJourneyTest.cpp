@@ -292,6 +292,8 @@ TEST_F(WardrobeStoryJourney, TheItemShopsPickComesBackOnAResumeWithoutTheShop) {
     windowSize = {540, 960};
     WriteEpisode("sunvara_6", "06", SHOP_SCRIPT);
     LaunchHomeAfterTheFirstEpisode();
+    // Enough to buy the priced gift the shop opens on.
+    core::App::GetGame()->SetGems(GEMS);
     OpenOwnEpisode("sunvara_6");
 
     // Played up to the choice after the shop: the shop shows beside the stage, the player takes what it shows.

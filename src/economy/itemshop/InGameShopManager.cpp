@@ -185,22 +185,18 @@ void InGameShopManager::AddCell(const InGameItemShop& item, int index) {
     engine::Object& cell = engine::Instantiate(*cellTemplate, content.Get());
     cell.SetName(item.value);
     cell.GetTransform().SetSizeDelta({swiper->cellSize, swiper->cellSize});
-    auto* image = cell.GetComponent<engine::ui::Image>();
-    if (image == nullptr) {
-        image = cell.GetComponentInChildren<engine::ui::Image>();
+    auto* data = &cell.GetOrAddComponent<InGameItemData>();
+    if (!data->image) {
+        // A cell that names no picture of its own pictures the item in its image.
+        data->image = engine::Ref<engine::ui::Image>(cell.GetComponentInChildren<engine::ui::Image>(true));
     }
-    if (image != nullptr) {
+    if (data->image) {
         const auto sprite = ResourcesEx::LoadSprite(ShopPath(bookKey, item.img));
         if (!sprite) {
             base::Log::Warning("ITEM IMAGE NOT FOUND: " + item.img);
         }
-        image->SetSprite(sprite);
+        data->image->SetSprite(sprite);
     }
-    auto* data = cell.GetComponent<InGameItemData>();
-    if (data == nullptr) {
-        data = &cell.AddComponent<InGameItemData>();
-    }
-    data->image = engine::Ref<engine::ui::Image>(image);
     data->index = index;
     if (auto* button = cell.GetComponent<engine::ui::Button>()) {
         button->onClick.Subscribe(*this, [this, index] {
@@ -236,16 +232,17 @@ void InGameShopManager::SelectNewItem(int index) {
     buttonsSequence = sequence;
 }
 
+bool InGameShopManager::ShownIsOwned() const {
+    return Owned(inGameShopData.items[static_cast<std::size_t>(currentIndex)]);
+}
+
 void InGameShopManager::Checkout() {
-    if (closing || !inGameShop) {
+    // A tap can land on a button as it shrinks away after another item was shown: each button answers only for
+    // the kind of item it stands for, so nothing is paid twice and nothing priced is taken unpaid.
+    if (closing || !inGameShop || ShownIsOwned()) {
         return;
     }
     const InGameItemShop& item = inGameShopData.items[static_cast<std::size_t>(currentIndex)];
-    if (Owned(item)) {
-        // Bought already, or free: nothing to pay, as the return button would.
-        CloseButton();
-        return;
-    }
     if (inGameShop->item) {
         return;  // a payment is under way (the store may be in front)
     }
@@ -267,7 +264,7 @@ void InGameShopManager::Checkout() {
 }
 
 void InGameShopManager::CloseButton() {
-    if (closing) {
+    if (closing || !ShownIsOwned()) {
         return;
     }
     CloseWithChoice();

@@ -96,6 +96,8 @@ private:
     bool Initialize(std::string_view bookKey, std::string_view shopName);
     void SlideTitle(float from, float to);
     void AddCell(const InGameItemShop& item, int index);
+    // The item shown is free or bought: the return button's, not the checkout's.
+    bool ShownIsOwned() const;
     void CloseWithChoice();
     // The story's close action: the shop's content goes, and the sparkles, which stand outside it, play on while
     // the story waits to close the popup.

@@ -14,9 +14,14 @@ const bool registered = engine::RegisterComponent<ItemTemplate>("ItemTemplate");
 }  // namespace
 
 void ItemTemplate::Wake() {
-    if (!pictures) {
+    GatherPictures();
+}
+
+void ItemTemplate::GatherPictures() {
+    if (gathered || !pictures) {
         return;
     }
+    gathered = true;
     // Each picture is named after the kind it shows.
     for (std::size_t i = 0; i < pictures->ChildCount(); ++i) {
         engine::Object& picture = pictures->Child(i);
@@ -27,6 +32,8 @@ void ItemTemplate::Wake() {
 }
 
 void ItemTemplate::Setup(GameItemType type, int quantity) {
+    // Tiles are often copied from a hidden template and set up before they are shown, and so before they wake.
+    GatherPictures();
     for (const ItemImage& entry : itemsImages) {
         if (entry.image) {
             entry.image->SetActive(entry.type == type);

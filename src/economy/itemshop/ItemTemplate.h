@@ -36,6 +36,11 @@ public:
 
 protected:
     void Wake() override;
+
+private:
+    void GatherPictures();
+
+    bool gathered = false;
 };
 
 }  // namespace core

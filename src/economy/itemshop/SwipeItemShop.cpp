@@ -42,6 +42,7 @@ int SwipeItemShop::SnapTarget(float scrollPos, float p, float distance, float se
 
 void SwipeItemShop::Inititalize(InGameShopManager* shop) {
     manager = engine::Ref<InGameShopManager>(shop);
+    cells.clear();
     images.clear();
     positions.clear();
     for (std::size_t i = 0; i < GetObject().ChildCount(); ++i) {
@@ -50,6 +51,7 @@ void SwipeItemShop::Inititalize(InGameShopManager* shop) {
             continue;
         }
         const auto* data = cell.GetComponent<InGameItemData>();
+        cells.emplace_back(&cell);
         images.push_back(data != nullptr ? data->image : engine::Ref<engine::ui::Image>());
     }
     const int count = Count();
@@ -91,22 +93,33 @@ void SwipeItemShop::SelectNewItem(int index, bool byFinger) {
 }
 
 void SwipeItemShop::ShowCell(int index, bool shown, float duration) {
-    const engine::Ref<engine::ui::Image>& image = images[static_cast<std::size_t>(index)];
-    if (!image) {
-        return;
-    }
-    engine::Object& target = image->GetObject();
+    const auto at = static_cast<std::size_t>(index);
     const float scale = shown ? 1.0f : BACK_SCALE;
     const engine::Color tint = shown ? engine::WHITE : backColor;
-    engine::motion::TweenSystem::Of().KillTweensOf(target);
-    engine::motion::TweenSystem::Of().KillTweensOf(*image);
-    if (duration <= 0) {
-        target.GetTransform().SetLocalScale(scale);
-        image->SetColor(tint);
-        return;
+    if (const engine::Ref<engine::Object>& cell = cells[at]) {
+        engine::motion::TweenSystem::Of().KillTweensOf(*cell);
+        if (duration <= 0) {
+            cell->GetTransform().SetLocalScale(scale);
+        } else {
+            Tween::Scale(*cell, scale, duration);
+        }
+        // A cell that sets its picture on a card of its own tints the card with it.
+        if (auto* card = cell->GetComponent<engine::ui::Image>(); card != nullptr && card != images[at].Get()) {
+            TintImage(*card, tint, duration);
+        }
     }
-    Tween::Scale(target, scale, duration);
-    Tween::Tint(*image, tint, duration);
+    if (const engine::Ref<engine::ui::Image>& image = images[at]) {
+        TintImage(*image, tint, duration);
+    }
+}
+
+void SwipeItemShop::TintImage(engine::ui::Image& image, engine::Color tint, float duration) {
+    engine::motion::TweenSystem::Of().KillTweensOf(image);
+    if (duration <= 0) {
+        image.SetColor(tint);
+    } else {
+        Tween::Tint(image, tint, duration);
+    }
 }
 
 void SwipeItemShop::CloseSelect(int index, std::function<void()> onFinish) {
@@ -116,12 +129,13 @@ void SwipeItemShop::CloseSelect(int index, std::function<void()> onFinish) {
         scrollRect->StopMovement();
     }
     for (int i = 0; i < Count(); ++i) {
-        const engine::Ref<engine::ui::Image>& image = images[static_cast<std::size_t>(i)];
-        if (image) {
-            Tween::Scale(image->GetObject(), i == index ? CHOSEN_SCALE : 0.0f, SELECT_TIME);
-            if (i == index) {
-                Tween::Tint(*image, engine::WHITE, SELECT_TIME);
-            }
+        const auto at = static_cast<std::size_t>(i);
+        if (const engine::Ref<engine::Object>& cell = cells[at]) {
+            engine::motion::TweenSystem::Of().KillTweensOf(*cell);
+            Tween::Scale(*cell, i == index ? CHOSEN_SCALE : 0.0f, SELECT_TIME);
+        }
+        if (i == index && images[at]) {
+            Tween::Tint(*images[at], engine::WHITE, SELECT_TIME);
         }
     }
     if (onFinish) {

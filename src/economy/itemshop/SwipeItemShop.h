@@ -34,10 +34,6 @@ public:
     // Stops swiping and shows the chosen cell alone; onFinish runs when that is done.
     void CloseSelect(int index, std::function<void()> onFinish);
 
-    int CurrentPosition() const { return currentPosition; }
-    float ScrollPos() const { return scrollPos; }
-    const std::vector<float>& Positions() const { return positions; }
-
     void Bind(engine::Fields& fields) override;
 
     // The side of a cell, in the row's units; the shop sets it from the row's padding.
@@ -55,9 +51,12 @@ private:
     void SetBar(float value);
     void FitRow();
     void ShowCell(int index, bool shown, float duration);
-    int Count() const { return static_cast<int>(images.size()); }
+    static void TintImage(engine::ui::Image& image, engine::Color tint, float duration);
+    int Count() const { return static_cast<int>(cells.size()); }
 
     std::vector<float> positions;
+    // The cells and, for each, the picture that takes the tint.
+    std::vector<engine::Ref<engine::Object>> cells;
     float distance = 0;
     float scrollPos = 0;
     int currentPosition = 0;

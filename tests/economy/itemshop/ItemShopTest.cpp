@@ -98,6 +98,14 @@ TEST_F(ItemShopTest, AShopOfFreeItemsOpensOnTheMiddleOneAndReturnsItOnce) {
     EXPECT_FLOAT_EQ(ScaleOf(shop->returnButton), 1);
     EXPECT_FLOAT_EQ(ScaleOf(shop->checkout), 0) << "only one of the two buttons shows";
     EXPECT_TRUE(Logged("ITEM IMAGE NOT FOUND: b"));
+    const auto cellScales = [shop] {
+        std::vector<float> scales;
+        for (const char* name : {"shell", "flower", "stone"}) {
+            scales.push_back(shop->content->Find(name)->GetTransform().LocalScale().x);
+        }
+        return scales;
+    };
+    EXPECT_EQ(cellScales(), (std::vector<float>{0.8f, 1, 0.8f})) << "the cells, cards and all, not their pictures";
 
     shop->returnButton->Click();
     shop->returnButton->Click();
@@ -108,6 +116,7 @@ TEST_F(ItemShopTest, AShopOfFreeItemsOpensOnTheMiddleOneAndReturnsItOnce) {
     EXPECT_EQ(shop->CurrentIndex(), 1);
     EXPECT_FLOAT_EQ(ScaleOf(shop->returnButton), 0) << "neither button comes back";
     EXPECT_FLOAT_EQ(ScaleOf(shop->checkout), 0);
+    EXPECT_EQ(cellScales(), (std::vector<float>{0, 1.15f, 0})) << "the chosen cell alone stays";
     EXPECT_EQ(popup, shop);
     ASSERT_TRUE(close);
     close();
@@ -144,8 +153,39 @@ TEST_F(ItemShopTest, APricedItemIsPaidOnceAndIsFreeInEveryLaterShopThatListsIt) 
     Seconds(0.6);
     EXPECT_FLOAT_EQ(ScaleOf(shop->returnButton), 1) << "owned, so taken without paying";
     shop->Checkout();
+    EXPECT_EQ(game.Gems(), 5) << "never paid twice";
+    EXPECT_FALSE(shop->Closing());
+    shop->returnButton->Click();
     EXPECT_EQ(game.Gems(), 5);
     EXPECT_EQ(choices.back(), "more=2");
+}
+
+TEST_F(ItemShopTest, AButtonOnItsWayOutDoesNothingForTheItemNowShown) {
+    AddShop("Jewels", PRICED);
+    // The player shows one item, then taps another and at once the button that is still shrinking away.
+    struct Case {
+        const char* from;
+        const char* to;
+        bool tapsReturn;
+    };
+    for (const Case& c : std::vector<Case>{{"cord", "2", true}, {"2", "cord", false}}) {
+        InGameShopManager* shop = Open("Jewels");
+        ASSERT_NE(shop, nullptr);
+        Seconds(0.6);
+        const auto tapCell = [shop](const char* name) {
+            shop->content->Find(name)->GetComponent<engine::ui::Button>()->Click();
+        };
+        tapCell(c.from);
+        Seconds(0.4);
+        tapCell(c.to);
+        (c.tapsReturn ? shop->returnButton : shop->checkout)->Click();
+        Seconds(0.4);
+        EXPECT_TRUE(choices.empty()) << c.to << ": nothing priced is taken unpaid, nothing free is closed on";
+        EXPECT_EQ(game.Gems(), 20) << c.to;
+        EXPECT_FALSE(shop->Closing()) << c.to;
+        engine::Destroy(shop->GetObject());
+        Seconds(0.1);
+    }
 }
 
 TEST_F(ItemShopTest, ShortOfGemsTheStoreOpensAndTheShopStaysUntilThePaymentGoesThrough) {
@@ -240,17 +280,29 @@ TEST_F(ItemShopTest, TheRewardTileShowsOnlyThePictureOfItsKindAndTheQuantity) {
     const auto tile = assets.LoadTemplate("ui/ItemTile");
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->Check(), std::vector<std::string>());
+    const auto shownPictures = [](const ItemTemplate& item) {
+        std::vector<std::string> shown;
+        for (const auto& picture : item.itemsImages) {
+            if (picture.image->ActiveSelf()) {
+                shown.push_back(picture.image->Name());
+            }
+        }
+        return shown;
+    };
     auto& item = *tile->Instantiate().GetComponent<ItemTemplate>();
     item.Setup(GameItemType::shoes, 1500);
-    std::vector<std::string> shown;
-    for (const auto& picture : item.itemsImages) {
-        if (picture.image->ActiveSelf()) {
-            shown.push_back(picture.image->Name());
-        }
-    }
-    EXPECT_EQ(shown, std::vector<std::string>{"shoes"});
+    EXPECT_EQ(shownPictures(item), std::vector<std::string>{"shoes"});
     EXPECT_EQ(item.quantityTx->GetText(), "1,500");
     EXPECT_EQ(item.itemsImages.size(), 15u) << "a picture for every kind a reward can be";
+
+    // Reward lists copy a hidden first tile and set the copy up before they show it.
+    item.GetObject().SetActive(false);
+    engine::Object& copy = engine::Instantiate(item.GetObject(), item.GetObject().Parent());
+    auto& copied = *copy.GetComponent<ItemTemplate>();
+    copied.Setup(GameItemType::lives, 3);
+    copy.SetActive(true);
+    EXPECT_EQ(shownPictures(copied), std::vector<std::string>{"lives"});
+    EXPECT_EQ(copied.itemsImages.size(), 15u);
 }
 
 }  // namespace
