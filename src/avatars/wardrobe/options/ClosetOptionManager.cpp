@@ -118,8 +118,7 @@ void ClosetOptionManager::OptionsCreate(ClosetSection section, const std::vector
         if (button == nullptr) return;
         button->ShowNewMark(Closet::IsItemNew(section, item));
         button->GetObject().SetActive(true);
-        const std::string dotKey = ClosetSectionName(section) + "." + item;
-        if (!Owned(section, item) && Closet::IsItemInElapsedEvent(dotKey)) {
+        if (!Owned(section, item) && Closet::IsItemInElapsedEvent(Game::ClosetItem_GetDotKey(section, item))) {
             button->GetObject().SetActive(false);
             if (App::IsDebugMode()) {
                 base::Log::Info(
