@@ -58,14 +58,11 @@ void ClosetOptionManager::PrefetchPictures(std::string_view bookKey) {
     }
 }
 
-void ClosetOptionManager::Wake() {
-    order = LoadOrder();
-}
-
 void ClosetOptionManager::OrderSection(ClosetSection section, std::vector<std::string>& items,
                                        std::vector<int>& prices) {
     if (!alreadyOrdered.insert(section).second) return;
-    const base::Json* leading = order.IsObject() ? order.Find(ClosetSectionName(section)) : nullptr;
+    if (!order) order = LoadOrder();
+    const base::Json* leading = order->Find(ClosetSectionName(section));
     if (leading == nullptr || !leading->IsArray()) return;
     const auto& ids = leading->Items();
     for (auto id = ids.rbegin(); id != ids.rend(); ++id) {

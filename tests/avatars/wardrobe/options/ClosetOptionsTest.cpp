@@ -138,6 +138,20 @@ TEST_F(ClosetOptionsTest, TheOrderFileLeadsEachSectionAndThePricesFollowTheirIte
     EXPECT_EQ(list->OptionGet(ClosetSection::hair, "9"), nullptr);
 }
 
+TEST_F(ClosetOptionsTest, AListFilledBeforeItFirstShowsIsOrderedAllTheSame) {
+    AddContent("Data/ClosetOrder.json", R"({"hair": ["7"]})");
+    engine::Object& hidden = engine::Object::Create("Hidden");
+    hidden.SetActive(false);
+    const auto widgets = App::LoadPrefab("Widgets");
+    ASSERT_TRUE(widgets);
+    screen = &widgets->Instantiate(&hidden);
+    list = screen->FindDeep("List")->GetComponent<ClosetOptionManager>();
+    list->OptionsShow(ClosetSection::hair, {"1", "7"}, "1", {});
+    hidden.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"hair_7", "hair_1"}));
+}
+
 TEST_F(ClosetOptionsTest, WithoutAnOrderFileTheBooksOrderStands) {
     Open();
     list->OptionsShow(ClosetSection::hair, {"3", "1", "2"}, "9", {30, 10, 20});
