@@ -375,7 +375,7 @@ TEST_F(StoryJourney, ABrokenScriptEndsAtHomeWithNothingLost) {
         {"an unreadable script asset", "this is not a compiled story", {}},
         {"a line calling a function the story does not have",
          {},
-         "=== S06_E004\nMe: A calm start.\nMe: {= noSuchFunction(1)}\n"},
+         "=== S06_E005\nMe: A calm start.\nMe: {= noSuchFunction(1)}\n"},
     };
     // Progress and story variables to lose: episode 1 played. The broken script is a later episode's, one the
     // book's package does not carry (the package's scripts are mounted over the journey's).
@@ -391,13 +391,13 @@ TEST_F(StoryJourney, ABrokenScriptEndsAtHomeWithNothingLost) {
     for (const Broken& broken : cases) {
         SCOPED_TRACE(broken.what);
         if (broken.source.empty()) {
-            WriteEpisodeAsset(4, broken.bytes);
+            WriteEpisodeAsset(5, broken.bytes);
         } else {
-            WriteEpisode(4, broken.source);
+            WriteEpisode(5, broken.source);
         }
         const std::size_t eventsBefore = AnalyticsEvents().size();
         Launch();
-        OpenEpisode(4);
+        OpenEpisode(5);
         shown.clear();
         PlayToTheEnd({});
         EXPECT_EQ(WasShown("A calm start."), !broken.source.empty()) << "the lines before the fault are played";

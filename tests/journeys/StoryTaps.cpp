@@ -6,16 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Text.h"
 #include "core/config/Constants.h"
 #include "core/popups/PopupManager.h"
 #include "core/scenes/ScreenLoader.h"
+#include "economy/itemshop/InGameShopManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/pictures/ConfirmButton.h"
 #include "player/pictures/GraphicButtonsManager.h"
@@ -121,7 +124,27 @@ bool TapOption(drive::Session& session, engine::PixelSize window, core::Narrativ
 }
 
 bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
+    // A wardrobe opened by the story is left with the back key, in the outfit the player came in.
+    if (core::ClosetManager::IsOpen() && !core::PopupManager::ShowingPopup()) {
+        Run(session, "wait 1");
+        Run(session, "back");
+        Run(session, "wait 1");
+        return true;
+    }
     const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
+    // The item shop is left by its return button, taking the item it shows.
+    if (popup == core::InGameShopManager::TEMPLATE) {
+        Run(session, "wait 1");
+        const core::PopupManager* popups = core::PopupManager::Instance();
+        const auto* shop =
+            popups != nullptr ? dynamic_cast<const core::InGameShopManager*>(popups->FrontPopup()) : nullptr;
+        if (shop != nullptr && shop->returnButton) {
+            const engine::Vec2 at = PixelOf(shop->returnButton->GetObject(), window);
+            Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y)));
+            Run(session, "wait 1.5");
+            return true;
+        }
+    }
     if (popup == "PopupObjectName") {
         Run(session, "wait 1");
         Run(session, "tap Field");

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "home/preview/EpisodePreview.h"
 #include "home/runner/RunnerLibrary.h"
+#include "home/share/PopupShare.h"
 #include "home/shelves/LibraryFooterUI.h"
 #include "services/analytics/Analytics.h"
 #include "services/content/DownloadManager.h"
@@ -440,9 +441,15 @@ void BookPreviewCanvasUI::ToggleUIVisibility(bool visible) {
 
 void BookPreviewCanvasUI::ShowShareReward() {
     Game* game = App::GetGame();
-    if (game != nullptr && game->canShowSharedAppReward()) {
-        AudioManager::Play(SOUND_TAP);
+    if (game == nullptr || !game->canShowSharedAppReward()) {
+        return;
     }
+    AudioManager::Play(SOUND_TAP);
+    // Once the reward is taken the button goes.
+    PopupShare::Show([button = shareButton] {
+        Game* profile = App::GetGame();
+        engine::SetActive(button, profile != nullptr && profile->canShowSharedAppReward());
+    });
 }
 
 bool BookPreviewCanvasUI::IsStorePageOpen() const {

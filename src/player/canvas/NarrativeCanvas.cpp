@@ -1,6 +1,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 
 #include "avatars/scene/SceneSkinManager.h"
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "core/app/App.h"
@@ -343,7 +344,8 @@ void NarrativeCanvas::Update() {
         engine::ui::UiSystem* ui = engine::ui::UiSystem::CurrentOrNull();
         const PopupManager* popups = PopupManager::Instance();
         const bool showingPopups = popups != nullptr && popups->IsShowingPopups();
-        if (ui != nullptr && ui->Events().BackPressed() && !showingPopups) {
+        // An open wardrobe takes the back key as its own return button before the settings may open.
+        if (ui != nullptr && ui->Events().BackPressed() && !ClosetManager::HandleEscape() && !showingPopups) {
             OnButtonClick_Home();
         }
     } catch (const std::exception&) {

@@ -14,6 +14,8 @@
 //     NarrativeSceneCommands.cpp   scene and view commands
 //     NarrativeCastCommands.cpp    cast on stage commands
 //     NarrativeAffinity.cpp        affinity, couples and the value functions
+//     NarrativeCloset.cpp          the wardrobe, the player's outfit, the try-on and the outfit functions
+//     NarrativeItemShop.cpp        the item shop and its pick
 #pragma once
 
 #include <deque>
@@ -30,6 +32,7 @@
 #include "dialogue/Library.h"
 #include "dialogue/runner/DialogueRunner.h"
 #include "dialogue/runner/DialogueUIBehaviour.h"
+#include "engine/motion/Tween.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "player/autosave/RuntimeProgress.h"
@@ -47,6 +50,7 @@ class NarrativeDialogGroup;
 class NarrativeDialogSnapshot;
 class NarrativeOption;
 class NarrativeVarsRAM;
+class Popup;
 class SwitchViewController;
 
 class NarrativeCanvas : public dialogue::DialogueUIBehaviour {
@@ -254,6 +258,21 @@ public:
     std::string GetClosetProperty(std::string_view section, std::string_view property);
     // Slides the stage aside for the item shop, and back.
     void ItemShopTransition(bool outOfView, float duration);
+
+    // What opens the wardrobe in its story form and the item shop: the real screens unless replaced. onReturn may
+    // be given no screen (it could not open); the shop calls either onReturn or onFailed, once.
+    using ClosetReturn = std::function<void(engine::Object* screen)>;
+    using ClosetOpener =
+        std::function<void(std::string_view bookKey, AvatarDress dress, Completion onLoaded, ClosetReturn onReturn)>;
+    using ItemShopReturn = std::function<void(const std::string& variable, const std::string& value, Popup* shop,
+                                              std::function<void()> hide)>;
+    using ItemShopOpener = std::function<void(std::string_view bookKey, std::string_view shopName,
+                                              ItemShopReturn onReturn, Completion onFailed)>;
+    static inline ClosetOpener closetOpener;
+    static inline ItemShopOpener itemShopOpener;
+    // Under which stored preferences a book's shop keeps its last pick: its variable and its value. A replay gives
+    // the pick back to the story from there instead of opening the shop again.
+    static std::string ItemShopPickKey(std::string_view bookKey, std::string_view shopName);
 
     void Bind(engine::Fields& fields) override;
 
@@ -467,6 +486,33 @@ private:
     // Cast on stage commands.
 
     // Affinity, couples and value functions.
+
+    // The wardrobe, the player's outfit and the item shop.
+    engine::Routine CR_Closet(AvatarDress dress, bool exit, Completion onComplete);
+    engine::Routine CR_ClosetEnd(engine::Ref<engine::Object> screen, AvatarDress dress, bool exit,
+                                 Completion onComplete);
+    engine::Routine CR_PlayerDress(std::string name, Completion onComplete);
+    engine::Routine CR_TryOutfit(AvatarDress dress, std::string item, Completion onComplete);
+    engine::Routine CR_PlayerExplojis(std::string effect);
+    engine::Routine CR_TryOutfitZoom(std::string mode, Completion onComplete);
+    engine::Routine CR_TryOutfitEnd(bool buying, Completion onComplete);
+    engine::Routine CR_ItemShop(std::string shopName);
+    engine::Routine CR_ItemShopEnd(std::string variable, std::string value, engine::Ref<Popup> shop,
+                                   std::function<void()> hide);
+    // The shop is gone or never came: the stage slides back and taps continue the story again.
+    engine::Routine CR_ItemShopBack();
+    // Re-dresses the player's avatar, when there is one, and the player's slot in an outfit kind.
+    void RedressPlayer(AvatarDress dress);
+    // The outfit kind the player's slot wears, and the dot key of the worn item of its wardrobe section.
+    AvatarDress PlayerDressKind() const;
+    std::string WornDotKey(AvatarDress dress) const;
+    // Hides the player's talk bubble and the texts of the cast and the off-screen voices.
+    void HideSpeechForCloseUp();
+    // Switches the stage's camera and records the view; false when the stage controller is not yet ready.
+    bool SwitchStage(bool closeUp);
+    void FinishPlayerTweens();
+    // The move of the player's element into the try-on's close-up.
+    engine::motion::Tween playerLift;
 
     // The vocabulary.
     void RegisterCommands();

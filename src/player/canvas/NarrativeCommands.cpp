@@ -28,15 +28,27 @@ using Entry = NarrativeCanvas::CommandEntry;
 
 // Registered by the set-up itself, before the groups.
 const Entry INITIALIZE[] = {
-    {"scene", &NarrativeCanvas::Command_Scene},           {"sceneFlash", &NarrativeCanvas::Command_SceneFlash},
-    {"sceneDress", &NarrativeCanvas::Command_SceneDress}, {"actor", &NarrativeCanvas::Command_Actor},
-    {"showtop", &NarrativeCanvas::Command_ShowTop7},      {"marovanIntro", &NarrativeCanvas::Command_MarovanIntro},
-    {"couple", &NarrativeCanvas::Command_Couple},         {"coupleNoView", &NarrativeCanvas::Command_CoupleNoView},
-    {"uncouple", &NarrativeCanvas::Command_Uncouple},     {"leave", &NarrativeCanvas::Command_Leave},
-    {"goout", &NarrativeCanvas::Command_Goout},           {"hideText", &NarrativeCanvas::Command_HideText},
-    {"hidePanel", &NarrativeCanvas::Command_HidePanel},   {"lights", &NarrativeCanvas::Command_Lights},
-    {"switchView", &NarrativeCanvas::Command_SwitchView}, {"quest", &NarrativeCanvas::Command_CheckQuest},
-    {"FTUE", &NarrativeCanvas::Command_CheckFTUE},        {"cutscene", &NarrativeCanvas::Command_CutScene},
+    {"scene", &NarrativeCanvas::Command_Scene},
+    {"sceneFlash", &NarrativeCanvas::Command_SceneFlash},
+    {"sceneDress", &NarrativeCanvas::Command_SceneDress},
+    {"actor", &NarrativeCanvas::Command_Actor},
+    {"showtop", &NarrativeCanvas::Command_ShowTop7},
+    {"marovanIntro", &NarrativeCanvas::Command_MarovanIntro},
+    {"couple", &NarrativeCanvas::Command_Couple},
+    {"coupleNoView", &NarrativeCanvas::Command_CoupleNoView},
+    {"uncouple", &NarrativeCanvas::Command_Uncouple},
+    {"leave", &NarrativeCanvas::Command_Leave},
+    {"goout", &NarrativeCanvas::Command_Goout},
+    {"closet", &NarrativeCanvas::Command_Closet},
+    {"hideText", &NarrativeCanvas::Command_HideText},
+    {"hidePanel", &NarrativeCanvas::Command_HidePanel},
+    {"lights", &NarrativeCanvas::Command_Lights},
+    {"switchView", &NarrativeCanvas::Command_SwitchView},
+    {"quest", &NarrativeCanvas::Command_CheckQuest},
+    {"FTUE", &NarrativeCanvas::Command_CheckFTUE},
+    {"premiumOutfit", Function{1, &NarrativeCanvas::Function_PremiumOutfit}},
+    {"dressClass", Function{-1, &NarrativeCanvas::Function_PremiumOutfit}},
+    {"cutscene", &NarrativeCanvas::Command_CutScene},
 };
 
 // Affinity and the traits.
@@ -61,6 +73,7 @@ const Entry MISC[] = {
     {"min2", Function{2, &NarrativeCanvas::Function_Min2}},
     {"log", &NarrativeCanvas::Command_Log},
     {"objectName", &NarrativeCanvas::Command_ObjectName},
+    {"itemShop", &NarrativeCanvas::Command_ItemShop},
 };
 
 // How the next option set is offered.
@@ -80,6 +93,7 @@ const Entry AVATARS[] = {
     {"setExpression", &NarrativeCanvas::Command_SetExpression},
     {"actorDress", &NarrativeCanvas::Command_ActorDress},
     {"actorSceneSkin", &NarrativeCanvas::Command_ActorSceneSkin},
+    {"playerDress", &NarrativeCanvas::Command_PlayerDress},
     {"playerExp", &NarrativeCanvas::Command_PlayerExp},
     {"topExp", &NarrativeCanvas::Command_TopExp},
     {"groupSceneOverlay", &NarrativeCanvas::Command_GroupSceneOverlay},
@@ -99,6 +113,16 @@ const Entry S5[] = {
     {"narratorBackground", &NarrativeCanvas::Command_NarratorBackground},
 };
 
+// The outfit previews and what the player wears.
+const Entry S6[] = {
+    {"tryOutfit_start", &NarrativeCanvas::Command_TryOutfit},
+    {"tryOutfit_end", &NarrativeCanvas::Command_TryOutfitEnd},
+    {"tryOutfit_zoom", &NarrativeCanvas::Command_TryOutfitZoom},
+    {"dressUsed", &NarrativeCanvas::Command_DressUsed},
+    {"getPlayerEyeColour", Function{-1, &NarrativeCanvas::Function_GetPlayerEyeColour}},
+    {"getPlayerDressColour", Function{-1, &NarrativeCanvas::Function_GetPlayerDressColour}},
+};
+
 // Keeping a character's slot, and the sounds.
 const Entry S7[] = {
     {"lock", &NarrativeCanvas::Command_ActorLock},
@@ -107,7 +131,7 @@ const Entry S7[] = {
 };
 
 // Every group in registration order.
-const std::span<const Entry> GROUPS[] = {INITIALIZE, TRAITS, MISC, VILLA, GRAPHIC_BUTTONS, AVATARS, FLOW, S5, S7};
+const std::span<const Entry> GROUPS[] = {INITIALIZE, TRAITS, MISC, VILLA, GRAPHIC_BUTTONS, AVATARS, FLOW, S5, S6, S7};
 
 NarrativeCanvas::VocabularyEntry Describe(const Entry& entry) {
     using Kind = NarrativeCanvas::VocabularyEntry::Kind;
@@ -170,8 +194,9 @@ void NarrativeCanvas::RegisterCommands_S5() {
     RegisterGroup(S5);
 }
 
-// The outfit previews come with the wardrobe in the story, which this build does not have yet.
-void NarrativeCanvas::RegisterCommands_S6() {}
+void NarrativeCanvas::RegisterCommands_S6() {
+    RegisterGroup(S6);
+}
 
 void NarrativeCanvas::RegisterCommands_S7() {
     RegisterGroup(S7);

@@ -140,10 +140,10 @@ engine::Routine NarrativeCanvas::CR_DoRunOptions(dialogue::OptionSet optionSet, 
 NarrativeCanvas::OptionMarks NarrativeCanvas::ReadOptionMarks(std::string_view text, int optionID, bool purchaseCheck) {
     OptionMarks marks;
     if (text.starts_with(TRY_OUTFIT_MARK)) {
-        // The price of the outfit being tried on belongs to the wardrobe's story commands, which are not part
-        // of the game yet: until then such a choice is free.
+        // Priced as the outfit being tried on, nothing when it is owned; it takes no tier.
         marks.text = std::string(base::Trim(text.substr(TRY_OUTFIT_MARK.size())));
         marks.buysTriedOutfit = true;
+        marks.price = GetTryOutfitPrice();
         return marks;
     }
     if (!text.starts_with(PREMIUM_MARK)) {
@@ -213,6 +213,9 @@ void NarrativeCanvas::ChooseOption(int index, std::string purchaseKey, Completio
     const int price = option->Price;
     if (price <= 0) {
         AnalyticsChoiceSelection(index, 0);
+        if (option->IsPurchasingTryOutfit()) {
+            ApplyTryOutfit(price);
+        }
         StartRoutine(CR_ClickSelectionOK(index));
         if (onChosen) {
             onChosen();
@@ -249,7 +252,9 @@ void NarrativeCanvas::ChooseOption(int index, std::string purchaseKey, Completio
 void NarrativeCanvas::OnOptionPaid(int index, int price, const std::string& purchaseKey) {
     StartRoutine(CR_ClickSelectionOK(index));
     const NarrativeOption* option = ChoiceButton(index);
-    if (option == nullptr || !option->IsPurchasingTryOutfit()) {
+    if (option != nullptr && option->IsPurchasingTryOutfit()) {
+        ApplyTryOutfit(price);
+    } else {
         if (Game* game = App::GetGame()) {
             game->SetOptionPurchased(sharedParams.bookKey, sharedParams.volumeID, sharedParams.volumeEID, purchaseKey);
             game->Save(false, true);

@@ -6,15 +6,27 @@
 
 namespace sdk::desktop {
 
-void DesktopShare::ShareText(std::string text) {
-    std::string body = "A phone would offer this to the player's other apps here:\n" + text;
+namespace {
+
+void ShowSheet(std::string what, std::string copied) {
+    std::string body = "A phone would offer this " + what + " to the player's other apps here:\n" + copied;
     ShowSimulationSheet({"Simulated share sheet", std::move(body), {"Copy", "Close"}},
-                        [text = std::move(text)](int outcome) {
+                        [copied = std::move(copied)](int outcome) {
                             // The answer comes on a later frame of the world that asked.
-                            if (outcome == COPY) {
-                                engine::World::Current().GetHost().SetClipboard(text);
+                            if (outcome == DesktopShare::COPY) {
+                                engine::World::Current().GetHost().SetClipboard(copied);
                             }
                         });
+}
+
+}  // namespace
+
+void DesktopShare::ShareText(std::string text) {
+    ShowSheet("text", std::move(text));
+}
+
+void DesktopShare::ShareFile(std::filesystem::path file) {
+    ShowSheet("file", file.string());
 }
 
 std::unique_ptr<sdk::Share> MakeDesktopShare() {

@@ -1,5 +1,5 @@
-// The share sheet on the desktop: a simulation sheet that shows the text a phone would hand to other apps, and can
-// copy it to the clipboard, the one app every desktop has.
+// The share sheet on the desktop: a simulation sheet that shows the text or the file a phone would hand to other
+// apps, and can copy the text, or the file's path, to the clipboard, the one app every desktop has.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@ public:
     static constexpr int CLOSE = 1;
 
     void ShareText(std::string text) override;
+    void ShareFile(std::filesystem::path file) override;
 };
 
 std::unique_ptr<sdk::Share> MakeDesktopShare();

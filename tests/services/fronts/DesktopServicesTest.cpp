@@ -1,4 +1,5 @@
 // The desktop implementations of the fronts' services against a real local backend on the loopback address.
+#include <functional>
 #include <sstream>
 
 #include "sdk/desktop/DesktopAccounts.h"
@@ -178,17 +179,26 @@ TEST_F(DesktopServicesTest, TheSupportSheetSaysWhichPlayerSupportWouldSee) {
     EXPECT_TRUE(AnswerSimulationSheet(0));
 }
 
-TEST_F(DesktopServicesTest, TheShareSheetShowsTheTextAndCopiesItOnlyWhenAsked) {
+TEST_F(DesktopServicesTest, TheShareSheetShowsTheTextOrFileAndCopiesItOnlyWhenAsked) {
     auto share = MakeDesktopShare();
-    for (const int outcome : {DesktopShare::CLOSE, DesktopShare::COPY}) {
-        host.SetClipboard("");
-        share->ShareText("https://example.test/play");
-        const SheetRequest* sheet = ShownSimulationSheet();
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->title, "Simulated share sheet");
-        EXPECT_NE(sheet->body.find("https://example.test/play"), std::string::npos);
-        EXPECT_TRUE(AnswerSimulationSheet(outcome));
-        EXPECT_EQ(host.Clipboard(), outcome == DesktopShare::COPY ? "https://example.test/play" : "") << outcome;
+    const struct {
+        std::function<void()> share;
+        std::string shown;
+    } cases[] = {
+        {[&] { share->ShareText("https://example.test/play"); }, "https://example.test/play"},
+        {[&] { share->ShareFile("/cache/Sunvara2-20261229-010509.jpg"); }, "/cache/Sunvara2-20261229-010509.jpg"},
+    };
+    for (const auto& c : cases) {
+        for (const int outcome : {DesktopShare::CLOSE, DesktopShare::COPY}) {
+            host.SetClipboard("");
+            c.share();
+            const SheetRequest* sheet = ShownSimulationSheet();
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(sheet->title, "Simulated share sheet");
+            EXPECT_NE(sheet->body.find(c.shown), std::string::npos);
+            EXPECT_TRUE(AnswerSimulationSheet(outcome));
+            EXPECT_EQ(host.Clipboard(), outcome == DesktopShare::COPY ? c.shown : "") << c.shown << " " << outcome;
+        }
     }
 }
 

@@ -196,7 +196,9 @@ public:
 class RecordingShare : public sdk::Share {
 public:
     void ShareText(std::string text) override { shared.push_back(std::move(text)); }
+    void ShareFile(std::filesystem::path file) override { files.push_back(std::move(file)); }
     std::vector<std::string> shared;
+    std::vector<std::filesystem::path> files;
 };
 
 class ScriptedNotifications : public sdk::Notifications {

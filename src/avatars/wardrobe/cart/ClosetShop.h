@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
     void Checkout(std::function<void()> onCheckout, std::function<void()> onCheckoutCancel);
     void TakePhoto();
 
+    // The localised texts of the checkout question and of the refused photo.
+    static constexpr std::string_view CART_TITLE = "closet_cart_title";
+    static constexpr std::string_view CART_BODY = "closet_cart_body";
+    static constexpr std::string_view PHOTO_REFUSED = "cantTakePhotoShoppingCart";
+    // How long the checkout button takes to grow in or shrink out.
+    static constexpr float BUTTON_SECONDS = 0.3f;
+
     void Bind(engine::Fields& fields) override;
 
     engine::Ref<engine::ui::Button> m_checkoutButton;
@@ -58,6 +66,18 @@ protected:
     void Wake() override;
 
 private:
+    // The bill grows the button in, no bill shrinks it out; either only when it is not there already.
+    void ShowButton(bool shown);
+    void ShowBill(int gems);
+    void Purchase();
+    void CancelCheckout();
+    void ClearCallbacks();
+    // Runs the call on whichever owning screen is set.
+    template <class Call>
+    void OnScreen(const Call& call);
+    // The dressed avatar the photo shows; null without a screen or an avatar.
+    engine::Object* ScreenAvatar() const;
+
     std::optional<Closet::PriceTable> m_closetPrices;
     // Section to item, in the order the sections were first tried.
     std::vector<std::pair<ClosetSection, std::string>> shoppingCart;

@@ -1,0 +1,128 @@
+// Villa Sunvara: Tides, episode 4, "Morning After".
+// The morning after the lantern party: a borrowed shirt on the chair that nobody owns up to, coffee and rumours on
+// the terrace, a thank-you gift from the village's little shop, and in the evening Ines's boutique find, the red
+// outfit, tried on in the lounge. Whoever owns the shirt, O knew about it first.
+//
+// Reads what the earlier episodes left: $s06001_male (for $MALE), $s06003_swim, $s06003_date, and everyone's
+// affinity.
+//
+// Read by the next episodes:
+//   $s06004_shirt   what the player did with the borrowed shirt: "wear" (wore it to breakfast) or "fold" (folded
+//                   it on the chair)
+//   $giftChoice     the thank-you gift picked in the village shop (empty when nothing was picked)
+//   $s06004_red     what became of Ines's red outfit: "bought" (the premium choice, now in the wardrobe) or
+//                   "returned"
+
+=== S06_E004
+tags: morning
+
+// Every line with two forms reads $MALE: it comes from the title on the first evening's place card.
+set $MALE = $s06001_male == true
+if $playername == null or $playername == ""
+  set $playername = "Alex"
+end
+set $giftChoice = ""
+@ scene DAYWEAR bedroom_day In
+@ playMusic S06_Music_Lanterns
+Morning. Salt in the hair, sand in the sheets, and a shirt on the chair that is not mine.
+Me (thinking): Blue linen, sleeves rolled, smells of lantern smoke. Somebody lent it to me last night. But who?
+@ playSound S06_Phone_Buzz
+svtext: Nice shirt. It suits you better than its owner. – O
+Me (surprised): O again! Before coffee! Does O ever sleep?
+choose
+  - me_happy: Put the shirt on. Let its owner come and claim it.
+      set $s06004_shirt = "wear"
+      Me (happy): If it suits me better, it stays on me until somebody says please.
+  - me_serious: Fold it on the chair and pick something of my own.
+      set $s06004_shirt = "fold"
+      Me (thinking): Folded, corners neat. Whoever it is will see I have manners, even after a night swim.
+end
+Me (thinking): First things first. The wardrobe, and something that says I slept perfectly, thank you.
+@ closet DAYWEAR
+@ playerDress
+Me (happy): There. Nobody will guess I swam out to the point at two in the morning.
+-> S06_E004_Terrace
+
+=== S06_E004_Terrace
+@ scene DAYWEAR terrace_day In
+The terrace smells of coffee and gossip. Mostly gossip.
+@ actor mireille_happy right
+Mireille (happy): Good morning, {$playername}! The whole house is talking about the lanterns. And the swim.
+if $s06004_shirt == "wear"
+  Mireille (suspicious): And the shirt. I know that shirt. I've ironed that shirt.
+  Me (thinking): She knows whose it is. She will not say. She is enjoying this far too much.
+else
+  Mireille (serious): You look rested. Suspiciously rested. Nobody looks rested after a lantern party.
+end
+@ actor lucan_excited left
+Lucan (excited): Rumour number one: somebody rowed over from the point last night. Rumour number two: it was me.
+Mireille (happy): Rumour number two is false. You can't row. We've seen you try.
+Lucan (sad): The boat went in circles. Circles are still a direction.
+@ goout all
+if $s06003_swim == "tobin"
+  Tobin (outscreen): The shirt's mine. Keep it. It never looked that good on me.
+elif $s06003_swim == "lucan"
+  Lucan (outscreen): The shirt's mine! I'd lend you a boat too, but, you know. Circles.
+elif $s06003_swim == "soraya"
+  Soraya (outscreen): The shirt's my brother's. He left it here ten summers ago. It has a lot of history.
+else
+  Mireille (outscreen): The shirt belongs to the house. Everything here does, after a summer.
+end
+Me (thinking): A thank-you is in order. The village shop opens at ten, and I have a pocket full of gems.
+-> S06_E004_Village
+
+=== S06_E004_Village
+@ scene DAYWEAR garden_day In
+The path to the village runs through the lemon trees. The shop is a blue door with a bell that never stops ringing.
+@ itemShop Gifts
+Me (thinking): Something small, something that says thank you for the shirt and the swim.
+if $giftChoice == null or $giftChoice == ""
+  Me (thinking): Nothing feels right. I'll bring lemons from the garden instead. Lemons always feel right.
+else
+  Me (happy): The {$giftChoice}, wrapped in yesterday's paper. Perfect. Well, nearly perfect.
+  @ affinity {$s06003_swim} 1 show
+end
+@ playSound S06_Phone_Buzz
+svtext: Good choice. Wear something red tonight. – O
+Me (suspicious): Something red? I don't own anything red. Do I?
+-> S06_E004_Lounge
+
+=== S06_E004_Lounge
+@ scene EVENINGWEAR lounge_night In
+Evening. The lounge glows, the shutters are open and the bay is the colour of the inside of a shell.
+@ actor ines_excited left
+Ines (excited): There you are! I found it in the boutique by the harbour. It's been waiting for you. Try it on!
+@ tryOutfit_start EVENINGWEAR 2
+Me (surprised): Red. Very red. O is going to be unbearable about this.
+@ tryOutfit_zoom IN
+Ines (happy): Turn around. Slowly. Oh, it's you. It's completely you.
+@ tryOutfit_zoom OUT
+Ines (serious): The boutique holds it until tonight. After that it goes back on the rail for somebody less brave.
+choose
+  - *TRYOUTFIT* me_happy: Keep the red outfit.
+      set $s06004_red = "bought"
+      @ tryOutfit_end BUY
+      Me (happy): Sold. I'm wearing it to every dinner until the end of the summer.
+      @ affinity ines 1 show
+  - me_serious: Give it back to Ines, with thanks.
+      set $s06004_red = "returned"
+      @ tryOutfit_end NO
+      Me (thinking): It's lovely. It's just not me. Not yet, anyway.
+      Ines (sad): Your loss. And the boutique's. Mostly the boutique's.
+end
+if dressClass("elegant")
+  Ines (happy): Now that is an evening outfit. The whole bay will see you from the point.
+  @ dressUsed
+  if dressClass("elegant", "used")
+    Me (happy): Worn once, remembered for ever. Or at least until breakfast.
+  end
+else
+  Ines (serious): You'll need something grander for the regatta ball. Keep it in mind.
+end
+@ goout all
+@ scene SLEEP bedroom_night In
+@ playerDress SLEEP
+Me (thinking): The shirt on the chair, the gift on the table, and somewhere out on the bay, a little light rowing home.
+@ playSound S06_Phone_Buzz
+svtext: Sleep well. Tomorrow, the regatta. Bring the shirt. – O
+Me (thinking): Bring the shirt. Why would O want the shirt? Unless O is the one who lent it.
