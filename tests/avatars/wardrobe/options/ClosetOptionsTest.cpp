@@ -238,7 +238,6 @@ TEST_F(ClosetOptionsTest, APurchaseTakesTheBadgeOffOnlyTheItemsBought) {
     Open();
     ClosetShop& cart = screen->AddComponent<ClosetShop>();
     list->OptionsShow(ClosetSection::hair, {"1", "3", "7"}, "1", {0, 10, 15});
-    if (cart.CurrentPrice(ClosetSection::hair, "3") == 0) GTEST_SKIP() << "the cart prices nothing yet";
 
     game.ClosetItem_Save(ClosetSection::hair, "3", 10);
     EXPECT_EQ(list->SyncItemPrices(&cart), 1);
@@ -252,7 +251,6 @@ TEST_F(ClosetOptionsTest, AChangedPriceThatIsNotZeroKeepsTheBadge) {
     Open();
     ClosetShop& cart = screen->AddComponent<ClosetShop>();
     list->OptionsShow(ClosetSection::hair, {"3"}, "3", {25});
-    if (cart.CurrentPrice(ClosetSection::hair, "3") == 0) GTEST_SKIP() << "the cart prices nothing yet";
     ClosetOptionButton& option = Option(ClosetSection::hair, "3");
     EXPECT_EQ(list->SyncItemPrices(&cart), 1);
     EXPECT_TRUE(Marked(option.cost));
