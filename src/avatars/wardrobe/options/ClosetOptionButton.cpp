@@ -146,11 +146,12 @@ std::string ClosetOptionButton::fullId() const {
 }
 
 std::string ClosetOptionButton::DotKey() const {
-    return ClosetSectionName(optionSection) + "." + id;
+    return Game::ClosetItem_GetDotKey(optionSection, id);
 }
 
 void ClosetOptionButton::OnItemUnlock(const std::string& itemKey) {
-    // The unlock names the item by its dot key ("shoes.3"), not by the bare id.
+    // The unlock names the item by its dot key ("shoes.3", or "daywear.2" for an id that is its own), not by
+    // the bare id.
     if (itemKey.empty() || itemKey != DotKey()) return;
     ShowNewMark(true);
     engine::SetActive(m_locked, false);

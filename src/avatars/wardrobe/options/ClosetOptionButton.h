@@ -65,7 +65,7 @@ private:
     void OnItemUnlock(const std::string& itemKey);
     void OnClicked();
     void ShowIcon();
-    // Section + "." + item id, as the wardrobe's tables name items.
+    // The item's name in the wardrobe's tables: section + "." + item id, or the id itself when it holds a ".".
     std::string DotKey() const;
     ClosetOptionManager* Manager();
     void StopListeningForUnlock();

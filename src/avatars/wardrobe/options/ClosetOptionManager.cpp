@@ -58,14 +58,11 @@ void ClosetOptionManager::PrefetchPictures(std::string_view bookKey) {
     }
 }
 
-void ClosetOptionManager::Wake() {
-    order = LoadOrder();
-}
-
 void ClosetOptionManager::OrderSection(ClosetSection section, std::vector<std::string>& items,
                                        std::vector<int>& prices) {
     if (!alreadyOrdered.insert(section).second) return;
-    const base::Json* leading = order.IsObject() ? order.Find(ClosetSectionName(section)) : nullptr;
+    if (!order) order = LoadOrder();
+    const base::Json* leading = order->Find(ClosetSectionName(section));
     if (leading == nullptr || !leading->IsArray()) return;
     const auto& ids = leading->Items();
     for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
@@ -118,8 +115,7 @@ void ClosetOptionManager::OptionsCreate(ClosetSection section, const std::vector
         if (button == nullptr) return;
         button->ShowNewMark(Closet::IsItemNew(section, item));
         button->GetObject().SetActive(true);
-        const std::string dotKey = ClosetSectionName(section) + "." + item;
-        if (!Owned(section, item) && Closet::IsItemInElapsedEvent(dotKey)) {
+        if (!Owned(section, item) && Closet::IsItemInElapsedEvent(Game::ClosetItem_GetDotKey(section, item))) {
             button->GetObject().SetActive(false);
             if (App::IsDebugMode()) {
                 base::Log::Info(

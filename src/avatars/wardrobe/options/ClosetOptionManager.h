@@ -2,6 +2,7 @@
 // the highlight around the option worn. Buttons made on a screen stay for its life, all sections mixed.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,9 +45,6 @@ public:
     engine::Ref<engine::Object> content;
     engine::Ref<engine::Object> highlight;
 
-protected:
-    void Wake() override;
-
 private:
     // Moves the ids the order file lists for the section to the front, their prices with them; once per section.
     void OrderSection(ClosetSection section, std::vector<std::string>& items, std::vector<int>& prices);
@@ -54,7 +52,8 @@ private:
     ClosetOptionButton* MakeButton(ClosetSection section, const std::string& item, int price);
 
     std::vector<engine::Ref<ClosetOptionButton>> optionButtons;
-    base::Json order;
+    // Read on the first ordering, so that a list filled before it first shows is ordered all the same.
+    std::optional<base::Json> order;
     std::set<ClosetSection> alreadyOrdered;
 };
 

@@ -26,15 +26,16 @@ namespace {
 constexpr std::string_view CATALOGUE = R"({"info": {"version": "1"}, "groups": {"all": {"books": {
     "sunvara_5": {"episodes": 3}}}}})";
 
-// Prices four items, quest-locks two, and lists new items in a running event (hair.5), in an event that has ended
-// (hair.6) and in no event (hair.8).
+// Prices five items, quest-locks three (one of them an item of another section, named by its own dot key), and
+// lists new items in a running event (hair.5), in an event that has ended (hair.6, and daywear.6 when another
+// section lists it) and in no event (hair.8).
 constexpr std::string_view BOOK = R"({
-  "closetPrices": {"hair.3": 10, "hair.7": 15, "shoes.4": 1500, "swimwear.3": 40},
-  "closetQuestLock": {"shoes.4": "shoes", "swimwear.3": "swimwear"},
+  "closetPrices": {"hair.3": 10, "hair.7": 15, "shoes.4": 1500, "swimwear.3": 40, "daywear.2": 20},
+  "closetQuestLock": {"shoes.4": "shoes", "swimwear.3": "swimwear", "daywear.2": "daywear"},
   "closetNewItems": ["hair.5", "hair.6", "hair.8"],
   "closetEvents": {
     "now": {"startTS": 1699999000, "endTS": 1700009000, "items": ["hair.5"]},
-    "over": {"startTS": 1699990000, "endTS": 1699999000, "items": ["hair.6"]}}})";
+    "over": {"startTS": 1699990000, "endTS": 1699999000, "items": ["hair.6", "daywear.6"]}}})";
 
 // A bar of three section buttons with two fillers, and an option list, as the screens lay them out.
 constexpr std::string_view WIDGETS = R"(<object name="Screen">
@@ -137,6 +138,20 @@ TEST_F(ClosetOptionsTest, TheOrderFileLeadsEachSectionAndThePricesFollowTheirIte
     EXPECT_EQ(list->OptionGet(ClosetSection::hair, "9"), nullptr);
 }
 
+TEST_F(ClosetOptionsTest, AListFilledBeforeItFirstShowsIsOrderedAllTheSame) {
+    AddContent("Data/ClosetOrder.json", R"({"hair": ["7"]})");
+    engine::Object& hidden = engine::Object::Create("Hidden");
+    hidden.SetActive(false);
+    const auto widgets = App::LoadPrefab("Widgets");
+    ASSERT_TRUE(widgets);
+    screen = &widgets->Instantiate(&hidden);
+    list = screen->FindDeep("List")->GetComponent<ClosetOptionManager>();
+    list->OptionsShow(ClosetSection::hair, {"1", "7"}, "1", {});
+    hidden.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"hair_7", "hair_1"}));
+}
+
 TEST_F(ClosetOptionsTest, WithoutAnOrderFileTheBooksOrderStands) {
     Open();
     list->OptionsShow(ClosetSection::hair, {"3", "1", "2"}, "9", {30, 10, 20});
@@ -147,8 +162,9 @@ TEST_F(ClosetOptionsTest, WithoutAnOrderFileTheBooksOrderStands) {
 
 TEST_F(ClosetOptionsTest, AnEventItemShowsOnlyWhileItsEventRunsUnlessItIsOwned) {
     Open();
-    list->OptionsShow(ClosetSection::hair, {"1", "5", "6", "8"}, "1", {});
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"hair_1", "hair_5", "hair_8"}));
+    list->OptionsShow(ClosetSection::hair, {"1", "5", "6", "8", "daywear.6"}, "1", {});
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"hair_1", "hair_5", "hair_8"}))
+        << "an item named by its own dot key is hidden by that key's event too";
     EXPECT_TRUE(Marked(Option(ClosetSection::hair, "5").m_event));
     EXPECT_FALSE(Marked(Option(ClosetSection::hair, "8").m_event));
     EXPECT_TRUE(Marked(Option(ClosetSection::hair, "8").m_new));
@@ -161,22 +177,35 @@ TEST_F(ClosetOptionsTest, AnEventItemShowsOnlyWhileItsEventRunsUnlessItIsOwned) 
 }
 
 TEST_F(ClosetOptionsTest, ALockedItemHidesItsPriceUntilARewardFreesIt) {
+    struct Case {
+        ClosetSection section;
+        const char* id;
+        const char* dotKey;  // as the lock table writes it, and the unlock names it
+        const char* wrongKey;
+        int price;
+        const char* badge;
+    };
     Open();
-    list->OptionsShow(ClosetSection::shoes, {"1", "4"}, "1", {0, 1500});
-    ClosetOptionButton& locked = Option(ClosetSection::shoes, "4");
-    EXPECT_TRUE(Marked(locked.m_locked));
-    EXPECT_FALSE(Marked(locked.cost)) << "priced, but locked";
-    EXPECT_EQ(locked.priceTx->GetText(), "1,500");
-    EXPECT_FALSE(Marked(Option(ClosetSection::shoes, "1").m_locked));
-    EXPECT_FALSE(Marked(Option(ClosetSection::shoes, "1").cost)) << "free";
-
     Closet::LockedList();
-    Closet::OnUnlock().Raise("4");
-    EXPECT_TRUE(Marked(locked.m_locked)) << "a bare id names no item";
-    Closet::Unlock(ClosetSection::shoes, "shoes.4", "");
-    EXPECT_FALSE(Marked(locked.m_locked));
-    EXPECT_TRUE(Marked(locked.m_new));
-    EXPECT_TRUE(Marked(locked.cost));
+    for (const Case& c :
+         std::vector<Case>{{ClosetSection::shoes, "4", "shoes.4", "4", 1500, "1,500"},
+                           {ClosetSection::partywear, "daywear.2", "daywear.2", "partywear.daywear.2", 20, "20"}}) {
+        list->OptionsShow(c.section, {"1", c.id}, "1", {0, c.price});
+        ClosetOptionButton& locked = Option(c.section, c.id);
+        EXPECT_TRUE(Marked(locked.m_locked)) << c.id;
+        EXPECT_FALSE(Marked(locked.cost)) << c.id << ": priced, but locked";
+        EXPECT_EQ(locked.priceTx->GetText(), c.badge);
+        EXPECT_FALSE(Marked(Option(c.section, "1").m_locked));
+        EXPECT_FALSE(Marked(Option(c.section, "1").cost)) << "free";
+
+        Closet::OnUnlock().Raise(c.wrongKey);
+        EXPECT_TRUE(Marked(locked.m_locked)) << c.wrongKey << " names no item";
+        Closet::Unlock(c.section, c.dotKey, "");
+        EXPECT_FALSE(Marked(locked.m_locked)) << c.id;
+        EXPECT_TRUE(Marked(locked.m_new)) << c.id;
+        EXPECT_TRUE(Marked(locked.cost)) << c.id;
+        list->OptionsHideCurrent();
+    }
     EXPECT_TRUE(Closet::OnUnlock().Empty()) << "a freed button stops listening";
 }
 
@@ -209,7 +238,6 @@ TEST_F(ClosetOptionsTest, APurchaseTakesTheBadgeOffOnlyTheItemsBought) {
     Open();
     ClosetShop& cart = screen->AddComponent<ClosetShop>();
     list->OptionsShow(ClosetSection::hair, {"1", "3", "7"}, "1", {0, 10, 15});
-    if (cart.CurrentPrice(ClosetSection::hair, "3") == 0) GTEST_SKIP() << "the cart prices nothing yet";
 
     game.ClosetItem_Save(ClosetSection::hair, "3", 10);
     EXPECT_EQ(list->SyncItemPrices(&cart), 1);
@@ -223,7 +251,6 @@ TEST_F(ClosetOptionsTest, AChangedPriceThatIsNotZeroKeepsTheBadge) {
     Open();
     ClosetShop& cart = screen->AddComponent<ClosetShop>();
     list->OptionsShow(ClosetSection::hair, {"3"}, "3", {25});
-    if (cart.CurrentPrice(ClosetSection::hair, "3") == 0) GTEST_SKIP() << "the cart prices nothing yet";
     ClosetOptionButton& option = Option(ClosetSection::hair, "3");
     EXPECT_EQ(list->SyncItemPrices(&cart), 1);
     EXPECT_TRUE(Marked(option.cost));
