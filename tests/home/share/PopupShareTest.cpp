@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/App.h"
+#include "core/app/Runner.h"
 #include "core/config/Config.h"
 #include "core/profile/Game.h"
 #include "engine/scene/Object.h"
@@ -18,6 +20,17 @@
 
 namespace core::testing {
 namespace {
+
+// The active runner, telling what it was sent; it takes the place without starting the game around it.
+class HeardRunner : public Runner {
+public:
+    void Wake() override { App::State().activeRunner = engine::Ref<Runner>(*this); }
+    bool OnEvent(const CoreEvent& event) override {
+        heard.push_back(event.eventName + "/" + event.eventCode);
+        return true;
+    }
+    std::vector<std::string> heard;
+};
 
 class PopupShareTest : public PopupTest {
 protected:
@@ -44,6 +57,7 @@ protected:
 
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
+    HeardRunner& runner = engine::Object::Create("Runner").AddComponent<HeardRunner>();
     RecordingShare* share = nullptr;
     PopupShare* popup = nullptr;
     int closed = 0;
@@ -56,6 +70,7 @@ TEST_F(PopupShareTest, TheFirstShareRewardsOnceAndClosesOnce) {
     EXPECT_EQ(share->shared.size(), 1U);
     EXPECT_EQ(game.Gems(), 85);
     EXPECT_EQ(game.sharedAppReward(), 1);
+    EXPECT_EQ(runner.heard, std::vector<std::string>{"shareRewarded/none"});
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(PopupManager::ShowingPopup());
 
@@ -70,6 +85,7 @@ TEST_F(PopupShareTest, ClosingWithoutSharingGrantsNothingAndIgnoresALateShare) {
     EXPECT_TRUE(share->shared.empty());
     EXPECT_EQ(game.Gems(), 10);
     EXPECT_EQ(game.sharedAppReward(), 0);
+    EXPECT_TRUE(runner.heard.empty());
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(PopupManager::ShowingPopup());
 }

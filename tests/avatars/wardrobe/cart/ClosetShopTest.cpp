@@ -6,6 +6,7 @@
 
 #include "avatars/wardrobe/cart/ClosetShop.h"
 #include "core/app/App.h"
+#include "core/app/Runner.h"
 #include "core/popups/PopupInfo.h"
 #include "core/popups/PopupQuestion.h"
 #include "core/profile/Game.h"
@@ -24,6 +25,17 @@ constexpr std::string_view CATALOGUE = R"({"info": {"version": "1"}, "groups": {
 // Swimwear 2 and hair 3 cost gems; shoes 2 costs gems but the player owns it; shoes 1 is free.
 constexpr std::string_view BOOK = R"({"closetPrices": {"swimwear.2": 40, "hair.3": 10, "shoes.2": 30,
                                                        "shoes.4": 1250}})";
+
+// The active runner, telling what it was sent; it takes the place without starting the game around it.
+class HeardRunner : public Runner {
+public:
+    void Wake() override { App::State().activeRunner = engine::Ref<Runner>(*this); }
+    bool OnEvent(const CoreEvent& event) override {
+        heard.push_back(event.eventName + "/" + event.eventCode + "/" + (event.sender ? event.sender->Name() : ""));
+        return true;
+    }
+    std::vector<std::string> heard;
+};
 
 class ClosetShopTest : public PopupTest {
 protected:
@@ -63,6 +75,7 @@ protected:
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
     LibraryData& catalogue = root.AddComponent<LibraryData>();
+    HeardRunner& runner = engine::Object::Create("Runner").AddComponent<HeardRunner>();
     ClosetShop* cart = nullptr;
     std::function<void()> storeClosed;
     int storeOpened = 0;
@@ -123,6 +136,7 @@ TEST_F(ClosetShopTest, PayingMakesEveryPricedItemThePlayersOnce) {
     EXPECT_EQ(Bill(), "50") << "the label shows what was paid";
     EXPECT_EQ(ButtonScale(), 0);
     EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_EQ(runner.heard, std::vector<std::string>{"updateBadges/none/"}) << "the badges follow the spend";
 
     TapCheckout();
     EXPECT_FALSE(PopupManager::ShowingPopup()) << "a paid cart has nothing left to bill";
@@ -140,6 +154,7 @@ TEST_F(ClosetShopTest, RefusingPaysNothingAndRunsOnlyTheCancel) {
     EXPECT_EQ(confirmed, 0);
     EXPECT_FALSE(cart->onBuyCancel);
     EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_TRUE(runner.heard.empty());
 }
 
 TEST_F(ClosetShopTest, ShortOfGemsTheStoreOpensAndABuyThereCompletesThePurchase) {
