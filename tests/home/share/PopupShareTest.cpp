@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/Runner.h"
 #include "core/config/Config.h"
 #include "core/profile/Game.h"
 #include "engine/scene/Object.h"
@@ -14,23 +12,13 @@
 #include "home/share/PopupShare.h"
 #include "sdk/Services.h"
 #include "sdk/Share.h"
+#include "tests/core/app/HeardRunner.h"
 #include "tests/core/popups/PopupFixture.h"
 #include "tests/home/preview/PreviewFixture.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
 namespace {
-
-// The active runner, telling what it was sent; it takes the place without starting the game around it.
-class HeardRunner : public Runner {
-public:
-    void Wake() override { App::State().activeRunner = engine::Ref<Runner>(*this); }
-    bool OnEvent(const CoreEvent& event) override {
-        heard.push_back(event.eventName + "/" + event.eventCode);
-        return true;
-    }
-    std::vector<std::string> heard;
-};
 
 class PopupShareTest : public PopupTest {
 protected:
@@ -70,7 +58,7 @@ TEST_F(PopupShareTest, TheFirstShareRewardsOnceAndClosesOnce) {
     EXPECT_EQ(share->shared.size(), 1U);
     EXPECT_EQ(game.Gems(), 85);
     EXPECT_EQ(game.sharedAppReward(), 1);
-    EXPECT_EQ(runner.heard, std::vector<std::string>{"shareRewarded/none"});
+    EXPECT_EQ(runner.heard, std::vector<std::string>{"shareRewarded/none/"});
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(PopupManager::ShowingPopup());
 

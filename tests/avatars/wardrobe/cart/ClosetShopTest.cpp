@@ -6,7 +6,6 @@
 
 #include "avatars/wardrobe/cart/ClosetShop.h"
 #include "core/app/App.h"
-#include "core/app/Runner.h"
 #include "core/popups/PopupInfo.h"
 #include "core/popups/PopupQuestion.h"
 #include "core/profile/Game.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "tests/core/app/HeardRunner.h"
 #include "tests/core/popups/PopupFixture.h"
 
 namespace core::testing {
@@ -25,17 +25,6 @@ constexpr std::string_view CATALOGUE = R"({"info": {"version": "1"}, "groups": {
 // Swimwear 2 and hair 3 cost gems; shoes 2 costs gems but the player owns it; shoes 1 is free.
 constexpr std::string_view BOOK = R"({"closetPrices": {"swimwear.2": 40, "hair.3": 10, "shoes.2": 30,
                                                        "shoes.4": 1250}})";
-
-// The active runner, telling what it was sent; it takes the place without starting the game around it.
-class HeardRunner : public Runner {
-public:
-    void Wake() override { App::State().activeRunner = engine::Ref<Runner>(*this); }
-    bool OnEvent(const CoreEvent& event) override {
-        heard.push_back(event.eventName + "/" + event.eventCode + "/" + (event.sender ? event.sender->Name() : ""));
-        return true;
-    }
-    std::vector<std::string> heard;
-};
 
 class ClosetShopTest : public PopupTest {
 protected:
