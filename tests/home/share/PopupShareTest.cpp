@@ -12,6 +12,7 @@
 #include "home/share/PopupShare.h"
 #include "sdk/Services.h"
 #include "sdk/Share.h"
+#include "tests/core/app/HeardRunner.h"
 #include "tests/core/popups/PopupFixture.h"
 #include "tests/home/preview/PreviewFixture.h"
 #include "tests/services/fronts/FakeServices.h"
@@ -44,6 +45,7 @@ protected:
 
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
+    HeardRunner& runner = engine::Object::Create("Runner").AddComponent<HeardRunner>();
     RecordingShare* share = nullptr;
     PopupShare* popup = nullptr;
     int closed = 0;
@@ -56,6 +58,7 @@ TEST_F(PopupShareTest, TheFirstShareRewardsOnceAndClosesOnce) {
     EXPECT_EQ(share->shared.size(), 1U);
     EXPECT_EQ(game.Gems(), 85);
     EXPECT_EQ(game.sharedAppReward(), 1);
+    EXPECT_EQ(runner.heard, std::vector<std::string>{"shareRewarded/none/"});
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(PopupManager::ShowingPopup());
 
@@ -70,6 +73,7 @@ TEST_F(PopupShareTest, ClosingWithoutSharingGrantsNothingAndIgnoresALateShare) {
     EXPECT_TRUE(share->shared.empty());
     EXPECT_EQ(game.Gems(), 10);
     EXPECT_EQ(game.sharedAppReward(), 0);
+    EXPECT_TRUE(runner.heard.empty());
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(PopupManager::ShowingPopup());
 }

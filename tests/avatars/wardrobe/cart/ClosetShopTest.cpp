@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "tests/core/app/HeardRunner.h"
 #include "tests/core/popups/PopupFixture.h"
 
 namespace core::testing {
@@ -63,6 +64,7 @@ protected:
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
     LibraryData& catalogue = root.AddComponent<LibraryData>();
+    HeardRunner& runner = engine::Object::Create("Runner").AddComponent<HeardRunner>();
     ClosetShop* cart = nullptr;
     std::function<void()> storeClosed;
     int storeOpened = 0;
@@ -123,6 +125,7 @@ TEST_F(ClosetShopTest, PayingMakesEveryPricedItemThePlayersOnce) {
     EXPECT_EQ(Bill(), "50") << "the label shows what was paid";
     EXPECT_EQ(ButtonScale(), 0);
     EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_EQ(runner.heard, std::vector<std::string>{"updateBadges/none/"}) << "the badges follow the spend";
 
     TapCheckout();
     EXPECT_FALSE(PopupManager::ShowingPopup()) << "a paid cart has nothing left to bill";
@@ -140,6 +143,7 @@ TEST_F(ClosetShopTest, RefusingPaysNothingAndRunsOnlyTheCancel) {
     EXPECT_EQ(confirmed, 0);
     EXPECT_FALSE(cart->onBuyCancel);
     EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_TRUE(runner.heard.empty());
 }
 
 TEST_F(ClosetShopTest, ShortOfGemsTheStoreOpensAndABuyThereCompletesThePurchase) {

@@ -208,8 +208,8 @@ TEST_F(PhotoShareTest, APhotoThatCannotBeTakenSaysSoAndSharesNothing) {
     EXPECT_FALSE(preferences.HasKey(PhotoShare::LAST_PHOTO_KEY));
 }
 
-// The pictures, for the default book's layered player and the skeletal player of the second book, on both phone
-// shapes: the cart with a bill, its question, the share popup and the photo itself.
+// The pictures, for the players of two books, on both phone shapes: the cart with a bill, its question, the share
+// popup and the photo itself.
 class WardrobePicturesTest : public PhotoShareTest, public ::testing::WithParamInterface<engine::PixelSize> {
 protected:
     WardrobePicturesTest() : PhotoShareTest(GetParam()) {
