@@ -430,6 +430,10 @@ private:
     void HidePlayerSpeechUnderOptions(std::size_t count);
     void SendChoiceFirstTimeStep();
     void OnOptionPaid(int index, int price, const std::string& purchaseKey);
+    // The analytics tag of a gem spend on option i: the outfit on trial for the option that buys it.
+    std::string SpendTag(const NarrativeOption& option, int index);
+    // What a paid option bought is kept: the outfit on trial, or else the choice under its purchase key.
+    void KeepPaidOption(const NarrativeOption* option, int price, const std::string& purchaseKey);
 
     // Option sets shown on copies of the choice buttons, by the villa map and the picture choices.
     // The set comes up under the fade, the column cleared, waiting for a choice.
