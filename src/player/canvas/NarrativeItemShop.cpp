@@ -16,6 +16,7 @@
 #include "engine/host/Preferences.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/canvas/NarrativeStage.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -29,8 +30,10 @@ constexpr float SLIDE_SECONDS = 0.5f;
 constexpr double ASIDE_SECONDS = 0.25;
 constexpr double HIDE_SECONDS = 0.75;
 constexpr double CLOSE_SECONDS = 0.25;
-// The stage's pieces slide ten stage units aside, out of the shop's way.
-constexpr float STAGE_UNIT = 100;
+// The stage's pieces slide ten stage units aside, out of the shop's way. A stage unit is a tenth of the height the
+// stage is drawn for, so ten of them take any piece clear of the screen at the side; they are measured in the
+// story canvas, and every piece goes the same way on the screen whatever its parent's scale.
+constexpr float STAGE_UNIT = engine::ui::Canvas::REFERENCE_SIZE.y / 10;
 constexpr float ASIDE_DISTANCE = 10 * STAGE_UNIT;
 
 constexpr std::string_view VARIABLE_SUFFIX = ".variable";
@@ -62,10 +65,17 @@ void StorePick(const std::string& key, const Pick& pick) {
     }
 }
 
-void SlideBy(engine::Object* piece, float distance, float seconds) {
+// The canvas's sideways distance as the piece's own parent measures it.
+float InParentUnits(const engine::Object& canvas, const engine::Object& piece, float distance) {
+    const engine::Vec2 onScreen = canvas.GetTransform().LocalToWorld().ApplyVector({distance, 0});
+    const engine::Object* parent = piece.Parent();
+    return parent != nullptr ? parent->GetTransform().WorldToLocal().ApplyVector(onScreen).x : onScreen.x;
+}
+
+void SlideBy(const engine::Object& canvas, engine::Object* piece, float distance, float seconds) {
     if (piece != nullptr) {
         DisableAnimator(*piece);
-        engine::motion::Tween::AnchoredX(*piece, distance, seconds).SetRelative();
+        engine::motion::Tween::AnchoredX(*piece, InParentUnits(canvas, *piece, distance), seconds).SetRelative();
     }
 }
 
@@ -167,18 +177,19 @@ engine::Routine NarrativeCanvas::CR_ItemShopBack() {
 
 void NarrativeCanvas::ItemShopTransition(bool outOfView, float duration) {
     const float away = outOfView ? ASIDE_DISTANCE : -ASIDE_DISTANCE;
+    const engine::Object& canvas = GetObject();
     if (!groupMarovans.empty()) {
-        SlideBy(ObjectOf(groupMarovans[0]), away, duration);
+        SlideBy(canvas, ObjectOf(groupMarovans[0]), away, duration);
     }
     if (groupMarovans.size() >= 2) {
-        SlideBy(ObjectOf(groupMarovans[1]), -away, duration);
+        SlideBy(canvas, ObjectOf(groupMarovans[1]), -away, duration);
     }
     for (const engine::Ref<NarrativeDialogGroup>& offScreen : groupOutscreens) {
-        SlideBy(ObjectOf(offScreen), away, duration);
+        SlideBy(canvas, ObjectOf(offScreen), away, duration);
     }
-    SlideBy(ObjectOf(groupPlayer), -away, duration);
-    SlideBy(ObjectOf(groupNarrator), away, duration);
-    SlideBy(ObjectOf(separatorUI), -away, duration);
+    SlideBy(canvas, ObjectOf(groupPlayer), -away, duration);
+    SlideBy(canvas, ObjectOf(groupNarrator), away, duration);
+    SlideBy(canvas, ObjectOf(separatorUI), -away, duration);
 }
 
 }  // namespace core
