@@ -31,8 +31,7 @@ constexpr double ASIDE_SECONDS = 0.25;
 constexpr double HIDE_SECONDS = 0.75;
 constexpr double CLOSE_SECONDS = 0.25;
 // The stage's pieces slide ten stage units aside, out of the shop's way. A stage unit is a tenth of the height the
-// stage is drawn for, so ten of them take any piece clear of the screen at the side; they are measured in the
-// story canvas, and every piece goes the same way on the screen whatever its parent's scale.
+// stage is drawn for, so ten of them take any piece clear of the screen at the side.
 constexpr float STAGE_UNIT = engine::ui::Canvas::REFERENCE_SIZE.y / 10;
 constexpr float ASIDE_DISTANCE = 10 * STAGE_UNIT;
 
@@ -65,18 +64,9 @@ void StorePick(const std::string& key, const Pick& pick) {
     }
 }
 
-// The canvas's sideways distance as the piece's own parent measures it.
-float InParentUnits(const engine::Object& canvas, const engine::Object& piece, float distance) {
-    const engine::Vec2 onScreen = canvas.GetTransform().LocalToWorld().ApplyVector({distance, 0});
-    const engine::Object* parent = piece.Parent();
-    return parent != nullptr ? parent->GetTransform().WorldToLocal().ApplyVector(onScreen).x : onScreen.x;
-}
-
-void SlideBy(const engine::Object& canvas, engine::Object* piece, float distance, float seconds) {
-    if (piece != nullptr) {
-        DisableAnimator(*piece);
-        engine::motion::Tween::AnchoredX(*piece, InParentUnits(canvas, *piece, distance), seconds).SetRelative();
-    }
+void SlideBy(engine::Object& piece, float distance, float seconds) {
+    DisableAnimator(piece);
+    engine::motion::Tween::AnchoredX(piece, distance, seconds).SetRelative();
 }
 
 template <class T>
@@ -177,19 +167,23 @@ engine::Routine NarrativeCanvas::CR_ItemShopBack() {
 
 void NarrativeCanvas::ItemShopTransition(bool outOfView, float duration) {
     const float away = outOfView ? ASIDE_DISTANCE : -ASIDE_DISTANCE;
-    const engine::Object& canvas = GetObject();
+    const auto slide = [this, duration](engine::Object* piece, float distance) {
+        if (piece != nullptr) {
+            SlideBy(*piece, CanvasDistanceFor(*piece, {distance, 0}).x, duration);
+        }
+    };
     if (!groupMarovans.empty()) {
-        SlideBy(canvas, ObjectOf(groupMarovans[0]), away, duration);
+        slide(ObjectOf(groupMarovans[0]), away);
     }
     if (groupMarovans.size() >= 2) {
-        SlideBy(canvas, ObjectOf(groupMarovans[1]), -away, duration);
+        slide(ObjectOf(groupMarovans[1]), -away);
     }
     for (const engine::Ref<NarrativeDialogGroup>& offScreen : groupOutscreens) {
-        SlideBy(canvas, ObjectOf(offScreen), away, duration);
+        slide(ObjectOf(offScreen), away);
     }
-    SlideBy(canvas, ObjectOf(groupPlayer), -away, duration);
-    SlideBy(canvas, ObjectOf(groupNarrator), away, duration);
-    SlideBy(canvas, ObjectOf(separatorUI), -away, duration);
+    slide(ObjectOf(groupPlayer), -away);
+    slide(ObjectOf(groupNarrator), away);
+    slide(ObjectOf(separatorUI), -away);
 }
 
 }  // namespace core
