@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "base/Log.h"
@@ -69,13 +68,16 @@ void SlideBy(engine::Object& piece, float distance, float seconds) {
     engine::motion::Tween::AnchoredX(piece, distance, seconds).SetRelative();
 }
 
-template <class T>
-engine::Object* ObjectOf(const engine::Ref<T>& piece) {
-    if constexpr (std::is_same_v<T, engine::Object>) {
-        return piece.Get();
-    } else {
-        return piece ? &piece->GetObject() : nullptr;
+// A slot's speech bubble may stand apart from its figure, on the band: then it goes aside with the figure, or the
+// line said as the shop opens would stay under the shop.
+engine::Object* DetachedBubble(const NarrativeDialogGroup& slot) {
+    engine::Object* bubble = slot.textRoot.Get();
+    for (const engine::Object* holder = bubble; holder != nullptr; holder = holder->Parent()) {
+        if (holder == &slot.GetObject()) {
+            return nullptr;
+        }
     }
+    return bubble;
 }
 
 }  // namespace
@@ -172,18 +174,24 @@ void NarrativeCanvas::ItemShopTransition(bool outOfView, float duration) {
             SlideBy(*piece, CanvasDistanceFor(*piece, {distance, 0}).x, duration);
         }
     };
+    const auto slideSlot = [&slide](const engine::Ref<NarrativeDialogGroup>& slot, float distance) {
+        if (slot) {
+            slide(&slot->GetObject(), distance);
+            slide(DetachedBubble(*slot), distance);
+        }
+    };
     if (!groupMarovans.empty()) {
-        slide(ObjectOf(groupMarovans[0]), away);
+        slideSlot(groupMarovans[0], away);
     }
     if (groupMarovans.size() >= 2) {
-        slide(ObjectOf(groupMarovans[1]), -away);
+        slideSlot(groupMarovans[1], -away);
     }
     for (const engine::Ref<NarrativeDialogGroup>& offScreen : groupOutscreens) {
-        slide(ObjectOf(offScreen), away);
+        slideSlot(offScreen, away);
     }
-    slide(ObjectOf(groupPlayer), -away);
-    slide(ObjectOf(groupNarrator), away);
-    slide(ObjectOf(separatorUI), -away);
+    slideSlot(groupPlayer, -away);
+    slideSlot(groupNarrator, away);
+    slide(separatorUI.Get(), -away);
 }
 
 }  // namespace core

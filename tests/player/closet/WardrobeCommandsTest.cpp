@@ -325,6 +325,10 @@ TEST_F(WardrobeCommandsTest, TheItemShopGivesItsPickToTheStoryAndTheStageComesBa
     engine::Object& stage = engine::Object::Create("Stage", &canvas->GetObject());
     stage.GetTransform().SetLocalScale(1.5f);
     canvas->groupPlayer->GetObject().SetParent(&stage);
+    // The player's bubble stands on the band, apart from the figure.
+    engine::Transform& bubble = canvas->groupPlayer->textRoot->GetTransform();
+    canvas->groupPlayer->textRoot->SetParent(canvas->dialogCanvas.Get());
+    const float bubbleX = bubble.WorldPosition().x;
     const std::vector<float> before = StageXs();
     const std::vector<float> placed = ScreenXs();
     canvas->Command_ItemShop(Words{"Gifts"});
@@ -338,6 +342,7 @@ TEST_F(WardrobeCommandsTest, TheItemShopGivesItsPickToTheStoryAndTheStageComesBa
     for (std::size_t i = 0; i < aside.size(); ++i) {
         EXPECT_NEAR(aside[i] - placed[i], sides[i] * away, 0.5f) << "piece " << i;
     }
+    EXPECT_NEAR(bubble.WorldPosition().x - bubbleX, -away, 0.5f) << "the bubble goes with its speaker";
 
     int hides = 0;
     shop->back("giftChoice", "shell", nullptr, [&hides] { ++hides; });
@@ -347,6 +352,7 @@ TEST_F(WardrobeCommandsTest, TheItemShopGivesItsPickToTheStoryAndTheStageComesBa
     Seconds(2);
     EXPECT_TRUE(canvas->clickScreen->ActiveSelf());
     EXPECT_EQ(StageXs(), before);
+    EXPECT_NEAR(bubble.WorldPosition().x, bubbleX, 0.01f);
 
     // Replayed after an interruption, the same pick comes back without the shop.
     shop.reset();
