@@ -430,6 +430,10 @@ private:
     void HidePlayerSpeechUnderOptions(std::size_t count);
     void SendChoiceFirstTimeStep();
     void OnOptionPaid(int index, int price, const std::string& purchaseKey);
+    // The analytics tag of a gem spend on option i: the outfit on trial for the option that buys it.
+    std::string SpendTag(const NarrativeOption& option, int index);
+    // What a paid option bought is kept: the outfit on trial, or else the choice under its purchase key.
+    void KeepPaidOption(const NarrativeOption* option, int price, const std::string& purchaseKey);
 
     // Option sets shown on copies of the choice buttons, by the villa map and the picture choices.
     // The set comes up under the fade, the column cleared, waiting for a choice.
@@ -511,6 +515,20 @@ private:
     // Switches the stage's camera and records the view; false when the stage controller is not yet ready.
     bool SwitchStage(bool closeUp);
     void FinishPlayerTweens();
+    // A distance on the story canvas as the piece's parent measures it: the figures stand on a scaled stage, but
+    // the story's moves are drawn in the canvas's own units, the same for every piece.
+    engine::Vec2 CanvasDistanceFor(const engine::Object& piece, engine::Vec2 distance) const;
+    // The close-up lifts the player's element above its focus place, in canvas units: at once to `from`, then
+    // easing out to `to`.
+    struct Lift {
+        float from;
+        float to;
+        float seconds;
+    };
+    // The try-on's close-up lifts the player from its focus place, then lets it sink slowly to rest a little lower.
+    static constexpr Lift TRY_ON_LIFT{400, 300, 3.5f};
+    static constexpr Lift ZOOM_LIFT{310, 300, 1.5f};
+    void LiftPlayer(engine::Object& element, float focusY, const Lift& lift);
     // The move of the player's element into the try-on's close-up.
     engine::motion::Tween playerLift;
 

@@ -61,13 +61,6 @@ constexpr double SPARKLE_SECONDS = 0.15;
 // The burst's own cycle and its particles' longest life: the copy goes once they are over.
 constexpr double SPARKLE_LIFE_SECONDS = 2.5;
 
-// The try-on's close-up lifts the player from its focus place, then lets it sink slowly to rest a little lower.
-constexpr float TRY_ON_LIFT_FROM = 400;
-constexpr float TRY_ON_LIFT_TO = 300;
-constexpr float TRY_ON_LIFT_SECONDS = 3.5f;
-constexpr float ZOOM_LIFT_FROM = 310;
-constexpr float ZOOM_LIFT_TO = 300;
-constexpr float ZOOM_LIFT_SECONDS = 1.5f;
 constexpr float SNAP_SECONDS = 0.01f;
 
 SwitchViewTransition* ElementOf(const engine::Ref<NarrativeDialogGroup>& slot) {
@@ -137,6 +130,19 @@ bool NarrativeCanvas::SwitchStage(bool closeUp) {
     switchViewController->SwitchView(closeUp ? Status::CLOSE : Status::BODY);
     switchViewController->SetCurrentFocus(ElementOf(groupPlayer));
     return true;
+}
+
+engine::Vec2 NarrativeCanvas::CanvasDistanceFor(const engine::Object& piece, engine::Vec2 distance) const {
+    const engine::Vec2 onScreen = GetObject().GetTransform().LocalToWorld().ApplyVector(distance);
+    const engine::Object* parent = piece.Parent();
+    return parent != nullptr ? parent->GetTransform().WorldToLocal().ApplyVector(onScreen) : onScreen;
+}
+
+void NarrativeCanvas::LiftPlayer(engine::Object& element, float focusY, const Lift& lift) {
+    const auto above = [&](float height) { return focusY + CanvasDistanceFor(element, {0, height}).y; };
+    engine::motion::Tween::AnchoredY(element, above(lift.from), SNAP_SECONDS).Complete();
+    playerLift = engine::motion::Tween::AnchoredY(element, above(lift.to), lift.seconds);
+    playerLift.SetEase(engine::motion::Ease::OutQuad);
 }
 
 void NarrativeCanvas::FinishPlayerTweens() {
@@ -305,10 +311,7 @@ engine::Routine NarrativeCanvas::CR_TryOutfit(AvatarDress dress, std::string ite
         switchViewController->SetCurrentFocus(element);
         FinishPlayerTweens();
         if (engine::Object* lifted = focus.transform) {
-            engine::motion::Tween::AnchoredY(*lifted, focus.position.y + TRY_ON_LIFT_FROM, SNAP_SECONDS).Complete();
-            playerLift =
-                engine::motion::Tween::AnchoredY(*lifted, focus.position.y + TRY_ON_LIFT_TO, TRY_ON_LIFT_SECONDS);
-            playerLift.SetEase(engine::motion::Ease::OutQuad);
+            LiftPlayer(*lifted, focus.position.y, TRY_ON_LIFT);
         }
         StartRoutine(CR_PlayerExplojis(std::string(STARS_EFFECT)));
     }
@@ -368,11 +371,7 @@ engine::Routine NarrativeCanvas::CR_TryOutfitZoom(std::string mode, Completion o
             SwitchStage(true);
             if (element != nullptr && element->GetInfo(true).transform != nullptr) {
                 const SwitchViewTransition::Info focus = element->GetInfo(true);
-                engine::motion::Tween::AnchoredY(*focus.transform, focus.position.y + ZOOM_LIFT_FROM, SNAP_SECONDS)
-                    .Complete();
-                playerLift = engine::motion::Tween::AnchoredY(*focus.transform, focus.position.y + ZOOM_LIFT_TO,
-                                                              ZOOM_LIFT_SECONDS);
-                playerLift.SetEase(engine::motion::Ease::OutQuad);
+                LiftPlayer(*focus.transform, focus.position.y, ZOOM_LIFT);
             }
         } else if (mode == "OUT") {
             HideSpeechForCloseUp();
@@ -396,9 +395,6 @@ void NarrativeCanvas::Command_TryOutfitEnd(const Words& words, Completion onComp
         if (!InReplay()) {
             StartOrComplete(*this, CR_TryOutfitEnd(buying, onComplete), onComplete);
             return;
-        }
-        if (!buying && groupPlayer) {
-            groupPlayer->SetDress(sceneDress);
         }
         SceneSkinManager::SetSkin("PLAYER", std::nullopt);
         SceneSkinManager::ResetTryPremiumOutfit();

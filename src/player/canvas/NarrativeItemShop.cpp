@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "base/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/host/Preferences.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/canvas/NarrativeStage.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -29,8 +29,9 @@ constexpr float SLIDE_SECONDS = 0.5f;
 constexpr double ASIDE_SECONDS = 0.25;
 constexpr double HIDE_SECONDS = 0.75;
 constexpr double CLOSE_SECONDS = 0.25;
-// The stage's pieces slide ten stage units aside, out of the shop's way.
-constexpr float STAGE_UNIT = 100;
+// The stage's pieces slide ten stage units aside, out of the shop's way. A stage unit is a tenth of the height the
+// stage is drawn for, so ten of them take any piece clear of the screen at the side.
+constexpr float STAGE_UNIT = engine::ui::Canvas::REFERENCE_SIZE.y / 10;
 constexpr float ASIDE_DISTANCE = 10 * STAGE_UNIT;
 
 constexpr std::string_view VARIABLE_SUFFIX = ".variable";
@@ -62,20 +63,21 @@ void StorePick(const std::string& key, const Pick& pick) {
     }
 }
 
-void SlideBy(engine::Object* piece, float distance, float seconds) {
-    if (piece != nullptr) {
-        DisableAnimator(*piece);
-        engine::motion::Tween::AnchoredX(*piece, distance, seconds).SetRelative();
-    }
+void SlideBy(engine::Object& piece, float distance, float seconds) {
+    DisableAnimator(piece);
+    engine::motion::Tween::AnchoredX(piece, distance, seconds).SetRelative();
 }
 
-template <class T>
-engine::Object* ObjectOf(const engine::Ref<T>& piece) {
-    if constexpr (std::is_same_v<T, engine::Object>) {
-        return piece.Get();
-    } else {
-        return piece ? &piece->GetObject() : nullptr;
+// A slot's speech bubble may stand apart from its figure, on the band: then it goes aside with the figure, or the
+// line said as the shop opens would stay under the shop.
+engine::Object* DetachedBubble(const NarrativeDialogGroup& slot) {
+    engine::Object* bubble = slot.textRoot.Get();
+    for (const engine::Object* holder = bubble; holder != nullptr; holder = holder->Parent()) {
+        if (holder == &slot.GetObject()) {
+            return nullptr;
+        }
     }
+    return bubble;
 }
 
 }  // namespace
@@ -167,18 +169,29 @@ engine::Routine NarrativeCanvas::CR_ItemShopBack() {
 
 void NarrativeCanvas::ItemShopTransition(bool outOfView, float duration) {
     const float away = outOfView ? ASIDE_DISTANCE : -ASIDE_DISTANCE;
+    const auto slide = [this, duration](engine::Object* piece, float distance) {
+        if (piece != nullptr) {
+            SlideBy(*piece, CanvasDistanceFor(*piece, {distance, 0}).x, duration);
+        }
+    };
+    const auto slideSlot = [&slide](const engine::Ref<NarrativeDialogGroup>& slot, float distance) {
+        if (slot) {
+            slide(&slot->GetObject(), distance);
+            slide(DetachedBubble(*slot), distance);
+        }
+    };
     if (!groupMarovans.empty()) {
-        SlideBy(ObjectOf(groupMarovans[0]), away, duration);
+        slideSlot(groupMarovans[0], away);
     }
     if (groupMarovans.size() >= 2) {
-        SlideBy(ObjectOf(groupMarovans[1]), -away, duration);
+        slideSlot(groupMarovans[1], -away);
     }
     for (const engine::Ref<NarrativeDialogGroup>& offScreen : groupOutscreens) {
-        SlideBy(ObjectOf(offScreen), away, duration);
+        slideSlot(offScreen, away);
     }
-    SlideBy(ObjectOf(groupPlayer), -away, duration);
-    SlideBy(ObjectOf(groupNarrator), away, duration);
-    SlideBy(ObjectOf(separatorUI), -away, duration);
+    slideSlot(groupPlayer, -away);
+    slideSlot(groupNarrator, away);
+    slide(separatorUI.Get(), -away);
 }
 
 }  // namespace core

@@ -222,9 +222,7 @@ void NarrativeCanvas::ChooseOption(int index, std::string purchaseKey, Completio
         }
         return;
     }
-    const std::string tag = option->IsPurchasingTryOutfit() && !tryOutFitDress.empty()
-                                ? std::string(OUTFIT_TAG_PREFIX) + tryOutFitDress
-                                : ChoiceIdentifier(index);
+    const std::string tag = SpendTag(*option, index);
     if (Constants::VERBOSE()) {
         base::Log::Info("--- analyticsTag: " + tag);
     }
@@ -251,16 +249,24 @@ void NarrativeCanvas::ChooseOption(int index, std::string purchaseKey, Completio
 
 void NarrativeCanvas::OnOptionPaid(int index, int price, const std::string& purchaseKey) {
     StartRoutine(CR_ClickSelectionOK(index));
-    const NarrativeOption* option = ChoiceButton(index);
+    KeepPaidOption(ChoiceButton(index), price, purchaseKey);
+    AnalyticsChoiceSelection(index, price);
+}
+
+std::string NarrativeCanvas::SpendTag(const NarrativeOption& option, int index) {
+    return option.IsPurchasingTryOutfit() && !tryOutFitDress.empty() ? std::string(OUTFIT_TAG_PREFIX) + tryOutFitDress
+                                                                     : ChoiceIdentifier(index);
+}
+
+void NarrativeCanvas::KeepPaidOption(const NarrativeOption* option, int price, const std::string& purchaseKey) {
     if (option != nullptr && option->IsPurchasingTryOutfit()) {
         ApplyTryOutfit(price);
-    } else {
-        if (Game* game = App::GetGame()) {
-            game->SetOptionPurchased(sharedParams.bookKey, sharedParams.volumeID, sharedParams.volumeEID, purchaseKey);
-            game->Save(false, true);
-        }
+        return;
     }
-    AnalyticsChoiceSelection(index, price);
+    if (Game* game = App::GetGame()) {
+        game->SetOptionPurchased(sharedParams.bookKey, sharedParams.volumeID, sharedParams.volumeEID, purchaseKey);
+        game->Save(false, true);
+    }
 }
 
 void NarrativeCanvas::SendChoiceFirstTimeStep() {

@@ -117,11 +117,14 @@ void NarrativeCanvas::ConfirmPicture(int index, const std::string& purchaseKey) 
     if (price <= 0) {
         base::Log::Info("OnGraphicButtonSelection EXEC Free, ClickRun:" + std::to_string(index));
         AnalyticsChoiceSelection(index, 0);
+        if (option->IsPurchasingTryOutfit()) {
+            ApplyTryOutfit(price);
+        }
         StartRoutine(CR_ClickContinueGraphicButton(index));
         return;
     }
     base::Log::Info("OnGraphicButtonSelection EXEC Priced, ClickRun:" + std::to_string(index));
-    const std::string tag = ChoiceIdentifier(index);
+    const std::string tag = SpendTag(*option, index);
     if (Constants::VERBOSE()) {
         base::Log::Info("--- analyticsTag(GraphicButton): " + tag);
     }
@@ -150,11 +153,9 @@ void NarrativeCanvas::ConfirmPicture(int index, const std::string& purchaseKey) 
 }
 
 void NarrativeCanvas::OnPicturePaid(int index, int price, const std::string& purchaseKey) {
+    // Kept before the confirmation closes the screen with its copies.
+    KeepPaidOption(PictureCopy(index), price, purchaseKey);
     StartRoutine(CR_ClickContinueGraphicButton(index));
-    if (Game* game = App::GetGame()) {
-        game->SetOptionPurchased(sharedParams.bookKey, sharedParams.volumeID, sharedParams.volumeEID, purchaseKey);
-        game->Save(false, true);
-    }
     AnalyticsChoiceSelection(index, price);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "home/library/LibraryData.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -134,14 +135,26 @@ protected:
     }
 
     std::string Variable(std::string_view name) { return vars->GetValueNoLog(name).AsString(); }
-    std::vector<float> StageXs() const {
-        std::vector<float> xs;
+    // The pieces the item shop slides aside: the cast, the off-screen voice, the player, the narrator and the band.
+    std::vector<const engine::Transform*> StagePieces() const {
+        std::vector<const engine::Transform*> pieces;
         for (const engine::Object* piece :
              {&canvas->groupMarovans[0]->GetObject(), &canvas->groupMarovans[1]->GetObject(),
               &canvas->groupOutscreens[0]->GetObject(), &canvas->groupPlayer->GetObject(),
               &canvas->groupNarrator->GetObject(), canvas->separatorUI.Get()}) {
-            xs.push_back(piece->GetTransform().AnchoredPosition().x);
+            pieces.push_back(&piece->GetTransform());
         }
+        return pieces;
+    }
+    std::vector<float> StageXs() const {
+        std::vector<float> xs;
+        for (const engine::Transform* piece : StagePieces()) xs.push_back(piece->AnchoredPosition().x);
+        return xs;
+    }
+    // Where the pieces stand on the screen.
+    std::vector<float> ScreenXs() const {
+        std::vector<float> xs;
+        for (const engine::Transform* piece : StagePieces()) xs.push_back(piece->WorldPosition().x);
         return xs;
     }
 
@@ -308,13 +321,28 @@ TEST_F(WardrobeCommandsTest, TheOutfitFunctionsReadTheWornItemOfThePlayersOutfit
 }
 
 TEST_F(WardrobeCommandsTest, TheItemShopGivesItsPickToTheStoryAndTheStageComesBack) {
+    // The figures stand on a scaled stage, the band and the narrator do not: all slide alike on the screen.
+    engine::Object& stage = engine::Object::Create("Stage", &canvas->GetObject());
+    stage.GetTransform().SetLocalScale(1.5f);
+    canvas->groupPlayer->GetObject().SetParent(&stage);
+    // The player's bubble stands on the band, apart from the figure.
+    engine::Transform& bubble = canvas->groupPlayer->textRoot->GetTransform();
+    canvas->groupPlayer->textRoot->SetParent(canvas->dialogCanvas.Get());
+    const float bubbleX = bubble.WorldPosition().x;
     const std::vector<float> before = StageXs();
+    const std::vector<float> placed = ScreenXs();
     canvas->Command_ItemShop(Words{"Gifts"});
     Seconds(0.8);
     ASSERT_TRUE(shop.has_value());
     EXPECT_EQ(shop->name, "Gifts");
     EXPECT_FALSE(canvas->clickScreen->ActiveSelf());
-    EXPECT_NE(StageXs(), before);
+    const std::vector<float> aside = ScreenXs();
+    const float away = engine::ui::Canvas::REFERENCE_SIZE.y;  // well past the screen's width
+    const float sides[] = {+1, -1, +1, -1, +1, -1};           // cast 1 and 2, off-screen, player, narrator, band
+    for (std::size_t i = 0; i < aside.size(); ++i) {
+        EXPECT_NEAR(aside[i] - placed[i], sides[i] * away, 0.5f) << "piece " << i;
+    }
+    EXPECT_NEAR(bubble.WorldPosition().x - bubbleX, -away, 0.5f) << "the bubble goes with its speaker";
 
     int hides = 0;
     shop->back("giftChoice", "shell", nullptr, [&hides] { ++hides; });
@@ -324,6 +352,7 @@ TEST_F(WardrobeCommandsTest, TheItemShopGivesItsPickToTheStoryAndTheStageComesBa
     Seconds(2);
     EXPECT_TRUE(canvas->clickScreen->ActiveSelf());
     EXPECT_EQ(StageXs(), before);
+    EXPECT_NEAR(bubble.WorldPosition().x, bubbleX, 0.01f);
 
     // Replayed after an interruption, the same pick comes back without the shop.
     shop.reset();

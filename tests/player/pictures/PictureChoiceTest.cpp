@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "avatars/closet/ClosetConfig.h"
+#include "avatars/scene/SceneSkinManager.h"
 #include "base/Files.h"
 #include "core/app/App.h"
 #include "core/crypto/Encrypter.h"
+#include "core/profile/ClosetSection.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/scenes/ScreenLoader.h"
@@ -313,6 +316,31 @@ TEST_F(PictureChoiceTest, APricedPictureIsPaidThroughTheStoreRememberedAndSaved)
     EXPECT_NE(DiskProfile().find("outfit_1"), std::string::npos) << "the purchase is saved with the profile";
     EXPECT_EQ(ChoiceEvents("choice"), (std::vector<std::string>{"2"}));
     EXPECT_EQ(ChoiceEvents("gems"), (std::vector<std::string>{std::to_string(SPECIAL_PRICE)}));
+}
+
+// A picture that sells the outfit on trial charges the outfit's price and puts it in the wardrobe, like the button
+// that sells it: the gems never go on a purchase that gives nothing.
+TEST_F(PictureChoiceTest, APictureThatBuysTheTriedOutfitGivesTheOutfit) {
+    constexpr std::string_view TRY_ON =
+        "=== S06_E003\n@ tryOutfit_start EVENINGWEAR 2\n@ graphicButtons\nchoose\n"
+        "  - *TRYOUTFIT* Keep the red outfit\n      @ reached kept\n      @ delayMS 100000\n"
+        "  - Give it back\n      @ reached returned\n      @ delayMS 100000\n"
+        "end\n";
+    constexpr int PRICE = 25;
+    ClosetConfig::LoadJson(R"({"sunvara_6": {"closetPrices": {"eveningwear.2": 25}}})");
+    game->SetGems(100);
+    OpenStory(TRY_ON);
+    ClosetConfig::LoadJson("{}");
+    ASSERT_EQ(Slot(0).Option()->Price, PRICE);
+    EXPECT_EQ(Slot(0).Option()->RawText, "Keep the red outfit");
+    TapPicture(0);
+    TapShownConfirmation();
+    Seconds(0.6);
+    EXPECT_EQ(reached, (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(game->Gems(), 100 - PRICE);
+    EXPECT_TRUE(game->ClosetItem_Owned(ClosetSection::eveningwear, "2", BOOK));
+    EXPECT_EQ(game->GetCloset(ClosetSection::eveningwear), "2");
+    EXPECT_EQ(SceneSkinManager::GetTryPremiumOutfit(), nullptr) << "the preview ended with the purchase";
 }
 
 TEST_F(PictureChoiceTest, AnOptionBoughtBeforeIsFreeAndStillTakesItsTier) {

@@ -76,10 +76,21 @@ Me (thinking): A thank-you is in order. The village shop opens at ten, and I hav
 The path to the village runs through the lemon trees. The shop is a blue door with a bell that never stops ringing.
 @ itemShop Gifts
 Me (thinking): Something small, something that says thank you for the shirt and the swim.
-if $giftChoice == null or $giftChoice == ""
-  Me (thinking): Nothing feels right. I'll bring lemons from the garden instead. Lemons always feel right.
+if $giftChoice == "flowers"
+  Me (happy): Flowers from the bucket by the door, still dripping. Nobody stays cross with flowers.
+elif $giftChoice == "bracelet"
+  Me (happy): A bracelet of little blue shells. It rattles like the bay when the tide turns.
+elif $giftChoice == "shades"
+  Me (happy): Sunglasses, very dark, very glamorous. Now whoever lent me the shirt can hide how pleased they are.
+elif $giftChoice == "pearls"
+  Me (surprised): Pearls. For a shirt. Too much? Maybe. But it was a very nice shirt.
+elif $giftChoice == "perfume"
+  Me (happy): A tiny bottle of lemon-blossom perfume. It smells of this whole summer.
 else
-  Me (happy): The {$giftChoice}, wrapped in yesterday's paper. Perfect. Well, nearly perfect.
+  Me (thinking): Nothing feels right. I'll bring lemons from the garden instead. Lemons always feel right.
+end
+if $giftChoice != null and $giftChoice != ""
+  Me (happy): Wrapped in yesterday's paper. Perfect. Well, nearly perfect.
   @ affinity {$s06003_swim} 1 show
 end
 @ playSound S06_Phone_Buzz
