@@ -11,6 +11,7 @@
 #include "core/profile/Game.h"
 #include "economy/itemshop/InGameShopManager.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -27,7 +28,10 @@ protected:
         Launch();
         Run("until " + std::string(STORY));
         for (int i = 0; i < 200 && !Shows(FIRST_LINE); ++i) {
-            session->Execute("tap ClickScreen");
+            // A new player makes the avatar first.
+            if (!AnswerStoryPopup(*session, windowSize)) {
+                session->Execute("tap ClickScreen");
+            }
             Run("wait 0.5");
         }
         ASSERT_TRUE(Shows(FIRST_LINE));
