@@ -91,7 +91,7 @@ TEST_P(ItemShopJourney, APlayerTakesAFreeGiftThenBuysAPricedOne) {
                       .string());
     session->Execute("tap Take it");
     EXPECT_EQ(returns, 1) << "a second tap while closing is ignored";
-    EXPECT_EQ(variable, "giftChoice");
+    EXPECT_EQ(variable, "$giftChoice");
     EXPECT_EQ(value, "bracelet");
     CloseTheShop();
     EXPECT_FALSE(core::PopupManager::ShowingPopup());

@@ -324,7 +324,7 @@ TEST_F(WardrobeStoryJourney, TheItemShopsPickComesBackOnAResumeWithoutTheShop) {
     });
     ASSERT_TRUE(HomeAskedFor()) << "the episode ended";
     EXPECT_FALSE(shopShown) << "the replay gave the pick back without the shop";
-    EXPECT_TRUE(Saw("The gift is " + picked + ".")) << "the branch reads the same pick";
+    EXPECT_TRUE(Saw("The gift is " + picked + ".")) << "the branch reads the same pick: " << base::Join(lines, " / ");
 }
 
 }  // namespace
