@@ -181,6 +181,18 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
             return true;
         }
     }
+    // A first-time tip over a screen of the story is read and put away.
+    if (popup == "PopupFTUE") {
+        Run(session, "wait 1");
+        const base::Json screen = Run(session, "screen");
+        for (const base::Json& text : screen["texts"].Items()) {
+            if (text.AsString() == "Got it" || text.AsString() == "Ok") {
+                Run(session, "tap " + text.AsString());
+                Run(session, "wait 1");
+                return true;
+            }
+        }
+    }
     if (popup == "PopupObjectName") {
         Run(session, "wait 1");
         Run(session, "tap Field");
