@@ -83,7 +83,9 @@ TEST_P(CreationJourney, ANewPlayerMakesTheAvatarNamesItAndFindsItOnTheStage) {
 
     Run("tap hair");
     Picture("hair");
-    PickCreationHair(*session, windowSize, *screen);
+    ASSERT_TRUE(PickCreationHair(*session, windowSize, *screen)) << "the hair's tile shows and takes the tap";
+    EXPECT_EQ(core::App::GetGame()->GetCloset(core::ClosetSection::hair), CREATION_HAIR) << "worn at once";
+    Picture("picked");
     Run("tap Done");
     Run("wait 1");
     ASSERT_EQ(Popup().value_or(""), "PopupPlayerName");

@@ -119,8 +119,9 @@ bool CharacterCreationManager::Initialize(std::string_view key, Loaded onLoaded,
         return false;
     }
     if (sectionManager) {
-        sectionManager->Select(ClosetSection::skin);
-        sectionManager->HighlightCurrent();
+        // Not Select: that would tell this screen of a change from the bar's default section, and remember a
+        // scroll position for a section the player has not seen yet.
+        sectionManager->SetInitialSection(ClosetSection::skin);
         sectionManager->HideDisabledSections(avatarConfigs->disabledSections);
     }
     SectionSelect(ClosetSection::skin, false);
