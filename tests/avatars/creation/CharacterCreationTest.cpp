@@ -6,8 +6,11 @@
 #include "avatars/skeletal/AvatarPlayer.h"
 #include "avatars/wardrobe/cart/ClosetShop.h"
 #include "base/Format.h"
+#include "core/resources/ResourcesEx.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "tests/avatars/skeletal/AvatarFixture.h"
 
@@ -200,6 +203,16 @@ TEST_F(CreationTest, ABodyTypeIsStoredAndLitOnlyWhereTheScreenOffersBodies) {
     ASSERT_NE(screen, nullptr);
     screen->SelectBodyType(0);
     EXPECT_EQ(game.GetCloset(ClosetSection::body), "1") << "a screen without body buttons stores nothing";
+
+    engine::Destroy(screen->GetObject());
+    Frames(1);
+    game.SetCloset(ClosetSection::body, "");
+    AddScreen();
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(colour("Body0"), screen->bodyOptions[0]->selectedColor)
+        << "without a stored body the first body shows as chosen";
+    EXPECT_EQ(game.GetCloset(ClosetSection::body), "") << "and nothing is stored until the player picks";
 }
 
 TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
@@ -235,6 +248,23 @@ TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
         EXPECT_EQ(game.GetCloset(ClosetSection::hair), test.back);
         engine::Destroy(screen->GetObject());
         Frames(1);
+    }
+}
+
+TEST_F(CreationTest, TheArrowBobsAboutItsPlaceWhenTheScreenIsLaidOutAfterItsFirstStep) {
+    AddContent("Prefabs/Arrowed.xml", R"(<object name="Arrowed" width="100" height="100">
+        <object name="Arrow" anchor="top-right" x="-10" y="-10" width="4" height="4">
+          <SelectionArrow yScale="6"/>
+        </object>
+      </object>)");
+    engine::Object& made = ResourcesEx::LoadTemplate("Prefabs/Arrowed")->Instantiate();
+    Frames(2);
+    made.GetTransform().SetSizeDelta({400, 300});
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        const engine::Vec2 at = made.Find("Arrow")->GetTransform().AnchoredPosition();
+        ASSERT_FLOAT_EQ(at.x, -10);
+        ASSERT_NEAR(at.y, -10, 6.01);
     }
 }
 
