@@ -160,7 +160,11 @@ TEST_P(CreationJourney, TheSkeletalBookMakesItsAvatarInTheSameScreen) {
     ASSERT_TRUE(PickCreationHair(*session, windowSize, *screen));
     EXPECT_EQ(core::App::GetGame()->GetCloset(core::ClosetSection::hair), CREATION_HAIR);
     Picture("skeletal-hair");
-    Run("tap Done");
+    // Over home, the back key on the bare screen is its Done; while the name popup shows it is not.
+    Run("back");
+    Run("wait 1");
+    ASSERT_EQ(Popup().value_or(""), "PopupPlayerName");
+    Run("back");
     Run("wait 1");
     ASSERT_EQ(Popup().value_or(""), "PopupPlayerName");
     Run("tap Ok");

@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 
 #include "avatars/cast/Marovans.h"
+#include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/scene/SceneSkinManager.h"
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -692,6 +694,10 @@ void RunnerLibrary::Update() {
 
 void RunnerLibrary::HandleBackKey() {
     if (IsBlockedBack()) {
+        return;
+    }
+    // The avatar-creation screen and the wardrobe, when one is open over home, take the key first.
+    if (CharacterCreationManager::HandleEscape() || ClosetManager::HandleEscape()) {
         return;
     }
     const PopupManager* popups = PopupManager::Instance();
