@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,8 @@
 #include "avatars/skeletal/AvatarPlayer.h"
 #include "avatars/wardrobe/cart/ClosetShop.h"
 #include "base/Format.h"
+#include "core/popups/PopupManager.h"
+#include "core/popups/PopupQuestion.h"
 #include "core/resources/ResourcesEx.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
@@ -249,6 +252,66 @@ TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
         engine::Destroy(screen->GetObject());
         Frames(1);
     }
+}
+
+// The Done sequence over the game's own popups: a priced pick is billed first, and a refused bill puts back the
+// free look; a second Done meanwhile is ignored; from the wardrobe the name is not asked.
+TEST_F(CreationTest, DoneBillsThePricedPicksFirstAndARefusalPutsBackTheFreeLook) {
+    SetBookInfo(R"({"initialSetup": {"skin": "latin", "hair": "1", "body": "0"},
+        "skins": [{"skin": "latin", "hair": ["1", "2", "3"]}]}, "closetPrices": {"hair.3": 10})");
+    AddPlayer();
+    AddContent("Prefabs/CharacterCreation.xml", R"(<object name="CharacterCreation">
+        <CharacterCreationManager avatarRoot="#AvatarRoot" closetShop="#Cart"/>
+        <object name="AvatarRoot"/>
+        <object name="Cart">
+          <ClosetShop m_creationManager="#CharacterCreation" m_checkoutButton="#Checkout" checkoutBtTransform="#Checkout"/>
+          <object name="Checkout"><Button/></object>
+        </object>
+      </object>)");
+    assets.Mount(std::make_shared<engine::FolderSource>(
+        "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
+    PopupManager::Initialize();
+    const auto front = [] { return PopupManager::FrontPopupName().value_or(""); };
+    const auto questions = [] {
+        return std::ranges::count_if(PopupManager::Instance()->ActivePopups(), [](const auto& popup) {
+            return popup && popup->GetObject().Name() == "PopupQuestion";
+        });
+    };
+    const auto answer = [this](const char* tag) {
+        auto* question = dynamic_cast<PopupQuestion*>(PopupManager::Instance()->FrontPopup());
+        ASSERT_NE(question, nullptr);
+        question->OnPopupPanelButtonClick(tag, nullptr);
+        Frames(60);
+    };
+
+    CharacterCreationManager* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->SectionSelect(ClosetSection::hair, false);
+    screen->OptionSelect(ClosetSection::hair, "3", 0, false, false);
+    screen->Done();
+    Frames(60);
+    EXPECT_EQ(front(), "PopupQuestion") << "the bill";
+    screen->Done();
+    Frames(60);
+    EXPECT_EQ(questions(), 1) << "a second Done is ignored";
+    answer("no");
+    EXPECT_EQ(game.GetCloset(ClosetSection::hair), "1");
+    EXPECT_FALSE(screen->CartHasItems());
+
+    screen->Done();
+    Frames(60);
+    EXPECT_EQ(front(), "PopupPlayerName");
+    engine::Destroy(screen->GetObject());
+    Frames(60);
+
+    CharacterCreationManager::Show(BOOK, {}, {}, true);
+    Frames(2);
+    screen = CharacterCreationManager::Current();
+    ASSERT_NE(screen, nullptr);
+    screen->Done();
+    Frames(60);
+    EXPECT_EQ(questions(), 1) << "from the wardrobe the confirmation comes at once";
+    EXPECT_NE(front(), "PopupPlayerName");
 }
 
 TEST_F(CreationTest, TheArrowBobsAboutItsPlaceWhenTheScreenIsLaidOutAfterItsFirstStep) {
