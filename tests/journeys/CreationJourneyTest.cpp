@@ -32,6 +32,8 @@ namespace {
 constexpr std::string_view STORY = "6_Narrative";
 constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view SKELETAL_BOOK = "sunvara_4";
+// The hair that book prices in gems.
+constexpr std::string_view SKELETAL_PRICED_HAIR = "4";
 
 // The player's avatar standing in the story scene, outside the creation screen; null until one shows.
 core::PhotoshopAvatarPlayer* StagePlayer() {
@@ -160,6 +162,17 @@ TEST_P(CreationJourney, TheSkeletalBookMakesItsAvatarInTheSameScreen) {
     ASSERT_TRUE(PickCreationHair(*session, windowSize, *screen));
     EXPECT_EQ(core::App::GetGame()->GetCloset(core::ClosetSection::hair), CREATION_HAIR);
     Picture("skeletal-hair");
+    // A priced hair goes to the bill, which Done shows first; refused, the hair picked before comes back.
+    ASSERT_TRUE(TapCreationTile(*session, windowSize, *screen, SKELETAL_PRICED_HAIR));
+    EXPECT_TRUE(screen->CartHasItems());
+    Run("tap Done");
+    Run("wait 1");
+    ASSERT_EQ(Popup().value_or(""), "PopupQuestion");
+    Picture("skeletal-bill");
+    Run("tap No");
+    Run("wait 1");
+    EXPECT_EQ(core::App::GetGame()->GetCloset(core::ClosetSection::hair), CREATION_HAIR);
+    EXPECT_FALSE(screen->CartHasItems());
     // Over home, the back key on the bare screen is its Done; while the name popup shows it is not.
     Run("back");
     Run("wait 1");

@@ -221,14 +221,19 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
     return false;
 }
 
-bool PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen) {
-    core::ClosetOptionButton* tile = CreationTile(screen, CREATION_HAIR);
+bool TapCreationTile(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen,
+                     std::string_view id) {
+    core::ClosetOptionButton* tile = CreationTile(screen, id);
     if (tile == nullptr || !screen.optionManager ||
         !ScrollIntoView(session, window, tile->GetObject(), screen.optionManager->GetObject())) {
         return false;
     }
     const engine::Vec2 at = PixelOf(tile->GetObject(), window);
     return Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y))).GetBool("ok");
+}
+
+bool PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen) {
+    return TapCreationTile(session, window, screen, CREATION_HAIR);
 }
 
 bool CompleteCreation(drive::Session& session, engine::PixelSize window) {

@@ -49,8 +49,11 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window);
 bool CompleteCreation(drive::Session& session, engine::PixelSize window);
 // The hair the player picks there.
 inline constexpr std::string_view CREATION_HAIR = "2";
-// Taps that hair's tile in the creation screen's list, dragging the list until the tile shows; false when the list
-// has no such tile or the tap was refused.
+// Taps the tile of that option of the section on show in the creation screen's list, dragging the list until the
+// tile shows; false when the list has no such tile or the tap was refused.
+bool TapCreationTile(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen,
+                     std::string_view id);
+// Taps the tile of CREATION_HAIR.
 bool PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen);
 
 }  // namespace journeys::testing
