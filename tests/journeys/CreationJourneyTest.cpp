@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Options.h"
 #include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/layered/Character.h"
 #include "avatars/layered/PhotoshopAvatarPlayer.h"
@@ -30,6 +31,9 @@ namespace {
 
 constexpr std::string_view STORY = "6_Narrative";
 constexpr std::string_view BOOK = "sunvara_6";
+constexpr std::string_view SKELETAL_BOOK = "sunvara_4";
+// The hair that book prices in gems.
+constexpr std::string_view SKELETAL_PRICED_HAIR = "4";
 
 // The player's avatar standing in the story scene, outside the creation screen; null until one shows.
 core::PhotoshopAvatarPlayer* StagePlayer() {
@@ -83,7 +87,9 @@ TEST_P(CreationJourney, ANewPlayerMakesTheAvatarNamesItAndFindsItOnTheStage) {
 
     Run("tap hair");
     Picture("hair");
-    PickCreationHair(*session, windowSize, *screen);
+    ASSERT_TRUE(PickCreationHair(*session, windowSize, *screen)) << "the hair's tile shows and takes the tap";
+    EXPECT_EQ(core::App::GetGame()->GetCloset(core::ClosetSection::hair), CREATION_HAIR) << "worn at once";
+    Picture("picked");
     Run("tap Done");
     Run("wait 1");
     ASSERT_EQ(Popup().value_or(""), "PopupPlayerName");
@@ -131,6 +137,57 @@ TEST_P(CreationJourney, ANewPlayerMakesTheAvatarNamesItAndFindsItOnTheStage) {
     EXPECT_TRUE(std::ranges::any_of(hair, [](const std::string& name) {
         return base::Contains(name, "hair_" + std::string(CREATION_HAIR) + "_");
     })) << base::Join(hair, ", ");
+}
+
+// The skeletal book has no opening cut-scene: its avatar is made in the same screen, opened as the wardrobe and the
+// debug navigation open it, from home.
+TEST_P(CreationJourney, TheSkeletalBookMakesItsAvatarInTheSameScreen) {
+    moreContent = {app::BuiltContentFolder().parent_path() / "packages.staging" / "game" / std::string(SKELETAL_BOOK)};
+    LaunchHomeAfterTheFirstEpisode();
+    core::App::SetBook(std::string(SKELETAL_BOOK));
+    int returned = 0;
+    core::CharacterCreationManager::Show(
+        SKELETAL_BOOK, {}, [&returned](engine::Object* shown) { returned += shown != nullptr ? 1 : 100; }, false);
+    Run("wait 1");
+    if (Popup() == "PopupFTUE") {
+        Run("tap Ok");
+    }
+    core::CharacterCreationManager* screen = core::CharacterCreationManager::Current();
+    ASSERT_NE(screen, nullptr) << "the built-in screen opens for the skeletal book";
+    ASSERT_NE(screen->Avatar(), nullptr);
+    EXPECT_EQ(dynamic_cast<core::PhotoshopAvatarPlayer*>(screen->Avatar()), nullptr) << "a skeletal avatar";
+    Picture("skeletal-skin");
+
+    Run("tap hair");
+    ASSERT_TRUE(PickCreationHair(*session, windowSize, *screen));
+    EXPECT_EQ(core::App::GetGame()->GetCloset(core::ClosetSection::hair), CREATION_HAIR);
+    Picture("skeletal-hair");
+    // A priced hair goes to the bill, which Done shows first; refused, the hair picked before comes back.
+    ASSERT_TRUE(TapCreationTile(*session, windowSize, *screen, SKELETAL_PRICED_HAIR));
+    EXPECT_TRUE(screen->CartHasItems());
+    Run("tap Done");
+    Run("wait 1");
+    ASSERT_EQ(Popup().value_or(""), "PopupQuestion");
+    Picture("skeletal-bill");
+    Run("tap No");
+    Run("wait 1");
+    EXPECT_EQ(core::App::GetGame()->GetCloset(core::ClosetSection::hair), CREATION_HAIR);
+    EXPECT_FALSE(screen->CartHasItems());
+    // Over home, the back key on the bare screen is its Done; while the name popup shows it is not.
+    Run("back");
+    Run("wait 1");
+    ASSERT_EQ(Popup().value_or(""), "PopupPlayerName");
+    Run("back");
+    Run("wait 1");
+    ASSERT_EQ(Popup().value_or(""), "PopupPlayerName");
+    Run("tap Ok");
+    Run("wait 1.5");
+    Run("tap That's me!");
+    for (int i = 0; i < 100 && returned == 0; ++i) {
+        Run("wait 0.1");
+    }
+    EXPECT_EQ(returned, 1) << "the screen returns once, with itself";
+    EXPECT_TRUE(core::RunnerLibrary::HasBookPlayerConfig(SKELETAL_BOOK));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, CreationJourney, ::testing::ValuesIn(PHONES), PhoneName);

@@ -9,6 +9,7 @@
 #include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/wardrobe/ClosetManager.h"
 #include "avatars/wardrobe/options/ClosetOptionButton.h"
+#include "avatars/wardrobe/options/ClosetOptionManager.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Text.h"
@@ -47,17 +48,34 @@ base::Json Run(drive::Session& session, const std::string& command) {
     return drive::testing::RunCommand(session, command);
 }
 
-// Taps the option's tile where the list shows it; false when the list shows no such tile.
-bool TapCreationOption(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen,
-                       std::string_view id) {
-    if (!screen.optionManager) {
-        return false;
-    }
+// The option's tile shown in the creation screen's list; null when the list has no such tile.
+core::ClosetOptionButton* CreationTile(core::CharacterCreationManager& screen, std::string_view id) {
     for (core::ClosetOptionButton* tile : screen.GetObject().GetComponentsInChildren<core::ClosetOptionButton>()) {
         if (tile->Id() == id && tile->GetObject().ActiveInHierarchy()) {
-            const engine::Vec2 at = PixelOf(tile->GetObject(), window);
-            return Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y))).GetBool("ok");
+            return tile;
         }
+    }
+    return nullptr;
+}
+
+// Drags the option list, as a finger would, until the tile's middle stands well inside it; false when it never does.
+bool ScrollIntoView(drive::Session& session, engine::PixelSize window, const engine::Object& tile,
+                    const engine::Object& list) {
+    constexpr float MARGIN = 24;
+    // A flick goes on by itself after the finger lifts: each drag covers only part of the way.
+    constexpr float DRAG_SHARE = 0.35f;
+    for (int drag = 0; drag < 10; ++drag) {
+        const engine::Rect shown = list.GetTransform().WorldBounds();
+        const float middle = tile.GetTransform().WorldBounds().Center().y;
+        if (middle > shown.Min().y + MARGIN && middle < shown.Max().y - MARGIN) {
+            return true;
+        }
+        // World y grows upwards: a tile below the list comes up as the finger drags upwards.
+        const float up = (shown.Center().y - middle) * DRAG_SHARE;
+        const engine::Vec2 from = PixelOf(list, window);
+        Run(session,
+            base::Format("drag {0} {1} {0} {2}", std::lround(from.x), std::lround(from.y), std::lround(from.y - up)));
+        Run(session, "wait 0.6");
     }
     return false;
 }
@@ -226,10 +244,19 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window) {
     return false;
 }
 
-void PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen) {
-    if (!TapCreationOption(session, window, screen, CREATION_HAIR)) {
-        screen.OptionSelect(core::ClosetSection::hair, std::string(CREATION_HAIR), 0, false, true);
+bool TapCreationTile(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen,
+                     std::string_view id) {
+    core::ClosetOptionButton* tile = CreationTile(screen, id);
+    if (tile == nullptr || !screen.optionManager ||
+        !ScrollIntoView(session, window, tile->GetObject(), screen.optionManager->GetObject())) {
+        return false;
     }
+    const engine::Vec2 at = PixelOf(tile->GetObject(), window);
+    return Run(session, base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y))).GetBool("ok");
+}
+
+bool PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen) {
+    return TapCreationTile(session, window, screen, CREATION_HAIR);
 }
 
 bool CompleteCreation(drive::Session& session, engine::PixelSize window) {
@@ -253,7 +280,9 @@ bool CompleteCreation(drive::Session& session, engine::PixelSize window) {
     }
     Run(session, "tap hair");
     Run(session, "wait 0.5");
-    PickCreationHair(session, window, *screen);
+    if (!PickCreationHair(session, window, *screen)) {
+        return false;
+    }
     Run(session, "wait 0.5");
     Run(session, "tap Done");
     Run(session, "wait 1");

@@ -45,12 +45,15 @@ bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window);
 
 // Plays a book's creation opening as a new player: waits out the opening cut-scene, and when avatar creation
 // opens closes its first tip, picks the second hair, taps Done, keeps the name the popup proposes and confirms, then
-// waits until the screen has gone. False when no creation screen came.
+// waits until the screen has gone. False when no creation screen came or its hair could not be picked.
 bool CompleteCreation(drive::Session& session, engine::PixelSize window);
 // The hair the player picks there.
 inline constexpr std::string_view CREATION_HAIR = "2";
-// Taps that hair's tile in the creation screen's list; where the list shows no tiles (a stand-in list) the pick
-// goes to the screen as a tile's tap would.
-void PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen);
+// Taps the tile of that option of the section on show in the creation screen's list, dragging the list until the
+// tile shows; false when the list has no such tile or the tap was refused.
+bool TapCreationTile(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen,
+                     std::string_view id);
+// Taps the tile of CREATION_HAIR.
+bool PickCreationHair(drive::Session& session, engine::PixelSize window, core::CharacterCreationManager& screen);
 
 }  // namespace journeys::testing

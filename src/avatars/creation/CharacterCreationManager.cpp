@@ -44,6 +44,8 @@ const bool registered = engine::RegisterComponent<CharacterCreationManager>("Cha
 constexpr std::string_view OPTION_SOUND = "Ui_Tap_Custom_Right";
 constexpr std::string_view DONE_SOUND = "Ui_Tap_Basic";
 constexpr int CREATION_TIP = 1;
+// The body an avatar has until the player picks one.
+constexpr int DEFAULT_BODY = 0;
 // What the book's information keeps once the avatar of the book exists.
 constexpr std::string_view PLAYER_KEY = "player";
 
@@ -81,6 +83,8 @@ void WarnOtherBook(std::string_view prefix, std::string_view bookKey) {
 
 void CharacterCreationManager::Show(std::string_view key, Loaded onLoaded, Return onReturn, bool skipName) {
     WarnOtherBook("Mismatch BookKey(Creation Show):", key);
+    // The option pictures are read meanwhile, so that the first section need not wait for them.
+    ClosetOptionManager::PrefetchPictures(key);
     const std::string path = CreationTemplatePath(key);
     std::shared_ptr<const engine::Template> found = ResourcesEx::LoadTemplate(path);
     if (found) {
@@ -119,8 +123,9 @@ bool CharacterCreationManager::Initialize(std::string_view key, Loaded onLoaded,
         return false;
     }
     if (sectionManager) {
-        sectionManager->Select(ClosetSection::skin);
-        sectionManager->HighlightCurrent();
+        // Not Select: that would tell this screen of a change from the bar's default section, and remember a
+        // scroll position for a section the player has not seen yet.
+        sectionManager->SetInitialSection(ClosetSection::skin);
         sectionManager->HideDisabledSections(avatarConfigs->disabledSections);
     }
     SectionSelect(ClosetSection::skin, false);
@@ -134,6 +139,7 @@ bool CharacterCreationManager::Initialize(std::string_view key, Loaded onLoaded,
     }
     onComplete = std::move(onReturn);
     SelectBodyType(ChoiceOf(ClosetSection::body));
+    LightDefaultBody();
     return avatarPlayer.Get() != nullptr;
 }
 
@@ -348,6 +354,20 @@ void CharacterCreationManager::SelectBodyType(int id) {
     if (avatarConfigs && ReloadAvatar()) {
         SyncAfterSkinChange();
         avatarPlayer->RefreshSkin(true);
+    }
+}
+
+void CharacterCreationManager::LightDefaultBody() {
+    int id = 0;
+    const std::string stored = ChoiceOf(ClosetSection::body);
+    if (std::from_chars(stored.data(), stored.data() + stored.size(), id).ec == std::errc()) {
+        return;
+    }
+    // A book that stores no body yet shows its avatar in the first body: that button shows as chosen.
+    for (const auto& button : bodyOptions) {
+        if (button) {
+            button->DoSelectBodyID(DEFAULT_BODY);
+        }
     }
 }
 

@@ -103,6 +103,7 @@ private:
     bool Initialize(std::string_view key, Loaded onLoaded, Return onReturn, bool skipName);
     bool ReloadAvatar();
     void SyncAfterSkinChange();
+    void LightDefaultBody();
     void SyncSection(ClosetSection section, const std::string& choice);
     void CheckoutThenDone();
     void AskName();

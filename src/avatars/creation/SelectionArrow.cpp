@@ -34,7 +34,7 @@ void SelectionArrow::Show(engine::Object* parent, AxisMovement way, float fixedX
         p = {fixedX, fixedY, 0};
     }
     arrow.GetTransform().SetLocalPosition(p);
-    isInitialized = true;
+    Rest();
     arrow.SetActive(true);
 }
 
@@ -52,7 +52,14 @@ void SelectionArrow::reParent(engine::Object* parent, AxisMovement way, float fi
         movement = AxisMovement::Horizontal;
     }
     GetObject().SetParent(parent);
+    Rest();
+}
+
+void SelectionArrow::Rest() {
+    const engine::Transform& place = GetObject().GetTransform();
     p = place.LocalPosition();
+    restAnchored = place.AnchoredPosition();
+    isInitialized = true;
 }
 
 void SelectionArrow::Hide() {
@@ -81,15 +88,13 @@ void SelectionArrow::FixedStep() {
         if (newParent) {
             GetObject().SetParent(newParent.Get());
         }
-        p = place.LocalPosition();
-        isInitialized = true;
+        Rest();
     }
+    // About the anchored rest: the first step may come before the layout has sized the screen.
     const float wave = std::sin(t * timeScale);
-    if (movement == AxisMovement::Vertical) {
-        place.SetLocalPosition({p.x, p.y + wave * yScale, p.z});
-    } else {
-        place.SetLocalPosition({p.x + wave * xScale * HORIZONTAL_REACH, p.y, p.z});
-    }
+    const engine::Vec2 offset = movement == AxisMovement::Vertical ? engine::Vec2{0, wave * yScale}
+                                                                   : engine::Vec2{wave * xScale * HORIZONTAL_REACH, 0};
+    place.SetAnchoredPosition(restAnchored + offset);
 }
 
 void SelectionArrow::Bind(engine::Fields& fields) {

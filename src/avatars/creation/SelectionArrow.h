@@ -34,7 +34,12 @@ protected:
     void FixedStep() override;
 
 private:
+    // Takes the arrow's place as its rest, where it bobs about.
+    void Rest();
+
     engine::Vec3 p;
+    // The rest as placed against its anchors, which stays right when the screen's layout resizes the parent.
+    engine::Vec2 restAnchored;
     bool isInitialized = false;
     float t = 0;
 };

@@ -700,6 +700,10 @@ void RunnerLibrary::HandleBackKey() {
     if (IsBlockedBack()) {
         return;
     }
+    // The avatar-creation screen and the wardrobe, when one is open over home, take the key first.
+    if (CharacterCreationManager::HandleEscape() || ClosetManager::HandleEscape()) {
+        return;
+    }
     const PopupManager* popups = PopupManager::Instance();
     if (popups == nullptr || !popups->IsShowingPopups()) {
         PopupExitGame::Show("");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,8 +7,13 @@
 #include "avatars/skeletal/AvatarPlayer.h"
 #include "avatars/wardrobe/cart/ClosetShop.h"
 #include "base/Format.h"
+#include "core/popups/PopupManager.h"
+#include "core/popups/PopupQuestion.h"
+#include "core/resources/ResourcesEx.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "tests/avatars/skeletal/AvatarFixture.h"
 
@@ -200,6 +206,16 @@ TEST_F(CreationTest, ABodyTypeIsStoredAndLitOnlyWhereTheScreenOffersBodies) {
     ASSERT_NE(screen, nullptr);
     screen->SelectBodyType(0);
     EXPECT_EQ(game.GetCloset(ClosetSection::body), "1") << "a screen without body buttons stores nothing";
+
+    engine::Destroy(screen->GetObject());
+    Frames(1);
+    game.SetCloset(ClosetSection::body, "");
+    AddScreen();
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(colour("Body0"), screen->bodyOptions[0]->selectedColor)
+        << "without a stored body the first body shows as chosen";
+    EXPECT_EQ(game.GetCloset(ClosetSection::body), "") << "and nothing is stored until the player picks";
 }
 
 TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
@@ -235,6 +251,83 @@ TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
         EXPECT_EQ(game.GetCloset(ClosetSection::hair), test.back);
         engine::Destroy(screen->GetObject());
         Frames(1);
+    }
+}
+
+// The Done sequence over the game's own popups: a priced pick is billed first, and a refused bill puts back the
+// free look; a second Done meanwhile is ignored; from the wardrobe the name is not asked.
+TEST_F(CreationTest, DoneBillsThePricedPicksFirstAndARefusalPutsBackTheFreeLook) {
+    SetBookInfo(R"({"initialSetup": {"skin": "latin", "hair": "1", "body": "0"},
+        "skins": [{"skin": "latin", "hair": ["1", "2", "3"]}]}, "closetPrices": {"hair.3": 10})");
+    AddPlayer();
+    AddContent("Prefabs/CharacterCreation.xml", R"(<object name="CharacterCreation">
+        <CharacterCreationManager avatarRoot="#AvatarRoot" closetShop="#Cart"/>
+        <object name="AvatarRoot"/>
+        <object name="Cart">
+          <ClosetShop m_creationManager="#CharacterCreation" m_checkoutButton="#Checkout" checkoutBtTransform="#Checkout"/>
+          <object name="Checkout"><Button/></object>
+        </object>
+      </object>)");
+    assets.Mount(std::make_shared<engine::FolderSource>(
+        "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
+    PopupManager::Initialize();
+    const auto front = [] { return PopupManager::FrontPopupName().value_or(""); };
+    const auto questions = [] {
+        return std::ranges::count_if(PopupManager::Instance()->ActivePopups(), [](const auto& popup) {
+            return popup && popup->GetObject().Name() == "PopupQuestion";
+        });
+    };
+    const auto answer = [this](const char* tag) {
+        auto* question = dynamic_cast<PopupQuestion*>(PopupManager::Instance()->FrontPopup());
+        ASSERT_NE(question, nullptr);
+        question->OnPopupPanelButtonClick(tag, nullptr);
+        Frames(60);
+    };
+
+    CharacterCreationManager* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->SectionSelect(ClosetSection::hair, false);
+    screen->OptionSelect(ClosetSection::hair, "3", 0, false, false);
+    screen->Done();
+    Frames(60);
+    EXPECT_EQ(front(), "PopupQuestion") << "the bill";
+    screen->Done();
+    Frames(60);
+    EXPECT_EQ(questions(), 1) << "a second Done is ignored";
+    answer("no");
+    EXPECT_EQ(game.GetCloset(ClosetSection::hair), "1");
+    EXPECT_FALSE(screen->CartHasItems());
+
+    screen->Done();
+    Frames(60);
+    EXPECT_EQ(front(), "PopupPlayerName");
+    engine::Destroy(screen->GetObject());
+    Frames(60);
+
+    CharacterCreationManager::Show(BOOK, {}, {}, true);
+    Frames(2);
+    screen = CharacterCreationManager::Current();
+    ASSERT_NE(screen, nullptr);
+    screen->Done();
+    Frames(60);
+    EXPECT_EQ(questions(), 1) << "from the wardrobe the confirmation comes at once";
+    EXPECT_NE(front(), "PopupPlayerName");
+}
+
+TEST_F(CreationTest, TheArrowBobsAboutItsPlaceWhenTheScreenIsLaidOutAfterItsFirstStep) {
+    AddContent("Prefabs/Arrowed.xml", R"(<object name="Arrowed" width="100" height="100">
+        <object name="Arrow" anchor="top-right" x="-10" y="-10" width="4" height="4">
+          <SelectionArrow yScale="6"/>
+        </object>
+      </object>)");
+    engine::Object& made = ResourcesEx::LoadTemplate("Prefabs/Arrowed")->Instantiate();
+    Frames(2);
+    made.GetTransform().SetSizeDelta({400, 300});
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        const engine::Vec2 at = made.Find("Arrow")->GetTransform().AnchoredPosition();
+        ASSERT_FLOAT_EQ(at.x, -10);
+        ASSERT_NEAR(at.y, -10, 6.01);
     }
 }
 
