@@ -693,10 +693,6 @@ void RunnerLibrary::Update() {
 }
 
 void RunnerLibrary::HandleBackKey() {
-    // An open creation or wardrobe screen takes the key first.
-    if (CharacterCreationManager::HandleEscape() || ClosetManager::HandleEscape()) {
-        return;
-    }
     if (IsBlockedBack()) {
         return;
     }
