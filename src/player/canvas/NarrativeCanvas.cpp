@@ -1,5 +1,6 @@
 #include "player/canvas/NarrativeCanvas.h"
 
+#include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/wardrobe/ClosetManager.h"
 #include "base/Format.h"
@@ -344,8 +345,10 @@ void NarrativeCanvas::Update() {
         engine::ui::UiSystem* ui = engine::ui::UiSystem::CurrentOrNull();
         const PopupManager* popups = PopupManager::Instance();
         const bool showingPopups = popups != nullptr && popups->IsShowingPopups();
-        // An open wardrobe takes the back key as its own return button before the settings may open.
-        if (ui != nullptr && ui->Events().BackPressed() && !ClosetManager::HandleEscape() && !showingPopups) {
+        // Avatar creation (opened by the book's first cut-scene) and an open wardrobe take the back key as their own
+        // before the settings may open over them.
+        if (ui != nullptr && ui->Events().BackPressed() && !CharacterCreationManager::HandleEscape() &&
+            !ClosetManager::HandleEscape() && !showingPopups) {
             OnButtonClick_Home();
         }
     } catch (const std::exception&) {
