@@ -90,6 +90,12 @@ protected:
         ASSERT_TRUE(Run("tap Wardrobe").GetBool("ok"));
         ASSERT_TRUE(Until(core::ClosetManager::IsOpen)) << "the wardrobe opens";
         Run("wait 1");
+        // The wardrobe's first-time tip comes with it, once in the game's life.
+        if (Popup() == "PopupFTUE") {
+            Shot("tip");
+            ASSERT_TRUE(Run("tap Got it").GetBool("ok"));
+            Run("wait 1");
+        }
     }
 };
 
