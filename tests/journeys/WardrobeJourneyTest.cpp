@@ -124,6 +124,7 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
 
     ASSERT_TRUE(Run("tap Return").GetBool("ok"));
     ASSERT_TRUE(Until([this] { return Popup() == "PopupQuestion"; }, 30)) << "the bill is asked for";
+    Run("wait 0.5");
     Shot("bill");
     if (purchase.pays) {
         Run("tap Yes");
