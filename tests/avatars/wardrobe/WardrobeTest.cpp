@@ -274,6 +274,7 @@ TEST_F(WardrobeTest, AScreenThatCannotShowReturnsNothingAndOneButtonStillLoads) 
     const std::string noAvatarRoot = R"(<object name="Closet"><ClosetManager/></object>)";
     const std::vector<Case> cases = {
         {"no book information", "sunvara_9", "", 0, true},
+        {"no screen in the book's template", "sunvara_4", R"(<object name="Closet"/>)", 0, true},
         {"no avatar", "sunvara_4", noAvatarRoot, 0, true},
         {"one button", "sunvara_4", oneButton, 1, false},
     };
