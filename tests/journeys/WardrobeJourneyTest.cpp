@@ -1,16 +1,28 @@
 // The wardrobe from the book preview, by taps through the real game: the player tries a priced dress and leaves
 // by the return button, which asks for the bill; paying keeps the necklace and takes the gems, refusing puts back
 // what was worn, and a player short of gems is sent to the store and, still short, refuses. After a restart the
-// balance and the outfit are as the player left them. Pictures of each screen go to build/journeys.
+// balance and the outfit are as the player left them. With nothing unpaid, the photo button writes a real photo of
+// the avatar. Pictures of each screen, and the photo, go to build/journeys.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "avatars/wardrobe/ClosetManager.h"
+#include "avatars/wardrobe/cart/PhotoShare.h"
 #include "core/app/App.h"
+#include "core/app/Device.h"
 #include "core/profile/ClosetSection.h"
 #include "core/profile/Game.h"
+#include "engine/host/Preferences.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "home/runner/RunnerLibrary.h"
@@ -51,7 +63,8 @@ constexpr Purchase PURCHASES[] = {
     {"short", 10, true, false},
 };
 
-class WardrobeJourney : public Journey, public ::testing::WithParamInterface<Purchase> {
+// A player at home, with the book's preview on show.
+class WardrobeVisit : public Journey {
 protected:
     // Steps until the condition holds, a tenth of a second at a time; false when it never does.
     template <class Condition>
@@ -73,7 +86,20 @@ protected:
         ASSERT_TRUE(Until(PreviewShows)) << Run("screen").Dump();
         Run("wait 1.5");
     }
+    void OpenTheWardrobe() {
+        ASSERT_TRUE(Run("tap Wardrobe").GetBool("ok"));
+        ASSERT_TRUE(Until(core::ClosetManager::IsOpen)) << "the wardrobe opens";
+        Run("wait 1");
+        // The wardrobe's first-time tip comes with it, once in the game's life.
+        if (Popup() == "PopupFTUE") {
+            Shot("tip");
+            ASSERT_TRUE(Run("tap Got it").GetBool("ok"));
+            Run("wait 1");
+        }
+    }
 };
+
+class WardrobeJourney : public WardrobeVisit, public ::testing::WithParamInterface<Purchase> {};
 
 TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     const Purchase& purchase = GetParam();
@@ -85,9 +111,7 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     ASSERT_NE(worn, PRICED);
     OpenThePreview();
 
-    ASSERT_TRUE(Run("tap Wardrobe").GetBool("ok"));
-    ASSERT_TRUE(Until(core::ClosetManager::IsOpen)) << "the wardrobe opens";
-    Run("wait 1");
+    OpenTheWardrobe();
     Shot("open");
     ASSERT_TRUE(Run("tap Eveningwear").GetBool("ok")) << "the evening set opens from the fourth episode";
     Run("wait 1.5");
@@ -100,6 +124,7 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
 
     ASSERT_TRUE(Run("tap Return").GetBool("ok"));
     ASSERT_TRUE(Until([this] { return Popup() == "PopupQuestion"; }, 30)) << "the bill is asked for";
+    Run("wait 0.5");
     Shot("bill");
     if (purchase.pays) {
         Run("tap Yes");
@@ -131,6 +156,80 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     EXPECT_EQ(Profile().Gems(), purchase.gems - paid);
     EXPECT_EQ(Profile().GetCloset(SECTION), purchase.keeps ? std::string(PRICED) : worn);
     EXPECT_EQ(Profile().ClosetItem_Owned(SECTION, PRICED, BOOK), purchase.keeps);
+}
+
+const core::ClosetManager* OpenWardrobe() {
+    for (const auto& root : engine::World::Current().ActiveScene().Roots()) {
+        if (root && !root->IsDestroying()) {
+            if (const auto* screen = root->GetComponentInChildren<core::ClosetManager>(true)) {
+                return screen;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The photo the preference names, once it is a file.
+std::optional<std::filesystem::path> LastPhoto() {
+    const engine::Preferences* preferences = core::Device::Preferences();
+    const std::string named = preferences != nullptr ? preferences->GetString(core::PhotoShare::LAST_PHOTO_KEY) : "";
+    std::error_code error;
+    if (named.empty() || named == core::PhotoShare::NO_PHOTO || !std::filesystem::exists(named, error)) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(named);
+}
+
+bool IsJpg(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char mark[3] = {};
+    in.read(reinterpret_cast<char*>(mark), 3);
+    return in && mark[0] == 0xFF && mark[1] == 0xD8 && mark[2] == 0xFF;
+}
+
+// Rows where the middle of the photo differs from its side, which shows only the room: the avatar stands there.
+int RowsWithTheAvatar(const engine::render::Image& photo) {
+    const auto at = [&](int x, int y) {
+        return &photo.pixels[(static_cast<std::size_t>(y) * photo.size.width + x) * 4];
+    };
+    int rows = 0;
+    for (int y = 200; y < photo.size.height - 400; y += 10) {
+        const auto* middle = at(photo.size.width / 2, y);
+        const auto* side = at(120, y);
+        int difference = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            difference += std::abs(static_cast<int>(middle[channel]) - static_cast<int>(side[channel]));
+        }
+        rows += difference > 60 ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_F(WardrobeVisit, ThePhotoButtonWritesARealPhotoOfTheAvatar) {
+    LaunchHomeAfterTheFirstEpisode();
+    OpenThePreview();
+    OpenTheWardrobe();
+    const core::ClosetManager* wardrobe = OpenWardrobe();
+    ASSERT_NE(wardrobe, nullptr);
+    ASSERT_FALSE(wardrobe->CartHasItems()) << "nothing unpaid is worn";
+
+    ASSERT_TRUE(Run("tap Photo").GetBool("ok"));
+    ASSERT_TRUE(Until([] { return LastPhoto().has_value(); }, 50)) << "the photo is written";
+    Run("wait 1");
+    Shot("photo-taken");
+    EXPECT_NE(Popup(), std::optional<std::string>("PopupInfo")) << "no refusal nor error";
+
+    const std::filesystem::path file = *LastPhoto();
+    EXPECT_TRUE(IsJpg(file)) << file;
+    std::string error;
+    const std::optional<engine::render::Image> photo = engine::render::LoadImage(file, error);
+    ASSERT_TRUE(photo) << error;
+    EXPECT_EQ(photo->size, (engine::PixelSize{core::PhotoShare::WIDTH, core::PhotoShare::HEIGHT}));
+    EXPECT_GT(RowsWithTheAvatar(*photo), 60) << "the avatar stands in the photo";
+    std::filesystem::create_directories(JOURNEY_SHOTS);
+    std::filesystem::copy_file(
+        file, std::filesystem::path(JOURNEY_SHOTS) / "ThePhotoButtonWritesARealPhotoOfTheAvatar-photo.jpg",
+        std::filesystem::copy_options::overwrite_existing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Purchases, WardrobeJourney, ::testing::ValuesIn(PURCHASES),

@@ -103,6 +103,9 @@ void ClosetManager::Show(std::string_view bookKey, AvatarDress dress, Loaded onL
 }
 
 ClosetManager* ClosetManager::Instantiate(std::string_view bookKey, const Return& onReturn) {
+    // The book's option pictures are read on other threads while the screen and its avatar are built, so that
+    // the first section does not wait for them.
+    ClosetOptionManager::PrefetchPictures(bookKey);
     const LibraryData* catalogue = App::Library();
     const LibraryData::BookPtr book = catalogue != nullptr ? catalogue->GetBook(bookKey) : nullptr;
     const std::string name = book != nullptr ? book->GetBookCloset() : std::string("Closet");
@@ -265,10 +268,6 @@ engine::Routine ClosetManager::PlaceHighlightAtEndOfFrame(ClosetSection opening)
 }
 
 // ---- Life cycle
-
-void ClosetManager::Wake() {
-    Component::Wake();
-}
 
 void ClosetManager::Start() {
     if (eventPopup) {

@@ -104,7 +104,6 @@ public:
     engine::Ref<engine::ui::Text> eventTx;
 
 protected:
-    void Wake() override;
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;

@@ -10,13 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/skeletal/AvatarPlayer.h"
+#include "avatars/wardrobe/ClosetCamera.h"
 #include "avatars/wardrobe/ClosetManager.h"
 #include "avatars/wardrobe/ClosetTopSectionItem.h"
 #include "avatars/wardrobe/cart/ClosetShop.h"
+#include "avatars/wardrobe/options/ClosetSectionManager.h"
 #include "base/Files.h"
 #include "base/Text.h"
 #include "core/localisation/Language.h"
+#include "core/popups/Popup.h"
+#include "core/popups/PopupManager.h"
 #include "engine/host/Input.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Image.h"
@@ -269,6 +274,7 @@ TEST_F(WardrobeTest, AScreenThatCannotShowReturnsNothingAndOneButtonStillLoads) 
     const std::string noAvatarRoot = R"(<object name="Closet"><ClosetManager/></object>)";
     const std::vector<Case> cases = {
         {"no book information", "sunvara_9", "", 0, true},
+        {"no screen in the book's template", "sunvara_4", R"(<object name="Closet"/>)", 0, true},
         {"no avatar", "sunvara_4", noAvatarRoot, 0, true},
         {"one button", "sunvara_4", oneButton, 1, false},
     };
@@ -346,6 +352,50 @@ TEST_P(WardrobePictureTest, TheFaceCloseUpAnOutfitWithAPricedTryOnAndALockedStor
     ASSERT_NE(story, nullptr);
     Seconds(1.2);
     Picture("story-locked");
+}
+
+// The camera both screens share brings the face closer for the face sections and shows the whole avatar again for
+// the others: on the wardrobe, and on avatar creation with its own tunables.
+TEST_P(WardrobePictureTest, BothScreensComeCloseOnTheFaceAndStepBackForTheBody) {
+    const auto scaleOf = [](const ClosetCamera& camera) { return camera.GetObject().GetTransform().LocalScale().x; };
+    ClosetManager* wardrobe = OpenHome("sunvara_4");
+    ASSERT_NE(wardrobe, nullptr);
+    ASSERT_TRUE(wardrobe->closetCamera);
+    const float wardrobeBody = scaleOf(*wardrobe->closetCamera);
+    wardrobe->SectionSelect(ClosetSection::eyes, true);
+    Seconds(1.2);
+    EXPECT_GT(scaleOf(*wardrobe->closetCamera), 1.5f * wardrobeBody) << "the wardrobe's face close-up";
+    wardrobe->ButtonReturn();
+    Frames(2);
+
+    App::SetBook("sunvara_4");
+    CharacterCreationManager::Show(
+        "sunvara_4", [] {},
+        [](engine::Object* screen) {
+            if (screen != nullptr) {
+                engine::Destroy(*screen);
+            }
+        },
+        true);
+    Seconds(1.2);
+    CharacterCreationManager* creation = CharacterCreationManager::Current();
+    ASSERT_NE(creation, nullptr);
+    ASSERT_TRUE(creation->closetCamera);
+    // The first-time tip over creation would hide the view.
+    if (Popup* tip = PopupManager::Instance() != nullptr ? PopupManager::Instance()->FrontPopup() : nullptr) {
+        tip->OnPopupPanelButtonClick("close", nullptr);
+        Seconds(1);
+    }
+    const float creationBody = scaleOf(*creation->closetCamera);
+    Picture("creation-body");
+    ASSERT_TRUE(creation->sectionManager);
+    creation->sectionManager->Select(ClosetSection::eyes);
+    Seconds(1.2);
+    EXPECT_GT(scaleOf(*creation->closetCamera), 1.5f * creationBody) << "creation's face close-up";
+    Picture("creation-face");
+    creation->sectionManager->Select(ClosetSection::tattoolegs);
+    Seconds(1.2);
+    EXPECT_FLOAT_EQ(scaleOf(*creation->closetCamera), creationBody) << "back to the whole avatar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, WardrobePictureTest, ::testing::ValuesIn(SHAPES),
