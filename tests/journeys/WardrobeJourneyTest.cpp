@@ -230,6 +230,14 @@ TEST_F(WardrobeVisit, ThePhotoButtonWritesARealPhotoOfTheAvatar) {
     std::filesystem::copy_file(
         file, std::filesystem::path(JOURNEY_SHOTS) / "ThePhotoButtonWritesARealPhotoOfTheAvatar-photo.jpg",
         std::filesystem::copy_options::overwrite_existing);
+
+    // The back key puts the share sheet away, then leaves the wardrobe for the book's page it came from.
+    for (int i = 0; i < 3 && core::ClosetManager::IsOpen(); ++i) {
+        Run("back");
+        Run("wait 1");
+    }
+    EXPECT_FALSE(core::ClosetManager::IsOpen()) << "the back key leaves the wardrobe";
+    EXPECT_TRUE(Until(PreviewShows)) << "the preview comes back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Purchases, WardrobeJourney, ::testing::ValuesIn(PURCHASES),
