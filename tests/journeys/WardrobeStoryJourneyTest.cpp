@@ -313,6 +313,9 @@ TEST_P(TryOnJourney, ABoughtTryOnStaysOnAndIsPaidForAndARefusedOneCostsNothingAf
             if (LineResting() && Canvas()->currentGroup->text->GetText() != lineChecked) {
                 lineChecked = Canvas()->currentGroup->text->GetText();
                 EXPECT_EQ(FiguresOutOfPlace(*Canvas(), figuresSeen), "") << lineChecked;
+                if (buying && base::Contains(lineChecked, "Help yourself")) {
+                    Picture(base::Format("try-on-cast-{0}", tryOn.name));
+                }
             }
             if (!zoomTaken && LineResting() && base::Contains(Canvas()->currentGroup->text->GetText(), "Turn round")) {
                 zoomTaken = true;
