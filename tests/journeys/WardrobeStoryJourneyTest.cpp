@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+#include "avatars/skeletal/AvatarMarovan.h"
 #include "avatars/skeletal/AvatarPlayer.h"
 #include "base/Files.h"
 #include "base/Format.h"
@@ -28,6 +30,9 @@
 #include "core/scenes/ScreenLoader.h"
 #include "economy/itemshop/InGameShopManager.h"
 #include "engine/host/Preferences.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -49,8 +54,8 @@ constexpr int GEMS = 100;
 // The simulated full-screen ad's button that plays it to the end.
 constexpr std::string_view END_AD_BUTTON = "Watch";
 
-// A book whose player is tried on one priced outfit: the layered heroine of the default book, or the skeletal one
-// of the vineyard book.
+// A book whose player is tried on one priced outfit, with a member of its cast beside her: the layered heroine of the
+// default book, or the skeletal one of the vineyard book.
 struct TryOn {
     std::string_view name;
     std::string_view book;
@@ -61,6 +66,7 @@ struct TryOn {
     core::ClosetSection section;
     std::string_view item;
     int price;  // as the book lists it
+    std::string_view cast;
 };
 constexpr TryOn TRY_ONS[] = {
     {"layered",
@@ -71,7 +77,8 @@ constexpr TryOn TRY_ONS[] = {
      "EVENINGWEAR",
      core::ClosetSection::eveningwear,
      "2",
-     25},
+     25,
+     "mireille"},
     {"skeletal",
      "sunvara_4",
      "04",
@@ -80,13 +87,16 @@ constexpr TryOn TRY_ONS[] = {
      "PARTYWEAR",
      core::ClosetSection::partywear,
      "4",
-     20},
+     20,
+     "aurelio"},
 };
 
 std::string TryOnScript(const TryOn& tryOn) {
     return base::Format(R"(=== S{0}_E{1:000}
 @ scene {2} In
-Me: The trunk in the hall is full of party clothes.
+@ actor {5}_happy right
+{6}: The trunk in the hall is full of party clothes. Help yourself.
+Me: Thank you. I will.
 @ tryOutfit_start {3} {4}
 Me: This one. It could have been made for me.
 @ tryOutfit_zoom IN
@@ -102,7 +112,8 @@ choose
 end
 Me: On with the evening.
 )",
-                        tryOn.season, OWN_EPISODE, tryOn.scene, tryOn.kind, tryOn.item);
+                        tryOn.season, OWN_EPISODE, tryOn.scene, tryOn.kind, tryOn.item, tryOn.cast,
+                        base::UpperFirst(tryOn.cast));
 }
 
 // The shop of the default book, a choice after it, and a line that reads its pick.
@@ -131,6 +142,62 @@ core::NarrativeCanvas* Canvas() {
 
 void PrintTo(const TryOn& tryOn, std::ostream* out) {
     *out << tryOn.name;
+}
+
+bool IsBelow(const engine::Object* object, const engine::Object& ancestor) {
+    for (; object != nullptr; object = object->Parent()) {
+        if (object == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The places in this frame's drawing order (bottom first) of the graphics under an object.
+std::vector<std::size_t> DrawnUnder(const std::vector<engine::ui::DrawnGraphic>& drawn, const engine::Object& root) {
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (IsBelow(&drawn[i].graphic->GetObject(), root)) {
+            places.push_back(i);
+        }
+    }
+    return places;
+}
+
+// The figures standing on the stage, which must draw over the scene picture and under the bubble of the line that
+// rests: what is out of place, or nothing. The places of the figures that stood join `seen`.
+std::string FiguresOutOfPlace(const core::NarrativeCanvas& canvas, std::set<std::string>& seen) {
+    std::vector<engine::ui::DrawnGraphic> drawn;
+    engine::ui::GatherGraphics(engine::World::Current(), drawn);
+    const std::vector<std::size_t> picture =
+        canvas.sceneRoot ? DrawnUnder(drawn, *canvas.sceneRoot) : std::vector<std::size_t>{};
+    const std::vector<std::size_t> bubble = canvas.currentGroup && canvas.currentGroup->textRoot
+                                                ? DrawnUnder(drawn, *canvas.currentGroup->textRoot)
+                                                : std::vector<std::size_t>{};
+    if (picture.empty() || bubble.empty()) {
+        return "no scene picture or no bubble shows";
+    }
+    std::string wrong;
+    std::vector<const core::NarrativeDialogGroup*> slots{canvas.groupPlayer.Get()};
+    for (const auto& cast : canvas.groupMarovans) {
+        slots.push_back(cast.Get());
+    }
+    for (const core::NarrativeDialogGroup* slot : slots) {
+        const core::AvatarMarovan* avatar = slot != nullptr ? slot->Avatar() : nullptr;
+        const std::vector<std::size_t> figure =
+            avatar != nullptr ? DrawnUnder(drawn, avatar->GetObject()) : std::vector<std::size_t>{};
+        if (figure.empty()) {
+            continue;
+        }
+        seen.insert(slot->GetObject().Name());
+        if (figure.front() < picture.back()) {
+            wrong += slot->GetObject().Name() + " draws under the scene picture. ";
+        }
+        if (figure.back() > bubble.front()) {
+            wrong += slot->GetObject().Name() + " draws over the bubble. ";
+        }
+    }
+    return wrong;
 }
 
 std::string TextOf(const core::NarrativeOption& option) {
@@ -240,7 +307,16 @@ TEST_P(TryOnJourney, ABoughtTryOnStaysOnAndIsPaidForAndARefusedOneCostsNothingAf
         bool zoomTaken = false;
         int priceShown = -1;
         std::string dressPart;
+        std::set<std::string> figuresSeen;
+        std::string lineChecked;
         Play(choice, [&] {
+            if (LineResting() && Canvas()->currentGroup->text->GetText() != lineChecked) {
+                lineChecked = Canvas()->currentGroup->text->GetText();
+                EXPECT_EQ(FiguresOutOfPlace(*Canvas(), figuresSeen), "") << lineChecked;
+                if (buying && base::Contains(lineChecked, "Help yourself")) {
+                    Picture(base::Format("try-on-cast-{0}", tryOn.name));
+                }
+            }
             if (!zoomTaken && LineResting() && base::Contains(Canvas()->currentGroup->text->GetText(), "Turn round")) {
                 zoomTaken = true;
                 Picture(base::Format("try-on-zoom-{0}", tryOn.name));
@@ -263,6 +339,7 @@ TEST_P(TryOnJourney, ABoughtTryOnStaysOnAndIsPaidForAndARefusedOneCostsNothingAf
         });
         ASSERT_TRUE(HomeAskedFor()) << "the episode ended; it stands at " << Run("screen")["texts"].Dump();
         EXPECT_TRUE(zoomTaken) << "the close-up showed";
+        EXPECT_EQ(figuresSeen, (std::set<std::string>{"Cast1", "Player"})) << "the cast and the player stood";
         EXPECT_EQ(priceShown, tryOn.price) << "the outfit's option shows its price";
         EXPECT_TRUE(Saw(buying ? "Mine now." : "Another night, maybe."));
         const std::string kind = core::ClosetSectionName(tryOn.section);

@@ -15,6 +15,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
 namespace core {
@@ -36,6 +37,17 @@ constexpr std::array<Alias, 5> ALIASES{{
     {"FROWN", AvatarExpresion::ANGRY},
     {"LAUGHING", AvatarExpresion::HAPPY},
 }};
+
+// The sorting order of the canvas the object draws with: the nearest one at or above it that sorts on its own.
+int SortingOrderAt(const engine::Object* object) {
+    for (; object != nullptr; object = object->Parent()) {
+        const auto* canvas = object->GetComponent<engine::ui::Canvas>();
+        if (canvas != nullptr && canvas->SortsOnItsOwn()) {
+            return canvas->SortingOrder();
+        }
+    }
+    return 0;
+}
 
 // The entry belongs to the long-lived profile, so that it runs even on a slot that is switched off meanwhile.
 engine::Routine CR_WalkIn(engine::Ref<AvatarMarovan> avatar) {
@@ -155,7 +167,9 @@ bool NarrativeDialogGroup::SetMarovan(std::string_view key, AvatarDress dress) {
         return false;
     }
     avatarInstance = engine::Ref<AvatarMarovan>(avatar);
-    avatar->SetRenderOrder(renderOrder);
+    // A skeleton sorts on a canvas of its own: counted from the stage's, it stays between what the stage draws
+    // under its figures and what the scene lays over them.
+    avatar->SetRenderOrder(SortingOrderAt(avatarRoot.Get()) + renderOrder);
     avatar->InitWithDress(bookKey, avatarKey, dress);
     SetDress(dress);
     avatar->GetTransform().SetLocalPosition({startPos, 0, 0});

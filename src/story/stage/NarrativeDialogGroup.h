@@ -81,6 +81,7 @@ public:
     engine::Ref<engine::Object> root;
     engine::Ref<engine::Object> continueItem;
     engine::Ref<engine::ui::Text> text;
+    // Where a skeletal avatar sorts, above the canvas its place draws with; the highest stands in front.
     int renderOrder = 0;
     engine::Ref<engine::Object> avatarRoot;
     float startPos = 0;
