@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "core/app/App.h"
+#include "core/app/Device.h"
 #include "core/config/Constants.h"
 #include "core/crypto/Encrypter.h"
 #include "core/popups/PopupManager.h"
@@ -17,6 +18,7 @@
 #include "core/scenes/ScreenLoader.h"
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/Preferences.h"
 #include "engine/scene/World.h"
 #include "home/runner/RunnerLibrary.h"
 #include "sdk/desktop/BackendClient.h"
@@ -44,6 +46,8 @@ namespace {
 
 // The wall clock of a launch starts this long after the last one ended, as the player's next launch would.
 constexpr std::int64_t BETWEEN_LAUNCHES_SECONDS = 3600;
+// A killed game is launched again soon: before the home's next check for new content.
+constexpr std::int64_t AFTER_A_KILL_SECONDS = 600;
 
 std::filesystem::path JourneyRoot() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -126,6 +130,20 @@ void Journey::Quit() {
     Run("quit");
     nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + BETWEEN_LAUNCHES_SECONDS;
     session.reset();
+}
+
+void Journey::Kill() {
+    nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + AFTER_A_KILL_SECONDS;
+    const engine::Preferences* preferences = core::Device::Preferences();
+    ASSERT_NE(preferences, nullptr);
+    const std::filesystem::path file = preferences->File();
+    const std::optional<std::string> stored = base::ReadFile(file);
+    session.reset();
+    if (stored) {
+        ASSERT_TRUE(base::WriteFileAtomic(file, *stored));
+    } else {
+        std::filesystem::remove(file);
+    }
 }
 
 void Journey::Arrive(std::string_view scene) {

@@ -37,6 +37,9 @@ protected:
     void Launch(std::string_view device = "phone", std::optional<std::string> server = std::nullopt);
     // Closes the game as the player would, and ends the run.
     void Quit();
+    // The game ends without a word: no quit, no save of its own. The engine's end would write the preferences that
+    // changed since they were last saved; a killed game loses them, so the file is put back as it stood.
+    void Kill();
     // Steps until the launch arrives at that scene, and lifts the launch's curtain where that scene has no runner
     // to do it.
     void Arrive(std::string_view scene);

@@ -306,21 +306,6 @@ protected:
         ASSERT_NE(Canvas(), nullptr);
         ASSERT_TRUE(Canvas()->runtimeProgress.runtimeSave);
     }
-    // The game ends without a word: no quit, no save of its own. The engine's end would write the preferences
-    // that changed since they were last saved; a killed game loses them, so the file is put back as it stood.
-    void Kill() {
-        nextLaunchSeconds = session->Host().NowMilliseconds() / 1000 + 600;
-        const engine::Preferences* preferences = core::Device::Preferences();
-        ASSERT_NE(preferences, nullptr);
-        const std::filesystem::path file = preferences->File();
-        const std::optional<std::string> stored = base::ReadFile(file);
-        session.reset();
-        if (stored) {
-            ASSERT_TRUE(base::WriteFileAtomic(file, *stored));
-        } else {
-            std::filesystem::remove(file);
-        }
-    }
     // After an episode: a heroine not named yet is named, so that the next launch goes home instead of starting the
     // book over.
     void FinishEpisode(std::string_view device) {

@@ -231,18 +231,6 @@ protected:
         Run("wait 1");
     }
 
-    // The game ends without a word, keeping only what it had stored by then.
-    void Kill() {
-        const engine::Preferences* preferences = core::Device::Preferences();
-        ASSERT_NE(preferences, nullptr);
-        const std::filesystem::path file = preferences->File();
-        const std::optional<std::string> stored = base::ReadFile(file);
-        session.reset();
-        if (stored) {
-            ASSERT_TRUE(base::WriteFileAtomic(file, *stored));
-        }
-    }
-
     // Taps on through the story: each line once it rests, the option saying `choice` at a choice, the story's
     // screens answered as a player does. `onStep` runs before each tap; it may stop the journey by returning false.
     template <class Step>
