@@ -155,6 +155,16 @@ private:
     engine::Object& canvas = engine::Object::Create("Canvas");
 };
 
+// The stage's options, or none (the benchmark then skipped) when the stage cannot draw them.
+std::vector<std::string> UsableOptions(const OptionStage& stage, benchmark::State& state) {
+    std::vector<std::string> options = stage.Options();
+    if (!stage.Ready() || options.size() < OPTIONS) {
+        state.SkipWithError("no offscreen renderer, no option list or too few wardrobe pictures in the built content");
+        return {};
+    }
+    return options;
+}
+
 void Report(benchmark::State& state, double worst, std::size_t options) {
     state.counters["worstSeconds"] = worst;
     state.counters["options"] = static_cast<double>(options);
@@ -162,9 +172,8 @@ void Report(benchmark::State& state, double worst, std::size_t options) {
 
 void WardrobeSectionOf100OptionsFirstOpen(benchmark::State& state) {
     OptionStage stage;
-    const std::vector<std::string> options = stage.Options();
-    if (!stage.Ready() || options.size() < OPTIONS) {
-        state.SkipWithError("no offscreen renderer, no option list or too few wardrobe pictures in the built content");
+    const std::vector<std::string> options = UsableOptions(stage, state);
+    if (options.empty()) {
         return;
     }
     const std::vector<int> prices = OptionStage::Prices(options.size());
@@ -206,9 +215,8 @@ void WardrobeFirstSectionAfterReadAhead(benchmark::State& state) {
         state.PauseTiming();
         {
             OptionStage stage;
-            const std::vector<std::string> options = stage.Options();
-            if (!stage.Ready() || options.size() < OPTIONS) {
-                state.SkipWithError("no offscreen renderer, no option list or too few wardrobe pictures");
+            const std::vector<std::string> options = UsableOptions(stage, state);
+            if (options.empty()) {
                 return;
             }
             core::ClosetOptionManager::PrefetchPictures(BOOK);
@@ -232,9 +240,8 @@ BENCHMARK(WardrobeFirstSectionAfterReadAhead)->Unit(benchmark::kMillisecond)->It
 
 void WardrobeSectionOf100OptionsReopened(benchmark::State& state) {
     OptionStage stage;
-    const std::vector<std::string> options = stage.Options();
-    if (!stage.Ready() || options.size() < OPTIONS) {
-        state.SkipWithError("no offscreen renderer, no option list or too few wardrobe pictures in the built content");
+    const std::vector<std::string> options = UsableOptions(stage, state);
+    if (options.empty()) {
         return;
     }
     const std::vector<int> prices = OptionStage::Prices(options.size());
@@ -260,9 +267,8 @@ BENCHMARK(WardrobeSectionOf100OptionsReopened)->Unit(benchmark::kMillisecond);
 
 void WardrobeOptionTapToFramedFrame(benchmark::State& state) {
     OptionStage stage;
-    const std::vector<std::string> options = stage.Options();
-    if (!stage.Ready() || options.size() < OPTIONS) {
-        state.SkipWithError("no offscreen renderer, no option list or too few wardrobe pictures in the built content");
+    const std::vector<std::string> options = UsableOptions(stage, state);
+    if (options.empty()) {
         return;
     }
     core::ClosetOptionManager* list = stage.Open();

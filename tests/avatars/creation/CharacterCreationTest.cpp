@@ -52,6 +52,16 @@ constexpr std::string_view SCREEN = R"(<object name="CharacterCreation">
   <object name="Body1"><Image/><CreationBodyButton bodyTypeID="1" image="#Body1"/></object>
 </object>)";
 
+// A screen whose cart has a checkout button, so that priced picks reach its bill.
+constexpr std::string_view SCREEN_WITH_CART = R"(<object name="CharacterCreation">
+    <CharacterCreationManager avatarRoot="#AvatarRoot" closetShop="#Cart"/>
+    <object name="AvatarRoot"/>
+    <object name="Cart">
+      <ClosetShop m_creationManager="#CharacterCreation" m_checkoutButton="#Checkout" checkoutBtTransform="#Checkout"/>
+      <object name="Checkout"><Button/></object>
+    </object>
+  </object>)";
+
 class CreationTest : public AvatarTest {
 protected:
     CreationTest() {
@@ -70,6 +80,7 @@ protected:
     void AddScreen(std::string_view bodyButtons = "#Body0 #Body1") {
         AddContent("Prefabs/CharacterCreation.xml", base::Format(SCREEN, bodyButtons));
     }
+    void AddScreenWithCart() { AddContent("Prefabs/CharacterCreation.xml", std::string(SCREEN_WITH_CART)); }
     // Opens the screen, counting the callbacks and keeping what the return hands over.
     CharacterCreationManager* Open() {
         CharacterCreationManager::Show(
@@ -222,14 +233,7 @@ TEST_F(CreationTest, AnUnpaidBillPutsBackTheLookWornBeforeThePricedOnes) {
     SetBookInfo(R"({"initialSetup": {"skin": "latin", "hair": "1", "body": "0"},
         "skins": [{"skin": "latin", "hair": ["1", "2", "3", "4"]}]}, "closetPrices": {"hair.3": 10, "hair.4": 20})");
     AddPlayer();
-    AddContent("Prefabs/CharacterCreation.xml", R"(<object name="CharacterCreation">
-        <CharacterCreationManager avatarRoot="#AvatarRoot" closetShop="#Cart"/>
-        <object name="AvatarRoot"/>
-        <object name="Cart">
-          <ClosetShop m_creationManager="#CharacterCreation" m_checkoutButton="#Checkout" checkoutBtTransform="#Checkout"/>
-          <object name="Checkout"><Button/></object>
-        </object>
-      </object>)");
+    AddScreenWithCart();
     struct Case {
         const char* worn;
         Strings picks;
@@ -260,14 +264,7 @@ TEST_F(CreationTest, DoneBillsThePricedPicksFirstAndARefusalPutsBackTheFreeLook)
     SetBookInfo(R"({"initialSetup": {"skin": "latin", "hair": "1", "body": "0"},
         "skins": [{"skin": "latin", "hair": ["1", "2", "3"]}]}, "closetPrices": {"hair.3": 10})");
     AddPlayer();
-    AddContent("Prefabs/CharacterCreation.xml", R"(<object name="CharacterCreation">
-        <CharacterCreationManager avatarRoot="#AvatarRoot" closetShop="#Cart"/>
-        <object name="AvatarRoot"/>
-        <object name="Cart">
-          <ClosetShop m_creationManager="#CharacterCreation" m_checkoutButton="#Checkout" checkoutBtTransform="#Checkout"/>
-          <object name="Checkout"><Button/></object>
-        </object>
-      </object>)");
+    AddScreenWithCart();
     assets.Mount(std::make_shared<engine::FolderSource>(
         "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
     PopupManager::Initialize();

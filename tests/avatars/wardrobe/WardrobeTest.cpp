@@ -297,16 +297,6 @@ TEST_F(WardrobeTest, AScreenThatCannotShowReturnsNothingAndOneButtonStillLoads) 
     }
 }
 
-// One offscreen window for each phone shape, opened once for the program.
-engine::render::Renderer* Gpu(engine::PixelSize size) {
-    static std::map<std::pair<int, int>, std::unique_ptr<engine::render::Offscreen>> windows;
-    auto& window = windows[{size.width, size.height}];
-    if (!window) {
-        window = std::make_unique<engine::render::Offscreen>(engine::render::Offscreen::Open(size));
-    }
-    return window->renderer.get();
-}
-
 // Pictures of the screen on a narrow, a common and a wide phone, for a person to judge, in build/pictures/wardrobe.
 class WardrobePictureTest : public WardrobeTest, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -314,8 +304,8 @@ protected:
         std::string error;
         fonts = engine::render::FontLibrary::Load(engine::render::GameFonts(), error);
         EXPECT_TRUE(fonts) << error;
-        sprites.SetRenderer(Gpu(GetParam().size));
-        ui.SetRenderer(Gpu(GetParam().size), fonts ? &*fonts : nullptr);
+        sprites.SetRenderer(engine::render::OffscreenFor(GetParam().size));
+        ui.SetRenderer(engine::render::OffscreenFor(GetParam().size), fonts ? &*fonts : nullptr);
         ui.SetScreen({GetParam().size, {}});
         App::State()._language = &coreRoot.AddComponent<Language>();
         App::LoadLanguage();

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,6 +50,16 @@ struct Offscreen {
         return offscreen;
     }
 };
+
+// One offscreen renderer for each screen size, opened once for the program and kept to its end.
+inline Renderer* OffscreenFor(PixelSize size) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Offscreen>> windows;
+    std::unique_ptr<Offscreen>& window = windows[{size.width, size.height}];
+    if (!window) {
+        window = std::make_unique<Offscreen>(Offscreen::Open(size));
+    }
+    return window->renderer.get();
+}
 
 // One offscreen renderer shared by a suite's tests, since opening one takes a fifth of a second.
 class OffscreenTest : public ::testing::Test {

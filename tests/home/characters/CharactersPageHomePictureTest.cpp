@@ -27,21 +27,11 @@
 namespace core::testing {
 namespace {
 
-// One offscreen window for each phone shape, opened once for the program.
-engine::render::Renderer* Gpu(engine::PixelSize size) {
-    static std::map<std::pair<int, int>, std::unique_ptr<engine::render::Offscreen>> windows;
-    auto& window = windows[{size.width, size.height}];
-    if (!window) {
-        window = std::make_unique<engine::render::Offscreen>(engine::render::Offscreen::Open(size));
-    }
-    return window->renderer.get();
-}
-
 class CharactersPageHomePictureTest : public BookPreviewTest, public ::testing::WithParamInterface<Shape> {
 protected:
     CharactersPageHomePictureTest()
         : BookPreviewTest(ShippedCatalogue(), {BuildFolder() / "content", Staged("library"), Staged("sunvara_4")},
-                          Gpu(GetParam().size)) {
+                          engine::render::OffscreenFor(GetParam().size)) {
         ui.SetScreen({GetParam().size, {}});
         std::filesystem::create_directories(Folder());
     }
