@@ -9,6 +9,7 @@
 #include "sdk/GamesServices.h"
 #include "sdk/Messaging.h"
 #include "sdk/Notifications.h"
+#include "sdk/Purchasing.h"
 #include "sdk/RemoteValues.h"
 #include "sdk/Review.h"
 #include "sdk/Share.h"

@@ -23,6 +23,7 @@ class Support;
 class Notifications;
 class Review;
 class Share;
+class Purchasing;
 
 struct Services {
     Services();
@@ -46,6 +47,7 @@ struct Services {
     std::unique_ptr<Notifications> notifications;
     std::unique_ptr<Review> review;
     std::unique_ptr<Share> share;
+    std::unique_ptr<Purchasing> purchasing;
 };
 
 // The services of the running world: made empty on first use, destroyed after the world's objects.

@@ -184,10 +184,10 @@ std::optional<Closet::LockBySection> Closet::GetLockedItemById(std::string_view 
 }
 
 bool Closet::UnlockClosetItem(const GameItem& item) {
-    const ClosetSection section = RewardSection(item.type);
+    const ClosetSection section = RewardSection(item.type());
     for (const std::string& season : item.seasons) {
         try {
-            if (!UnlockOneIn(item.type, section, season)) {
+            if (!UnlockOneIn(item.type(), section, season)) {
                 return false;
             }
         } catch (const std::exception& exception) {

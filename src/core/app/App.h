@@ -137,6 +137,10 @@ public:
     // The system's share sheet with the game's link, once the profile exists; analytics hears of it at once, as
     // the sheet tells nothing of what the player did with it.
     static void ShareApp();
+    // The grant of a purchase the store reports processed: finds its catalogue item (the tapped one, a pending
+    // entry, the catalogue, the special offers), adds its contents, records the purchase and opens the
+    // confirmation; false, with nothing granted, when no item is found.
+    static bool OnBuyIAP(std::string_view productId);
     // The network is reachable.
     static bool Internet();
     // Seconds since the current scene loaded.

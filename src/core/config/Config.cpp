@@ -239,11 +239,11 @@ std::vector<GameItem> Config::GetShareAppReward() {
     if (auto items = GameItem::ListFromJson(text)) {
         return std::move(*items);
     }
-    return {GameItem{GameItemType::gems, DEFAULT_SHARE_REWARD_GEMS, {}}};
+    return {GameItem(GameItemType::gems, DEFAULT_SHARE_REWARD_GEMS)};
 }
 
 std::vector<GameItem> Config::GetGameUpdateGemsAsReward() {
-    return {GameItem{GameItemType::gems, GetGameUpdateGems(), {}}};
+    return {GameItem(GameItemType::gems, GetGameUpdateGems())};
 }
 
 std::string Config::DefaultBook() {

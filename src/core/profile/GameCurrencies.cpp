@@ -225,7 +225,7 @@ std::int64_t Game::SecondsToFullTickets() {
 }
 
 void Game::ItemAdd(const GameItem& item, std::string_view tag) {
-    switch (item.type) {
+    switch (item.type()) {
         case GameItemType::gems: GemsAdd(item.quantity, tag); return;
         case GameItemType::lives: TicketsAdd(item.quantity, tag); return;
         case GameItemType::lives_infinite: {
@@ -249,7 +249,7 @@ void Game::ItemAdd(const GameItem& item, std::string_view tag) {
                 unlock(item);
             }
             return;
-        default: base::Log::Warning("ItemAdd: Unknown Item!  < " + base::EnumName(item.type) + " >");
+        default: base::Log::Warning("ItemAdd: Unknown Item!  < " + base::EnumName(item.type()) + " >");
     }
 }
 

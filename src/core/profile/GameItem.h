@@ -3,12 +3,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/Enum.h"
+
+namespace base {
+class JsonFields;
+}
 
 namespace core {
 
@@ -54,16 +59,33 @@ constexpr auto EnumNames(GameItemType) {
     });
 }
 
+// One reward or content item, as every reward list of the game's files writes it: {"key": "gems", "quantity": 75}.
+// The key is kept as written, so an item read and written again loses nothing; its type is parsed on first use.
 struct GameItem {
-    GameItemType type = GameItemType::none;
+    std::string key;
     // For infinite tickets, minutes.
-    int quantity = 0;
+    std::int32_t quantity = 0;
+    // Book keys: the seasons in which a wardrobe reward unlocks its piece. Empty when absent.
     std::vector<std::string> seasons;
 
+    GameItem() = default;
+    GameItem(GameItemType type, std::int32_t quantity);
+
+    // The type named by the key: a type's name exactly, or its number; none for a key that names no type.
+    GameItemType type() const;
+    // A wardrobe piece: shoes to daywear.
+    bool IsCloset() const;
+    // Parses the key afresh; false, with the key logged, when it names no type.
+    bool IsValid();
+
+    void Map(base::JsonFields& fields);
+
     // A reward list as the game's JSON files write it, [{'key': 'gems', 'quantity': 75}, ...] (single quotes
-    // allowed): the key is a type's name, exactly, or its number; an unknown key is none. Nothing when the text is
-    // not such a list.
+    // allowed). Nothing when the text is not such a list.
     static std::optional<std::vector<GameItem>> ListFromJson(std::string_view text);
+
+private:
+    mutable GameItemType cachedType = GameItemType::undefined;
 };
 
 // The two groups of quests whose progress the profile keeps apart.

@@ -58,7 +58,7 @@ void PopupShare::ShowReward(const std::vector<GameItem>& rewards) {
     }
     const GameItem& first = rewards.front();
     if (rewardIcon) {
-        rewardIcon->SetSprite(RewardPicture(first.type));
+        rewardIcon->SetSprite(RewardPicture(first.type()));
     }
     std::string count = "x" + Util::NumberToString(first.quantity, false);
     if (rewards.size() > 1) {

@@ -56,7 +56,9 @@ protected:
         return game.ClosetItem_Owned(ClosetSection::unknown, key, book);
     }
     static GameItem Reward(GameItemType type, std::vector<std::string> seasons) {
-        return {type, 1, std::move(seasons)};
+        GameItem item(type, 1);
+        item.seasons = std::move(seasons);
+        return item;
     }
 
     engine::Object& root = engine::Object::Create("CoreInstance");

@@ -126,14 +126,14 @@ TEST_F(ConfigTest, TheShareRewardIsAListOfItemsOrSeventyFiveGems) {
         Config::UpdateConfigRemote(test.remote);
         std::vector<std::pair<GameItemType, int>> items;
         for (const GameItem& item : Config::GetShareAppReward()) {
-            items.emplace_back(item.type, item.quantity);
+            items.emplace_back(item.type(), item.quantity);
         }
         EXPECT_EQ(items, test.items) << test.remote;
     }
     Config::UpdateConfigRemote(R"({"Misc": {"gameUpdateRewardGems": 40}})");
     const std::vector<GameItem> update = Config::GetGameUpdateGemsAsReward();
     ASSERT_EQ(update.size(), 1u);
-    EXPECT_EQ(update[0].type, GameItemType::gems);
+    EXPECT_EQ(update[0].type(), GameItemType::gems);
     EXPECT_EQ(update[0].quantity, 40);
 }
 

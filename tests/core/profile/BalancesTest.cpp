@@ -124,7 +124,7 @@ TEST_F(BalancesTest, GrantsByItemType) {
     EXPECT_EQ(game.Gems(), 50);
     std::vector<GameItemType> wardrobe;
     Game::GetOutlets().unlockClosetItem = [&](const GameItem& item) {
-        wardrobe.push_back(item.type);
+        wardrobe.push_back(item.type());
         return true;
     };
     game.ItemAdd({GameItemType::eveningwear, 1, {"sunvara_6"}}, "reward");

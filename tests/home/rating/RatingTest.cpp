@@ -67,7 +67,7 @@ TEST_F(RatingTest, TheUpdateRewardIsOfferedOnlyForANewerVersionAndOncePerProcess
     EXPECT_TRUE(Logged("Detected: 123 >> 130"));
 
     const int gems = game.Gems();
-    PopupGameUpdate::Claim({GameItem{GameItemType::gems, 250, {}}});
+    PopupGameUpdate::Claim({GameItem(GameItemType::gems, 250)});
     EXPECT_EQ(game.Gems(), gems + 250);
     EXPECT_EQ(game.gameVersion(), 130);
     EXPECT_FALSE(PopupGameUpdate::IsAvailable());

@@ -1,0 +1,34 @@
+// When the story shows an interstitial at a scene change: from a remote profile with a first scene, minimum times
+// since the last ad and since gems were last spent, and episodes that never show it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base {
+class JsonFields;
+}
+
+namespace core {
+
+class SceneChangeAd {
+public:
+    struct SceneChangeAdProfile {
+        std::string id;
+        std::string condition;
+        std::int32_t startScene = 0;
+        std::int32_t timeSinceLastAd = 0;
+        std::int32_t timeSinceGemSpent = 0;
+        std::vector<std::int32_t> excludeEpisode;
+        void Map(base::JsonFields& fields);
+    };
+
+    static void LoadRemote(std::string_view json);
+    // Whether an interstitial is due now, at this scene count of this episode.
+    static bool ShowAd(int episode, int sceneCounter);
+    static void CleanInstance();
+};
+
+}  // namespace core

@@ -1,0 +1,37 @@
+// The small cell that shows one non-gem item of a pack in the offer popups, and the record that maps an item type
+// to its icon there.
+#pragma once
+
+#include "core/profile/GameItem.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine::ui {
+class Image;
+class Sprite;
+class Text;
+}  // namespace engine::ui
+
+namespace core {
+
+class Popup;
+
+struct StoreIcon {
+    GameItemType type = GameItemType::none;
+    const engine::ui::Sprite* sprite = nullptr;
+};
+
+class ShopItemUI_PackItem : public engine::Component {
+public:
+    // Shows the cell with the item's quantity; in the special-offer popup its icon is the one that popup maps to
+    // the item's type.
+    void Setup(const GameItem& item, Popup* popup);
+
+    void Bind(engine::Fields& fields) override;
+
+    engine::Ref<engine::ui::Image> icon;
+    engine::Ref<engine::ui::Text> quantity;
+    GameItem refData;
+};
+
+}  // namespace core
