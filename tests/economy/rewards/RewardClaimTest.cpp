@@ -1,5 +1,6 @@
 // The reward overlay from the game's own template: where each item lands, when a tap or the time-out claims, the
 // order of the caller's callback and the close event, and what happens without the template or with empty entries.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,16 @@ TEST_F(RewardClaimTest, AnAbsentListOrEmptyEntriesRevealOnlyWhatIsThere) {
     Seconds(1);
     EXPECT_EQ(Slots(some), (std::vector<engine::Vec2>{{0, 0}})) << "placed as the only item";
     EXPECT_EQ(Items(some).front()->GetComponentInChildren<ItemTemplate>()->quantityTx->GetText(), "2");
+}
+
+TEST_F(RewardClaimTest, AFailingGrantStillLetsTheOverlayGo) {
+    RewardClaim::Show(Gems(1), [] { throw std::runtime_error("no profile"); });
+    Seconds(1);
+    RewardClaim::Find()->OnClick();
+    Seconds(2);
+    EXPECT_TRUE(Logged("RewardClaim - the close callback failed: no profile"));
+    EXPECT_EQ(RewardClaim::Find(), nullptr) << "it would otherwise hold every tap";
+    EXPECT_EQ(heard, std::vector<std::string>{"OnClose"});
 }
 
 // Without the game's own template nothing is shown, and the reward is handed over at once rather than lost.
