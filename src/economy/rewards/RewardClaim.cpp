@@ -148,8 +148,9 @@ engine::Routine RewardClaim::CR_Reveal() {
     State().showed = true;
     isClaiming = false;
     engine::SetActive(itemTemplate, false);
+    // The dimming is black whatever colour the template drew it in, and fades in from nothing.
     if (background) {
-        background->SetAlpha(0);
+        background->SetColor(engine::CLEAR);
     }
     if (captions) {
         captions->SetAlpha(0);

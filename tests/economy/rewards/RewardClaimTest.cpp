@@ -105,7 +105,9 @@ TEST_F(RewardClaimTest, OnlyATapAfterTheRevealClaimsAndOnlyOnce) {
     Seconds(5);
     EXPECT_FALSE(claim.IsCreating());
     EXPECT_FALSE(claim.IsClaiming()) << "without a time-out the overlay waits for a tap";
-    EXPECT_NEAR(claim.background->GetColor().a, 0.8f, 1e-3);
+    const engine::Color dimming = claim.background->GetColor();
+    EXPECT_NEAR(dimming.a, 0.8f, 1e-3);
+    EXPECT_EQ((engine::Color{dimming.r, dimming.g, dimming.b, 1}), engine::BLACK) << "the screen dims in black";
     EXPECT_TRUE(heard.empty());
 
     claim.OnClick();
