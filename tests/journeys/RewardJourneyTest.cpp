@@ -3,6 +3,7 @@
 // A picture of each screen goes to build/pictures/rewards.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,35 @@ TEST_P(RewardJourney, TheShareRewardIsCollectedWithATapAboveThePopupAndTheLoadin
     EXPECT_EQ(closed, 1);
     Run("wait 1");
     EXPECT_EQ(Front(), "");
+}
+
+// Every kind a reward list holds, revealed one by one: taps while they arrive do nothing, the first tap after
+// sends them all off, and the caller's grant runs once.
+TEST_P(RewardJourney, AMixedRewardArrivesOneByOneAndGoesWithOneTap) {
+    LaunchHomeAfterTheFirstEpisode();
+    using core::GameItem;
+    using core::GameItemType;
+    const std::vector<GameItem> three = {
+        {GameItemType::lives_infinite, 60}, {GameItemType::gems, 250}, {GameItemType::lives, 5}};
+    const std::vector<GameItem> six = {
+        {GameItemType::lives_infinite, 120}, {GameItemType::gems, 12500}, {GameItemType::lives, 2},
+        {GameItemType::necklace, 1},         {GameItemType::shoes, 1},    {GameItemType::daywear, 1}};
+    for (const std::vector<GameItem>& items : {three, six}) {
+        int granted = 0;
+        core::RewardClaim::Show(items, [&] { ++granted; });
+        Run("wait 0.1");
+        Run("tap 200 480");
+        const std::string count = std::to_string(items.size());
+        EXPECT_FALSE(core::RewardClaim::Find()->IsClaiming()) << "a tap while the items arrive is ignored";
+        Run("wait 0.5");
+        Picture("items-" + count);
+        EXPECT_TRUE(Shows("minutes")) << "infinite tickets come in minutes";
+        Tap("Tap to collect");
+        Run("tap 200 480");
+        Run("wait 1");
+        EXPECT_EQ(granted, 1) << count << " items";
+        EXPECT_EQ(core::RewardClaim::Find(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, RewardJourney, ::testing::ValuesIn(PHONES), PhoneName);
