@@ -14,6 +14,7 @@
 #include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
 #include "economy/offers/SpecialOffer.h"
+#include "economy/store/ShopConfig.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
@@ -110,6 +111,7 @@ std::string FetchTimeText(std::int64_t milliseconds) {
 
 RemoteConfig::Receivers::Receivers()
     : config(Config::UpdateConfigRemote),
+      shop(ShopConfig::LoadRemote),
       specialOffer(SpecialOffer::LoadJson),
       initialValues(InitialValues::LoadJson),
       closet(ClosetConfig::LoadJson),
