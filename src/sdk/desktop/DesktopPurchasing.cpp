@@ -269,8 +269,9 @@ private:
         }
         sheetShowing = true;
         SheetRequest sheet{"Simulated purchase",
-                           product.metadata.localizedTitle + "\n" + product.metadata.localizedPriceString +
-                               "\n\nA phone's store would take the payment here. No money changes hands.",
+                           product.metadata.localizedTitle + " for " + product.metadata.localizedPriceString +
+                               "\nA phone's store would take the payment here; one paid later arrives at the "
+                               "next start.",
                            {"Buy", "Pay later", "Cancel", "Decline payment"}};
         ShowSimulationSheet(std::move(sheet), [this, product](int outcome) {
             sheetShowing = false;
