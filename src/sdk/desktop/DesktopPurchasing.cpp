@@ -240,11 +240,27 @@ private:
         }
         const bool unpaidBefore =
             std::ranges::any_of(unfinished, [&definitionId](const Unfinished& u) { return u.product == definitionId; });
-        if (sheetShowing || unpaidBefore) {
+        if (sheetShowing) {
             listener->OnPurchaseFailed(product, PurchaseFailureReason::ExistingPurchasePending);
             return;
         }
         sheetShowing = true;
+        if (unpaidBefore) {
+            // As a phone's store does, it says why before it refuses.
+            ShowSimulationSheet({"Simulated purchase",
+                                 product.metadata.localizedTitle +
+                                     " was bought before and has not arrived in the game yet, so the store cannot "
+                                     "sell it again until it has.",
+                                 {"OK"}},
+                                [this, product](int) {
+                                    sheetShowing = false;
+                                    if (!faults.stall && listener != nullptr) {
+                                        listener->OnPurchaseFailed(product,
+                                                                   PurchaseFailureReason::ExistingPurchasePending);
+                                    }
+                                });
+            return;
+        }
         SheetRequest sheet{"Simulated purchase",
                            product.metadata.localizedTitle + " for " + product.metadata.localizedPriceString +
                                "\nA phone's store would take the payment here; one paid later arrives at the "
