@@ -183,6 +183,15 @@ TEST_F(DesktopPurchasingTest, UnfinishedPurchasesAreReportedAgainAtTheNextStart)
     Seconds(0.5);
     EXPECT_EQ(Reports(), std::vector<std::string>{"started"});
     EXPECT_TRUE(StoreFile()["purchases"].Items().empty());
+
+    // Killed while the sheet showed: nothing was paid, and a late answer reaches nothing.
+    store->InitiatePurchase("tickets_3");
+    Seconds(0.1);
+    Launch();
+    ASSERT_TRUE(AnswerSimulationSheet(static_cast<int>(PurchaseSheetOutcome::Buy)));
+    Seconds(1);
+    EXPECT_EQ(Reports(), std::vector<std::string>{"started"});
+    EXPECT_TRUE(StoreFile()["purchases"].Items().empty());
 }
 
 TEST_F(DesktopPurchasingTest, FetchesMoreProductsOnceStarted) {
