@@ -120,10 +120,20 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
         error);
     ASSERT_TRUE(session) << error;
     passPhrase = core::Constants::PASS_PHRASE();
+    if (quietOffers) {
+        QuietenOffers();
+    }
     if (trace) {
         // The launch lowers the log level to warnings; the trace wants all of it.
         base::Log::SetMinimumLevel(base::Log::Level::Info);
     }
+}
+
+void Journey::QuietenOffers() {
+    engine::Preferences* preferences = core::Device::Preferences();
+    ASSERT_NE(preferences, nullptr);
+    preferences->SetString(core::Constants::PREFS_LIMITED_OFFER_POPUP_SEEN, "offer_starter");
+    preferences->SetString(core::Constants::PREFS_SPECIAL_OFFERS_SELECTED, "weekend,comeback");
 }
 
 void Journey::Quit() {

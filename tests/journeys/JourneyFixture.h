@@ -80,9 +80,13 @@ protected:
     engine::PixelSize windowSize = drive::SessionOptions{}.engine.windowSize;
     engine::Platform platform = drive::SessionOptions{}.platform;
     std::vector<std::filesystem::path> moreContent;
+    // The home's offers keep out of the way of journeys about other screens: the starter offer counts as seen and
+    // every special offer as chosen before, so that no popup or button of theirs covers what a journey taps.
+    bool quietOffers = true;
 
 private:
     explicit Journey(bool ownContent);
+    void QuietenOffers();
     base::Json DiskFile(std::string_view device, std::string_view name);
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;

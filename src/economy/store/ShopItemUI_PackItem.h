@@ -1,25 +1,20 @@
-// The small cell that shows one non-gem item of a pack in the offer popups, and the record that maps an item type
-// to its icon there.
+// The small cell that shows one non-gem item of a pack in the offer popups. The record that maps an item type to its
+// icon there is the runners' StoreIcon, written in a template as `icons="8=ui/icon_ticket 9=ui/icon_infinite"`.
 #pragma once
 
 #include "core/profile/GameItem.h"
+#include "core/widgets/IconsResources.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 namespace engine::ui {
 class Image;
-class Sprite;
 class Text;
 }  // namespace engine::ui
 
 namespace core {
 
 class Popup;
-
-struct StoreIcon {
-    GameItemType type = GameItemType::none;
-    const engine::ui::Sprite* sprite = nullptr;
-};
 
 class ShopItemUI_PackItem : public engine::Component {
 public:

@@ -447,6 +447,11 @@ TEST_F(RunnerLibraryTest, NewContentIsLookedForOnResumeOnlyOnceTheWaitHasPassedA
 
 TEST_F(RunnerLibraryTest, TheStartUpPopupsWaitForATrustedTimeAndRunOnlyOnline) {
     DownloadManager::Ensure();
+    // Each case brings its own clock, in place of the root object's.
+    if (ServerTime* kept = ServerTime::instance()) {
+        engine::Destroy(*kept);
+        Frames(1);
+    }
     for (const bool online : {true, false}) {
         host.SetNetworkReachable(online);
         RunnerLibrary::newBundlesLastCheck = NOW - 1800;
