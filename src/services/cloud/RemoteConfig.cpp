@@ -13,6 +13,8 @@
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
+#include "economy/ads/EndEpisodeAd.h"
+#include "economy/ads/SceneChangeAd.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
@@ -111,9 +113,11 @@ RemoteConfig::Receivers::Receivers()
     : config(Config::UpdateConfigRemote),
       initialValues(InitialValues::LoadJson),
       closet(ClosetConfig::LoadJson),
+      sceneChangeAd(SceneChangeAd::LoadRemote),
       banners(Banners::LoadRemote),
       abS5UnlockAllCloset(ABTests::LoadTestS5UnlockAllCloset),
-      abNarrative(ABTests::LoadTestNarrative) {}
+      abNarrative(ABTests::LoadTestNarrative),
+      endEpisodeAd(EndEpisodeAd::LoadRemote) {}
 
 RemoteConfig::Receivers& RemoteConfig::GetReceivers() {
     return State().receivers;
