@@ -95,16 +95,14 @@ void SceneChangeAd::LoadRemote(std::string_view json) {
     } else if (!document->profiles || document->profiles->empty()) {
         base::Log::Info(NO_PROFILES);
     } else {
-        for (const std::optional<Profile>& profile : *document->profiles) {
-            if (profile && Applies(*profile)) {
-                Selected() = *profile;
-                base::Log::Info(std::string(SELECTED) + profile->id);
-                break;
-            }
+        const auto chosen = std::ranges::find_if(
+            *document->profiles, [](const std::optional<Profile>& profile) { return profile && Applies(*profile); });
+        if (chosen == document->profiles->end()) {
+            base::Log::Info(NONE_SELECTED);
+            return;
         }
-    }
-    if (!Selected()) {
-        base::Log::Info(NONE_SELECTED);
+        Selected() = **chosen;
+        base::Log::Info(std::string(SELECTED) + Selected()->id);
     }
 }
 
