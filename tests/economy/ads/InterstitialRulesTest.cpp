@@ -159,6 +159,19 @@ TEST_F(InterstitialRulesTest, EachStepOfTheDecisionCanHoldTheAdBack) {
     }
 }
 
+TEST_F(InterstitialRulesTest, OnlyGemsSpentWithATagRestartTheWait) {
+    SceneChangeAd::LoadRemote(RULES);
+    game.SetGems(100);
+    game.GemsAdd(-10, "choice");
+    EXPECT_FALSE(SceneChangeAd::ShowAd(2, 4));
+    host.Advance(120'000);
+    game.GemsAdd(50, "REWARDQUEST");
+    game.GemsAdd(-5, "");
+    EXPECT_TRUE(SceneChangeAd::ShowAd(2, 4)) << "neither gems received nor an untagged change count";
+    game.GemsAdd(-5, "CLOSET");
+    EXPECT_FALSE(SceneChangeAd::ShowAd(2, 4));
+}
+
 TEST_F(InterstitialRulesTest, WithoutMinimumsEveryQualifyingSceneShowsTheAdAndNoStampIsRead) {
     SceneChangeAd::LoadRemote(R"({"profiles": [{"id": "often", "startScene": 1}]})");
     Store(Constants::PREFS_LAST_AD_TIME, Ago(0));
