@@ -92,7 +92,7 @@ protected:
             }
             const bool ready =
                 StoryCanvas() != nullptr && !StoryCanvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
-            if (ready && !ShownOptions().empty() && ButtonsStill()) {
+            if (ready && !ShownOptions().empty() && OptionsStandStill(*session)) {
                 Choose();
             } else if (ready && LineResting()) {
                 Run("tap ClickScreen");
@@ -100,12 +100,6 @@ protected:
             Run("wait 0.1");
         }
         ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
-    }
-
-    bool ButtonsStill() {
-        const std::string before = Run("screen")["buttons"].Dump();
-        Run("wait 0.3");
-        return Run("screen")["buttons"].Dump() == before && !ShownOptions().empty();
     }
 
     // Taps the first option the gems cover.

@@ -119,7 +119,7 @@ protected:
                     onScene(scene);
                 }
             }
-            if (ready && !ShownOptions().empty() && ButtonsStill()) {
+            if (ready && !ShownOptions().empty() && OptionsStandStill(*session)) {
                 EXPECT_TRUE(TapOption(*session, windowSize, pick(ShownOptions())));
                 Run("wait 1.5");
             } else if (ready && LineResting()) {
@@ -128,12 +128,6 @@ protected:
             Run("wait 0.1");
         }
         ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
-    }
-
-    bool ButtonsStill() {
-        const std::string before = Run("screen")["buttons"].Dump();
-        Run("wait 0.3");
-        return Run("screen")["buttons"].Dump() == before && !ShownOptions().empty();
     }
 
     // The story's line rests again, as the player sees it once the ad has gone.
@@ -177,14 +171,7 @@ protected:
                                 ("Autosave_" + std::string(BOOK) + ".json"));
         Launch();
         Arrive(HOME);
-        core::App::SetBook(std::string(BOOK));
-        core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, 3);
-        if (const auto book = core::App::Library()->GetBook()) {
-            book->currentEpisode = 3;  // as the home scene marks the episode it opens
-        }
-        core::ScreenLoader::Open(STORY, true);
-        Run("until " + std::string(STORY));
-        Run("wait 1");
+        OpenEpisode(*session, BOOK, 3);
     }
 };
 

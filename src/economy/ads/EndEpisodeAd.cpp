@@ -20,19 +20,6 @@ std::optional<EndEpisodeAd::Config>& Held() {
     return engine::World::Current().State<EndEpisodeAdState>().config;
 }
 
-// The configuration the text holds; none for text that is no JSON, JSON null or another kind than an object.
-std::optional<EndEpisodeAd::Config> Read(std::string_view json) {
-    const std::optional<base::Json> parsed = base::ParseJsonOrLog(json, "the end-of-episode ads");
-    if (!parsed || parsed->IsNull()) {
-        return std::nullopt;
-    }
-    if (!parsed->IsObject()) {
-        base::ReportWrongKind("the end-of-episode ads");
-        return std::nullopt;
-    }
-    return base::FromJson<EndEpisodeAd::Config>(*parsed);
-}
-
 }  // namespace
 
 void EndEpisodeAd::Config::Map(base::JsonFields& fields) {
@@ -40,7 +27,7 @@ void EndEpisodeAd::Config::Map(base::JsonFields& fields) {
 }
 
 void EndEpisodeAd::LoadRemote(std::string_view json) {
-    if (std::optional<Config> config = Read(json)) {
+    if (std::optional<Config> config = base::ParseJsonAs<Config>(json, "the end-of-episode ads")) {
         Held() = *config;
         return;
     }

@@ -40,19 +40,6 @@ std::optional<Profile>& Selected() {
     return engine::World::Current().State<SceneChangeAdState>().profile;
 }
 
-// Text that is no JSON, or JSON null, is no document; any other kind is reported.
-std::optional<Document> Read(std::string_view json) {
-    const std::optional<base::Json> parsed = base::ParseJsonOrLog(json, "the scene-change ads");
-    if (!parsed || parsed->IsNull()) {
-        return std::nullopt;
-    }
-    if (!parsed->IsObject()) {
-        base::ReportWrongKind("the scene-change ads");
-        return std::nullopt;
-    }
-    return base::FromJson<Document>(*parsed);
-}
-
 bool Applies(const Profile& profile) {
     return profile.condition.empty() || BusinessRules::CheckCondition(profile.condition);
 }
@@ -89,7 +76,7 @@ void SceneChangeAd::SceneChangeAdProfile::Map(base::JsonFields& fields) {
 }
 
 void SceneChangeAd::LoadRemote(std::string_view json) {
-    const std::optional<Document> document = Read(json);
+    const std::optional<Document> document = base::ParseJsonAs<Document>(json, "the scene-change ads");
     if (!document || !document->enabled) {
         base::Log::Info(DISABLED);
     } else if (!document->profiles || document->profiles->empty()) {

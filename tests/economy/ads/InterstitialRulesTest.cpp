@@ -100,7 +100,7 @@ TEST_F(InterstitialRulesTest, TheFirstProfileThePlayerMeetsIsSelectedAndADocumen
     const std::vector<Case> cases{
         {"{\"profiles\": [", 20, "none", {"Cannot read the scene-change ads", std::string(DISABLED)}},
         {R"({"enabled": false, "profiles": [{"id": "off"}]})", 20, "none", {std::string(DISABLED)}},
-        {"null", 20, "none", {std::string(DISABLED)}},
+        {"null", 20, "none", {"Cannot read the scene-change ads", std::string(DISABLED)}},
         {R"({"profiles": []})", 20, "none", {std::string(NO_PROFILES)}},
         {R"({"enabled": true})", 20, "none", {std::string(NO_PROFILES)}},
         {R"({"profiles": [{"id": "payers", "condition": "{payer}"}]})", 20, "none", {std::string(NONE_SELECTED)}},
