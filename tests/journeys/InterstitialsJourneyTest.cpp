@@ -4,8 +4,8 @@
 // a place on the villa's map, one once the clock has moved past the gem spend, none at the next scene, and one again
 // once the clock has moved past the ad's interval; the story goes on under each. Its end shows the two interstitials
 // the end-of-episode rule asks for, then the home page. A new player's first episode shows no scene-change ad at all
-// and ends with one interstitial. Pictures of the ad over the story and of the story after it go to
-// build/pictures/interstitials.
+// and ends with one interstitial; the narrator's night never brings one, and a scene flash after it does. Pictures of
+// the ad over the story and of the story after it go to build/pictures/interstitials.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -70,10 +70,12 @@ bool PreviewOpen() {
     return preview != nullptr && preview->seasonRoot && preview->seasonRoot->ActiveInHierarchy();
 }
 
-// One interstitial on the screen: what asked for it, at which scene of the episode and when on the device's clock.
+// One interstitial on the screen: what asked for it, at which count of the episode's scenes and over which scene
+// picture, and when on the device's clock.
 struct AdSeen {
     std::string placement;
     int scene = 0;
+    std::string picture;
     std::int64_t at = 0;
 };
 
@@ -99,8 +101,9 @@ protected:
             if (AdShows()) {
                 const core::AdsManager* ads = core::AdsManager::Instance();
                 const core::NarrativeCanvas* canvas = StoryCanvas();
+                const auto& recorded = canvas != nullptr ? canvas->runtimeProgress.nextScene : std::nullopt;
                 ads_.push_back({ads != nullptr ? ads->Placement() : "", canvas != nullptr ? canvas->sceneCounter : -1,
-                                core::NetworkTime::NowTS()});
+                                recorded ? recorded->name : "", core::NetworkTime::NowTS()});
                 if (onAd) {
                     onAd(ads_.back());
                 }
@@ -130,38 +133,26 @@ protected:
         ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
     }
 
-    // The story's line rests again, as the player sees it once the ad has gone.
-    void UntilALineRests() {
-        for (int step = 0; step < 100 && !LineResting(); ++step) {
-            Run("wait 0.1");
-        }
-    }
-
     std::vector<AdSeen> Ads(std::string_view placement) const {
         std::vector<AdSeen> found;
         std::ranges::copy_if(ads_, std::back_inserter(found),
                              [&](const AdSeen& ad) { return ad.placement == placement; });
         return found;
     }
-    static std::vector<int> Scenes(const std::vector<AdSeen>& ads) {
-        std::vector<int> scenes;
-        std::ranges::transform(ads, std::back_inserter(scenes), &AdSeen::scene);
-        return scenes;
+    static std::vector<std::string> Pictures(const std::vector<AdSeen>& ads) {
+        std::vector<std::string> pictures;
+        std::ranges::transform(ads, std::back_inserter(pictures), &AdSeen::picture);
+        return pictures;
     }
 
-    // The ads seen, in their order.
-    std::vector<AdSeen> ads_;
-};
-
-// A profile that has played the first two episodes of the default book, with gems for the priced place on the map.
-class SceneChangeAdJourney : public InterstitialsJourney {
-protected:
-    void OpenEpisodeThree() {
+    // A profile that has played the default book up to that episode, with gems to spend, then that episode opened
+    // from the home scene.
+    void OpenEpisodeOfAPlayedBook(int episode) {
         Launch();
         Run("until " + std::string(STORY));
         Profile().PlayerNameSet(BOOK, "Alex");
-        Profile().PlayingEpisodeSet(BOOK, 3);
-        Profile().TicketEpisodesSet(BOOK, 3);
+        Profile().PlayingEpisodeSet(BOOK, episode);
+        Profile().TicketEpisodesSet(BOOK, episode);
         Profile().SetGems(100);
         Profile().Save(true, true);
         Run("wait 2");
@@ -171,12 +162,17 @@ protected:
                                 ("Autosave_" + std::string(BOOK) + ".json"));
         Launch();
         Arrive(HOME);
-        OpenEpisode(*session, BOOK, 3);
+        OpenEpisode(*session, BOOK, episode);
     }
+
+    // The ads seen, in their order.
+    std::vector<AdSeen> ads_;
 };
 
+class SceneChangeAdJourney : public InterstitialsJourney {};
+
 TEST_P(SceneChangeAdJourney, ShowsTheAdOnlyAsItsRulesAllowAndEndsTheEpisodeWithTwoInterstitials) {
-    OpenEpisodeThree();
+    OpenEpisodeOfAPlayedBook(3);
     ASSERT_NE(core::SceneChangeAd::SelectedProfile(), nullptr) << "the backend's profile was selected";
     EXPECT_EQ(core::SceneChangeAd::SelectedProfile()->startScene, START_SCENE);
     // The operators ask for two interstitials in a row at an episode's end.
@@ -229,6 +225,7 @@ TEST_P(SceneChangeAdJourney, ShowsTheAdOnlyAsItsRulesAllowAndEndsTheEpisodeWithT
     EXPECT_EQ(sceneAds[0].scene, START_SCENE + 1) << "none before the third scene nor within the gem spend's wait";
     EXPECT_GE(sceneAds[0].at - gemSpent, SINCE_GEM_SPENT);
     EXPECT_EQ(sceneAds[1].scene, START_SCENE + 3) << "none at the next scene, within the ad's interval";
+    EXPECT_EQ(Pictures({sceneAds[0], sceneAds[1]}), (std::vector<std::string>{"kitchen_day", "beach_lanterns_night"}));
     for (std::size_t i = 1; i < sceneAds.size(); ++i) {
         EXPECT_GE(sceneAds[i].at - sceneAds[i - 1].at, SINCE_LAST_AD) << "scene " << sceneAds[i].scene;
     }
@@ -255,7 +252,7 @@ TEST_P(FirstEpisodeAdJourney, ShowsNoSceneChangeAdAndEndsWithOneInterstitial) {
     Launch();
     Run("until " + std::string(STORY));
     PlayToTheEnd(FirstFree);
-    EXPECT_EQ(Scenes(Ads(core::Constants::AD_PLACEMENT_SCENE_CHANGE)), std::vector<int>{})
+    EXPECT_EQ(Pictures(Ads(core::Constants::AD_PLACEMENT_SCENE_CHANGE)), std::vector<std::string>{})
         << "a book's first episode never shows one";
     EXPECT_EQ(Ads(core::Constants::AD_PLACEMENT_END_NARRATIVE).size(), 1U);
     EXPECT_EQ(StoredText(core::Constants::PREFS_LAST_AD_TIME), "");
@@ -265,6 +262,34 @@ TEST_P(FirstEpisodeAdJourney, ShowsNoSceneChangeAdAndEndsWithOneInterstitial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, FirstEpisodeAdJourney, ::testing::Values(PHONES[1]), PhoneName);
+
+// The narrator's night is counted among the scenes but never brings the ad; a scene flash counts no scene of its own
+// but may bring it.
+constexpr std::string_view NIGHT_AND_FLASH = R"(=== S06_E005
+@ scene DAYWEAR terrace_day In
+The terrace, first thing.
+@ scene DAYWEAR garden_day In
+The garden, before lunch.
+@ scene SLEEP narrator_night In
+The night comes down over the villa.
+@ sceneFlash DAYWEAR pool_day In
+Morning again, all at once, at the pool.
+Me: And on we go.
+)";
+
+class NarratorAndFlashAdJourney : public InterstitialsJourney {};
+
+TEST_P(NarratorAndFlashAdJourney, TheNarratorsNightBringsNoAdAndTheSceneFlashAfterItDoes) {
+    WriteEpisode(BOOK, "06", 5, NIGHT_AND_FLASH);
+    OpenEpisodeOfAPlayedBook(5);
+    PlayToTheEnd(FirstFree);
+    const std::vector<AdSeen> sceneAds = Ads(core::Constants::AD_PLACEMENT_SCENE_CHANGE);
+    EXPECT_EQ(Pictures(sceneAds), std::vector<std::string>{"pool_day"});
+    ASSERT_EQ(sceneAds.size(), 1U);
+    EXPECT_EQ(sceneAds[0].scene, START_SCENE) << "the flash is no scene of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, NarratorAndFlashAdJourney, ::testing::Values(PHONES[1]), PhoneName);
 
 }  // namespace
 }  // namespace journeys::testing
