@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,7 +32,6 @@
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/JourneyFixture.h"
 #include "tests/journeys/StoryTaps.h"
-#include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
 namespace {
@@ -92,7 +90,7 @@ protected:
             }
             const bool ready =
                 StoryCanvas() != nullptr && !StoryCanvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
-            if (ready && !ShownOptions().empty() && ButtonsStill()) {
+            if (ready && !ShownOptions().empty() && OptionsStandStill(*session)) {
                 Choose();
             } else if (ready && LineResting()) {
                 Run("tap ClickScreen");
@@ -100,12 +98,6 @@ protected:
             Run("wait 0.1");
         }
         ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
-    }
-
-    bool ButtonsStill() {
-        const std::string before = Run("screen")["buttons"].Dump();
-        Run("wait 0.3");
-        return Run("screen")["buttons"].Dump() == before && !ShownOptions().empty();
     }
 
     // Taps the first option the gems cover.
@@ -180,16 +172,6 @@ protected:
         ASSERT_TRUE(Preview()->playButton);
         TapObject(Preview()->playButton->GetObject());
         Run("wait 0.5");
-    }
-
-    // An episode the book's package carries no script for, played from the journey's own script.
-    void WriteEpisode(std::string_view book, std::string_view season, int episode, std::string_view source) {
-        const story::CompiledStory compiled = story::CompileStory(source, "episode.story");
-        const std::filesystem::path folder = root / "content" / "Books" / "BooksData" / std::string(book) / "Narrative";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / base::Format("Narrative_S{0}_E{1:000}.bytes", season, episode), std::ios::binary)
-            << story::MakeScriptAsset(compiled, "en").Serialize();
-        moreContent = {root / "content"};
     }
 
     // Brings the home page's tile of that book into view, dragging the page as a player does, and taps it.

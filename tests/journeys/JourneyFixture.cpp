@@ -1,6 +1,7 @@
 #include "tests/journeys/JourneyFixture.h"
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include <httplib.h>
@@ -8,6 +9,7 @@
 
 #include "app/Options.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
@@ -27,6 +29,7 @@
 #include "story/vars/NarrativeVars.h"
 #include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
+#include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
 
@@ -173,6 +176,15 @@ void Journey::LaunchHomeAfterTheFirstEpisode(std::string_view device) {
     Quit();
     Launch(device);
     Arrive("2_MyLibrary");
+}
+
+void Journey::WriteEpisode(std::string_view book, std::string_view season, int episode, std::string_view source) {
+    const story::CompiledStory compiled = story::CompileStory(source, "episode.story");
+    const std::filesystem::path folder = root / "content" / "Books" / "BooksData" / std::string(book) / "Narrative";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / base::Format("Narrative_S{0}_E{1:000}.bytes", season, episode), std::ios::binary)
+        << story::MakeScriptAsset(compiled, "en").Serialize();
+    moreContent = {root / "content"};
 }
 
 base::Json Journey::Run(const std::string& command) {

@@ -47,6 +47,10 @@ protected:
     // that the next launch leads home; then that next launch, at home.
     void LaunchHomeAfterTheFirstEpisode(std::string_view device = "phone");
 
+    // An episode the book's package carries no script for, or one to play in its place, from the journey's own
+    // story source; read from the next launch on.
+    void WriteEpisode(std::string_view book, std::string_view season, int episode, std::string_view source);
+
     base::Json Run(const std::string& command);
     // A picture of the frame, named after the test, into build/journeys.
     void Shot(std::string_view name);

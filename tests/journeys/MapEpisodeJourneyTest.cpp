@@ -33,6 +33,7 @@
 #include "story/villa/DragVillaPlane.h"
 #include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -148,14 +149,7 @@ protected:
         Run("until " + std::string(core::Constants::SCENE_LIBRARY));
         core::ScreenLoader::FadeOut();
         Run("wait 2");
-        core::App::SetBook(std::string(BOOK));
-        core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, 3);
-        if (const auto book = core::App::Library()->GetBook()) {
-            book->currentEpisode = 3;  // as the home scene marks the episode it opens
-        }
-        core::ScreenLoader::Open(STORY, true);
-        Run("until " + std::string(STORY));
-        Run("wait 1");
+        OpenEpisode(*session, BOOK, 3);
     }
 
     // The centre of an object in the frame's pixels from its top-left corner (the world's y points up).

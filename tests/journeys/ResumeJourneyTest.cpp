@@ -172,7 +172,7 @@ protected:
             }
             // Taps reach the story once the overlay that brought it in has gone.
             if (Canvas() != nullptr && !Canvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr) {
-                if (!ShownOptions().empty() && ButtonsStill()) {
+                if (!ShownOptions().empty() && OptionsStandStill(*session)) {
                     return Stop::Choice;
                 }
                 if (LineResting()) {
@@ -192,13 +192,6 @@ protected:
                       << " " << Run("screen")["texts"].Dump();
         return Stop::Home;
     }
-    // The buttons have all come in and stopped moving.
-    bool ButtonsStill() {
-        const base::Json before = Run("screen")["buttons"];
-        Run("wait 0.3");
-        return Run("screen")["buttons"].Dump() == before.Dump() && !ShownOptions().empty();
-    }
-
     // Taps on through the lines to the next choice, or to the end of the episode.
     Stop PlayToChoice() {
         for (;;) {

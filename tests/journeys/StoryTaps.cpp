@@ -13,6 +13,7 @@
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Text.h"
+#include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "home/library/LibraryData.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/pictures/ConfirmButton.h"
 #include "player/pictures/GraphicButtonsManager.h"
@@ -125,6 +127,25 @@ std::vector<core::NarrativeOption*> ShownOptions() {
         }
     }
     return shown;
+}
+
+bool OptionsStandStill(drive::Session& session) {
+    const std::string before = Run(session, "screen")["buttons"].Dump();
+    Run(session, "wait 0.3");
+    return Run(session, "screen")["buttons"].Dump() == before && !ShownOptions().empty();
+}
+
+void OpenEpisode(drive::Session& session, std::string_view book, int episode) {
+    core::App::SetBook(std::string(book));
+    core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(book, episode);
+    const auto shown = core::App::Library()->GetBook();
+    if (shown) {
+        shown->currentEpisode = episode;  // as the home scene marks the episode it opens
+    }
+    const std::string scene = shown ? shown->GetBookScene() : std::string(core::Constants::SCENE_NARRATIVE);
+    core::ScreenLoader::Open(scene, true);
+    Run(session, "until " + scene);
+    Run(session, "wait 1");
 }
 
 engine::Vec2 PixelOf(const engine::Object& object, engine::PixelSize window) {

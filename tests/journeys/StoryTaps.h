@@ -33,6 +33,11 @@ enum class Shown { Map, Pictures, Buttons };
 Shown ShownNow();
 // The options of the set that waits, as the stage shows them: pins, pictures or buttons.
 std::vector<core::NarrativeOption*> ShownOptions();
+// Options wait and their buttons have all come in: none moved in the last 0.3 s.
+bool OptionsStandStill(drive::Session& session);
+// From the home scene, opens that episode of the book in its story scene as the home's play button does (without
+// its ticket), and waits until the story has begun.
+void OpenEpisode(drive::Session& session, std::string_view book, int episode);
 
 // The centre of an object in the frame's pixels from its top-left corner (the world's y points up).
 engine::Vec2 PixelOf(const engine::Object& object, engine::PixelSize window);

@@ -9,6 +9,8 @@
 
 namespace core {
 
+class Game;
+
 // What the conditions ask of the player's profile.
 struct PlayerFacts {
     bool payer = false;
@@ -24,6 +26,10 @@ public:
 
     // The condition's truth against the player (null while there is no profile) and the caller's own values.
     static bool CheckCondition(std::string_view condition, const PlayerFacts* player, const IntParams* intParams);
+    // The condition's truth against the running profile's player (none when there is no profile).
+    static bool CheckCondition(std::string_view condition);
+    // What the conditions ask of that profile's player.
+    static PlayerFacts FactsOf(Game& game);
 
     // Replaces every "{" + key + operator + number + "}" by True or False, comparing the value; throws for a
     // token left open or a number that does not read.

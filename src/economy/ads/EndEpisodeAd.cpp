@@ -2,22 +2,44 @@
 
 #include <optional>
 
+#include "base/JsonFields.h"
+#include "base/Log.h"
+#include "engine/scene/World.h"
+
 namespace core {
 
 namespace {
 
+constexpr std::string_view NOT_CORRECT = "--- End episode ad config doesn't seem correct";
+
+struct EndEpisodeAdState {
+    std::optional<EndEpisodeAd::Config> config;
+};
+
 std::optional<EndEpisodeAd::Config>& Held() {
-    static std::optional<EndEpisodeAd::Config> config;
-    return config;
+    return engine::World::Current().State<EndEpisodeAdState>().config;
 }
 
 }  // namespace
 
-EndEpisodeAd::Config& EndEpisodeAd::Current() {
-    if (!Held()) {
-        Held() = Config{};
+void EndEpisodeAd::Config::Map(base::JsonFields& fields) {
+    fields("enabled", enabled)("adNumber", adNumber);
+}
+
+void EndEpisodeAd::LoadRemote(std::string_view json) {
+    if (std::optional<Config> config = base::ParseJsonAs<Config>(json, "the end-of-episode ads")) {
+        Held() = *config;
+        return;
     }
-    return *Held();
+    base::Log::Info(NOT_CORRECT);
+}
+
+EndEpisodeAd::Config& EndEpisodeAd::Current() {
+    std::optional<Config>& held = Held();
+    if (!held) {
+        held = Config{};
+    }
+    return *held;
 }
 
 bool EndEpisodeAd::IsEnabled() {

@@ -1,5 +1,6 @@
 // When the story shows an interstitial at a scene change: from a remote profile with a first scene, minimum times
-// since the last ad and since gems were last spent, and episodes that never show it.
+// since the last ad and since gems were last spent, and episodes that never show it. Without a remote profile no
+// scene-change ad ever shows.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,13 @@ public:
         void Map(base::JsonFields& fields);
     };
 
+    // Selects the first profile of the document whose condition the player meets. A document that selects none
+    // leaves an earlier selection in place.
     static void LoadRemote(std::string_view json);
     // Whether an interstitial is due now, at this scene count of this episode.
     static bool ShowAd(int episode, int sceneCounter);
+    // The profile selected in this run; null before one is.
+    static const SceneChangeAdProfile* SelectedProfile();
     static void CleanInstance();
 };
 

@@ -363,8 +363,12 @@ void NarrativeCanvas::OnButtonClick_Home() {
 void NarrativeCanvas::OnDestroy() {
     // A scene entrance or the testers' fast mode may have sped time up; the next scene runs at normal speed.
     SetTimeScale(*this, 1);
-    if (AdsManager* ads = AdsManager::Instance(); ads != nullptr && adsDismissed) {
-        ads->OnInterstitialDismiss.Unsubscribe(*adsDismissed);
+    if (AdsManager* ads = AdsManager::Instance()) {
+        for (const std::optional<engine::Subscription>* held : {&adsDismissed, &sceneAdDismissed}) {
+            if (*held) {
+                ads->OnInterstitialDismiss.Unsubscribe(**held);
+            }
+        }
     }
     if (instance == this) {
         instance = nullptr;

@@ -203,6 +203,7 @@ public:
     void FinishSceneAnim();
     void CheckSwitchViewFocus();
     void ShowNarratorUI(bool on);
+    // The scene-change ad's close, shown or not.
     void OnInterstitialDismiss(bool success);
 
     // ---- Cast on stage commands
@@ -364,13 +365,17 @@ private:
     void CountFinishedEpisode();
     void PlayExitAnimations();
     void ShowEndEpisodeAd(AdsManager& ads);
+    // Shows the scene-change ad when its rules say one is due at this count of the episode's scenes.
+    void ConsiderSceneChangeAd(int scenes);
     // The episode is ending or has failed: nothing more is started, and a late end of the dialogue is ignored.
     bool leaving = false;
     // The episode could not be set up or its script failed: the visit has left for home.
     bool failed = false;
     // The node whose end the machine reported last.
     std::optional<std::string> completedNode;
+    // The end-of-episode ads' and the scene-change ad's hold on the ads manager's dismiss event.
     std::optional<engine::Subscription> adsDismissed;
+    std::optional<engine::Subscription> sceneAdDismissed;
 
     // Lines.
     engine::Routine CR_RunLine(std::string text, std::function<void()> onLineComplete);

@@ -21,6 +21,8 @@
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "core/util/Util.h"
+#include "economy/ads/AdsManager.h"
+#include "economy/ads/SceneChangeAd.h"
 #include "engine/host/Preferences.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Tween.h"
@@ -249,8 +251,13 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
             ClearStageAfterFade();
         }
     }
+    // The count is this scene's own, whatever the story runs once it goes on.
+    const int scenes = sceneCounter;
     onComplete();
-    // The scene-change ad belongs here once there is one: after the story has gone on, never for a narrator scene.
+    // The ad covers the story, which has already gone on; a narrator's scene never brings one.
+    if (!narrator) {
+        ConsiderSceneChangeAd(scenes);
+    }
 }
 
 void NarrativeCanvas::Command_SceneFlash(const Words& words, Completion onComplete) {
@@ -321,9 +328,26 @@ void NarrativeCanvas::ClearStageAfterFade() {
     RemoveAffinityGFX();
 }
 
-// Whatever the ad's outcome, the time of the last ad is what the ad rules count from. Only the scene-change ad
-// calls it, through a subscription of its own that it drops once called; the end-of-episode ad has its own.
+void NarrativeCanvas::ConsiderSceneChangeAd(int scenes) {
+    AdsManager* ads = AdsManager::Instance();
+    if (leaving || ads == nullptr || !SceneChangeAd::ShowAd(sharedParams.episodeID, scenes)) {
+        return;
+    }
+    if (sceneAdDismissed) {
+        ads->OnInterstitialDismiss.Unsubscribe(*sceneAdDismissed);
+    }
+    sceneAdDismissed =
+        ads->OnInterstitialDismiss.Subscribe(*this, [this](bool success) { OnInterstitialDismiss(success); });
+    ads->ShowInterstitial(Constants::AD_PLACEMENT_SCENE_CHANGE);
+}
+
+// Whatever the ad's outcome, the time of the last ad is what the scene-change rule counts from. The end-of-episode
+// ads have a subscription of their own and leave the time alone.
 void NarrativeCanvas::OnInterstitialDismiss(bool /*success*/) {
+    if (AdsManager* ads = AdsManager::Instance(); ads != nullptr && sceneAdDismissed) {
+        ads->OnInterstitialDismiss.Unsubscribe(*sceneAdDismissed);
+    }
+    sceneAdDismissed.reset();
     if (engine::Preferences* preferences = Device::Preferences()) {
         preferences->SetString(Constants::PREFS_LAST_AD_TIME, std::to_string(NetworkTime::NowTS()));
     }

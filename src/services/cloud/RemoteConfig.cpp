@@ -13,6 +13,8 @@
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
+#include "economy/ads/EndEpisodeAd.h"
+#include "economy/ads/SceneChangeAd.h"
 #include "economy/offers/SpecialOffer.h"
 #include "economy/store/ShopConfig.h"
 #include "engine/host/Host.h"
@@ -115,9 +117,11 @@ RemoteConfig::Receivers::Receivers()
       specialOffer(SpecialOffer::LoadJson),
       initialValues(InitialValues::LoadJson),
       closet(ClosetConfig::LoadJson),
+      sceneChangeAd(SceneChangeAd::LoadRemote),
       banners(Banners::LoadRemote),
       abS5UnlockAllCloset(ABTests::LoadTestS5UnlockAllCloset),
-      abNarrative(ABTests::LoadTestNarrative) {}
+      abNarrative(ABTests::LoadTestNarrative),
+      endEpisodeAd(EndEpisodeAd::LoadRemote) {}
 
 RemoteConfig::Receivers& RemoteConfig::GetReceivers() {
     return State().receivers;
