@@ -8,6 +8,8 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "core/app/App.h"
+#include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 
 namespace core {
@@ -218,6 +220,19 @@ bool BusinessRules::CheckCondition(std::string_view condition, const PlayerFacts
         base::Log::Error(exception.what());
         return false;
     }
+}
+
+std::optional<PlayerFacts> BusinessRules::CurrentPlayer() {
+    Game* game = App::GetGame();
+    if (game == nullptr) {
+        return std::nullopt;
+    }
+    return PlayerFacts{game->Payer(), game->Gems(), game->CreationTS(), game->TimeLastPurchase()};
+}
+
+bool BusinessRules::CheckCondition(std::string_view condition, const IntParams* intParams) {
+    const std::optional<PlayerFacts> player = CurrentPlayer();
+    return CheckCondition(condition, player ? &*player : nullptr, intParams);
 }
 
 }  // namespace core
