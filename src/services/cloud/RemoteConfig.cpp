@@ -13,6 +13,7 @@
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
+#include "economy/ads/HomeRewardedAd.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
@@ -111,6 +112,7 @@ RemoteConfig::Receivers::Receivers()
     : config(Config::UpdateConfigRemote),
       initialValues(InitialValues::LoadJson),
       closet(ClosetConfig::LoadJson),
+      homeRewardedAd(HomeRewardedAd::LoadRemote),
       banners(Banners::LoadRemote),
       abS5UnlockAllCloset(ABTests::LoadTestS5UnlockAllCloset),
       abNarrative(ABTests::LoadTestNarrative) {}
