@@ -173,6 +173,24 @@ TEST_F(HomeRewardedAdOnePhone, AnAdClosedEarlyPaysNothingAndLeavesThePopupUp) {
     EXPECT_TRUE(Shows("Free!")) << "the button comes back, still free";
 }
 
+TEST_F(HomeRewardedAdOnePhone, OfflineATapSaysSoAndBackFromAPauseTheButtonHides) {
+    LaunchHome();
+    Run("until Free!");
+    Run("network off");
+    Run("tap Free!");
+    Run("until No connection");
+    Run("wait 0.5");
+    EXPECT_EQ(Popup(), "PopupInfo");
+    Run("back");
+    Run("wait 1");
+    EXPECT_TRUE(Shows("Free!")) << "the button stays";
+
+    Run("pause");
+    Run("resume");
+    Run("wait 0.5");
+    EXPECT_FALSE(Shows("Free!")) << "no ad can be watched offline";
+}
+
 TEST_F(HomeRewardedAdOnePhone, AnAdThatCannotShowSaysSoAndTheSameAdCanBeTriedAgain) {
     LaunchHome();
     const int gems = Profile().Gems();

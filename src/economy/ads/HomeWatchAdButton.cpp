@@ -11,6 +11,7 @@
 #include "core/popups/PopupInfo.h"
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
+#include "core/time/ServerTime.h"
 #include "economy/ads/AdsManager.h"
 #include "economy/ads/HomeRewardedAd.h"
 #include "economy/ads/PopupWatchAd.h"
@@ -108,9 +109,21 @@ void HomeWatchAdButton::Start() {
     } else if (HomeRewardedAd::AdEnabled()) {
         BindClick();
         SetTimer();
+    } else if (!ServerTime::IsValid()) {
+        WaitForServerTime();
     } else {
         GetObject().SetActive(false);
     }
+}
+
+// The home asks the server's time as it opens; until it answers, the device clock is not trusted.
+void HomeWatchAdButton::WaitForServerTime() {
+    serverTimeFetched = ServerTime::OnFetch().Subscribe(*this, [this] {
+        ServerTime::OnFetch().Unsubscribe(serverTimeFetched);
+        serverTimeFetched = {};
+        ShowWhenEnabled();
+    });
+    GetObject().SetActive(false);
 }
 
 void HomeWatchAdButton::OnRewardedLoaded() {
@@ -118,6 +131,10 @@ void HomeWatchAdButton::OnRewardedLoaded() {
         ads->OnRewardedLoaded.Unsubscribe(rewardedLoaded);
     }
     rewardedLoaded = {};
+    ShowWhenEnabled();
+}
+
+void HomeWatchAdButton::ShowWhenEnabled() {
     if (!HomeRewardedAd::AdEnabled()) {
         return;
     }

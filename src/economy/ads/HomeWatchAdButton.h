@@ -62,6 +62,8 @@ private:
     bool InHomeScene() const;
     void CheckHomeScene() const;
     void OnRewardedLoaded();
+    void WaitForServerTime();
+    void ShowWhenEnabled();
     void OnPopupHidden();
     void BindClick();
     void SetTimer();
@@ -79,6 +81,7 @@ private:
     bool _returnBg = false;
     engine::Subscription rewardedLoaded;
     engine::Subscription popupHidden;
+    engine::Subscription serverTimeFetched;
 };
 
 }  // namespace core
