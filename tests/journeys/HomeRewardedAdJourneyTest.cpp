@@ -1,9 +1,8 @@
 // The home's watch-ad button through the real game and the simulated ad service: a chain of rewarded ads watched to
 // their end, each paying the next amount of gems through the reward overlay, then the cooldown counting down on the
-// button; an ad closed early, which pays nothing and leaves the popup up; an ad that cannot show; and the day's cap
-// ending a chain. The pictures of the first journey go to build/pictures/home-rewarded-ad.
+// button; an ad closed early, which pays nothing and leaves the popup up; an ad that cannot show; a tap offline; and
+// the day's cap ending a chain. The pictures of the first journey go to build/pictures/home-rewarded-ad.
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -40,9 +39,7 @@ std::int64_t StoredCooldownLeft() {
     return std::atoll(Profile().Pref_RewardedAdNext().c_str()) - core::NetworkTime::NowTS();
 }
 
-// What every journey here does: the popup opened from the home's button, and one ad played to an answer.
-// The game trusts the device clock only near the server's time, which the backend tells from the real clock: the
-// device's clock starts there.
+// What every journey here does: the home reached, the popup opened from its button, and one ad played to an answer.
 template <class Base>
 class WatchAdSteps : public Base {
 protected:
@@ -52,7 +49,8 @@ protected:
         return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     }
-    // A player back home after the first episode, on a clock the game trusts.
+    // A player back home after the first episode. The game trusts the device clock only near the server's time,
+    // which the backend tells from the real clock: each launch starts the device's clock there.
     void LaunchHome() {
         this->nextLaunchSeconds = RealNow();
         this->Launch();
