@@ -125,12 +125,12 @@ void PopupWatchAd::OnViewed() {
     if (Game* game = App::GetGame()) {
         game->SetPref_RewardedAdNext(std::to_string(NetworkTime::NowTS() + HomeRewardedAd::GetCooldown()));
     }
+    // The reward overlay takes every tap itself; the loading card would only show through it.
+    App::ShowLoading(false);
     const engine::Ref<PopupWatchAd> self(this);
     HomeRewardedAd::ClaimReward(_adNumber, [self] {
         if (self && self->IsActiveAndEnabled()) {
             self->StartRoutine(self->CR_RewardClosed());
-        } else {
-            App::ShowLoading(false);  // the popup went meanwhile: nothing else would lift the overlay
         }
     });
 }
@@ -138,6 +138,9 @@ void PopupWatchAd::OnViewed() {
 // The paid ad counts toward the day's cap; the next one of the chain is offered once it has loaded.
 engine::Routine PopupWatchAd::CR_RewardClosed() {
     HomeRewardedAd::SetAdsCounter(HomeRewardedAd::AdsCounter() + 1);
+    if (!RewardedReady()) {
+        App::ShowLoading(true);
+    }
     double waited = 0;
     while (!RewardedReady() && waited < NEXT_AD_PATIENCE) {
         co_await engine::Seconds(NEXT_AD_POLL);
