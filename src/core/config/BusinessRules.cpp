@@ -222,17 +222,17 @@ bool BusinessRules::CheckCondition(std::string_view condition, const PlayerFacts
     }
 }
 
-PlayerFacts BusinessRules::FactsOf(Game& game) {
-    return {game.Payer(), game.Gems(), game.CreationTS(), game.TimeLastPurchase()};
-}
-
-bool BusinessRules::CheckCondition(std::string_view condition) {
+std::optional<PlayerFacts> BusinessRules::CurrentPlayer() {
     Game* game = App::GetGame();
     if (game == nullptr) {
-        return CheckCondition(condition, nullptr, nullptr);
+        return std::nullopt;
     }
-    const PlayerFacts facts = FactsOf(*game);
-    return CheckCondition(condition, &facts, nullptr);
+    return PlayerFacts{game->Payer(), game->Gems(), game->CreationTS(), game->TimeLastPurchase()};
+}
+
+bool BusinessRules::CheckCondition(std::string_view condition, const IntParams* intParams) {
+    const std::optional<PlayerFacts> player = CurrentPlayer();
+    return CheckCondition(condition, player ? &*player : nullptr, intParams);
 }
 
 }  // namespace core

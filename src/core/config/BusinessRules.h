@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,10 @@ public:
 
     // The condition's truth against the player (null while there is no profile) and the caller's own values.
     static bool CheckCondition(std::string_view condition, const PlayerFacts* player, const IntParams* intParams);
-    // The condition's truth against the running profile's player (none when there is no profile).
-    static bool CheckCondition(std::string_view condition);
-    // What the conditions ask of that profile's player.
-    static PlayerFacts FactsOf(Game& game);
+    // The same against the running game's profile (no player facts while there is none).
+    static bool CheckCondition(std::string_view condition, const IntParams* intParams = nullptr);
+    // What the conditions know of the running game's player; nothing while there is no profile.
+    static std::optional<PlayerFacts> CurrentPlayer();
 
     // Replaces every "{" + key + operator + number + "}" by True or False, comparing the value; throws for a
     // token left open or a number that does not read.

@@ -27,12 +27,18 @@ public:
 
     static constexpr std::int64_t DEFAULT_COOLDOWN = 1800;
 
+    // Chooses the first profile whose condition holds and whose chain pays something; a document that chooses
+    // none leaves an earlier choice in place.
     static void LoadRemote(std::string_view json);
+    // A rewarded ad is ready, a profile is chosen, the device clock is trusted and the day's cap leaves an ad.
     static bool AdEnabled();
+    // The day's cap leaves another ad (always without a cap); the count starts again on a new local day.
+    static bool UnderDailyCap();
     static bool ItemInShop();
     static int AdsInTheRow();
     static std::int64_t GetCooldown();
     static bool MoreAds(int adNumber);
+    // The gems the ad of that number (from 1) pays; 1 without a profile or outside the chain.
     static int GetGems(int adNumber);
     static int AdsCounter();
     static void SetAdsCounter(int value);

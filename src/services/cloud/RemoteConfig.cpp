@@ -14,6 +14,7 @@
 #include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
 #include "economy/ads/EndEpisodeAd.h"
+#include "economy/ads/HomeRewardedAd.h"
 #include "economy/ads/SceneChangeAd.h"
 #include "economy/offers/SpecialOffer.h"
 #include "economy/store/ShopConfig.h"
@@ -117,6 +118,7 @@ RemoteConfig::Receivers::Receivers()
       specialOffer(SpecialOffer::LoadJson),
       initialValues(InitialValues::LoadJson),
       closet(ClosetConfig::LoadJson),
+      homeRewardedAd(HomeRewardedAd::LoadRemote),
       sceneChangeAd(SceneChangeAd::LoadRemote),
       banners(Banners::LoadRemote),
       abS5UnlockAllCloset(ABTests::LoadTestS5UnlockAllCloset),

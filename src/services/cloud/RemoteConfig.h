@@ -17,9 +17,10 @@ class FirebaseManager;
 
 class RemoteConfig {
 public:
-    // Who takes each value. The game configuration, the initial values, the wardrobe prices, the scene-change and
-    // end-of-episode ads, the banners and the A/B tests are taken here; the other owners set theirs when they come up.
-    // A value without a receiver is not handed out.
+    // Who takes each value. The game configuration, the initial values, the wardrobe prices, the store catalogue,
+    // the special offers, the home rewarded ad, the scene-change and end-of-episode ads, the banners and the A/B
+    // tests are taken here; the other owners set theirs when they come up. A value without a receiver is not
+    // handed out.
     struct Receivers {
         Receivers();
         using Receiver = std::function<void(std::string_view json)>;
