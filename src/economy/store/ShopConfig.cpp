@@ -31,16 +31,6 @@ bool ShopConfig::ShopConfigItem::CheckAvailableAfterPurchases() const {
     return true;
 }
 
-void ShopConfig::ShopConfigItem::SyncUI() {}
-
-bool ShopConfig::ShopConfigItem::Instance(PopupStore& /*store*/, float /*delay*/, std::int64_t /*now*/) {
-    return false;
-}
-
-engine::Object* ShopConfig::ShopConfigItem::GetInstance() const {
-    return instance.Get();
-}
-
 void ShopConfig::PendingPurchasesData::Map(base::JsonFields& fields) {
     fields("pendingPurchases", pendingPurchases);
 }
