@@ -13,7 +13,9 @@
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "economy/ads/AdsManager.h"
+#include "economy/store/IAP.h"
 #include "economy/store/PopupStore.h"
+#include "economy/store/ShopConfig.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -66,6 +68,8 @@ void StartFronts(engine::Object& root, AppState& state) {
     if (FirebaseManager* cloud = root.GetComponentInChildren<FirebaseManager>(true)) {
         cloud->Init();
     }
+    // Purchasing starts on its own once the cloud backend and its remote values are up.
+    root.AddComponent<IAP>().Init();
     Analytics::Init();
     state._gpgs = engine::Ref<GPGSManager>(root.GetComponentInChildren<GPGSManager>(true));
     if (GPGSManager* gpgs = state._gpgs.Get()) {
@@ -115,6 +119,7 @@ void App::Startup() {
     root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();
+    root->AddComponent<ShopConfig>();
     StartFronts(*root, state);
     NetworkTime::Reset();
     if (state.notifications == nullptr) {
