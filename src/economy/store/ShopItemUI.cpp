@@ -112,20 +112,29 @@ void ShopItemUI::CustomItem(std::int64_t now) {
     _uid = state.uid;
     ShowText(_priceOrig, state.showRegularPrice, LocalizedPrice(_item->uid));
     if (_timer) {
-        if (countdown) {
-            StopRoutine(countdown);
-            countdown = {};
-        }
         if (engine::Object* parent = _timer->GetObject().Parent()) {
             parent->SetActive(state.showCountdown);
         }
-        if (state.showCountdown) {
-            countdown = StartRoutine(CR_Countdown());
-        }
+        countingDown = state.showCountdown;
+        StartCountdown();
     }
     if (_price) {
         _price->SetText(LocalizedPrice(_uid));
     }
+}
+
+void ShopItemUI::StartCountdown() {
+    if (countdown) {
+        StopRoutine(countdown);
+        countdown = {};
+    }
+    if (countingDown && IsActiveAndEnabled()) {
+        countdown = StartRoutine(CR_Countdown());
+    }
+}
+
+void ShopItemUI::OnEnable() {
+    StartCountdown();
 }
 
 engine::Routine ShopItemUI::CR_Countdown() {
@@ -133,6 +142,7 @@ engine::Routine ShopItemUI::CR_Countdown() {
         std::string text;
         const std::int64_t left = NetworkTime::SecondsTo(_item->end, &text, true, true, false);
         if (left <= 0) {
+            countingDown = false;
             if (engine::Object* parent = _timer->GetObject().Parent()) {
                 parent->SetActive(false);
             }
