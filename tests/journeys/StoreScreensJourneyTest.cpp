@@ -13,6 +13,8 @@
 #include "economy/store/PopupStore.h"
 #include "economy/store/ShopItemUI.h"
 #include "engine/scene/Object.h"
+#include "home/preview/BookPreviewCanvasUI.h"
+#include "home/runner/RunnerLibrary.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -93,6 +95,12 @@ TEST_P(StoreScreensJourney, TheShortAndFullStoreAPurchaseTheHomePageAndOffline) 
     // The home store page fills itself; while it shows, the gems counter opens no second store.
     Tap("Store");
     Picture("home-store-page");
+    const auto* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_TRUE(runner->IsStorePageOpen());
+    const engine::Object& page = *runner->bookPreviewCanvas->storePage;
+    EXPECT_EQ(static_cast<int>(page.GetComponentsInChildren<core::ShopItemUI>().size()), shortTiles)
+        << "the page is the short store";
     Tap("Gems");
     EXPECT_EQ(Front(), "") << "the store page is the store";
 
