@@ -69,7 +69,9 @@ TEST_F(PopupsJourney, TheMessageAndTheQuestionAnswerTheirButtons) {
     EXPECT_TRUE(Shows("25"));
     Shot("question-priced");
     Answer("Yes");
-    EXPECT_EQ(Popup(), "PopupQuestion") << "20 gems do not pay 25: the question stays open";
+    EXPECT_EQ(Popup(), "PopupStore") << "20 gems do not pay 25: the store opens";
+    Answer("Close");
+    EXPECT_EQ(Popup(), "PopupQuestion") << "and closed with nothing bought, the question stays open";
     EXPECT_FALSE(Shows("Dressed up"));
     Answer("No");
     EXPECT_TRUE(Shows("Stayed casual"));

@@ -14,6 +14,7 @@
 #include "core/time/NetworkTime.h"
 #include "economy/ads/AdsManager.h"
 #include "economy/store/IAP.h"
+#include "economy/store/PopupStore.h"
 #include "economy/store/ShopConfig.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
@@ -110,8 +111,9 @@ void App::Startup() {
     }
     state._main = engine::Ref<CoreMain>(root->GetComponent<CoreMain>());
     state._net = engine::Ref<CoreNetwork>(root->GetComponent<CoreNetwork>());
-    // The profile loads its save file as it is added.
+    // The profile loads its save file as it is added; a short payment opens the store.
     root->AddComponent<Game>();
+    Game::GetOutlets().showStore = PopupStore::Show;
     // The story variables load their file as they are added, before the catalogue.
     root->AddComponent<NarrativeVars>();
     root->AddComponent<LibraryData>();

@@ -131,23 +131,6 @@ bool ShopConfig::ShopConfigItem::CheckAvailableAfterPurchases() const {
     return true;
 }
 
-void ShopConfig::ShopConfigItem::SyncUI() {
-    base::Log::Info("Sync Shop Item:" + uid);
-    engine::Object* tile = GetInstance();
-    if (tile != nullptr && !CheckAvailableAfterPurchases()) {
-        tile->SetActive(false);
-    }
-}
-
-// The store popup's owner builds the tiles.
-bool ShopConfig::ShopConfigItem::Instance(PopupStore& /*store*/, float /*delay*/, std::int64_t /*now*/) {
-    return false;
-}
-
-engine::Object* ShopConfig::ShopConfigItem::GetInstance() const {
-    return instance.Get();
-}
-
 void ShopConfig::PendingPurchasesData::Map(base::JsonFields& fields) {
     fields("pendingPurchases", pendingPurchases);
 }

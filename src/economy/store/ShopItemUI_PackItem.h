@@ -2,6 +2,8 @@
 // icon there is the runners' StoreIcon, written in a template as `icons="8=ui/icon_ticket 9=ui/icon_infinite"`.
 #pragma once
 
+#include <string>
+
 #include "core/profile/GameItem.h"
 #include "core/widgets/IconsResources.h"
 #include "engine/scene/Component.h"
@@ -21,6 +23,8 @@ public:
     // Shows the cell with the item's quantity; in the special-offer popup its icon is the one that popup maps to
     // the item's type.
     void Setup(const GameItem& item, Popup* popup);
+    // "1h" for an infinite-lives item of 60 minutes or more (whole hours), "45m" below; "x5" for any other item.
+    static std::string QuantityText(const GameItem& item);
 
     void Bind(engine::Fields& fields) override;
 
