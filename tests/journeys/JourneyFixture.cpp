@@ -1,5 +1,6 @@
 #include "tests/journeys/JourneyFixture.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -114,7 +115,11 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
     options.platform = platform;
     options.engine.moreContent = moreContent;
     options.dataFolder = DataFolder(device);
-    options.nowSeconds = nextLaunchSeconds;
+    options.nowSeconds =
+        realClock
+            ? std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count()
+            : nextLaunchSeconds;
     options.requestPatienceMilliseconds = requestPatienceMilliseconds;
     options.services = app::ServiceOptions{server ? std::move(server) : backend.Address()};
     std::string error;

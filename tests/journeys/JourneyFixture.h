@@ -80,6 +80,8 @@ protected:
     int requestPatienceMilliseconds = 10'000;
     std::unique_ptr<drive::Session> session;
     std::int64_t nextLaunchSeconds = drive::SessionOptions{}.nowSeconds;
+    // Each launch starts the device's clock at the real time, where the backend's time check finds it trusted.
+    bool realClock = false;
     // The screen of the next launch, and content folders laid over the game's own (a journey's own scripts).
     engine::PixelSize windowSize = drive::SessionOptions{}.engine.windowSize;
     engine::Platform platform = drive::SessionOptions{}.platform;

@@ -1,6 +1,7 @@
 // The store's screens by taps, on a narrow, a common and a wide phone: the short store from the gems counter, the
 // full store behind its more-offers button, a pack bought through the purchase sheet and its confirmation, the
-// home store page, and the store offline. A picture of each goes to build/pictures/store.
+// home store page, the store offline, and the watch-an-ad tile while the home offers its rewarded ad. A picture of
+// each goes to build/pictures/store.
 #include <string>
 #include <string_view>
 
@@ -9,10 +10,15 @@
 #include "core/app/App.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
+#include "economy/ads/HomeRewardedAd.h"
+#include "economy/ads/HomeWatchAdButton.h"
+#include "economy/rewards/RewardClaim.h"
 #include "economy/store/IAP.h"
 #include "economy/store/PopupStore.h"
+#include "economy/store/ShopItemAd.h"
 #include "economy/store/ShopItemUI.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "home/runner/RunnerLibrary.h"
 #include "tests/journeys/JourneyFixture.h"
@@ -56,6 +62,26 @@ protected:
             Run("wait 0.5");
         }
         FAIL() << "purchasing never started";
+    }
+    // The watch-an-ad tile of the front store, or null.
+    static core::ShopItemAd* AdTile() {
+        const core::Popup* store = core::PopupManager::Instance()->FrontPopup();
+        return store != nullptr && store->GetObject().Name() == core::PopupStore::TEMPLATE
+                   ? store->GetObject().GetComponentInChildren<core::ShopItemAd>()
+                   : nullptr;
+    }
+    static std::string AdTileText() {
+        const core::ShopItemAd* tile = AdTile();
+        return tile != nullptr && tile->_info ? tile->_info->GetText() : "";
+    }
+    // The reward overlay claimed with a tap in the middle of the screen, as a player would.
+    void ClaimTheReward() {
+        for (int tries = 0; tries < 20 && core::RewardClaim::Find() != nullptr; ++tries) {
+            const engine::PixelSize size = GetParam().size;
+            Run("tap " + std::to_string(size.width / 2) + " " + std::to_string(size.height / 2));
+            Run("wait 0.5");
+        }
+        ASSERT_EQ(core::RewardClaim::Find(), nullptr) << "the reward overlay stays up";
     }
 };
 
@@ -111,6 +137,46 @@ TEST_P(StoreScreensJourney, TheShortAndFullStoreAPurchaseTheHomePageAndOffline) 
     ASSERT_EQ(Front(), "PopupStore");
     EXPECT_EQ(Tiles(), 0);
     Picture("store-offline");
+}
+
+// The tile follows the home's watch-ad button: the ads of the chain while it is free, its popup on a tap, and the
+// button's countdown once an ad is watched, until the next chain is free again.
+TEST_P(StoreScreensJourney, TheWatchAdTileOpensTheAdPopupAndCountsDownAfterAnAd) {
+    realClock = true;
+    LaunchHomeAfterTheFirstEpisode();
+    UntilProducts();
+    Run("until Free!");
+    const engine::Ref<engine::Object>& watchAd = core::HomeWatchAdButton::Button();
+    ASSERT_TRUE(watchAd && watchAd->ActiveInHierarchy());
+    ASSERT_TRUE(core::HomeRewardedAd::ItemInShop() && core::HomeRewardedAd::AdEnabled());
+
+    Tap("Gems");
+    ASSERT_EQ(Front(), "PopupStore");
+    ASSERT_NE(AdTile(), nullptr);
+    EXPECT_EQ(AdTileText(), "3 Ad(s) Left");
+    Picture("store-watch-ad");
+
+    Tap("ads");
+    ASSERT_EQ(Front(), "PopupWatchAd");
+    Picture("store-watch-ad-popup");
+    Run("wait 1");
+    Run("tap Watch video");
+    Run("until Simulated rewarded ad");
+    Run("tap Watch");
+    Run("wait 0.5");
+    ClaimTheReward();
+    Run("until x10");
+    Run("back");
+    Run("wait 1");
+    ASSERT_EQ(Front(), "PopupStore") << "the store stays under the watch-ad popup";
+    EXPECT_EQ(AdTileText().rfind("00:14:", 0), 0U) << AdTileText();
+    Picture("store-watch-ad-countdown");
+    Tap("ads");
+    EXPECT_EQ(Front(), "PopupStore") << "a tap while the tile counts down does nothing";
+
+    Run("clock 900");
+    Run("wait 1");
+    EXPECT_EQ(AdTileText(), "3 Ad(s) Left") << "the next chain is free";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, StoreScreensJourney, ::testing::ValuesIn(PHONES), PhoneName);

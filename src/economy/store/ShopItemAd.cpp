@@ -24,7 +24,7 @@ std::string ShopItemAd::AdsLeftText(int ads) {
     return base::Format("{0} Ad(s) Left", ads);
 }
 
-void ShopItemAd::Initialize(float delay) {
+void ShopItemAd::SubscribeToPopupHide() {
     engine::Ref<ShopItemAd> self(this);
     Unsubscribe(hideSubscription, PopupWatchAd::OnHide());
     hideSubscription = PopupWatchAd::OnHide().Subscribe(*this, [self] {
@@ -32,6 +32,12 @@ void ShopItemAd::Initialize(float delay) {
             self->OnHidePopupWatchAd();
         }
     });
+}
+
+void ShopItemAd::Initialize(float delay) {
+    initialized = true;
+    SubscribeToPopupHide();
+    engine::Ref<ShopItemAd> self(this);
     if (HomeWatchAdButton::Timer().empty()) {
         SetTextToAdsLeft();
     } else {
@@ -71,10 +77,13 @@ void ShopItemAd::StartTimer() {
     timer = StartRoutine(CR_Timer());
 }
 
+// Until the watch-ad button has its countdown, which it starts a frame after the popup closes, the tile shows the
+// ads of the chain rather than nothing.
 engine::Routine ShopItemAd::CR_Timer() {
     while (_updateTimer) {
         if (_info) {
-            _info->SetText(HomeWatchAdButton::Timer());
+            const std::string& countdown = HomeWatchAdButton::Timer();
+            _info->SetText(countdown.empty() ? AdsLeftText(HomeRewardedAd::AdsInTheRow()) : countdown);
         }
         co_await engine::Seconds(TIMER_STEP_SECONDS);
     }
@@ -108,6 +117,13 @@ void ShopItemAd::OnHidePopupWatchAd() {
     }
     engine::Ref<engine::Object> tile(GetObject());
     engine::motion::Tween::Scale(*_root, 0, SHRINK_SECONDS).OnComplete([tile] { engine::SetActive(tile, false); });
+}
+
+void ShopItemAd::OnEnable() {
+    if (initialized && !hideSubscription) {
+        SubscribeToPopupHide();
+        OnHidePopupWatchAd();
+    }
 }
 
 void ShopItemAd::OnDisable() {

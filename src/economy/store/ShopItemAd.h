@@ -45,16 +45,21 @@ public:
     bool _returnBg = false;
 
 protected:
+    // The store hides under the watch-ad popup, which closes before the store shows again: the tile picks up
+    // where the popup left it.
+    void OnEnable() override;
     void OnDisable() override;
     void OnPause(bool paused) override;
 
 private:
+    void SubscribeToPopupHide();
     engine::Routine CR_Timer();
     void Unsubscribe(engine::Subscription& subscription, engine::Event<>& event);
 
     engine::Subscription hideSubscription;
     engine::Subscription readySubscription;
     engine::RoutineHandle timer;
+    bool initialized = false;
 };
 
 }  // namespace core
