@@ -60,7 +60,7 @@ bool ShopConfig::ShopConfigItem::Instance(PopupStore& store, float delay, std::i
     engine::Object* object = tile ? &tile->Instantiate(section->Get()) : nullptr;
     ShopItemUI* ui = object != nullptr ? object->GetComponent<ShopItemUI>() : nullptr;
     if (ui == nullptr) {
-        base::Log::Error("Store tile not created for " + uid);
+        base::Log::Error("Store tile not created for " + uid + " from " + path);
         base::Log::Warning("Store item " + uid + " has no tile at " + path);
         if (object != nullptr) {
             object->SetActive(false);

@@ -10,6 +10,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
 namespace core {
@@ -57,8 +58,16 @@ void ShopItemAd::Initialize(float delay) {
 }
 
 void ShopItemAd::SetTextToAdsLeft() {
+    ShowInfo({});
+}
+
+// The countdown, or the ads of the chain while there is none.
+void ShopItemAd::ShowInfo(const std::string& countdown) {
     if (_info) {
-        _info->SetText(AdsLeftText(HomeRewardedAd::AdsInTheRow()));
+        _info->SetText(countdown.empty() ? AdsLeftText(HomeRewardedAd::AdsInTheRow()) : countdown);
+    }
+    if (_watch) {
+        _watch->SetAlpha(countdown.empty() ? 1.0f : WAITING_PILL_ALPHA);
     }
 }
 
@@ -81,10 +90,7 @@ void ShopItemAd::StartTimer() {
 // ads of the chain rather than nothing.
 engine::Routine ShopItemAd::CR_Timer() {
     while (_updateTimer) {
-        if (_info) {
-            const std::string& countdown = HomeWatchAdButton::Timer();
-            _info->SetText(countdown.empty() ? AdsLeftText(HomeRewardedAd::AdsInTheRow()) : countdown);
-        }
+        ShowInfo(HomeWatchAdButton::Timer());
         co_await engine::Seconds(TIMER_STEP_SECONDS);
     }
 }
@@ -153,6 +159,7 @@ void ShopItemAd::Bind(engine::Fields& fields) {
         .Add("_ease", _ease)
         .Add("_info", _info)
         .Add("_button", _button)
+        .Add("_watch", _watch)
         .Add("_updateTimer", _updateTimer);
 }
 

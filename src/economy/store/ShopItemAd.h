@@ -13,6 +13,7 @@
 
 namespace engine::ui {
 class Button;
+class CanvasGroup;
 class Text;
 }  // namespace engine::ui
 
@@ -24,6 +25,8 @@ public:
     // How often the tile copies the watch-ad button's countdown.
     static constexpr double TIMER_STEP_SECONDS = 0.2;
     static constexpr float SHRINK_SECONDS = 0.25f;
+    // The watch pill fades while the countdown runs, as a tap then does nothing.
+    static constexpr float WAITING_PILL_ALPHA = 0.45f;
 
     // "{0} Ad(s) Left" with the ads of the chain.
     static std::string AdsLeftText(int ads);
@@ -41,6 +44,7 @@ public:
     engine::motion::Ease _ease = engine::motion::Ease::OutCubic;
     engine::Ref<engine::ui::Text> _info;
     engine::Ref<engine::ui::Button> _button;
+    engine::Ref<engine::ui::CanvasGroup> _watch;
     bool _updateTimer = false;
     bool _returnBg = false;
 
@@ -53,6 +57,7 @@ protected:
 
 private:
     void SubscribeToPopupHide();
+    void ShowInfo(const std::string& countdown);
     engine::Routine CR_Timer();
     void Unsubscribe(engine::Subscription& subscription, engine::Event<>& event);
 

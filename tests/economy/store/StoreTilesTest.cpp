@@ -21,6 +21,7 @@
 #include "economy/store/ShopItemUI_PackItem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "tests/core/profile/ProfileFixture.h"
 
@@ -214,6 +215,8 @@ TEST_F(StoreTilesTest, TheWatchAdTileFollowsTheButtonsCountdownAndLeavesWhenTheA
     ad->Initialize(0);
     Seconds(0.3);
     EXPECT_EQ(ad->_info->GetText(), "00:10:00");
+    ASSERT_TRUE(ad->_watch);
+    EXPECT_LT(ad->_watch->Alpha(), 1) << "the watch pill fades while it cannot be used";
     ad->OnClick();
     EXPECT_FALSE(PopupManager::ShowingPopup());
     // Free again: without a rewarded-ad profile the chain holds no ads.
@@ -222,6 +225,7 @@ TEST_F(StoreTilesTest, TheWatchAdTileFollowsTheButtonsCountdownAndLeavesWhenTheA
     Seconds(0.3);
     EXPECT_EQ(ad->_info->GetText(), "0 Ad(s) Left");
     EXPECT_FALSE(ad->_updateTimer);
+    EXPECT_EQ(ad->_watch->Alpha(), 1);
 
     // Offline a tap tells the player so.
     host.SetNetworkReachable(false);
