@@ -174,6 +174,18 @@ TEST_P(StoreScreensJourney, TheWatchAdTileOpensTheAdPopupAndCountsDownAfterAnAd)
     Tap("ads");
     EXPECT_EQ(Front(), "PopupStore") << "a tap while the tile counts down does nothing";
 
+    // The home store page sells the same tile, counting down with the button.
+    Tap("Close");
+    Tap("Store");
+    const auto* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    const auto* pageTile = runner->bookPreviewCanvas->storePage->GetComponentInChildren<core::ShopItemAd>();
+    ASSERT_NE(pageTile, nullptr);
+    EXPECT_EQ(pageTile->_info->GetText().rfind("00:14:", 0), 0U) << pageTile->_info->GetText();
+    Picture("home-store-page-watch-ad");
+
+    Tap("Home");
+    Tap("Gems");
     Run("clock 900");
     Run("wait 1");
     EXPECT_EQ(AdTileText(), "3 Ad(s) Left") << "the next chain is free";
