@@ -180,11 +180,11 @@ TEST_F(SpecialOfferTest, ASelectionSurvivesARestartBeforePurchasingHasStarted) {
 
 TEST_F(SpecialOfferTest, TheRestoreTakesTheFirstItemOfTheStoredNameAndDropsAnExpiredOrBoughtOne) {
     preferences.SetString(Constants::PREFS_SPECIAL_OFFERS_CURRENT, "weekend");
-    SpecialOffer::LoadJson(R"({"shopItems": {"special_comeback": {"name": "weekend"},
-                                            "special_weekend": {"name": "weekend"}}})");
+    SpecialOffer::LoadJson(R"({"shopItems": {"special_weekend": {"name": "weekend"},
+                                            "special_comeback": {"name": "weekend"}}})");
     ASSERT_NE(SpecialOffer::GetActiveOffer(), nullptr);
-    EXPECT_EQ(SpecialOffer::GetActiveOffer()->uid, "special_comeback");
-    EXPECT_EQ(SpecialOffer::GetActiveOffer()->prefab, "special_comeback") << "items answer to their key";
+    EXPECT_EQ(SpecialOffer::GetActiveOffer()->uid, "special_weekend") << "document order, not the keys' order";
+    EXPECT_EQ(SpecialOffer::GetActiveOffer()->prefab, "special_weekend") << "items answer to their key";
 
     preferences.SetInt(Constants::PREFS_SPECIAL_OFFER_END, static_cast<int>(Now()));
     SpecialOffer::LoadJson(CATALOGUE);
