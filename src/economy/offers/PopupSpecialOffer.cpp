@@ -147,7 +147,10 @@ void PopupSpecialOffer::OnPopupPanelButtonClick(const std::string& buttonTag, Po
 
 void PopupSpecialOffer::OnPurchase() {
     Unsubscribe();
-    StoredNames::Append(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, data->name);
+    // The grant has noted the offer already when the purchase was this one.
+    if (!SpecialOffer::AlreadyPurchased(data->name)) {
+        StoredNames::Append(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, data->name);
+    }
     PopupManager::Done(this);
 }
 

@@ -72,6 +72,28 @@ TEST_F(OfferStoreTest, AnOfferChosenInAnEarlierRunWaitsForPurchasingAndThenSells
     EXPECT_EQ(Prefs().GetString(Constants::PREFS_SPECIAL_OFFERS_SELECTED), "weekend");
 }
 
+// Paid later, the offer is granted at the next start with its popup long gone: it still sells once.
+TEST_F(OfferStoreTest, AnOfferPaidLaterCountsAsBoughtOnceGranted) {
+    Remote().server.insert({{"KEY_SPECIALOFFER", std::string(SPECIAL_OFFERS)}});
+    Start();
+    ASSERT_TRUE(SpecialOffer::IsActive());
+    PopupSpecialOffer::Show(nullptr);
+    auto* popup = dynamic_cast<PopupSpecialOffer*>(PopupManager::Instance()->FrontPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->OnPopupPanelButtonClick("buy", nullptr);
+    Answer(Outcome::PayLater);
+    while (PopupManager::CloseFront()) {
+        Seconds(1);
+    }
+    EXPECT_FALSE(SpecialOffer::AlreadyPurchased("weekend"));
+
+    Profile().SetGems(10);
+    RestartPurchasing();
+    EXPECT_EQ(Profile().Gems(), 610);
+    EXPECT_EQ(Prefs().GetString(Constants::PREFS_SPECIAL_OFFERS_PURCHASED), "weekend");
+    EXPECT_FALSE(SpecialOffer::IsActive());
+}
+
 TEST_F(OfferStoreTest, TheLimitedTimeOfferShowsOnlyInsideAWindowWithAnEndAndUntilSeen) {
     Start();
     ASSERT_NE(PopupLimitedTimeOffer::GetOffer(STARTER), nullptr) << "the built-in starter offer";
