@@ -158,6 +158,19 @@ TEST_F(OfferStoreTest, ThePopupShowsTheGemsAndTheFirstOtherItemAndAnyTapMarksItS
     EXPECT_TRUE(popup->_oneItem->ActiveSelf());
     EXPECT_FALSE(popup->_twoItems->ActiveSelf());
     EXPECT_EQ(popup->_gemsAmount->GetText(), "90");
+    EXPECT_TRUE(popup->_gemsRow->ActiveSelf());
+    popup->OnPopupPanelButtonClick("close", nullptr);
+    Seconds(0.5);
+
+    // A pack without gems claims none.
+    StarterCatalogue(window +
+                     R"("content": [{"key": "lives", "quantity": 5}, {"key": "lives_infinite", "quantity": 60}])");
+    PopupLimitedTimeOffer::Show(STARTER);
+    popup = FrontOffer();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->_gemsRow2->ActiveSelf());
+    EXPECT_FALSE(popup->_plus->ActiveSelf());
+    EXPECT_EQ(popup->_customItem->refData.key, "lives");
     popup->OnPopupPanelButtonClick("close", nullptr);
     Seconds(0.5);
 
@@ -169,7 +182,8 @@ TEST_F(OfferStoreTest, ThePopupShowsTheGemsAndTheFirstOtherItemAndAnyTapMarksItS
     EXPECT_FALSE(popup->_twoItems->ActiveSelf());
     popup->OnPopupPanelButtonClick("close", nullptr);
     Seconds(0.5);
-    EXPECT_EQ(Prefs().GetString(Constants::PREFS_LIMITED_OFFER_POPUP_SEEN), "offer_starter,offer_starter,offer_starter")
+    EXPECT_EQ(Prefs().GetString(Constants::PREFS_LIMITED_OFFER_POPUP_SEEN),
+              "offer_starter,offer_starter,offer_starter,offer_starter")
         << "nothing is noted for an offer not shown";
 }
 
