@@ -252,6 +252,14 @@ bool SpecialOffer::AlreadyPurchased(std::string_view name) {
     return StoredNames::Contains(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, name);
 }
 
+void SpecialOffer::MarkPurchased(const ShopConfig::ShopConfigItem& item) {
+    const Item offer = Find(item.uid);
+    if (offer == nullptr || offer->name.empty() || offer->name != item.name || AlreadyPurchased(offer->name)) {
+        return;
+    }
+    StoredNames::Append(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, offer->name);
+}
+
 bool SpecialOffer::AlreadySelected(std::string_view name) {
     return StoredNames::Contains(Constants::PREFS_SPECIAL_OFFERS_SELECTED, name);
 }
