@@ -43,8 +43,8 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 constexpr std::string_view AD_TITLE = "Simulated ad";
-constexpr std::string_view WATCH = "Watch";
 // The remote profile's rules, as content/remote serves them.
+constexpr std::string_view CLOSE = "Close";
 constexpr int START_SCENE = 3;
 constexpr std::int64_t SINCE_LAST_AD = 300;
 constexpr std::int64_t SINCE_GEM_SPENT = 120;
@@ -107,7 +107,7 @@ protected:
                 if (onAd) {
                     onAd(ads_.back());
                 }
-                ASSERT_TRUE(Run("tap " + std::string(WATCH)).GetBool("ok"));
+                ASSERT_TRUE(Run("tap " + std::string(CLOSE)).GetBool("ok"));
                 Run("wait 0.5");
                 continue;
             }
