@@ -43,11 +43,12 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 constexpr std::string_view AD_TITLE = "Simulated ad";
-// The remote profile's rules, as content/remote serves them.
 constexpr std::string_view CLOSE = "Close";
+// The remote rules, as content/remote serves them.
 constexpr int START_SCENE = 3;
 constexpr std::int64_t SINCE_LAST_AD = 300;
 constexpr std::int64_t SINCE_GEM_SPENT = 120;
+constexpr int END_EPISODE_ADS = 1;
 
 core::Game& Profile() {
     return *core::App::GetGame();
@@ -92,7 +93,7 @@ class InterstitialsJourney : public PhoneJourney {
 protected:
     InterstitialsJourney() : PhoneJourney("interstitials") {}
 
-    // Taps on through the story until it asks for the home scene. Each ad is recorded, handed to onAd and watched;
+    // Taps on through the story until it asks for the home scene. Each ad is recorded, handed to onAd and closed;
     // each scene is handed to onScene once its first line rests.
     void PlayToTheEnd(const Pick& pick, const std::function<void(const AdSeen&)>& onAd = {},
                       const std::function<void(int scene)>& onScene = {}) {
@@ -175,6 +176,11 @@ TEST_P(SceneChangeAdJourney, ShowsTheAdOnlyAsItsRulesAllowAndEndsTheEpisodeWithT
     OpenEpisodeOfAPlayedBook(3);
     ASSERT_NE(core::SceneChangeAd::SelectedProfile(), nullptr) << "the backend's profile was selected";
     EXPECT_EQ(core::SceneChangeAd::SelectedProfile()->startScene, START_SCENE);
+    // No episode has ended in this run, so the end-of-episode rule holds only what the backend served.
+    const core::EndEpisodeAd::Config* served = core::EndEpisodeAd::ConfigInPlace();
+    ASSERT_NE(served, nullptr) << "the backend's end-of-episode configuration was received";
+    EXPECT_TRUE(served->enabled);
+    EXPECT_EQ(served->adNumber, END_EPISODE_ADS);
     // The operators ask for two interstitials in a row at an episode's end.
     core::EndEpisodeAd::SetConfig({true, 2});
 
