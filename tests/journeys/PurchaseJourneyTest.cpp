@@ -1,0 +1,284 @@
+// Buying in the store as a player does, answering the desktop store's purchase sheet: a premium choice the gems do
+// not cover opens the store, a pack is bought there and the choice goes through once the store closes; a purchase
+// cancelled on the sheet grants nothing, and one left to pay later grants nothing until it is paid; a game killed
+// after the payment and before the grant gets the pack at its next launch, once; and the special offer stays on
+// the home screen across a restart and sells once. Pictures of each screen go to build/journeys/purchases.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "core/app/App.h"
+#include "core/app/Device.h"
+#include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "core/scenes/ScreenLoader.h"
+#include "engine/host/Preferences.h"
+#include "engine/ui/Text.h"
+#include "player/canvas/NarrativeCanvas.h"
+#include "sdk/desktop/SimulationSheet.h"
+#include "story/stage/NarrativeOption.h"
+#include "tests/journeys/JourneyFixture.h"
+#include "tests/journeys/StoryTaps.h"
+
+namespace journeys::testing {
+namespace {
+
+constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
+constexpr std::string_view STORY = "6_Narrative";
+
+// The choices of the first episode up to its premium one, by a piece of their buttons' text.
+constexpr std::string_view CHOICES_BEFORE[] = {"Ms ", "Maybe your list", "Help Tobin"};
+constexpr std::string_view PREMIUM_CHOICE = "Bet Ines";
+constexpr int PREMIUM_PRICE = 10;
+// The first line of the premium branch.
+constexpr std::string_view PREMIUM_LINE = "Three hands later";
+// Too few for the premium choice.
+constexpr int SHORT_GEMS = 4;
+
+// The pack the journeys buy and what it grants.
+constexpr std::string_view PACK = "gems_100";
+constexpr int PACK_GEMS = 100;
+
+// The desktop store's purchase sheet, its outcomes.
+constexpr std::string_view BUY = "Buy";
+constexpr std::string_view PAY_LATER = "Pay later";
+constexpr std::string_view CANCEL = "Cancel";
+
+core::Game& Profile() {
+    return *core::App::GetGame();
+}
+
+int StoredInt(std::string_view key) {
+    const engine::Preferences* preferences = core::Device::Preferences();
+    return preferences != nullptr ? preferences->GetInt(key) : 0;
+}
+
+std::string StoredText(std::string_view key) {
+    const engine::Preferences* preferences = core::Device::Preferences();
+    return preferences != nullptr ? preferences->GetString(key) : std::string();
+}
+
+class PurchaseJourney : public Journey {
+protected:
+    PurchaseJourney() {
+        windowSize = {540, 960};
+        std::filesystem::create_directories(Pictures());
+    }
+
+    static std::filesystem::path Pictures() { return std::filesystem::path(JOURNEY_SHOTS) / "purchases"; }
+    // A picture of the frame once it has settled, named after the moment and the screen's shape.
+    void Picture(std::string_view name) {
+        Run("wait 0.6");
+        const std::string file = base::Format("{0}-{1}x{2}.png", name, windowSize.width, windowSize.height);
+        ASSERT_TRUE(Run("shot " + (Pictures() / file).string()).GetBool("ok"));
+    }
+
+    // Steps until the condition holds, a tenth of a second at a time; false when it never does.
+    template <class Condition>
+    bool Until(Condition condition, int steps = 200) {
+        for (int step = 0; step < steps && !condition(); ++step) {
+            Run("wait 0.1");
+        }
+        return condition();
+    }
+    bool PopupShows(std::string_view name) {
+        return Until([this, name] { return Popup() == name; }, 60);
+    }
+
+    // The sheet the store lays over the game, once it shows.
+    bool SheetShows() {
+        return Until([] { return sdk::desktop::IsSimulationSheetShowing(); }, 60);
+    }
+    // Answers the sheet by a tap on that outcome.
+    void AnswerSheet(std::string_view outcome) {
+        ASSERT_TRUE(SheetShows()) << "the purchase sheet shows";
+        ASSERT_TRUE(Run("tap " + std::string(outcome)).GetBool("ok"));
+        Run("wait 0.5");
+    }
+
+    // The product ids of the purchases started and not yet granted, as the device keeps them.
+    std::vector<std::string> PendingOnDisk(std::string_view device = "phone") {
+        std::vector<std::string> ids;
+        for (const base::Json& entry : At(DiskFile(device, "pending.dat"), {"pendingPurchases"}).Items()) {
+            ids.push_back(entry.GetString("uid"));
+        }
+        return ids;
+    }
+
+    // The analytics events of that name sent since the mark.
+    std::vector<base::Json> EventsSince(std::size_t mark, std::string_view name) {
+        std::vector<base::Json> named;
+        const std::vector<base::Json> events = AnalyticsEvents();
+        for (std::size_t i = mark; i < events.size(); ++i) {
+            if (events[i].GetString("name") == name) {
+                named.push_back(events[i]);
+            }
+        }
+        return named;
+    }
+
+    // A new player's first episode, played by taps up to its premium choice, which then waits on screen.
+    void PlayUpToThePremiumChoice() {
+        Launch();
+        Run("until " + std::string(STORY));
+        ASSERT_TRUE(CompleteCreation(*session, windowSize)) << "the avatar is made";
+        std::size_t next = 0;
+        for (int step = 0; step < 6000; ++step) {
+            if (AnswerStoryPopup(*session, windowSize)) {
+                continue;
+            }
+            const core::NarrativeCanvas* canvas = StoryCanvas();
+            const bool ready = canvas != nullptr && !canvas->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
+            // The options come in one after another: they are read once they stand still.
+            const std::vector<core::NarrativeOption*> options =
+                ready && OptionsStill() ? ShownOptions() : std::vector<core::NarrativeOption*>{};
+            const auto saying = [&options](std::string_view text) {
+                return std::ranges::find_if(options, [text](const core::NarrativeOption* option) {
+                    return option->Text && base::Contains(option->Text->GetText(), text);
+                });
+            };
+            if (saying(PREMIUM_CHOICE) != options.end()) {
+                Run("wait 1");
+                return;
+            }
+            if (!options.empty() && next < std::size(CHOICES_BEFORE)) {
+                const auto wanted = saying(CHOICES_BEFORE[next]);
+                ASSERT_NE(wanted, options.end()) << CHOICES_BEFORE[next];
+                Run("wait 0.5");
+                ASSERT_TRUE(TapOption(*session, windowSize, **wanted));
+                ++next;
+                Run("wait 1.5");
+            } else if (ready && options.empty() && LineResting()) {
+                Run("tap ClickScreen");
+            }
+            Run("wait 0.1");
+        }
+        FAIL() << "the premium choice never came: " << Run("screen")["texts"].Dump();
+    }
+    bool OptionsStill() {
+        if (ShownOptions().empty()) {
+            return false;
+        }
+        const std::string before = Run("screen")["buttons"].Dump();
+        Run("wait 0.3");
+        return Run("screen")["buttons"].Dump() == before;
+    }
+};
+
+TEST_F(PurchaseJourney, APremiumChoiceShortOfGemsOpensTheStoreAndGoesThroughOnceAPackIsBought) {
+    PlayUpToThePremiumChoice();
+    Profile().SetGems(SHORT_GEMS);
+    Picture("premium-choice");
+    const std::size_t mark = AnalyticsEvents().size();
+
+    ASSERT_TRUE(Run("tap " + std::string(PREMIUM_CHOICE)).GetBool("ok"));
+    ASSERT_TRUE(PopupShows("PopupStore")) << "the store opens";
+    Picture("store");
+    EXPECT_TRUE(StoryCanvas()->waitingForOptionSelection) << "the choice waits for the gems";
+
+    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok")) << Run("screen")["buttons"].Dump();
+    ASSERT_TRUE(SheetShows());
+    Picture("sheet");
+    AnswerSheet(BUY);
+    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm")) << "the purchase is confirmed";
+    Picture("confirmed");
+    EXPECT_EQ(Profile().Gems(), SHORT_GEMS + PACK_GEMS);
+    EXPECT_EQ(StoredInt("purchased_" + std::string(PACK)), 1);
+    EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{}) << "nothing is left to grant";
+    EXPECT_EQ(EventsSince(mark, "transactionIAP").size(), 1u);
+
+    Run("tap Ok");
+    ASSERT_TRUE(PopupShows("PopupStore")) << "the store is back";
+    Run("tap Close");
+    EXPECT_TRUE(Until([this] { return Shows(PREMIUM_LINE); })) << "the premium branch plays";
+    EXPECT_EQ(Profile().Gems(), SHORT_GEMS + PACK_GEMS - PREMIUM_PRICE);
+    EXPECT_EQ(At(DiskProfile("phone"), {"status"}).GetString("gems"),
+              std::to_string(SHORT_GEMS + PACK_GEMS - PREMIUM_PRICE));
+}
+
+TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterWaitsForThePayment) {
+    LaunchHomeAfterTheFirstEpisode();
+    const int gems = Profile().Gems();
+    const std::size_t mark = AnalyticsEvents().size();
+    ASSERT_TRUE(Run("tap Gems").GetBool("ok"));
+    ASSERT_TRUE(PopupShows("PopupStore"));
+
+    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
+    AnswerSheet(CANCEL);
+    EXPECT_EQ(Popup(), "PopupStore") << "no popup for a purchase the player cancelled";
+    EXPECT_EQ(Profile().Gems(), gems);
+    const std::vector<base::Json> failed = EventsSince(mark, "purchase_not_completed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(At(failed.front(), {"params"}).GetString("reason"), "UserCancelled");
+
+    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
+    AnswerSheet(PAY_LATER);
+    ASSERT_TRUE(PopupShows("PopupInfo")) << "the deferred notice";
+    EXPECT_TRUE(Shows(core::App::T("deferred_title")));
+    Picture("deferred");
+    EXPECT_EQ(Profile().Gems(), gems) << "nothing granted before the payment";
+}
+
+TEST_F(PurchaseJourney, AGameKilledBetweenPaymentAndGrantGetsThePackAtItsNextLaunch) {
+    LaunchHomeAfterTheFirstEpisode();
+    const int gems = Profile().Gems();
+    ASSERT_TRUE(Run("tap Gems").GetBool("ok"));
+    ASSERT_TRUE(PopupShows("PopupStore"));
+    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
+    ASSERT_TRUE(SheetShows());
+    EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{std::string(PACK)}) << "the tap is kept until the grant";
+
+    // Paid on the sheet; the game dies before the store's report reaches it.
+    ASSERT_TRUE(sdk::desktop::AnswerSimulationSheet(0));
+    Kill();
+
+    Launch();
+    Arrive(HOME);
+    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm")) << "the store reports the purchase again and it is granted";
+    Picture("granted-after-restart");
+    EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS);
+    EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{});
+    Quit();
+
+    Launch();
+    Arrive(HOME);
+    Run("wait 3");
+    EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS) << "granted once";
+    EXPECT_NE(Popup(), "PopupPurchaseConfirm");
+}
+
+TEST_F(PurchaseJourney, TheSpecialOfferOutlastsARestartAndSellsOnce) {
+    LaunchHomeAfterTheFirstEpisode();
+    ASSERT_TRUE(Until([this] { return Shows("weekend"); })) << "the offer's button";
+    Picture("offer-button");
+    Quit();
+
+    Launch();
+    Arrive(HOME);
+    ASSERT_TRUE(Until([this] { return Shows("weekend"); })) << "the same offer after the restart";
+    ASSERT_TRUE(Run("tap SpecialOfferButton").GetBool("ok"));
+    ASSERT_TRUE(PopupShows("PopupSpecialOffer"));
+    Picture("offer-popup");
+    ASSERT_TRUE(Run("tap Buy").GetBool("ok"));
+    AnswerSheet(BUY);
+    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm"));
+    EXPECT_TRUE(base::Contains(StoredText("QORM2_SpecialOffers_Purchased"), "weekend"));
+    Quit();
+
+    Launch();
+    Arrive(HOME);
+    Run("wait 3");
+    EXPECT_NE(StoredText("QORM2_SpecialOffers_Current"), "weekend") << "sold once";
+}
+
+}  // namespace
+}  // namespace journeys::testing
