@@ -13,16 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
 #include "core/popups/PopupManager.h"
+#include "core/profile/ClosetSection.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "engine/host/Preferences.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "home/preview/BookPreviewCanvasUI.h"
+#include "home/runner/RunnerLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/desktop/SimulationSheet.h"
 #include "story/stage/NarrativeOption.h"
@@ -43,6 +48,12 @@ constexpr int PREMIUM_PRICE = 10;
 constexpr std::string_view PREMIUM_LINE = "Three hands later";
 // Too few for the premium choice.
 constexpr int SHORT_GEMS = 4;
+
+// The default book's second evening dress, 25 gems, in a set that opens from the fourth episode.
+constexpr std::string_view WARDROBE_BOOK = "sunvara_6";
+constexpr int WARDROBE_EPISODE = 4;
+constexpr std::string_view PRICED_DRESS = "2";
+constexpr int DRESS_PRICE = 25;
 
 // The pack the journeys buy and what it grants.
 constexpr std::string_view PACK = "gems_100";
@@ -126,6 +137,33 @@ protected:
         return named;
     }
 
+    // From home, by the resume card to the book's preview and its wardrobe button; the wardrobe's first tip is put
+    // away.
+    void OpenTheWardrobe() {
+        Run("until " + std::string(HOME));
+        const auto previewShows = [] {
+            const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+            const core::BookPreviewCanvasUI* preview = runner != nullptr ? runner->bookPreviewCanvas.Get() : nullptr;
+            return preview != nullptr && preview->seasonRoot && preview->seasonRoot->ActiveInHierarchy() &&
+                   !preview->Opening && !preview->IsCaching;
+        };
+        if (!Until(previewShows, 40)) {
+            const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+            ASSERT_TRUE(runner != nullptr && runner->resumeButton) << "the resume card leads to the preview";
+            const engine::Vec2 at = PixelOf(runner->resumeButton->GetObject(), windowSize);
+            Run(base::Format("tap {0} {1}", static_cast<int>(at.x), static_cast<int>(at.y)));
+        }
+        ASSERT_TRUE(Until(previewShows)) << "the book's preview";
+        Run("wait 1.5");
+        ASSERT_TRUE(Run("tap Wardrobe").GetBool("ok"));
+        ASSERT_TRUE(Until(core::ClosetManager::IsOpen)) << "the wardrobe opens";
+        Run("wait 1");
+        if (Popup() == "PopupFTUE") {
+            ASSERT_TRUE(Run("tap Got it").GetBool("ok"));
+            Run("wait 1");
+        }
+    }
+
     // A new player's first episode, played by taps up to its premium choice, which then waits on screen.
     void PlayUpToThePremiumChoice() {
         Launch();
@@ -205,7 +243,35 @@ TEST_F(PurchaseJourney, APremiumChoiceShortOfGemsOpensTheStoreAndGoesThroughOnce
               std::to_string(SHORT_GEMS + PACK_GEMS - PREMIUM_PRICE));
 }
 
-TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterWaitsForThePayment) {
+TEST_F(PurchaseJourney, AWardrobeBillShortOfGemsWaitsBehindTheStoreAndIsPaidOnceAPackIsBought) {
+    LaunchHomeAfterTheFirstEpisode();
+    Profile().SetGems(SHORT_GEMS);
+    Profile().PlayingEpisodeSet(WARDROBE_BOOK, WARDROBE_EPISODE);
+    Profile().Save(true, true);
+    OpenTheWardrobe();
+    ASSERT_TRUE(Run("tap Eveningwear").GetBool("ok"));
+    Run("wait 1.5");
+    ASSERT_TRUE(Run("tap eveningwear_" + std::string(PRICED_DRESS)).GetBool("ok"));
+    Run("wait 0.5");
+    ASSERT_TRUE(Run("tap Return").GetBool("ok"));
+    ASSERT_TRUE(PopupShows("PopupQuestion")) << "the bill";
+    EXPECT_TRUE(Shows(std::to_string(DRESS_PRICE))) << "the price on its yes button";
+    Picture("bill");
+
+    Run("tap Yes");
+    ASSERT_TRUE(PopupShows("PopupStore")) << "short of gems, the store opens over the bill";
+    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
+    AnswerSheet(BUY);
+    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm"));
+    Run("tap Ok");
+    ASSERT_TRUE(PopupShows("PopupStore"));
+    Run("tap Close");
+    ASSERT_TRUE(Until([] { return !core::ClosetManager::IsOpen(); })) << "the bill is paid and the wardrobe closes";
+    EXPECT_EQ(Profile().Gems(), SHORT_GEMS + PACK_GEMS - DRESS_PRICE);
+    EXPECT_TRUE(Profile().ClosetItem_Owned(core::ClosetSection::eveningwear, PRICED_DRESS, WARDROBE_BOOK));
+}
+
+TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterIsGrantedOncePaid) {
     LaunchHomeAfterTheFirstEpisode();
     const int gems = Profile().Gems();
     const std::size_t mark = AnalyticsEvents().size();
@@ -215,6 +281,7 @@ TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterWaits
     ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
     AnswerSheet(CANCEL);
     EXPECT_EQ(Popup(), "PopupStore") << "no popup for a purchase the player cancelled";
+    EXPECT_FALSE(core::App::IsLoading());
     EXPECT_EQ(Profile().Gems(), gems);
     const std::vector<base::Json> failed = EventsSince(mark, "purchase_not_completed");
     ASSERT_EQ(failed.size(), 1u);
@@ -224,8 +291,18 @@ TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterWaits
     AnswerSheet(PAY_LATER);
     ASSERT_TRUE(PopupShows("PopupInfo")) << "the deferred notice";
     EXPECT_TRUE(Shows(core::App::T("deferred_title")));
+    EXPECT_FALSE(core::App::IsLoading());
     Picture("deferred");
     EXPECT_EQ(Profile().Gems(), gems) << "nothing granted before the payment";
+    Run("tap Ok");
+    Quit();
+
+    // Paid meanwhile, the purchase is reported at the next start and granted as the pack tapped.
+    Launch();
+    Arrive(HOME);
+    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm"));
+    EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS) << "one pack for one payment";
+    EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{}) << "the cancelled tap's entry goes with the grant";
 }
 
 TEST_F(PurchaseJourney, AGameKilledBetweenPaymentAndGrantGetsThePackAtItsNextLaunch) {
