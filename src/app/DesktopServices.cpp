@@ -10,6 +10,7 @@
 #include "sdk/Database.h"
 #include "sdk/GamesServices.h"
 #include "sdk/Notifications.h"
+#include "sdk/Purchasing.h"
 #include "sdk/RemoteValues.h"
 #include "sdk/Services.h"
 #include "sdk/Share.h"
@@ -22,6 +23,7 @@
 #include "sdk/desktop/DesktopAttribution.h"
 #include "sdk/desktop/DesktopDatabase.h"
 #include "sdk/desktop/DesktopNotifications.h"
+#include "sdk/desktop/DesktopPurchasing.h"
 #include "sdk/desktop/DesktopRemoteValues.h"
 #include "sdk/desktop/DesktopShare.h"
 #include "sdk/desktop/DesktopSocialLogin.h"
@@ -100,6 +102,7 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
     services.notifications = sdk::desktop::MakeDesktopNotifications();
     services.share = sdk::desktop::MakeDesktopShare();
     services.ads = sdk::desktop::MakeDesktopAds(engine.GetWorld());
+    services.purchasing = sdk::desktop::MakeDesktopPurchasing(engine.GetWorld(), host.DataFolder());
     return installed;
 }
 

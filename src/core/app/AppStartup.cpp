@@ -13,6 +13,9 @@
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "economy/ads/AdsManager.h"
+#include "economy/store/IAP.h"
+#include "economy/store/PopupStore.h"
+#include "economy/store/ShopConfig.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -65,6 +68,8 @@ void StartFronts(engine::Object& root, AppState& state) {
     if (FirebaseManager* cloud = root.GetComponentInChildren<FirebaseManager>(true)) {
         cloud->Init();
     }
+    // Purchasing starts on its own once the cloud backend and its remote values are up.
+    root.AddComponent<IAP>().Init();
     Analytics::Init();
     state._gpgs = engine::Ref<GPGSManager>(root.GetComponentInChildren<GPGSManager>(true));
     if (GPGSManager* gpgs = state._gpgs.Get()) {
@@ -106,13 +111,15 @@ void App::Startup() {
     }
     state._main = engine::Ref<CoreMain>(root->GetComponent<CoreMain>());
     state._net = engine::Ref<CoreNetwork>(root->GetComponent<CoreNetwork>());
-    // The profile loads its save file as it is added.
+    // The profile loads its save file as it is added; a short payment opens the store.
     root->AddComponent<Game>();
+    Game::GetOutlets().showStore = PopupStore::Show;
     // The story variables load their file as they are added, before the catalogue.
     root->AddComponent<NarrativeVars>();
     root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();
+    root->AddComponent<ShopConfig>();
     StartFronts(*root, state);
     NetworkTime::Reset();
     if (state.notifications == nullptr) {

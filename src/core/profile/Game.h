@@ -166,7 +166,10 @@ public:
     bool InfiniteTickets();
     std::int64_t SecondsToFullTickets();
     void ItemAdd(const GameItem& item, std::string_view tag);
+    // A payer is marked so, or bought a product of the catalogue before on this device.
     bool Payer();
+    // Any product of the catalogue's in-app list counts a purchase on this device.
+    bool FindPreviousPurchases();
     void SetPayer(bool value);
     std::string TimeLastPurchase();
     void SetTimeLastPurchase(std::string_view value);

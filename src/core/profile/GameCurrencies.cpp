@@ -12,6 +12,7 @@
 #include "core/profile/Game.h"
 #include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
+#include "economy/store/ShopConfig.h"
 #include "engine/host/Preferences.h"
 #include "services/analytics/Analytics.h"
 
@@ -254,7 +255,21 @@ void Game::ItemAdd(const GameItem& item, std::string_view tag) {
 }
 
 bool Game::Payer() {
-    return GetInt("payer", &status(), 0) != 0;
+    if (GetInt("payer", &status(), 0) != 0) {
+        return true;
+    }
+    if (FindPreviousPurchases()) {
+        SetPayer(true);
+        return true;
+    }
+    return false;
+}
+
+bool Game::FindPreviousPurchases() {
+    const ShopConfig* shop = ShopConfig::Instance();
+    const std::vector<std::string>* ids = shop != nullptr ? shop->GetInAppList() : nullptr;
+    return ids != nullptr &&
+           std::ranges::any_of(*ids, [](const std::string& id) { return ShopConfig::PurchaseCount(id) > 0; });
 }
 
 void Game::SetPayer(bool /*value*/) {

@@ -15,6 +15,7 @@
 #include "core/app/Device.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
+#include "economy/store/ShopConfig.h"
 #include "engine/Engine.h"
 #include "engine/host/Preferences.h"
 #include "engine/net/Http.h"
@@ -321,6 +322,12 @@ void DeleteLocalData() {
         Carefully([&] { DeleteIfThere(host.DataFolder() / file, false); });
     }
     Carefully([&] { DeleteSetAsideFiles(host.DataFolder() / "Data"); });
+    // The catalogue must not write back the pending purchases it read before the wipe.
+    Carefully([] {
+        if (ShopConfig* shop = ShopConfig::Instance()) {
+            shop->ForgetPending();
+        }
+    });
     base::Log::Info("--- DeleteLocalData: starting AssetBundleInfo and AssetBundleCache deletion");
     Carefully([&] { DeleteIfThere(host.DataFolder().string() + "/" + std::string(BUNDLE_INFO_FOLDER), true); });
     Carefully([&] { DeleteIfThere(host.CacheFolder() / BUNDLE_CACHE_FOLDER, true); });

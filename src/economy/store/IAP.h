@@ -15,6 +15,8 @@
 
 namespace core {
 
+class ShopConfig;
+
 class IAP : public engine::Component, public sdk::PurchasingListener {
 public:
     // The controller on the root object, or null.
@@ -32,8 +34,11 @@ public:
     bool Initialized() const;
     // Starts the purchase of a catalogue product; false, with a warning, when it cannot.
     bool DoBuyConsumableAsync(std::string_view productId);
-    // The product whose store id, without the prefix and trimmed, is the catalogue id; null with a warning.
+    // The product whose store id, without the prefix and trimmed, is the catalogue id; null with a warning. The
+    // pointer holds until the next lookup.
     const sdk::Product* GetProduct(std::string_view catalogueId);
+    // A store id as the catalogue knows it: without the prefix, trimmed.
+    static std::string CatalogueId(std::string_view definitionId);
     std::vector<sdk::Product> GetProducts() const;
     // The store's price text; empty when the product or its price is missing.
     std::string GetLocalizedText(std::string_view catalogueId);
@@ -49,13 +54,20 @@ public:
     void OnDeferredPurchase(const sdk::Product& product);
 
 protected:
+    void Wake() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
     engine::Routine CR_Startup();
+    engine::Routine CR_InitiatePurchase(std::string definitionId);
+    static void LoadCatalogue(ShopConfig& shop);
+    void StartPurchasing(ShopConfig& shop);
 
+    // The store reported its start.
     bool started = false;
+    // This controller asked the store to start and is its listener.
+    bool listening = false;
     bool onDeferredPurchaseTriggered = false;
     bool fetchingAdditionalProducts = false;
     std::vector<std::string> inapps;

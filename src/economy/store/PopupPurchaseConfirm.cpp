@@ -1,5 +1,9 @@
 #include "economy/store/PopupPurchaseConfirm.h"
 
+#include <utility>
+
+#include "base/Log.h"
+#include "core/popups/PopupManager.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 
@@ -11,10 +15,35 @@ const bool registered = engine::RegisterComponent<PopupPurchaseConfirm>("PopupPu
 
 }  // namespace
 
-void PopupPurchaseConfirm::Show(std::function<void()> /*onOk*/, std::function<void()> /*onHide*/,
-                                std::string_view /*okLabel*/) {}
+void PopupPurchaseConfirm::Show(std::function<void()> onOk, std::function<void()> onHide,
+                                std::string_view /*okLabel*/) {
+    auto* popup = dynamic_cast<PopupPurchaseConfirm*>(PopupManager::CreatePopupFromName(TEMPLATE, true));
+    if (popup == nullptr) {
+        base::Log::Error("The purchase confirmation " + std::string(TEMPLATE) + " is missing");
+        return;
+    }
+    popup->onOk = std::move(onOk);
+    popup->onHide = std::move(onHide);
+    PopupManager::Show(popup);
+}
 
-void PopupPurchaseConfirm::OnPopupPanelButtonClick(const std::string& /*buttonTag*/, PopupButton* /*button*/) {}
+void PopupPurchaseConfirm::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* /*button*/) {
+    const std::string tag = Tag(buttonTag);
+    if (tag != "ok" && tag != "close") {
+        return;
+    }
+    // Taken, so that a second tap while the popup leaves calls nobody.
+    std::function<void()> ok = tag == "ok" ? std::exchange(onOk, nullptr) : nullptr;
+    std::function<void()> hide = std::exchange(onHide, nullptr);
+    PopupManager::Done(this, [ok = std::move(ok), hide = std::move(hide)] {
+        if (ok) {
+            ok();
+        }
+        if (hide) {
+            hide();
+        }
+    });
+}
 
 void PopupPurchaseConfirm::Bind(engine::Fields& fields) {
     Popup::Bind(fields);

@@ -20,10 +20,16 @@ namespace core {
 class PopupStore : public Popup {
 public:
     static constexpr std::string_view TEMPLATE = "PopupStore";
+    static constexpr std::string_view MORE_OFFERS_TEMPLATE = "StoreItems/moreOffers";
+    // Each tile, and the more-offers button after them, starts its slide this much after the one before.
+    static constexpr float TILE_DELAY_STEP = 0.05f;
 
     // Opens the store popup; nothing, and onClose never runs, when the store is already the front popup or the
     // home store page is open.
     static void Show(std::function<void()> onClose);
+
+    // The store popup at the front, or the home store page open.
+    static bool IsOpen();
 
     void CreateStore();
     void OpenFullStore();
@@ -39,6 +45,17 @@ public:
     engine::Ref<engine::Object> noProductsFound;
     engine::Ref<engine::Object> moreOffers;
     bool isPopup = true;
+
+protected:
+    // The home store page fills itself each time it is shown.
+    void OnEnable() override;
+
+private:
+    // Lays the catalogue out: the short store lists only the base-store items, the full store everything on sale.
+    void Fill(bool fullMode);
+    void ClearTiles();
+    void AddWatchAdTile();
+    void AddMoreOffers(float delay);
 };
 
 }  // namespace core

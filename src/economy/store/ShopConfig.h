@@ -92,6 +92,9 @@ public:
     static constexpr std::string_view DATA_FOLDER = "Data";
     // The built-in catalogue.
     static constexpr std::string_view BUILT_IN = "Data/ShopConfig";
+    // The stored count of purchases of a product is "purchased_" + its id.
+    static constexpr std::string_view PURCHASED_PREFIX = "purchased_";
+    static int PurchaseCount(std::string_view productId);
 
     // The catalogue on the root object, or null.
     static ShopConfig* Instance();
@@ -115,9 +118,19 @@ public:
 
     const ShopConfigData* Data() const { return data.get(); }
 
+    // The remote catalogue's receiver: loads it into the root object's catalogue.
+    static void LoadRemote(std::string_view json);
+    // Forgets the pending list read so far, once its file has been wiped with the local data.
+    void ForgetPending() { pendingPurchases.reset(); }
+
+protected:
+    void Wake() override;
+    void OnDestroy() override;
+
 private:
     // Entries appended in this run share the tapped item, so that taking it back finds the very entry.
     std::vector<Item>& PendingPurchases();
+    static std::vector<ShopConfigItem> ReadPending();
     void SavePending();
 
     std::unique_ptr<ShopConfigData> data;

@@ -9,6 +9,7 @@
 
 #include "core/popups/Popup.h"
 #include "engine/scene/Ref.h"
+#include "sdk/ApplicationIdentifier.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -25,7 +26,7 @@ class PopupRateUs : public Popup {
 public:
     static constexpr std::string_view TEMPLATE = "PopupRateUs";
     static constexpr std::string_view STORE_PAGE = "market://details?id=";
-    static constexpr std::string_view APPLICATION_IDENTIFIER = "com.sunvara.stories";
+    static constexpr std::string_view APPLICATION_IDENTIFIER = sdk::APPLICATION_IDENTIFIER;
     static constexpr float PANEL_FADE_SECONDS = 0.3f;
 
     // Online, not yet answered for good, and enough episodes finished since the last unanswered close.

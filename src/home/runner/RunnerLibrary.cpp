@@ -31,11 +31,14 @@
 #include "core/time/ServerTime.h"
 #include "core/util/ComponentExtensions.h"
 #include "core/util/Util.h"
+#include "economy/offers/PopupLimitedTimeOffer.h"
+#include "economy/offers/SpecialOffer.h"
 #include "engine/host/Host.h"
 #include "engine/host/Preferences.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -411,7 +414,20 @@ engine::Routine RunnerLibrary::CR_StartupPopups() {
     co_await engine::Seconds(STARTUP_POPUPS_DELAY);
     // The daily prize's turn, which passes when it has nothing to give; then the offers and gifts.
     co_await engine::Seconds(STARTUP_POPUPS_DELAY);
+    ShowOffers();
     LookForNewBundles();
+}
+
+// The special offer's button goes up even under a popup; the limited-time offer waits for a clear screen.
+void RunnerLibrary::ShowOffers() {
+    if (SpecialOffer::IsActive() && floatingButtons) {
+        if (const auto button = App::LoadPrefab(SPECIAL_OFFER_BUTTON, {"Popups"})) {
+            button->Instantiate(floatingButtons.Get());
+        }
+    }
+    if (!PopupManager::ShowingPopup() && PopupLimitedTimeOffer::ShouldShow(STARTER_OFFER)) {
+        PopupLimitedTimeOffer::Show(STARTER_OFFER);
+    }
 }
 
 // ---- Shelves, banners and the resume card

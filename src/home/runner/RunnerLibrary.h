@@ -152,11 +152,14 @@ private:
     static constexpr double VERSION_CHECK_TIMEOUT = 20;
     static constexpr std::string_view VERSION_CHECK_FUNCTION = "/checkGameVersion";
     static constexpr std::string_view HIDDEN_BOOK = "sunvara_99";
+    static constexpr std::string_view SPECIAL_OFFER_BUTTON = "SpecialOfferButton";
+    static constexpr std::string_view STARTER_OFFER = "offer_starter";
 
     void AnimateEntrance();
     void WaitForServerTime();
     engine::Routine CR_Reload();
     engine::Routine CR_StartupPopups();
+    void ShowOffers();
     void UpdateBanners();
     void FitBannerCells();
     LibraryData::BookPtr FindLastPlayedBook() const;

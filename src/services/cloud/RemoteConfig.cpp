@@ -13,6 +13,8 @@
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
+#include "economy/offers/SpecialOffer.h"
+#include "economy/store/ShopConfig.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
@@ -109,6 +111,8 @@ std::string FetchTimeText(std::int64_t milliseconds) {
 
 RemoteConfig::Receivers::Receivers()
     : config(Config::UpdateConfigRemote),
+      shop(ShopConfig::LoadRemote),
+      specialOffer(SpecialOffer::LoadJson),
       initialValues(InitialValues::LoadJson),
       closet(ClosetConfig::LoadJson),
       banners(Banners::LoadRemote),

@@ -62,7 +62,9 @@ TEST_F(AppStartupTest, RunnersLogClicksAndLeaveEventsToTheScenesThatKnowThem) {
     EXPECT_TRUE(Logged(R"(CLICK:
 {"eventName":"play","eventCode":"book","sender":"Home"})"));
     EXPECT_FALSE(SendEvent(CoreEvent{"somethingElse", "", {}}));
-    EXPECT_FALSE(SendEvent(CoreEvent{"showStore", "gemsClick", {}})) << "no store has come up";
+    EXPECT_TRUE(Game::GetOutlets().showStore) << "the application brings the store up";
+    Game::GetOutlets().showStore = nullptr;
+    EXPECT_FALSE(SendEvent(CoreEvent{"showStore", "gemsClick", {}})) << "without a store nobody answers";
     int opened = 0;
     Game::GetOutlets().showStore = [&](std::function<void()> onClose) {
         ++opened;
