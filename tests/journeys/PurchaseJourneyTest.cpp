@@ -14,16 +14,22 @@
 #include <gtest/gtest.h>
 
 #include "avatars/wardrobe/ClosetManager.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
+#include "core/popups/Popup.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/ClosetSection.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
+#include "economy/offers/SpecialOfferButton.h"
+#include "economy/store/ShopItemUI.h"
 #include "engine/host/Preferences.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "home/preview/BookPreviewCanvasUI.h"
@@ -37,6 +43,7 @@
 namespace journeys::testing {
 namespace {
 
+constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 constexpr std::string_view STORY = "6_Narrative";
 
@@ -50,7 +57,7 @@ constexpr std::string_view PREMIUM_LINE = "Three hands later";
 constexpr int SHORT_GEMS = 4;
 
 // The default book's second evening dress, 25 gems, in a set that opens from the fourth episode.
-constexpr std::string_view WARDROBE_BOOK = "sunvara_6";
+constexpr std::string_view WARDROBE_BOOK = BOOK;
 constexpr int WARDROBE_EPISODE = 4;
 constexpr std::string_view PRICED_DRESS = "2";
 constexpr int DRESS_PRICE = 25;
@@ -59,10 +66,21 @@ constexpr int DRESS_PRICE = 25;
 constexpr std::string_view PACK = "gems_100";
 constexpr int PACK_GEMS = 100;
 
-// The desktop store's purchase sheet, its outcomes.
-constexpr std::string_view BUY = "Buy";
-constexpr std::string_view PAY_LATER = "Pay later";
-constexpr std::string_view CANCEL = "Cancel";
+// The desktop store's purchase sheet: its outcomes, top to bottom, and the file where it keeps the purchases the
+// game has not completed.
+enum class Sheet { Buy = 0, PayLater = 1, Cancel = 2 };
+constexpr std::string_view STORE_FILE = "store/unfinished_purchases.json";
+
+// The special offer the remote values select first, what it grants, and the limited-time offer of the store.
+constexpr std::string_view SPECIAL_OFFER = "weekend";
+constexpr int OFFER_GEMS = 600;
+constexpr int OFFER_TICKETS = 5;
+constexpr std::string_view STARTER_OFFER = "offer_starter";
+// The stored lists of the offers' names.
+constexpr std::string_view LIMITED_OFFER_SEEN = "QORM2_Limited_Offer_Popup_Seen";
+constexpr std::string_view SPECIAL_OFFER_CURRENT = "QORM2_SpecialOffers_Current";
+constexpr std::string_view SPECIAL_OFFERS_PURCHASED = "QORM2_SpecialOffers_Purchased";
+constexpr std::string_view OFFERS_PURCHASED = "QORM2_Offers_Purchased";
 
 core::Game& Profile() {
     return *core::App::GetGame();
@@ -109,17 +127,84 @@ protected:
     bool SheetShows() {
         return Until([] { return sdk::desktop::IsSimulationSheetShowing(); }, 60);
     }
+    // The tile that sells the product, on the front popup or else on the home's store page; null when none shows.
+    static core::ShopItemUI* Tile(std::string_view product) {
+        std::vector<core::ShopItemUI*> tiles;
+        const core::PopupManager* popups = core::PopupManager::Instance();
+        if (popups != nullptr && popups->FrontPopup() != nullptr) {
+            tiles = popups->FrontPopup()->GetObject().GetComponentsInChildren<core::ShopItemUI>();
+        } else {
+            for (const auto& root : engine::World::Current().ActiveScene().Roots()) {
+                if (root) {
+                    const auto more = root->GetComponentsInChildren<core::ShopItemUI>();
+                    tiles.insert(tiles.end(), more.begin(), more.end());
+                }
+            }
+        }
+        const auto found = std::ranges::find_if(tiles, [product](const core::ShopItemUI* tile) {
+            return tile->_uid == product && tile->_button && tile->GetObject().ActiveInHierarchy();
+        });
+        return found != tiles.end() ? *found : nullptr;
+    }
+    // Taps the tile of the product once it has slid into place.
+    void TapTile(std::string_view product) {
+        ASSERT_TRUE(Until([product] { return Tile(product) != nullptr; }, 60)) << "a tile sells " << product;
+        Run("wait 1");
+        const engine::Vec2 at = PixelOf(Tile(product)->_button->GetObject(), windowSize);
+        ASSERT_TRUE(Run(base::Format("tap {0} {1}", static_cast<int>(at.x), static_cast<int>(at.y))).GetBool("ok"));
+    }
+
+    // The special offer's button on the home screen, once it has popped in; null when none shows.
+    static core::SpecialOfferButton* OfferButton() {
+        for (const auto& root : engine::World::Current().ActiveScene().Roots()) {
+            if (root) {
+                for (core::SpecialOfferButton* button : root->GetComponentsInChildren<core::SpecialOfferButton>()) {
+                    return button;
+                }
+            }
+        }
+        return nullptr;
+    }
+    void TapOfferButton() {
+        const engine::Vec2 at = PixelOf(OfferButton()->GetObject(), windowSize);
+        ASSERT_TRUE(Run(base::Format("tap {0} {1}", static_cast<int>(at.x), static_cast<int>(at.y))).GetBool("ok"));
+    }
+
     // Answers the sheet by a tap on that outcome.
-    void AnswerSheet(std::string_view outcome) {
+    void AnswerSheet(Sheet outcome) {
         ASSERT_TRUE(SheetShows()) << "the purchase sheet shows";
-        ASSERT_TRUE(Run("tap " + std::string(outcome)).GetBool("ok"));
+        ASSERT_TRUE(Run(base::Format("tap Outcome{0}", static_cast<int>(outcome))).GetBool("ok"));
         Run("wait 0.5");
+    }
+    // Buys the product of that tile on the sheet, and puts the confirmation away.
+    void BuyOnTheSheet() {
+        AnswerSheet(Sheet::Buy);
+        ASSERT_TRUE(PopupShows("PopupPurchaseConfirm")) << "the purchase is confirmed";
+        EXPECT_TRUE(Until([] { return !core::App::IsLoading(); }, 10)) << "the loading overlay lifts";
+    }
+    // The confirmation's button, then the store's close button behind it.
+    void CloseTheConfirmationAndTheStore() {
+        ASSERT_TRUE(Run("tap Ok").GetBool("ok"));
+        ASSERT_TRUE(PopupShows("PopupStore")) << "the store is back";
+        // The confirmation's own corner button is on screen until it has gone.
+        Run("wait 1");
+        ASSERT_TRUE(Run("tap Close").GetBool("ok"));
+        Run("wait 1");
+        EXPECT_FALSE(core::PopupManager::ShowingPopup()) << Popup().value_or("");
+    }
+
+    // The store has taken a payment that the game has not completed: its file of unfinished purchases lists one.
+    bool StoreKeepsAPayment(std::string_view device = "phone") {
+        const auto text = base::ReadFile(DataFolder(device) / STORE_FILE);
+        const auto json = text ? base::Json::TryParse(*text) : std::nullopt;
+        return json && !At(*json, {"purchases"}).Items().empty();
     }
 
     // The product ids of the purchases started and not yet granted, as the device keeps them.
     std::vector<std::string> PendingOnDisk(std::string_view device = "phone") {
         std::vector<std::string> ids;
-        for (const base::Json& entry : At(DiskFile(device, "pending.dat"), {"pendingPurchases"}).Items()) {
+        const base::Json pending = DiskFile(device, "pending.dat");
+        for (const base::Json& entry : At(pending, {"pendingPurchases"}).Items()) {
             ids.push_back(entry.GetString("uid"));
         }
         return ids;
@@ -135,6 +220,23 @@ protected:
             }
         }
         return named;
+    }
+
+    // A player back home after the first episode, as LaunchHomeAfterTheFirstEpisode leaves them, once the home's
+    // start-up popups are up; the starter offer's popup was seen on an earlier day unless the journey is about it.
+    void LaunchHome(bool starterOfferSeen = true) {
+        Launch();
+        Arrive(STORY);
+        Profile().PlayerNameSet(BOOK, "Rosa");
+        Profile().Save(true, true);
+        if (starterOfferSeen) {
+            core::Device::Preferences()->SetString(LIMITED_OFFER_SEEN, STARTER_OFFER);
+        }
+        Run("wait 2");
+        Quit();
+        Launch();
+        Arrive(HOME);
+        Run("wait 2");
     }
 
     // From home, by the resume card to the book's preview and its wardrobe button; the wardrobe's first tip is put
@@ -223,20 +325,17 @@ TEST_F(PurchaseJourney, APremiumChoiceShortOfGemsOpensTheStoreAndGoesThroughOnce
     Picture("store");
     EXPECT_TRUE(StoryCanvas()->waitingForOptionSelection) << "the choice waits for the gems";
 
-    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok")) << Run("screen")["buttons"].Dump();
+    TapTile(PACK);
     ASSERT_TRUE(SheetShows());
     Picture("sheet");
-    AnswerSheet(BUY);
-    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm")) << "the purchase is confirmed";
+    BuyOnTheSheet();
     Picture("confirmed");
     EXPECT_EQ(Profile().Gems(), SHORT_GEMS + PACK_GEMS);
     EXPECT_EQ(StoredInt("purchased_" + std::string(PACK)), 1);
     EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{}) << "nothing is left to grant";
     EXPECT_EQ(EventsSince(mark, "transactionIAP").size(), 1u);
 
-    Run("tap Ok");
-    ASSERT_TRUE(PopupShows("PopupStore")) << "the store is back";
-    Run("tap Close");
+    CloseTheConfirmationAndTheStore();
     EXPECT_TRUE(Until([this] { return Shows(PREMIUM_LINE); })) << "the premium branch plays";
     EXPECT_EQ(Profile().Gems(), SHORT_GEMS + PACK_GEMS - PREMIUM_PRICE);
     EXPECT_EQ(At(DiskProfile("phone"), {"status"}).GetString("gems"),
@@ -244,7 +343,7 @@ TEST_F(PurchaseJourney, APremiumChoiceShortOfGemsOpensTheStoreAndGoesThroughOnce
 }
 
 TEST_F(PurchaseJourney, AWardrobeBillShortOfGemsWaitsBehindTheStoreAndIsPaidOnceAPackIsBought) {
-    LaunchHomeAfterTheFirstEpisode();
+    LaunchHome();
     Profile().SetGems(SHORT_GEMS);
     Profile().PlayingEpisodeSet(WARDROBE_BOOK, WARDROBE_EPISODE);
     Profile().Save(true, true);
@@ -260,70 +359,88 @@ TEST_F(PurchaseJourney, AWardrobeBillShortOfGemsWaitsBehindTheStoreAndIsPaidOnce
 
     Run("tap Yes");
     ASSERT_TRUE(PopupShows("PopupStore")) << "short of gems, the store opens over the bill";
-    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
-    AnswerSheet(BUY);
-    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm"));
-    Run("tap Ok");
-    ASSERT_TRUE(PopupShows("PopupStore"));
-    Run("tap Close");
+    TapTile(PACK);
+    BuyOnTheSheet();
+    CloseTheConfirmationAndTheStore();
     ASSERT_TRUE(Until([] { return !core::ClosetManager::IsOpen(); })) << "the bill is paid and the wardrobe closes";
     EXPECT_EQ(Profile().Gems(), SHORT_GEMS + PACK_GEMS - DRESS_PRICE);
     EXPECT_TRUE(Profile().ClosetItem_Owned(core::ClosetSection::eveningwear, PRICED_DRESS, WARDROBE_BOOK));
 }
 
 TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterIsGrantedOncePaid) {
-    LaunchHomeAfterTheFirstEpisode();
+    // The starter offer greets the player at home, once, and leads to the home's store page.
+    LaunchHome(false);
+    ASSERT_TRUE(PopupShows("PopupLimitedTimeOffer"));
+    Picture("starter-offer");
+    ASSERT_TRUE(Run("tap See the offer").GetBool("ok"));
+    ASSERT_TRUE(Until([] { return Tile(PACK) != nullptr; })) << "the store page";
+    EXPECT_EQ(Popup(), std::nullopt);
+    Picture("store-page");
+
     const int gems = Profile().Gems();
     const std::size_t mark = AnalyticsEvents().size();
-    ASSERT_TRUE(Run("tap Gems").GetBool("ok"));
-    ASSERT_TRUE(PopupShows("PopupStore"));
-
-    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
-    AnswerSheet(CANCEL);
-    EXPECT_EQ(Popup(), "PopupStore") << "no popup for a purchase the player cancelled";
+    TapTile(PACK);
+    AnswerSheet(Sheet::Cancel);
+    EXPECT_EQ(Popup(), std::nullopt) << "no popup for a purchase the player cancelled";
     EXPECT_FALSE(core::App::IsLoading());
     EXPECT_EQ(Profile().Gems(), gems);
     const std::vector<base::Json> failed = EventsSince(mark, "purchase_not_completed");
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(At(failed.front(), {"params"}).GetString("reason"), "UserCancelled");
 
-    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
-    AnswerSheet(PAY_LATER);
+    TapTile(PACK);
+    AnswerSheet(Sheet::PayLater);
     ASSERT_TRUE(PopupShows("PopupInfo")) << "the deferred notice";
+    EXPECT_NE(core::App::T("deferred_title"), "deferred_title") << "the notice has its text";
     EXPECT_TRUE(Shows(core::App::T("deferred_title")));
+    EXPECT_TRUE(Shows(core::App::T("deferred_body")));
     EXPECT_FALSE(core::App::IsLoading());
     Picture("deferred");
     EXPECT_EQ(Profile().Gems(), gems) << "nothing granted before the payment";
     Run("tap Ok");
     Quit();
 
-    // Paid meanwhile, the purchase is reported at the next start and granted as the pack tapped.
+    // Paid meanwhile, the purchase is reported at the next start and granted as the pack tapped; the starter
+    // offer is not shown again.
     Launch();
-    Arrive(HOME);
     ASSERT_TRUE(PopupShows("PopupPurchaseConfirm"));
     EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS) << "one pack for one payment";
     EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{}) << "the cancelled tap's entry goes with the grant";
+    ASSERT_TRUE(Run("tap Ok").GetBool("ok"));
+    Arrive(HOME);
+    Run("wait 2");
+    EXPECT_EQ(Popup(), std::nullopt) << "the starter offer shows once";
 }
 
 TEST_F(PurchaseJourney, AGameKilledBetweenPaymentAndGrantGetsThePackAtItsNextLaunch) {
-    LaunchHomeAfterTheFirstEpisode();
+    LaunchHome();
     const int gems = Profile().Gems();
     ASSERT_TRUE(Run("tap Gems").GetBool("ok"));
     ASSERT_TRUE(PopupShows("PopupStore"));
-    ASSERT_TRUE(Run("tap " + std::string(PACK)).GetBool("ok"));
+    TapTile(PACK);
     ASSERT_TRUE(SheetShows());
     EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{std::string(PACK)}) << "the tap is kept until the grant";
 
-    // Paid on the sheet; the game dies before the store's report reaches it.
-    ASSERT_TRUE(sdk::desktop::AnswerSimulationSheet(0));
+    // Paid on the sheet: the store keeps the payment at once and reports it a moment later; the game dies between.
+    ASSERT_TRUE(Run("tap Outcome0").GetBool("ok"));
+    for (int frame = 0; frame < 20 && !StoreKeepsAPayment(); ++frame) {
+        session->Step();
+    }
+    ASSERT_TRUE(StoreKeepsAPayment()) << "the store has taken the payment";
+    ASSERT_EQ(Profile().Gems(), gems) << "and the game has not granted it yet";
     Kill();
 
+    // The store reports the purchase again as the game starts; it is granted as the pack tapped, and the launch
+    // goes on once its confirmation is put away.
     Launch();
-    Arrive(HOME);
-    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm")) << "the store reports the purchase again and it is granted";
-    Picture("granted-after-restart");
+    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm")) << "the purchase is granted";
+    Picture("granted-at-launch");
     EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS);
-    EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{});
+    EXPECT_EQ(StoredInt("purchased_" + std::string(PACK)), 1);
+    EXPECT_EQ(PendingOnDisk(), std::vector<std::string>{}) << "nothing is left to grant";
+    ASSERT_TRUE(Run("tap Ok").GetBool("ok"));
+    Arrive(HOME);
+    EXPECT_FALSE(StoreKeepsAPayment()) << "the store was told the purchase is complete";
     Quit();
 
     Launch();
@@ -334,27 +451,51 @@ TEST_F(PurchaseJourney, AGameKilledBetweenPaymentAndGrantGetsThePackAtItsNextLau
 }
 
 TEST_F(PurchaseJourney, TheSpecialOfferOutlastsARestartAndSellsOnce) {
-    LaunchHomeAfterTheFirstEpisode();
-    ASSERT_TRUE(Until([this] { return Shows("weekend"); })) << "the offer's button";
+    LaunchHome();
+    ASSERT_TRUE(Until([] { return OfferButton() != nullptr; })) << "the offer's button";
+    EXPECT_EQ(StoredText(SPECIAL_OFFER_CURRENT), SPECIAL_OFFER);
     Picture("offer-button");
     Quit();
 
     Launch();
     Arrive(HOME);
-    ASSERT_TRUE(Until([this] { return Shows("weekend"); })) << "the same offer after the restart";
-    ASSERT_TRUE(Run("tap SpecialOfferButton").GetBool("ok"));
+    ASSERT_TRUE(Until([] { return OfferButton() != nullptr; })) << "the button again after the restart";
+    EXPECT_EQ(StoredText(SPECIAL_OFFER_CURRENT), SPECIAL_OFFER) << "the same offer";
+
+    // An ordinary pack first, which the button hears of too.
+    const int gems = Profile().Gems();
+    const int tickets = Profile().Tickets();
+    ASSERT_TRUE(Run("tap Gems").GetBool("ok"));
+    ASSERT_TRUE(PopupShows("PopupStore"));
+    TapTile(PACK);
+    BuyOnTheSheet();
+    CloseTheConfirmationAndTheStore();
+    ASSERT_NE(OfferButton(), nullptr) << "the offer is still for sale";
+
+    TapOfferButton();
     ASSERT_TRUE(PopupShows("PopupSpecialOffer"));
     Picture("offer-popup");
     ASSERT_TRUE(Run("tap Buy").GetBool("ok"));
-    AnswerSheet(BUY);
-    ASSERT_TRUE(PopupShows("PopupPurchaseConfirm"));
-    EXPECT_TRUE(base::Contains(StoredText("QORM2_SpecialOffers_Purchased"), "weekend"));
+    ASSERT_TRUE(SheetShows());
+    Picture("offer-sheet");
+    BuyOnTheSheet();
+    Picture("offer-confirmed");
+    EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS + OFFER_GEMS);
+    EXPECT_GE(Profile().Tickets(), tickets + OFFER_TICKETS);
+    EXPECT_TRUE(Profile().InfiniteTickets()) << "the offer's infinite lives";
+    EXPECT_TRUE(base::Contains(StoredText(SPECIAL_OFFERS_PURCHASED), SPECIAL_OFFER));
+    EXPECT_TRUE(base::Contains(StoredText(OFFERS_PURCHASED), SPECIAL_OFFER)) << "the grant records a named offer";
+    EXPECT_EQ(StoredInt("purchased_special_weekend"), 0) << "and counts no pack for it";
+    Run("tap Ok");
+    EXPECT_TRUE(Until([] { return OfferButton() == nullptr; })) << "the button goes once the offer is bought";
+    EXPECT_NE(Popup(), "PopupSpecialOffer");
     Quit();
 
     Launch();
     Arrive(HOME);
     Run("wait 3");
-    EXPECT_NE(StoredText("QORM2_SpecialOffers_Current"), "weekend") << "sold once";
+    EXPECT_NE(StoredText(SPECIAL_OFFER_CURRENT), SPECIAL_OFFER) << "sold once";
+    EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS + OFFER_GEMS) << "and granted once";
 }
 
 }  // namespace
