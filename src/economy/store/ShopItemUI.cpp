@@ -112,19 +112,29 @@ void ShopItemUI::CustomItem(std::int64_t now) {
     _uid = state.uid;
     ShowText(_priceOrig, state.showRegularPrice, LocalizedPrice(_item->uid));
     if (_timer) {
-        if (countdown) {
-            StopRoutine(countdown);
-            countdown = {};
-        }
         if (engine::Object* parent = _timer->GetObject().Parent()) {
             parent->SetActive(state.showCountdown);
         }
-        if (state.showCountdown) {
-            countdown = StartRoutine(CR_Countdown());
-        }
+        countdownShown = state.showCountdown;
+        StartCountdown();
     }
     if (_price) {
         _price->SetText(LocalizedPrice(_uid));
+    }
+}
+
+// A tile made while its page is being switched on, or hidden behind another popup, counts down once it is on.
+void ShopItemUI::OnEnable() {
+    StartCountdown();
+}
+
+void ShopItemUI::StartCountdown() {
+    if (countdown) {
+        StopRoutine(countdown);
+        countdown = {};
+    }
+    if (countdownShown && IsActiveAndEnabled()) {
+        countdown = StartRoutine(CR_Countdown());
     }
 }
 

@@ -71,14 +71,17 @@ public:
     std::string _uid;
 
 protected:
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
+    void StartCountdown();
     engine::Routine CR_Countdown();
     void StopListening();
 
     engine::Subscription purchaseListener;
     engine::RoutineHandle countdown;
+    bool countdownShown = false;
 };
 
 }  // namespace core
