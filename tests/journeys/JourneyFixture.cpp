@@ -153,12 +153,15 @@ void Journey::Arrive(std::string_view scene) {
     Run("wait 2");
 }
 
-void Journey::LaunchHomeAfterTheFirstEpisode(std::string_view device) {
+void Journey::LaunchHomeAfterTheFirstEpisode(std::string_view device, bool starterOfferSeen) {
     Launch(device);
     Arrive("6_Narrative");
     core::Game& game = *core::App::GetGame();
     game.PlayerNameSet("sunvara_6", "Rosa");
     game.Save(true, true);
+    if (starterOfferSeen) {
+        core::Device::Preferences()->SetString(core::Constants::PREFS_LIMITED_OFFER_POPUP_SEEN, "offer_starter");
+    }
     Run("wait 2");
     Quit();
     Launch(device);

@@ -43,7 +43,6 @@
 namespace journeys::testing {
 namespace {
 
-constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 constexpr std::string_view STORY = "6_Narrative";
 
@@ -57,7 +56,7 @@ constexpr std::string_view PREMIUM_LINE = "Three hands later";
 constexpr int SHORT_GEMS = 4;
 
 // The default book's second evening dress, 25 gems, in a set that opens from the fourth episode.
-constexpr std::string_view WARDROBE_BOOK = BOOK;
+constexpr std::string_view WARDROBE_BOOK = "sunvara_6";
 constexpr int WARDROBE_EPISODE = 4;
 constexpr std::string_view PRICED_DRESS = "2";
 constexpr int DRESS_PRICE = 25;
@@ -71,13 +70,12 @@ constexpr int PACK_GEMS = 100;
 enum class Sheet { Buy = 0, PayLater = 1, Cancel = 2 };
 constexpr std::string_view STORE_FILE = "store/unfinished_purchases.json";
 
-// The special offer the remote values select first, what it grants, and the limited-time offer of the store.
+// The special offer the remote values select first, what it grants, and the store's starter offer.
 constexpr std::string_view SPECIAL_OFFER = "weekend";
 constexpr int OFFER_GEMS = 600;
 constexpr int OFFER_TICKETS = 5;
 constexpr std::string_view STARTER_OFFER = "offer_starter";
 // The stored lists of the offers' names.
-constexpr std::string_view LIMITED_OFFER_SEEN = "QORM2_Limited_Offer_Popup_Seen";
 constexpr std::string_view SPECIAL_OFFER_CURRENT = "QORM2_SpecialOffers_Current";
 constexpr std::string_view SPECIAL_OFFERS_PURCHASED = "QORM2_SpecialOffers_Purchased";
 constexpr std::string_view OFFERS_PURCHASED = "QORM2_Offers_Purchased";
@@ -222,20 +220,9 @@ protected:
         return named;
     }
 
-    // A player back home after the first episode, as LaunchHomeAfterTheFirstEpisode leaves them, once the home's
-    // start-up popups are up; the starter offer's popup was seen on an earlier day unless the journey is about it.
+    // A player back home after the first episode, once the home's start-up popups have come.
     void LaunchHome(bool starterOfferSeen = true) {
-        Launch();
-        Arrive(STORY);
-        Profile().PlayerNameSet(BOOK, "Rosa");
-        Profile().Save(true, true);
-        if (starterOfferSeen) {
-            core::Device::Preferences()->SetString(LIMITED_OFFER_SEEN, STARTER_OFFER);
-        }
-        Run("wait 2");
-        Quit();
-        Launch();
-        Arrive(HOME);
+        LaunchHomeAfterTheFirstEpisode("phone", starterOfferSeen);
         Run("wait 2");
     }
 
@@ -376,6 +363,9 @@ TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterIsGra
     ASSERT_TRUE(Until([] { return Tile(PACK) != nullptr; })) << "the store page";
     EXPECT_EQ(Popup(), std::nullopt);
     Picture("store-page");
+    const core::ShopItemUI* starter = Tile(STARTER_OFFER);
+    ASSERT_TRUE(starter != nullptr && starter->_timer);
+    EXPECT_NE(starter->_timer->GetText(), "") << "the offer's countdown runs on the page";
 
     const int gems = Profile().Gems();
     const std::size_t mark = AnalyticsEvents().size();
