@@ -1,12 +1,12 @@
 #include "sdk/desktop/DesktopAds.h"
 
-#include <deque>
 #include <functional>
 
 #include "base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
 #include "sdk/Services.h"
+#include "sdk/desktop/LaterReports.h"
 #include "sdk/desktop/SimulationSheet.h"
 
 namespace sdk::desktop {
@@ -83,36 +83,18 @@ public:
     }
 
     void Tick(engine::FramePhase phase) override {
-        if (phase != engine::FramePhase::Input) {
-            return;
-        }
-        const double now = world.GetTime().realTime;
-        const std::uint64_t frame = world.GetTime().frame;
-        // Reports queued while these run wait for their own frame.
-        for (std::size_t count = queue.size(); count > 0 && !queue.empty(); --count) {
-            Delivery next = std::move(queue.front());
-            queue.pop_front();
-            if (next.frame >= frame || next.at > now) {
-                queue.push_back(std::move(next));
-                continue;
-            }
-            engine::World::Guard(next.report, "the ad service's report");
+        if (phase == engine::FramePhase::Input) {
+            reports.Deliver();
         }
     }
 
 private:
-    struct Delivery {
-        std::uint64_t frame;
-        double at;
-        std::function<void()> report;
-    };
-
     // A report on a later frame, and no sooner than that many seconds from now.
     void Later(double seconds, std::function<void()> report) {
         if (faults.stall) {
             return;
         }
-        queue.push_back({world.GetTime().frame, world.GetTime().realTime + seconds, std::move(report)});
+        reports.Later(seconds, std::move(report));
     }
 
     AdUnitEvents& EventsOf(const Unit& unit) { return unit.kind == Kind::Interstitial ? Interstitial() : Rewarded(); }
@@ -188,7 +170,7 @@ private:
     }
 
     engine::World& world;
-    std::deque<Delivery> queue;
+    LaterReports reports{world, "the ad service's report"};
     std::string serviceKey;
     Unit interstitial{Kind::Interstitial, {}};
     Unit rewarded{Kind::Rewarded, {}};

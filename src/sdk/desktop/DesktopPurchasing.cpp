@@ -1,7 +1,6 @@
 #include "sdk/desktop/DesktopPurchasing.h"
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "sdk/ApplicationIdentifier.h"
 #include "sdk/Services.h"
+#include "sdk/desktop/LaterReports.h"
 #include "sdk/desktop/SimulationSheet.h"
 
 namespace sdk::desktop {
@@ -93,7 +93,7 @@ public:
     void Initialize(PurchasingListener* newListener, std::vector<std::string> productIds) override {
         listener = newListener;
         if (listener == nullptr) {
-            queue.clear();
+            reports.Clear();
             return;
         }
         Later(START_SECONDS, [this, productIds = std::move(productIds)] { Start(productIds); });
@@ -134,37 +134,14 @@ public:
     }
 
     void Tick(engine::FramePhase phase) override {
-        // A stalled store holds its reports back.
-        if (phase != engine::FramePhase::Input || faults.stall) {
-            return;
-        }
-        const double now = world.GetTime().realTime;
-        const std::uint64_t frame = world.GetTime().frame;
-        // Reports queued while these run wait for their own frame.
-        for (std::size_t count = queue.size(); count > 0 && !queue.empty(); --count) {
-            Delivery next = std::move(queue.front());
-            queue.pop_front();
-            if (next.frame >= frame || next.at > now) {
-                queue.push_back(std::move(next));
-                continue;
-            }
-            if (listener != nullptr) {
-                engine::World::Guard(next.report, "the store's report");
-            }
+        // A stalled store holds its reports back; none reaches a listener that has gone.
+        if (phase == engine::FramePhase::Input && !faults.stall && listener != nullptr) {
+            reports.Deliver();
         }
     }
 
 private:
-    struct Delivery {
-        std::uint64_t frame;
-        double at;
-        std::function<void()> report;
-    };
-
-    // A report on a later frame, and no sooner than that many seconds from now.
-    void Later(double seconds, std::function<void()> report) {
-        queue.push_back({world.GetTime().frame, world.GetTime().realTime + seconds, std::move(report)});
-    }
+    void Later(double seconds, std::function<void()> report) { reports.Later(seconds, std::move(report)); }
 
     void Start(const std::vector<std::string>& productIds) {
         if (faults.unavailable) {
@@ -269,8 +246,9 @@ private:
         }
         sheetShowing = true;
         SheetRequest sheet{"Simulated purchase",
-                           product.metadata.localizedTitle + "\n" + product.metadata.localizedPriceString +
-                               "\n\nA phone's store would take the payment here. No money changes hands.",
+                           product.metadata.localizedTitle + " for " + product.metadata.localizedPriceString +
+                               "\nA phone's store would take the payment here; one paid later arrives at the "
+                               "next start.",
                            {"Buy", "Pay later", "Cancel", "Decline payment"}};
         ShowSimulationSheet(std::move(sheet), [this, product](int outcome) {
             sheetShowing = false;
@@ -352,7 +330,7 @@ private:
 
     engine::World& world;
     std::filesystem::path file;
-    std::deque<Delivery> queue;
+    LaterReports reports{world, "the store's report"};
     PurchasingListener* listener = nullptr;
     std::function<void(const Product&)> deferredListener;
     ProductTable table;

@@ -86,6 +86,35 @@ TEST_F(IAPTest, ADeferredPurchaseShowsItsNoticeOnceAndStaysWithTheStore) {
     EXPECT_EQ(StoreKept(), 1u);
 }
 
+// Killed between the payment and the grant: the next start grants the pack as tapped, once.
+TEST_F(IAPTest, APackPaidBeforeAKillIsGrantedAtTheNextStart) {
+    Start();
+    Profile().SetGems(0);
+    ASSERT_TRUE(Tap("gems_2500"));
+    Seconds(0.1);
+    ASSERT_TRUE(sdk::desktop::AnswerSimulationSheet(static_cast<int>(Outcome::Buy)));
+    Step(2);
+    RestartPurchasing();
+    EXPECT_EQ(Profile().Gems(), 2500);
+    EXPECT_EQ(StoreKept(), 0u);
+    EXPECT_EQ(Events("transactionIAP"), 1);
+    RestartPurchasing();
+    EXPECT_EQ(Profile().Gems(), 2500) << "granted once";
+}
+
+// A deferred purchase is paid by the next start and granted then.
+TEST_F(IAPTest, ADeferredPurchaseIsGrantedOncePaid) {
+    Start();
+    const int tickets = Profile().Tickets();
+    ASSERT_TRUE(Tap("tickets_25"));
+    Answer(Outcome::PayLater);
+    PopupManager::CloseFront();
+    RestartPurchasing();
+    EXPECT_EQ(Profile().Tickets(), tickets + 25);
+    EXPECT_EQ(Events("transactionIAP"), 1);
+    EXPECT_EQ(StoreKept(), 0u);
+}
+
 // A purchase the grant finds no item for is answered Pending: the store keeps it rather than consume it for nothing.
 TEST_F(IAPTest, APurchaseOfNoItemIsKeptWithTheStore) {
     Start();

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
+#include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
 #include "tests/economy/store/StoreFixture.h"
 
@@ -63,6 +64,16 @@ TEST_F(ShopConfigTest, AValidDocumentLoadsWithItsKeysAsIdsAndAnyOtherGivesWayToT
     EXPECT_EQ(Shop().Find("gems_100")->prefab, "gems_1");
     EXPECT_EQ(Shop().Find("other"), nullptr);
     EXPECT_EQ(*Shop().GetInAppList(), (std::vector<std::string>{"tickets_3", "gems_100"}));
+}
+
+// A remote catalogue that is not JSON gives way to the built-in copy without stopping the hand-out of the values
+// after it: the initial values still open the profile's save gate.
+TEST_F(ShopConfigTest, ARemoteCatalogueThatIsNotJsonLeavesTheOtherRemoteValuesAlone) {
+    Remote().server["KEY_SHOP"] = "<html>Bad gateway</html>";
+    StartUp();
+    EXPECT_TRUE(InitialValues::Exists());
+    EXPECT_EQ(Shop().Data()->tag, "built-in");
+    EXPECT_TRUE(IAP::Instance()->Initialized());
 }
 
 // The built-in copy stands as written: its ids are not rewritten from the keys.

@@ -58,6 +58,17 @@ protected:
         root.AddComponent<ShopConfig>().LoadFromJSON(FirebaseManager::ShopConfigJsonLocal(), false);
     }
 
+    // A later run of purchasing: the store, the catalogue and the controller come up again, as after a kill.
+    void RestartPurchasing() {
+        engine::Object& root = Store().GetObject();
+        engine::Destroy(Store());
+        Step(1);
+        sdk::GetServices().purchasing = sdk::desktop::MakeDesktopPurchasing(world, host.DataFolder());
+        RestartCatalogue();
+        root.AddComponent<IAP>().Init();
+        Seconds(1);
+    }
+
     engine::Preferences& Prefs() { return preferences; }
     int Purchased(std::string_view id) { return ShopConfig::PurchaseCount(id); }
     // The title of the information popup in front, or nothing.
