@@ -53,6 +53,19 @@ bool Listed(const ShopConfig::ShopConfigItem& item, bool fullMode, std::int64_t 
     return !item.offer || (!item.name.empty() && now >= item.start && (item.end == 0 || now < item.end));
 }
 
+// A section shows its heading only over tiles of its own.
+void ShowSection(const engine::Ref<engine::Object>& section) {
+    engine::Object* wrapper = section ? section->Parent() : nullptr;
+    if (wrapper == nullptr) {
+        return;
+    }
+    bool anyTile = false;
+    for (const engine::Ref<engine::Object>& child : section->Children()) {
+        anyTile = anyTile || (child->ActiveSelf() && !child->IsDestroying());
+    }
+    wrapper->SetActive(anyTile);
+}
+
 }  // namespace
 
 bool PopupStore::IsOpen() {
@@ -85,7 +98,14 @@ void PopupStore::Show(std::function<void()> onClose) {
 
 void PopupStore::OnEnable() {
     Popup::OnEnable();
-    if (!isPopup) {
+    // The page's own objects below this one are switched on after it.
+    fillOnUpdate = !isPopup;
+}
+
+void PopupStore::Update() {
+    Popup::Update();
+    if (fillOnUpdate) {
+        fillOnUpdate = false;
         CreateStore();
     }
 }
@@ -120,6 +140,14 @@ void PopupStore::ClearTiles() {
 
 void PopupStore::Fill(bool fullMode) {
     ClearTiles();
+    FillTiles(fullMode);
+    for (const engine::Ref<engine::Object>* section : {&offersRoot, &gemsRoot, &ticketsRoot}) {
+        ShowSection(*section);
+    }
+    RefreshUI();
+}
+
+void PopupStore::FillTiles(bool fullMode) {
     const ShopConfig* shop = ShopConfig::Instance();
     const std::vector<ShopConfig::Item> items = shop != nullptr ? shop->GetItemList() : std::vector<ShopConfig::Item>();
     if (!App::Internet()) {
@@ -147,7 +175,6 @@ void PopupStore::Fill(bool fullMode) {
     if (!fullMode && count < items.size()) {
         AddMoreOffers(delay);
     }
-    RefreshUI();
 }
 
 void PopupStore::AddWatchAdTile() {

@@ -47,15 +47,19 @@ public:
     bool isPopup = true;
 
 protected:
-    // The home store page fills itself each time it is shown.
+    // The home store page fills itself each time it is shown, once the whole page is active.
     void OnEnable() override;
+    void Update() override;
 
 private:
     // Lays the catalogue out: the short store lists only the base-store items, the full store everything on sale.
     void Fill(bool fullMode);
+    void FillTiles(bool fullMode);
     void ClearTiles();
     void AddWatchAdTile();
     void AddMoreOffers(float delay);
+
+    bool fillOnUpdate = false;
 };
 
 }  // namespace core

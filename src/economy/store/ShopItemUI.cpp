@@ -115,7 +115,7 @@ void ShopItemUI::CustomItem(std::int64_t now) {
         if (engine::Object* parent = _timer->GetObject().Parent()) {
             parent->SetActive(state.showCountdown);
         }
-        countdownShown = state.showCountdown;
+        countingDown = state.showCountdown;
         StartCountdown();
     }
     if (_price) {
@@ -123,19 +123,18 @@ void ShopItemUI::CustomItem(std::int64_t now) {
     }
 }
 
-// A tile made while its page is being switched on, or hidden behind another popup, counts down once it is on.
-void ShopItemUI::OnEnable() {
-    StartCountdown();
-}
-
 void ShopItemUI::StartCountdown() {
     if (countdown) {
         StopRoutine(countdown);
         countdown = {};
     }
-    if (countdownShown && IsActiveAndEnabled()) {
+    if (countingDown && IsActiveAndEnabled()) {
         countdown = StartRoutine(CR_Countdown());
     }
+}
+
+void ShopItemUI::OnEnable() {
+    StartCountdown();
 }
 
 engine::Routine ShopItemUI::CR_Countdown() {
@@ -143,6 +142,7 @@ engine::Routine ShopItemUI::CR_Countdown() {
         std::string text;
         const std::int64_t left = NetworkTime::SecondsTo(_item->end, &text, true, true, false);
         if (left <= 0) {
+            countingDown = false;
             if (engine::Object* parent = _timer->GetObject().Parent()) {
                 parent->SetActive(false);
             }

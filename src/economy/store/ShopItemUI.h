@@ -71,17 +71,18 @@ public:
     std::string _uid;
 
 protected:
+    // A tile hidden under another popup stops its countdown; shown again, it counts on.
     void OnEnable() override;
     void OnDestroy() override;
 
 private:
-    void StartCountdown();
     engine::Routine CR_Countdown();
+    void StartCountdown();
     void StopListening();
 
     engine::Subscription purchaseListener;
     engine::RoutineHandle countdown;
-    bool countdownShown = false;
+    bool countingDown = false;
 };
 
 }  // namespace core

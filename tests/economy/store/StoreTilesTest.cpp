@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "core/config/Constants.h"
+#include "core/popups/PopupInfo.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
 #include "core/time/NetworkTime.h"
+#include "economy/ads/HomeWatchAdButton.h"
+#include "economy/ads/PopupWatchAd.h"
 #include "economy/store/PopupPurchaseConfirm.h"
 #include "economy/store/PopupStore.h"
 #include "economy/store/ShopItemAd.h"
@@ -115,6 +118,7 @@ protected:
     }
 
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    void Step(int frames) { Frames(frames); }
 
     ShopItemUI& Tile(std::string_view prefab) {
         const auto tile = ResourcesEx::LoadTemplate("StoreItems/" + std::string(prefab));
@@ -198,14 +202,57 @@ TEST_F(StoreTilesTest, AnOffersCountdownRunsToItsEndAndThenHides) {
     EXPECT_TRUE(tile.GetObject().ActiveSelf()) << "the tile stays until the next fill";
 }
 
-TEST_F(StoreTilesTest, TheWatchAdTileWithoutAProfileCountsNoAds) {
+TEST_F(StoreTilesTest, TheWatchAdTileFollowsTheButtonsCountdownAndLeavesWhenTheAdIsNoLongerOffered) {
     EXPECT_EQ(ShopItemAd::AdsLeftText(3), "3 Ad(s) Left");
     const auto tile = ResourcesEx::LoadTemplate(ShopItemAd::TEMPLATE);
     ASSERT_NE(tile, nullptr);
     ShopItemAd* ad = tile->Instantiate().GetComponent<ShopItemAd>();
     ASSERT_NE(ad, nullptr);
+
+    // While the home button counts down, the tile shows its countdown and a tap does nothing.
+    HomeWatchAdButton::Timer() = "00:10:00";
     ad->Initialize(0);
+    Seconds(0.3);
+    EXPECT_EQ(ad->_info->GetText(), "00:10:00");
+    ad->OnClick();
+    EXPECT_FALSE(PopupManager::ShowingPopup());
+    // Free again: without a rewarded-ad profile the chain holds no ads.
+    HomeWatchAdButton::Timer().clear();
+    HomeWatchAdButton::OnReadyToClaim().Raise();
+    Seconds(0.3);
     EXPECT_EQ(ad->_info->GetText(), "0 Ad(s) Left");
+    EXPECT_FALSE(ad->_updateTimer);
+
+    // Offline a tap tells the player so.
+    host.SetNetworkReachable(false);
+    ad->OnClick();
+    Seconds(0.6);
+    EXPECT_EQ(PopupManager::FrontPopupName(), std::string(PopupInfo::TEMPLATE));
+    PopupManager::CloseFront();
+    Seconds(1);
+
+    // The watch-ad popup closed with the ad no longer offered: the tile shrinks away.
+    PopupWatchAd::OnHide().Raise();
+    Seconds(0.4);
+    EXPECT_FLOAT_EQ(ad->_root->GetTransform().LocalScale().x, 0);
+    EXPECT_FALSE(ad->GetObject().ActiveSelf());
+}
+
+TEST_F(StoreTilesTest, ATileHiddenUnderAnotherScreenCountsDownAgainWhenItShows) {
+    const std::int64_t now = NetworkTime::NowTS();
+    Item offer = Pack("offer_starter", {{GameItemType::gems, 250}});
+    offer.offer = true;
+    offer.name = "starter";
+    offer.end = static_cast<std::int32_t>(now + 100);
+    ShopItemUI& tile = Tile("offer_starter");
+    tile.Setup(std::make_shared<Item>(offer), 0, now);
+    EXPECT_EQ(tile._timer->GetText(), "00:01:40");
+    tile.GetObject().SetActive(false);
+    host.Advance(30'000);
+    Seconds(1.1);
+    tile.GetObject().SetActive(true);
+    Step(1);
+    EXPECT_EQ(tile._timer->GetText(), "00:01:10");
 }
 
 TEST_F(StoreTilesTest, TheStoreOpensOnceAndItsCloseReachesOnlyTheCallerThatOpenedIt) {
