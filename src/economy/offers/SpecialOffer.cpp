@@ -26,8 +26,8 @@ namespace core {
 namespace {
 
 struct OfferState {
-    std::unique_ptr<ShopConfig::ShopConfigData> data;
-    SpecialOffer::Item selected;
+    std::unique_ptr<ShopConfig::ShopConfigData> m_data;
+    SpecialOffer::Item m_selected;
     SpecialOffer::Products products;
     std::vector<engine::Ref<SpecialOfferButton>> buttons;
 };
@@ -38,7 +38,7 @@ OfferState& State() {
 
 bool HasItems() {
     const OfferState& state = State();
-    return state.data != nullptr && !state.data->shopItems.empty();
+    return state.m_data != nullptr && !state.m_data->shopItems.empty();
 }
 
 bool PurchasingStarted() {
@@ -92,7 +92,7 @@ bool ConditionMet(const std::string& condition) {
 }
 
 SpecialOffer::Item FirstNamed(std::string_view name) {
-    for (const auto& [key, item] : State().data->shopItems) {
+    for (const auto& [key, item] : State().m_data->shopItems) {
         if (item != nullptr && item->name == name) {
             return item;
         }
@@ -157,7 +157,7 @@ void SpecialOffer::LoadJson(std::string_view json) {
     }
     try {
         NameItemsByKey(*data);
-        State().data = std::move(data);
+        State().m_data = std::move(data);
         LoadSelected();
     } catch (const std::exception& failure) {
         base::Log::Error(std::string("L2:") + failure.what());
@@ -166,7 +166,7 @@ void SpecialOffer::LoadJson(std::string_view json) {
 
 void SpecialOffer::LoadSelected() {
     OfferState& state = State();
-    state.selected = nullptr;
+    state.m_selected = nullptr;
     const engine::Preferences* preferences = Device::Preferences();
     const std::string current =
         preferences != nullptr ? preferences->GetString(Constants::PREFS_SPECIAL_OFFERS_CURRENT) : "";
@@ -181,14 +181,14 @@ void SpecialOffer::LoadSelected() {
         CleanSelected();
         return;
     }
-    state.selected = std::move(item);
+    state.m_selected = std::move(item);
 }
 
 bool SpecialOffer::IsValid(const Item& item) {
     if (item == nullptr || item->uid.empty() || item->name.empty() || !HasItems()) {
         return false;
     }
-    if (State().data->shopItems.Find(item->uid) == nullptr || !ContainsName(item->name)) {
+    if (State().m_data->shopItems.Find(item->uid) == nullptr || !ContainsName(item->name)) {
         return false;
     }
     return !Expired(*item, NetworkTime::NowTS()) && !AlreadyPurchased(item->name) && Sold(item->uid);
@@ -199,12 +199,12 @@ bool SpecialOffer::IsActive() {
         return false;
     }
     OfferState& state = State();
-    if (state.selected != nullptr && IsValid(state.selected)) {
+    if (state.m_selected != nullptr && IsValid(state.m_selected)) {
         return true;
     }
     CleanSelected();
     SelectOffer();
-    return State().selected != nullptr;
+    return State().m_selected != nullptr;
 }
 
 void SpecialOffer::SelectOffer() {
@@ -213,7 +213,7 @@ void SpecialOffer::SelectOffer() {
     }
     const std::int64_t now = NetworkTime::NowTS();
     Item chosen;
-    for (const auto& [key, item] : State().data->shopItems) {
+    for (const auto& [key, item] : State().m_data->shopItems) {
         if (InWindow(*item, now) && !AlreadySelected(item->name) && !AlreadyPurchased(item->name) && Sold(item->uid) &&
             ConditionMet(item->condition)) {
             chosen = item;
@@ -223,7 +223,7 @@ void SpecialOffer::SelectOffer() {
     if (chosen == nullptr || chosen->name.empty()) {
         return;
     }
-    State().selected = chosen;
+    State().m_selected = chosen;
     engine::Preferences* preferences = Device::Preferences();
     bool stored = preferences != nullptr;
     if (stored) {
@@ -239,7 +239,7 @@ void SpecialOffer::SelectOffer() {
 }
 
 void SpecialOffer::CleanSelected() {
-    State().selected = nullptr;
+    State().m_selected = nullptr;
     if (engine::Preferences* preferences = Device::Preferences()) {
         preferences->DeleteKey(Constants::PREFS_SPECIAL_OFFERS_CURRENT);
         preferences->DeleteKey(Constants::PREFS_SPECIAL_OFFER_END);
@@ -263,16 +263,16 @@ SpecialOffer::Item SpecialOffer::Find(std::string_view productId) {
     if (!HasItems()) {
         return nullptr;
     }
-    const Item* found = State().data->shopItems.Find(productId);
+    const Item* found = State().m_data->shopItems.Find(productId);
     return found != nullptr ? *found : nullptr;
 }
 
 SpecialOffer::Item SpecialOffer::GetActiveOffer() {
-    return State().selected;
+    return State().m_selected;
 }
 
 bool SpecialOffer::PopupSeen() {
-    const Item& selected = State().selected;
+    const Item& selected = State().m_selected;
     const engine::Preferences* preferences = Device::Preferences();
     return selected != nullptr && preferences != nullptr &&
            preferences->GetString(Constants::PREFS_SPECIAL_OFFER_POPUP_SEEN) == selected->name;
@@ -280,8 +280,8 @@ bool SpecialOffer::PopupSeen() {
 
 void SpecialOffer::CleanInstance() {
     OfferState& state = State();
-    state.data.reset();
-    state.selected = nullptr;
+    state.m_data.reset();
+    state.m_selected = nullptr;
 }
 
 std::int64_t SpecialOffer::EndOf(const ShopConfig::ShopConfigItem& item) {
