@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_P(OffersJourney, TheStarterOfferGreetsOnceAndTheWeekendOfferSurvivesAKillAndSellsOnce) {
-    LaunchHomeAfterTheFirstEpisode();
+    LaunchHomeAfterTheFirstEpisode("phone", false);
     StartUpPopups();
     ASSERT_EQ(Front(), "PopupLimitedTimeOffer");
     EXPECT_TRUE(Shows("Starter pack!"));
