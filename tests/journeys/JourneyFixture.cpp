@@ -46,6 +46,8 @@ namespace {
 
 // The wall clock of a launch starts this long after the last one ended, as the player's next launch would.
 constexpr std::int64_t BETWEEN_LAUNCHES_SECONDS = 3600;
+// The store's offer whose popup greets a player at home once.
+constexpr std::string_view STARTER_OFFER = "offer_starter";
 // A killed game is launched again soon: before the home's next check for new content.
 constexpr std::int64_t AFTER_A_KILL_SECONDS = 600;
 
@@ -120,6 +122,9 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
         error);
     ASSERT_TRUE(session) << error;
     passPhrase = core::Constants::PASS_PHRASE();
+    if (engine::Preferences* preferences = core::Device::Preferences(); preferences != nullptr && starterOfferSeen) {
+        preferences->SetString(core::Constants::PREFS_LIMITED_OFFER_POPUP_SEEN, STARTER_OFFER);
+    }
     if (trace) {
         // The launch lowers the log level to warnings; the trace wants all of it.
         base::Log::SetMinimumLevel(base::Log::Level::Info);
@@ -153,15 +158,12 @@ void Journey::Arrive(std::string_view scene) {
     Run("wait 2");
 }
 
-void Journey::LaunchHomeAfterTheFirstEpisode(std::string_view device, bool starterOfferSeen) {
+void Journey::LaunchHomeAfterTheFirstEpisode(std::string_view device) {
     Launch(device);
     Arrive("6_Narrative");
     core::Game& game = *core::App::GetGame();
     game.PlayerNameSet("sunvara_6", "Rosa");
     game.Save(true, true);
-    if (starterOfferSeen) {
-        core::Device::Preferences()->SetString(core::Constants::PREFS_LIMITED_OFFER_POPUP_SEEN, "offer_starter");
-    }
     Run("wait 2");
     Quit();
     Launch(device);

@@ -44,9 +44,8 @@ protected:
     // to do it.
     void Arrive(std::string_view scene);
     // A new player's first launch: the first episode opens, the player names their heroine and the game saves, so
-    // that the next launch leads home; then that next launch, at home. The starter offer's popup, which greets a
-    // player at home once, was seen on an earlier visit unless the journey asks to meet it.
-    void LaunchHomeAfterTheFirstEpisode(std::string_view device = "phone", bool starterOfferSeen = true);
+    // that the next launch leads home; then that next launch, at home.
+    void LaunchHomeAfterTheFirstEpisode(std::string_view device = "phone");
 
     base::Json Run(const std::string& command);
     // A picture of the frame, named after the test, into build/journeys.
@@ -83,6 +82,9 @@ protected:
     engine::PixelSize windowSize = drive::SessionOptions{}.engine.windowSize;
     engine::Platform platform = drive::SessionOptions{}.platform;
     std::vector<std::filesystem::path> moreContent;
+    // The starter offer's popup greets a player at home once; every launch counts it as seen on an earlier visit,
+    // unless the journey clears this to meet it.
+    bool starterOfferSeen = true;
 
 private:
     explicit Journey(bool ownContent);

@@ -46,7 +46,8 @@ protected:
 };
 
 TEST_P(OffersJourney, TheStarterOfferGreetsOnceAndTheWeekendOfferSurvivesAKillAndSellsOnce) {
-    LaunchHomeAfterTheFirstEpisode("phone", false);
+    starterOfferSeen = false;
+    LaunchHomeAfterTheFirstEpisode();
     StartUpPopups();
     ASSERT_EQ(Front(), "PopupLimitedTimeOffer");
     EXPECT_TRUE(Shows("Starter pack!"));

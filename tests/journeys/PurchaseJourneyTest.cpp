@@ -221,8 +221,8 @@ protected:
     }
 
     // A player back home after the first episode, once the home's start-up popups have come.
-    void LaunchHome(bool starterOfferSeen = true) {
-        LaunchHomeAfterTheFirstEpisode("phone", starterOfferSeen);
+    void LaunchHome() {
+        LaunchHomeAfterTheFirstEpisode();
         Run("wait 2");
     }
 
@@ -356,7 +356,8 @@ TEST_F(PurchaseJourney, AWardrobeBillShortOfGemsWaitsBehindTheStoreAndIsPaidOnce
 
 TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterIsGrantedOncePaid) {
     // The starter offer greets the player at home, once, and leads to the home's store page.
-    LaunchHome(false);
+    starterOfferSeen = false;
+    LaunchHome();
     ASSERT_TRUE(PopupShows("PopupLimitedTimeOffer"));
     Picture("starter-offer");
     ASSERT_TRUE(Run("tap See the offer").GetBool("ok"));

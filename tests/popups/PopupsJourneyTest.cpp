@@ -69,7 +69,10 @@ TEST_F(PopupsJourney, TheMessageAndTheQuestionAnswerTheirButtons) {
     EXPECT_TRUE(Shows("25"));
     Shot("question-priced");
     Answer("Yes");
-    EXPECT_EQ(Popup(), "PopupQuestion") << "20 gems do not pay 25: the question stays open";
+    EXPECT_EQ(Popup(), "PopupStore") << "20 gems do not pay 25: the store opens";
+    Run("back");
+    Run("wait 1");
+    EXPECT_EQ(Popup(), "PopupQuestion") << "closed with the gems still short, the question stays open";
     EXPECT_FALSE(Shows("Dressed up"));
     Answer("No");
     EXPECT_TRUE(Shows("Stayed casual"));
