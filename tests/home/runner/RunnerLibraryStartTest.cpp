@@ -447,6 +447,11 @@ TEST_F(RunnerLibraryTest, NewContentIsLookedForOnResumeOnlyOnceTheWaitHasPassedA
 
 TEST_F(RunnerLibraryTest, TheStartUpPopupsWaitForATrustedTimeAndRunOnlyOnline) {
     DownloadManager::Ensure();
+    // The test's own clock serves, in place of the root object's.
+    if (ServerTime* root = ServerTime::instance()) {
+        engine::Destroy(root->GetObject());
+        Frames(1);
+    }
     for (const bool online : {true, false}) {
         host.SetNetworkReachable(online);
         RunnerLibrary::newBundlesLastCheck = NOW - 1800;
