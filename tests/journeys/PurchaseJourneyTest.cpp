@@ -186,6 +186,7 @@ protected:
         ASSERT_TRUE(PopupShows("PopupStore")) << "the store is back";
         // The confirmation's own corner button is on screen until it has gone.
         Run("wait 1");
+        Picture("store-after-purchase");
         ASSERT_TRUE(Run("tap Close").GetBool("ok"));
         Run("wait 1");
         EXPECT_FALSE(core::PopupManager::ShowingPopup()) << Popup().value_or("");
