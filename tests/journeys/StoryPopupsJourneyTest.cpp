@@ -217,7 +217,7 @@ TEST_P(StoryPopupsJourney, TheRatingPromptAndTheUpdateThanksAnswerThePlayer) {
     EXPECT_EQ(Front(), "");
     EXPECT_TRUE(core::Game::RateUsPopupSeen());
 
-    // The thanks for an update pays its gems as it closes.
+    // The thanks for an update reveals its gems as it closes, and pays them when the player collects them.
     core::Game* game = core::App::GetGame();
     const int gems = game->Gems();
     int closed = 0;
@@ -225,6 +225,10 @@ TEST_P(StoryPopupsJourney, TheRatingPromptAndTheUpdateThanksAnswerThePlayer) {
     Picture("game-update");
     Tap("Claim");
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(game->Gems(), gems);
+    Picture("game-update-reward");
+    Tap("Tap to collect");
+    Run("wait 1");
     EXPECT_EQ(game->Gems(), gems + 250);
     EXPECT_EQ(Front(), "");
 }

@@ -170,6 +170,10 @@ TEST_F(DesktopPurchasingTest, UnfinishedPurchasesAreReportedAgainAtTheNextStart)
     Buy("tickets_3", PurchaseSheetOutcome::Buy);
     store->InitiatePurchase("tickets_3");
     Seconds(0.1);
+    ASSERT_NE(ShownSimulationSheet(), nullptr);
+    EXPECT_EQ(ShownSimulationSheet()->outcomes, std::vector<std::string>{"OK"}) << "the store says why";
+    AnswerSimulationSheet(0);
+    Seconds(0.1);
     EXPECT_EQ(Reports(), (std::vector<std::string>{"processed tickets_3", "failed tickets_3 ExistingPurchasePending"}));
     Launch();
     Seconds(0.5);
@@ -177,6 +181,15 @@ TEST_F(DesktopPurchasingTest, UnfinishedPurchasesAreReportedAgainAtTheNextStart)
 
     Launch();
     Seconds(0.5);
+    EXPECT_EQ(Reports(), std::vector<std::string>{"started"});
+    EXPECT_TRUE(StoreFile()["purchases"].Items().empty());
+
+    // Killed while the sheet showed: nothing was paid, and a late answer reaches nothing.
+    store->InitiatePurchase("tickets_3");
+    Seconds(0.1);
+    Launch();
+    ASSERT_TRUE(AnswerSimulationSheet(static_cast<int>(PurchaseSheetOutcome::Buy)));
+    Seconds(1);
     EXPECT_EQ(Reports(), std::vector<std::string>{"started"});
     EXPECT_TRUE(StoreFile()["purchases"].Items().empty());
 }

@@ -1,7 +1,8 @@
 #include "core/profile/GameItem.h"
 
-#include <charconv>
+#include <optional>
 
+#include "base/Enum.h"
 #include "base/Json.h"
 #include "base/JsonFields.h"
 #include "base/Log.h"
@@ -10,20 +11,9 @@ namespace core {
 
 namespace {
 
-GameItemType ParseType(std::string_view key) {
-    if (const auto named = base::ParseEnum<GameItemType>(key)) {
-        return *named;
-    }
-    int number = 0;
-    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
-    if (error == std::errc() && end == key.data() + key.size() && !key.empty()) {
-        return static_cast<GameItemType>(number);
-    }
-    return GameItemType::none;
-}
-
-bool Parses(std::string_view key) {
-    return ParseType(key) != GameItemType::none || key == base::EnumName(GameItemType::none);
+// A type's name exactly, or a decimal number taken as that value.
+std::optional<GameItemType> ParseType(std::string_view key) {
+    return base::ParseEnum<GameItemType>(key);
 }
 
 }  // namespace
@@ -32,7 +22,7 @@ GameItem::GameItem(GameItemType type, std::int32_t quantity) : key(base::EnumNam
 
 GameItemType GameItem::type() const {
     if (cachedType == GameItemType::undefined) {
-        cachedType = ParseType(key);
+        cachedType = ParseType(key).value_or(GameItemType::none);
     }
     return cachedType;
 }
@@ -43,13 +33,12 @@ bool GameItem::IsCloset() const {
 }
 
 bool GameItem::IsValid() {
-    if (!Parses(key)) {
+    const std::optional<GameItemType> parsed = ParseType(key);
+    cachedType = parsed.value_or(GameItemType::none);
+    if (!parsed) {
         base::Log::Error("Invalid item Key:" + key);
-        cachedType = GameItemType::none;
-        return false;
     }
-    cachedType = ParseType(key);
-    return true;
+    return parsed.has_value();
 }
 
 void GameItem::Map(base::JsonFields& fields) {
@@ -66,6 +55,10 @@ std::optional<std::vector<GameItem>> GameItem::ListFromJson(std::string_view tex
     }
     std::vector<GameItem> items;
     for (const base::Json& entry : list->Items()) {
+        // Hand-written lists sometimes hold an empty entry; it stands for nothing.
+        if (entry.IsNull()) {
+            continue;
+        }
         if (!entry.IsObject()) {
             return std::nullopt;
         }

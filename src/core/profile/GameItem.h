@@ -73,7 +73,7 @@ struct GameItem {
 
     // The type named by the key: a type's name exactly, or its number; none for a key that names no type.
     GameItemType type() const;
-    // A wardrobe piece: shoes to daywear.
+    // A wardrobe piece: shoes to daywear. Evening wear is not one.
     bool IsCloset() const;
     // Parses the key afresh; false, with the key logged, when it names no type.
     bool IsValid();
@@ -81,7 +81,7 @@ struct GameItem {
     void Map(base::JsonFields& fields);
 
     // A reward list as the game's JSON files write it, [{'key': 'gems', 'quantity': 75}, ...] (single quotes
-    // allowed). Nothing when the text is not such a list.
+    // allowed); an empty entry (null) is passed over. Nothing when the text is not such a list.
     static std::optional<std::vector<GameItem>> ListFromJson(std::string_view text);
 
 private:

@@ -124,18 +124,7 @@ void IAP::StartPurchasing(ShopConfig& shop) {
         return;
     }
     try {
-        try {
-            service->SetDeferredPurchaseListener([self = engine::Ref<IAP>(*this)](const sdk::Product& product) {
-                if (IAP* iap = self.Get()) {
-                    iap->OnDeferredPurchase(product);
-                }
-            });
-            if (Device::Host().IsDevelopmentBuild()) {
-                base::Log::Info("Initialize Android Defered Payments");
-            }
-        } catch (const std::exception&) {
-            // Only the Android store knows of deferred payments; the others go without.
-        }
+        ListenForDeferredPurchases(*service);
         const std::vector<std::string>* list = shop.GetInAppList();
         if (list == nullptr) {
             base::Log::Info("<color=orange><b>Invalid ShopConfig Data.</b></color> Reloading default...");
@@ -155,6 +144,21 @@ void IAP::StartPurchasing(ShopConfig& shop) {
     } catch (const std::exception& failure) {
         base::Log::Error(failure.what());
         base::Log::Info("In-app purchasing failed to start");
+    }
+}
+
+void IAP::ListenForDeferredPurchases(sdk::Purchasing& service) {
+    try {
+        service.SetDeferredPurchaseListener([self = engine::Ref<IAP>(*this)](const sdk::Product& product) {
+            if (IAP* iap = self.Get()) {
+                iap->OnDeferredPurchase(product);
+            }
+        });
+        if (Device::Host().IsDevelopmentBuild()) {
+            base::Log::Info("Initialize Android Defered Payments");
+        }
+    } catch (const std::exception&) {
+        // Only the Android store knows of deferred payments; the others go without.
     }
 }
 

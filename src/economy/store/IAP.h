@@ -63,6 +63,7 @@ private:
     engine::Routine CR_InitiatePurchase(std::string definitionId);
     static void LoadCatalogue(ShopConfig& shop);
     void StartPurchasing(ShopConfig& shop);
+    void ListenForDeferredPurchases(sdk::Purchasing& service);
 
     // The store reported its start.
     bool started = false;

@@ -8,6 +8,7 @@
 //   Popups          the popup layer, which the story also opens while a cut-scene plays
 //   Focus           a button the tutorial lifts above the popups' dimming (the stage's order 200 is its base)
 //   Loading         the overlay that takes every tap while an operation runs
+//   Rewards         the reward overlay, which a reward may bring up under a popup or while the loading overlay stands
 //   Fade            the screen fade that hides the cuts of the stage and the cut-scenes, over the loading overlay
 //   SceneCurtain    the curtain between two scenes
 //   System          what the phone itself lays over the game (purchase sheets, account pickers)
@@ -29,6 +30,7 @@ enum class SortingLayer {
     Popups,
     Focus,
     Loading,
+    Rewards,
     Fade,
     SceneCurtain,
     System
@@ -42,6 +44,7 @@ constexpr auto EnumNames(SortingLayer) {
                                                          {SortingLayer::Popups, "Popups"},
                                                          {SortingLayer::Focus, "Focus"},
                                                          {SortingLayer::Loading, "Loading"},
+                                                         {SortingLayer::Rewards, "Rewards"},
                                                          {SortingLayer::Fade, "Fade"},
                                                          {SortingLayer::SceneCurtain, "SceneCurtain"},
                                                          {SortingLayer::System, "System"}});
@@ -57,6 +60,7 @@ constexpr int LayerBase(SortingLayer layer) {
         case SortingLayer::Popups: return 100;
         case SortingLayer::Focus: return 200;
         case SortingLayer::Loading: return 300;
+        case SortingLayer::Rewards: return 350;
         case SortingLayer::Fade: return 400;
         case SortingLayer::SceneCurtain: return 500;
         case SortingLayer::System: return 1000;

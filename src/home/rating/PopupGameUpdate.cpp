@@ -9,6 +9,7 @@
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/util/Util.h"
+#include "economy/rewards/RewardClaim.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
@@ -90,8 +91,8 @@ void PopupGameUpdate::OnPopupPanelButtonClick(const std::string& buttonTag, Popu
     PopupManager::Done(this);
 }
 
-// The reward is granted once the popup has gone; the reward overlay, once the game has one, shows it first. A game
-// that quits meanwhile keeps the reward on offer, since the version is recorded only by the claim.
+// Once the popup has gone the reward overlay shows the gift, and collecting it grants it. A game that quits
+// meanwhile keeps the reward on offer, since the version is recorded only by the claim.
 void PopupGameUpdate::OnDestroy() {
     if (!closing || StageCallbacks::EndedByUnload(*this)) {
         return;
@@ -100,7 +101,8 @@ void PopupGameUpdate::OnDestroy() {
         onClose();
     }
     base::Log::Info("OnUpdateClaim");
-    Claim(Config::GetGameUpdateGemsAsReward());
+    std::vector<GameItem> rewards = Config::GetGameUpdateGemsAsReward();
+    RewardClaim::Show(rewards, [rewards] { Claim(rewards); });
 }
 
 void PopupGameUpdate::Bind(engine::Fields& fields) {

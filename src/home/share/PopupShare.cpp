@@ -10,6 +10,7 @@
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/util/Util.h"
+#include "economy/rewards/RewardClaim.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Image.h"
@@ -89,10 +90,20 @@ void PopupShare::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButt
         if (Game* game = App::GetGame()) {
             game->SetsharedAppReward(game->sharedAppReward() + 1);
         }
-        // The reward would be revealed first and claimed with a tap; until then the claim comes at once.
-        Claim(Config::GetShareAppReward());
+        RevealReward(Config::GetShareAppReward());
+        return;
     }
     Close();
+}
+
+// The popup stays under the reward overlay until the player collects the reward, then goes with it.
+void PopupShare::RevealReward(std::vector<GameItem> rewards) {
+    RewardClaim::Show(rewards, [popup = engine::Ref<PopupShare>(this), rewards] {
+        Claim(rewards);
+        if (popup) {
+            popup->Close();
+        }
+    });
 }
 
 void PopupShare::Close() {

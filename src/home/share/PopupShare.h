@@ -40,6 +40,7 @@ public:
 
 private:
     void ShowReward(const std::vector<GameItem>& rewards);
+    void RevealReward(std::vector<GameItem> rewards);
     void Close();
 
     // The first "share" or "close" has been answered; later tags are ignored.

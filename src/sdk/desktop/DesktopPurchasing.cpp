@@ -240,17 +240,39 @@ private:
         }
         const bool unpaidBefore =
             std::ranges::any_of(unfinished, [&definitionId](const Unfinished& u) { return u.product == definitionId; });
-        if (sheetShowing || unpaidBefore) {
+        if (sheetShowing) {
             listener->OnPurchaseFailed(product, PurchaseFailureReason::ExistingPurchasePending);
             return;
         }
         sheetShowing = true;
+        if (unpaidBefore) {
+            // As a phone's store does, it says why before it refuses.
+            ShowSimulationSheet({"Simulated purchase",
+                                 product.metadata.localizedTitle +
+                                     " was bought before and has not arrived in the game yet, so the store cannot "
+                                     "sell it again until it has.",
+                                 {"OK"}},
+                                [this, alive = std::weak_ptr<bool>(life), product](int) {
+                                    if (alive.expired()) {
+                                        return;
+                                    }
+                                    sheetShowing = false;
+                                    if (!faults.stall && listener != nullptr) {
+                                        listener->OnPurchaseFailed(product,
+                                                                   PurchaseFailureReason::ExistingPurchasePending);
+                                    }
+                                });
+            return;
+        }
         SheetRequest sheet{"Simulated purchase",
                            product.metadata.localizedTitle + " for " + product.metadata.localizedPriceString +
                                "\nA phone's store would take the payment here; one paid later arrives at the "
                                "next start.",
                            {"Buy", "Pay later", "Cancel", "Decline payment"}};
-        ShowSimulationSheet(std::move(sheet), [this, product](int outcome) {
+        ShowSimulationSheet(std::move(sheet), [this, alive = std::weak_ptr<bool>(life), product](int outcome) {
+            if (alive.expired()) {
+                return;
+            }
             sheetShowing = false;
             if (faults.stall || listener == nullptr) {
                 return;
@@ -339,6 +361,8 @@ private:
     bool started = false;
     bool sheetShowing = false;
     std::uint64_t serial = 0;
+    // A sheet answered after the store has gone (the game was killed meanwhile) reaches nothing.
+    std::shared_ptr<bool> life = std::make_shared<bool>(true);
 };
 
 }  // namespace

@@ -84,23 +84,23 @@ TEST_F(BalancesTest, SpendingAFullBalanceStartsRecoveryAndInfiniteTicketsCannotB
     game.TicketsAdd(-5, "episode");
     EXPECT_EQ(game.Tickets(), 0);
 
-    game.ItemAdd({GameItemType::lives_infinite, 10, {}}, "reward");
+    game.ItemAdd(GameItem(GameItemType::lives_infinite, 10), "reward");
     EXPECT_EQ(game.Tickets(), 2) << "infinite time fills the balance";
     EXPECT_TRUE(game.InfiniteTickets());
     game.TicketsAdd(-1, "episode");
     EXPECT_EQ(game.Tickets(), 2);
     EXPECT_EQ(game.SecondsToFullTickets(), 0);
-    game.ItemAdd({GameItemType::lives_infinite, 60, {}}, "reward");
+    game.ItemAdd(GameItem(GameItemType::lives_infinite, 60), "reward");
     EXPECT_EQ(game.InfiniteTicketsTS(), Now() + 70 * 60);
     EXPECT_TRUE(Logged("> Infinity Lives 3600 secs. TS: "));
     EXPECT_EQ(heard, (std::vector<int>{1, 0, 2, 2}));
 }
 
 TEST_F(BalancesTest, HugeGrantsAreComputedInSixtyFourBits) {
-    game.ItemAdd({GameItemType::lives_infinite, std::numeric_limits<int>::max(), {}}, "server");
+    game.ItemAdd(GameItem(GameItemType::lives_infinite, std::numeric_limits<int>::max()), "server");
     EXPECT_EQ(game.InfiniteTicketsTS(), Now() + std::int64_t{2147483647} * 60);
-    game.ItemAdd({GameItemType::lives, std::numeric_limits<int>::max(), {}}, "server");
-    game.ItemAdd({GameItemType::lives, std::numeric_limits<int>::max(), {}}, "server");
+    game.ItemAdd(GameItem(GameItemType::lives, std::numeric_limits<int>::max()), "server");
+    game.ItemAdd(GameItem(GameItemType::lives, std::numeric_limits<int>::max()), "server");
     EXPECT_EQ(game.Tickets(), 2147483647);
 }
 
@@ -114,22 +114,24 @@ TEST_F(BalancesTest, StoredTimesFarOutOfRangeAreClampedBeforeTheSums) {
     EXPECT_EQ(game.TicketsOriginTS(), 0);
 
     game.SetInfiniteTicketsTS(FURTHEST);
-    game.ItemAdd({GameItemType::lives_infinite, std::numeric_limits<int>::max(), {}}, "server");
+    game.ItemAdd(GameItem(GameItemType::lives_infinite, std::numeric_limits<int>::max()), "server");
     EXPECT_TRUE(game.InfiniteTickets());
     EXPECT_EQ(game.InfiniteTicketsTS(), Game::LATEST_TIME);
 }
 
 TEST_F(BalancesTest, GrantsByItemType) {
-    game.ItemAdd({GameItemType::gems, 30, {}}, "reward");
+    game.ItemAdd(GameItem(GameItemType::gems, 30), "reward");
     EXPECT_EQ(game.Gems(), 50);
     std::vector<GameItemType> wardrobe;
     Game::GetOutlets().unlockClosetItem = [&](const GameItem& item) {
         wardrobe.push_back(item.type());
         return true;
     };
-    game.ItemAdd({GameItemType::eveningwear, 1, {"sunvara_6"}}, "reward");
+    GameItem eveningwear(GameItemType::eveningwear, 1);
+    eveningwear.seasons = {"sunvara_6"};
+    game.ItemAdd(eveningwear, "reward");
     EXPECT_EQ(wardrobe, std::vector<GameItemType>{GameItemType::eveningwear});
-    game.ItemAdd({GameItemType::jackpot, 1, {}}, "reward");
+    game.ItemAdd(GameItem(GameItemType::jackpot, 1), "reward");
     EXPECT_TRUE(Logged("ItemAdd: Unknown Item!  < jackpot >"));
 }
 

@@ -7,6 +7,7 @@
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/time/NetworkTime.h"
+#include "core/util/Util.h"
 #include "tests/economy/store/StoreFixture.h"
 
 namespace core::testing {
@@ -154,6 +155,17 @@ TEST_F(ShopConfigTest, AnUnreadablePendingFileIsAnEmptyList) {
     Shop().SetLastItemPurchased(Item("gems_100"));
     RestartCatalogue();
     EXPECT_NE(Shop().FindInPending("gems_100"), nullptr) << "the next tap writes a sound file";
+}
+
+// The wipe of the local data takes the pending purchases with it: the next tap does not write them back.
+TEST_F(ShopConfigTest, WipedPendingPurchasesStayWiped) {
+    Shop().SetLastItemPurchased(Item("gems_100"));
+    Util::DeleteLocalData();
+    EXPECT_FALSE(std::filesystem::exists(PendingFile()));
+    Shop().SetLastItemPurchased(Item("tickets_3"));
+    RestartCatalogue();
+    EXPECT_EQ(Shop().FindInPending("gems_100"), nullptr);
+    EXPECT_NE(Shop().FindInPending("tickets_3"), nullptr);
 }
 
 class PurchaseGrantTest : public ShopConfigTest {

@@ -5,6 +5,8 @@
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
+#include "core/util/Util.h"
+#include "economy/rewards/RewardClaim.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "home/rating/PopupGameUpdate.h"
@@ -193,7 +195,14 @@ TEST_F(RateUsTest, TheCallbacksWaitUntilThePopupHasGone) {
     EXPECT_EQ(game.Gems(), gems) << "the thanks is still going out";
     Frames(60);
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(game.Gems(), gems) << "the gift is shown first";
+    RewardClaim* claim = RewardClaim::Find();
+    ASSERT_NE(claim, nullptr);
+    claim->OnClick();
+    Frames(120);
     EXPECT_EQ(game.Gems(), gems + Config::GetGameUpdateGems());
+    EXPECT_EQ(game.gameVersion(), Util::GetGameVersion());
+    EXPECT_EQ(RewardClaim::Find(), nullptr);
 }
 
 TEST_F(RateUsTest, AnAnswerArrivingAfterThePopupHasGoneIsDropped) {

@@ -7,6 +7,7 @@
 
 #include "core/config/Config.h"
 #include "core/profile/Game.h"
+#include "economy/rewards/RewardClaim.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
 #include "home/share/PopupShare.h"
@@ -42,6 +43,13 @@ protected:
         }
         Seconds(1);
     }
+    // Taps the reward overlay once its items have arrived, and lets it go.
+    void Collect() {
+        RewardClaim* claim = RewardClaim::Find();
+        ASSERT_NE(claim, nullptr) << "the reward is revealed before it is granted";
+        claim->OnClick();
+        Seconds(2);
+    }
 
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
@@ -56,6 +64,10 @@ TEST_F(PopupShareTest, TheFirstShareRewardsOnceAndClosesOnce) {
     EXPECT_EQ(popup->rewardTxt->GetText(), "x75");
     Tap({"ok", " SHARE ", "share", "close"});
     EXPECT_EQ(share->shared.size(), 1U);
+    EXPECT_EQ(game.Gems(), 10) << "granted when the player collects it";
+    EXPECT_EQ(closed, 0) << "the popup waits under the reward";
+    EXPECT_TRUE(PopupManager::ShowingPopup());
+    Collect();
     EXPECT_EQ(game.Gems(), 85);
     EXPECT_EQ(game.sharedAppReward(), 1);
     EXPECT_EQ(runner.heard, std::vector<std::string>{"shareRewarded/none/"});
@@ -71,6 +83,7 @@ TEST_F(PopupShareTest, ClosingWithoutSharingGrantsNothingAndIgnoresALateShare) {
     Open();
     Tap({"close", "share"});
     EXPECT_TRUE(share->shared.empty());
+    EXPECT_EQ(RewardClaim::Find(), nullptr);
     EXPECT_EQ(game.Gems(), 10);
     EXPECT_EQ(game.sharedAppReward(), 0);
     EXPECT_TRUE(runner.heard.empty());
@@ -98,6 +111,7 @@ TEST_F(PopupShareTest, TheConfiguredRewardIsGrantedAndAnUnreadableOneGivesTheDef
         Open();
         EXPECT_EQ(popup->rewardTxt->GetText(), c.shown) << c.remote;
         Tap({"share"});
+        Collect();
         EXPECT_EQ(game.Gems(), c.gems) << c.remote;
         EXPECT_EQ(game.Tickets(), c.tickets) << c.remote;
     }
@@ -117,6 +131,8 @@ TEST_F(ShareButtonTest, TheButtonOpensThePopupAndGoesOnceTheRewardIsTaken) {
     ASSERT_NE(popup, nullptr);
     popup->OnPopupPanelButtonClick("share", nullptr);
     Seconds(1);
+    RewardClaim::Find()->OnClick();
+    Seconds(2);
     EXPECT_FALSE(PopupManager::ShowingPopup());
     EXPECT_FALSE(Shows(page->shareButton));
 
