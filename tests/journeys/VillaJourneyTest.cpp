@@ -203,15 +203,15 @@ TEST_F(VillaJourney, ThePlayerClosesTheHintDragsTheMapAndPaysForAPin) {
     Run("wait 1.5");
     Picture("villa-day", shape);
 
-    // The priced pin without the gems: the store opens; closed with the gems still short, nothing is paid and
-    // the map stays up to choose again.
+    // The priced pin without the gems: the store opens, and closed with nothing bought, nothing is paid and the
+    // map stays up to choose again.
     core::Game& profile = *core::App::GetGame();
     profile.SetGems(3);
     TapPin(1);
-    Run("wait 2");
-    EXPECT_EQ(Popup(), "PopupStore");
-    Run("back");
     Run("wait 1");
+    EXPECT_EQ(Popup(), "PopupStore");
+    Run("tap Close");
+    Run("wait 2");
     ASSERT_EQ(core::OpenVillaManager::Find(), map);
     EXPECT_FALSE(map->isClosed);
     EXPECT_TRUE(Canvas()->openVilla);

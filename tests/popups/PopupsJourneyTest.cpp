@@ -70,9 +70,8 @@ TEST_F(PopupsJourney, TheMessageAndTheQuestionAnswerTheirButtons) {
     Shot("question-priced");
     Answer("Yes");
     EXPECT_EQ(Popup(), "PopupStore") << "20 gems do not pay 25: the store opens";
-    Run("back");
-    Run("wait 1");
-    EXPECT_EQ(Popup(), "PopupQuestion") << "closed with the gems still short, the question stays open";
+    Answer("Close");
+    EXPECT_EQ(Popup(), "PopupQuestion") << "and closed with nothing bought, the question stays open";
     EXPECT_FALSE(Shows("Dressed up"));
     Answer("No");
     EXPECT_TRUE(Shows("Stayed casual"));

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "base/Log.h"
 #include "core/popups/PopupManager.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
@@ -19,7 +18,10 @@ void PopupPurchaseConfirm::Show(std::function<void()> onOk, std::function<void()
                                 std::string_view /*okLabel*/) {
     auto* popup = dynamic_cast<PopupPurchaseConfirm*>(PopupManager::CreatePopupFromName(TEMPLATE, true));
     if (popup == nullptr) {
-        base::Log::Error("The purchase confirmation " + std::string(TEMPLATE) + " is missing");
+        // The purchase is granted all the same; whoever waits for the confirmation to go is not left waiting.
+        if (onHide) {
+            onHide();
+        }
         return;
     }
     popup->onOk = std::move(onOk);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/motion/Ease.h"
+#include "engine/motion/EaseField.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"

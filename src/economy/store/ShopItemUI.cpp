@@ -210,15 +210,3 @@ void ShopItemUI::Bind(engine::Fields& fields) {
 }
 
 }  // namespace core
-
-namespace engine {
-
-bool FieldTraits<motion::Ease>::Parse(std::string_view text, motion::Ease& value, FieldContext&, int) {
-    const std::optional<motion::Ease> ease = motion::EaseByName(text);
-    if (ease) {
-        value = *ease;
-    }
-    return ease.has_value();
-}
-
-}  // namespace engine

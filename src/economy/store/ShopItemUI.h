@@ -9,9 +9,9 @@
 
 #include "economy/store/ShopConfig.h"
 #include "engine/motion/Ease.h"
+#include "engine/motion/EaseField.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 
@@ -86,13 +86,3 @@ private:
 };
 
 }  // namespace core
-
-namespace engine {
-
-// An easing curve by its name ("OutCubic", any case), as the clips write it.
-template <>
-struct FieldTraits<motion::Ease> {
-    static bool Parse(std::string_view text, motion::Ease& value, FieldContext& context, int line);
-};
-
-}  // namespace engine
