@@ -46,8 +46,6 @@ namespace {
 
 // The wall clock of a launch starts this long after the last one ended, as the player's next launch would.
 constexpr std::int64_t BETWEEN_LAUNCHES_SECONDS = 3600;
-// The store's offer whose popup greets a player at home once.
-constexpr std::string_view STARTER_OFFER = "offer_starter";
 // A killed game is launched again soon: before the home's next check for new content.
 constexpr std::int64_t AFTER_A_KILL_SECONDS = 600;
 
@@ -122,13 +120,20 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
         error);
     ASSERT_TRUE(session) << error;
     passPhrase = core::Constants::PASS_PHRASE();
-    if (engine::Preferences* preferences = core::Device::Preferences(); preferences != nullptr && starterOfferSeen) {
-        preferences->SetString(core::Constants::PREFS_LIMITED_OFFER_POPUP_SEEN, STARTER_OFFER);
+    if (quietOffers) {
+        QuietenOffers();
     }
     if (trace) {
         // The launch lowers the log level to warnings; the trace wants all of it.
         base::Log::SetMinimumLevel(base::Log::Level::Info);
     }
+}
+
+void Journey::QuietenOffers() {
+    engine::Preferences* preferences = core::Device::Preferences();
+    ASSERT_NE(preferences, nullptr);
+    preferences->SetString(core::Constants::PREFS_LIMITED_OFFER_POPUP_SEEN, "offer_starter");
+    preferences->SetString(core::Constants::PREFS_SPECIAL_OFFERS_SELECTED, "weekend,comeback");
 }
 
 void Journey::Quit() {

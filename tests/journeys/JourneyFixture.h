@@ -82,12 +82,13 @@ protected:
     engine::PixelSize windowSize = drive::SessionOptions{}.engine.windowSize;
     engine::Platform platform = drive::SessionOptions{}.platform;
     std::vector<std::filesystem::path> moreContent;
-    // The starter offer's popup greets a player at home once; every launch counts it as seen on an earlier visit,
-    // unless the journey clears this to meet it.
-    bool starterOfferSeen = true;
+    // The home's offers keep out of the way of journeys about other screens: the starter offer counts as seen and
+    // every special offer as chosen before, so that no popup or button of theirs covers what a journey taps.
+    bool quietOffers = true;
 
 private:
     explicit Journey(bool ownContent);
+    void QuietenOffers();
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.

@@ -22,7 +22,7 @@ constexpr std::string_view HOME = "2_MyLibrary";
 
 class OffersJourney : public PhoneJourney {
 protected:
-    OffersJourney() : PhoneJourney("offers") {}
+    OffersJourney() : PhoneJourney("offers") { quietOffers = false; }
 
     void Tap(std::string_view what, double wait = 0.8) {
         Run("tap " + std::string(what));
@@ -46,7 +46,6 @@ protected:
 };
 
 TEST_P(OffersJourney, TheStarterOfferGreetsOnceAndTheWeekendOfferSurvivesAKillAndSellsOnce) {
-    starterOfferSeen = false;
     LaunchHomeAfterTheFirstEpisode();
     StartUpPopups();
     ASSERT_EQ(Front(), "PopupLimitedTimeOffer");

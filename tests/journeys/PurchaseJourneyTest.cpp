@@ -357,7 +357,7 @@ TEST_F(PurchaseJourney, AWardrobeBillShortOfGemsWaitsBehindTheStoreAndIsPaidOnce
 
 TEST_F(PurchaseJourney, ACancelledPurchaseGrantsNothingAndOneLeftToPayLaterIsGrantedOncePaid) {
     // The starter offer greets the player at home, once, and leads to the home's store page.
-    starterOfferSeen = false;
+    quietOffers = false;
     LaunchHome();
     ASSERT_TRUE(PopupShows("PopupLimitedTimeOffer"));
     Picture("starter-offer");
@@ -443,6 +443,7 @@ TEST_F(PurchaseJourney, AGameKilledBetweenPaymentAndGrantGetsThePackAtItsNextLau
 }
 
 TEST_F(PurchaseJourney, TheSpecialOfferOutlastsARestartAndSellsOnce) {
+    quietOffers = false;
     LaunchHome();
     ASSERT_TRUE(Until([] { return OfferButton() != nullptr; })) << "the offer's button";
     EXPECT_EQ(StoredText(SPECIAL_OFFER_CURRENT), SPECIAL_OFFER);

@@ -131,10 +131,11 @@ engine::Routine ServerTime::FetchServerTime() {
         ask.timeoutSeconds = TIMEOUT;
         request = http->Send(std::move(ask), [this](const engine::HttpResult& result) { answer = result; });
         co_await engine::Until([this] { return answer.has_value(); });
+        Read(*answer);
     } else {
-        answer = engine::HttpResult{engine::HttpOutcome::ConnectionError, 0, {}, "no address for the server time"};
+        // A build without the backend's functions (a page shown on its own) has no time to ask for.
+        base::Log::Warning("No address for the server time");
     }
-    Read(*answer);
     fetching = false;
     State().OnFetch.Raise();
 }

@@ -5,6 +5,7 @@
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/popups/PopupManager.h"
+#include "economy/offers/PopupLimitedTimeOffer.h"
 #include "economy/offers/PopupSpecialOffer.h"
 #include "economy/offers/SpecialOffer.h"
 #include "economy/offers/SpecialOfferButton.h"
@@ -210,6 +211,14 @@ TEST_F(SpecialOfferTest, ABrokenCatalogueKeepsThePreviousOneAndFindLooksUpTheKey
     EXPECT_EQ(SpecialOffer::Find("Special_Comeback"), nullptr);
     EXPECT_TRUE(SpecialOffer::ContainsName("comeback"));
     EXPECT_FALSE(SpecialOffer::ContainsName("comeback2"));
+}
+
+TEST_F(SpecialOfferTest, WithoutItsTemplateTheLimitedTimeOfferShowsNothing) {
+    PopupLimitedTimeOffer::Show("offer_starter");
+    Frames(2);
+    EXPECT_TRUE(Logged("Popup not found: PopupLimitedTimeOffer"));
+    EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_FALSE(preferences.HasKey(Constants::PREFS_LIMITED_OFFER_POPUP_SEEN));
 }
 
 TEST_F(SpecialOfferTest, TheButtonStaysUpWhenAnotherPackIsBoughtAndGoesOnceTheOfferIsBoughtOrEnds) {

@@ -447,9 +447,9 @@ TEST_F(RunnerLibraryTest, NewContentIsLookedForOnResumeOnlyOnceTheWaitHasPassedA
 
 TEST_F(RunnerLibraryTest, TheStartUpPopupsWaitForATrustedTimeAndRunOnlyOnline) {
     DownloadManager::Ensure();
-    // The test's own clock serves, in place of the root object's.
-    if (ServerTime* root = ServerTime::instance()) {
-        engine::Destroy(root->GetObject());
+    // Each case brings its own clock, in place of the root object's.
+    if (ServerTime* kept = ServerTime::instance()) {
+        engine::Destroy(*kept);
         Frames(1);
     }
     for (const bool online : {true, false}) {
