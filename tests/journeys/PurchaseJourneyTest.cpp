@@ -445,6 +445,12 @@ TEST_F(PurchaseJourney, AGameKilledBetweenPaymentAndGrantGetsThePackAtItsNextLau
 TEST_F(PurchaseJourney, TheSpecialOfferOutlastsARestartAndSellsOnce) {
     quietOffers = false;
     LaunchHome();
+    // The starter offer greets the player first and leads to the store page; the home tab leads back.
+    ASSERT_TRUE(PopupShows("PopupLimitedTimeOffer"));
+    ASSERT_TRUE(Run("tap See the offer").GetBool("ok"));
+    Run("wait 1.2");
+    ASSERT_TRUE(Run("tap Home").GetBool("ok"));
+    Run("wait 1.2");
     ASSERT_TRUE(Until([] { return OfferButton() != nullptr; })) << "the offer's button";
     EXPECT_EQ(StoredText(SPECIAL_OFFER_CURRENT), SPECIAL_OFFER);
     Picture("offer-button");
