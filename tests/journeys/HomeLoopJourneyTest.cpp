@@ -40,8 +40,9 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view DOWNLOADED_BOOK = "sunvara_4";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 constexpr std::string_view STORY = "6_Narrative";
-// The simulated full-screen ad's button that plays it to the end.
-constexpr std::string_view END_AD_BUTTON = "Watch";
+// An interstitial shows as the simulated ad, which the player closes.
+constexpr std::string_view END_AD_TITLE = "Simulated ad";
+constexpr std::string_view END_AD_BUTTON = "Close";
 
 core::Game& Profile() {
     return *core::App::GetGame();
@@ -85,7 +86,7 @@ protected:
             if (AnswerStoryPopup(*session, windowSize)) {
                 continue;
             }
-            if (Shows(END_AD_BUTTON)) {
+            if (Shows(END_AD_TITLE)) {
                 Run("tap " + std::string(END_AD_BUTTON));
             }
             const bool ready =

@@ -113,8 +113,12 @@ TEST_P(HomeRewardedAdJourney, AChainOfAdsWatchedToTheirEndPaysEachInTurnAndStart
     Picture("ad-sheet");
     Run("tap Watch");
     Run("wait 0.5");
-    ClaimTheReward([this] { Picture("reward"); });
+    ClaimTheReward([this] {
+        EXPECT_FALSE(Shows("Free gems")) << "the dialog steps aside for the reward's own title";
+        Picture("reward");
+    });
     Run("until x10");
+    EXPECT_TRUE(Shows("Free gems")) << "and comes back for the next ad";
     EXPECT_EQ(Profile().Gems(), gems + 5);
     EXPECT_NEAR(static_cast<double>(StoredCooldownLeft()), COOLDOWN, 2);
     EXPECT_EQ(HomeRewardedAd::AdsCounter(), 1);

@@ -4,8 +4,9 @@
 // a place on the villa's map, one once the clock has moved past the gem spend, none at the next scene, and one again
 // once the clock has moved past the ad's interval; the story goes on under each. Its end shows the two interstitials
 // the end-of-episode rule asks for, then the home page. A new player's first episode shows no scene-change ad at all
-// and ends with one interstitial; the narrator's night never brings one, and a scene flash after it does. Pictures of
-// the ad over the story and of the story after it go to build/pictures/interstitials.
+// and ends with one interstitial; the narrator's night never brings one, and a scene flash after it does. When the
+// second of two interstitials at an episode's end never loads, the end waits for it a while, then opens the home.
+// Pictures of the ad over the story and of the story after it go to build/pictures/interstitials.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "home/runner/RunnerLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "sdk/desktop/DesktopAds.h"
 #include "sdk/desktop/SimulationSheet.h"
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/JourneyFixture.h"
@@ -43,11 +45,14 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 constexpr std::string_view AD_TITLE = "Simulated ad";
-constexpr std::string_view WATCH = "Watch";
-// The remote profile's rules, as content/remote serves them.
+constexpr std::string_view CLOSE = "Close";
+// The remote rules, as content/remote serves them.
 constexpr int START_SCENE = 3;
 constexpr std::int64_t SINCE_LAST_AD = 300;
 constexpr std::int64_t SINCE_GEM_SPENT = 120;
+constexpr int END_EPISODE_ADS = 1;
+// How long the end of an episode waits for the next interstitial of a chain to load.
+constexpr double NEXT_AD_WAIT_SECONDS = 3;
 
 core::Game& Profile() {
     return *core::App::GetGame();
@@ -92,7 +97,7 @@ class InterstitialsJourney : public PhoneJourney {
 protected:
     InterstitialsJourney() : PhoneJourney("interstitials") {}
 
-    // Taps on through the story until it asks for the home scene. Each ad is recorded, handed to onAd and watched;
+    // Taps on through the story until it asks for the home scene. Each ad is recorded, handed to onAd and closed;
     // each scene is handed to onScene once its first line rests.
     void PlayToTheEnd(const Pick& pick, const std::function<void(const AdSeen&)>& onAd = {},
                       const std::function<void(int scene)>& onScene = {}) {
@@ -107,7 +112,7 @@ protected:
                 if (onAd) {
                     onAd(ads_.back());
                 }
-                ASSERT_TRUE(Run("tap " + std::string(WATCH)).GetBool("ok"));
+                ASSERT_TRUE(Run("tap " + std::string(CLOSE)).GetBool("ok"));
                 Run("wait 0.5");
                 continue;
             }
@@ -175,6 +180,11 @@ TEST_P(SceneChangeAdJourney, ShowsTheAdOnlyAsItsRulesAllowAndEndsTheEpisodeWithT
     OpenEpisodeOfAPlayedBook(3);
     ASSERT_NE(core::SceneChangeAd::SelectedProfile(), nullptr) << "the backend's profile was selected";
     EXPECT_EQ(core::SceneChangeAd::SelectedProfile()->startScene, START_SCENE);
+    // No episode has ended in this run, so the end-of-episode rule holds only what the backend served.
+    const core::EndEpisodeAd::Config* served = core::EndEpisodeAd::ConfigInPlace();
+    ASSERT_NE(served, nullptr) << "the backend's end-of-episode configuration was received";
+    EXPECT_TRUE(served->enabled);
+    EXPECT_EQ(served->adNumber, END_EPISODE_ADS);
     // The operators ask for two interstitials in a row at an episode's end.
     core::EndEpisodeAd::SetConfig({true, 2});
 
@@ -290,6 +300,34 @@ TEST_P(NarratorAndFlashAdJourney, TheNarratorsNightBringsNoAdAndTheSceneFlashAft
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, NarratorAndFlashAdJourney, ::testing::Values(PHONES[1]), PhoneName);
+
+class EndOfEpisodeChainJourney : public InterstitialsJourney {};
+
+// Two ads are due at the end, but the next one never loads: the end waits for it, then opens the home on its page.
+TEST_P(EndOfEpisodeChainJourney, ANextAdThatNeverLoadsLeavesForHomeAfterTheWait) {
+    WriteEpisode(BOOK, "06", 5, NIGHT_AND_FLASH);
+    OpenEpisodeOfAPlayedBook(5);
+    core::EndEpisodeAd::SetConfig({true, 2});
+    double closed = -1;
+    const auto onAd = [&](const AdSeen& ad) {
+        if (ad.placement == core::Constants::AD_PLACEMENT_END_NARRATIVE) {
+            ASSERT_NE(sdk::desktop::DesktopAdsFaults(), nullptr);
+            sdk::desktop::DesktopAdsFaults()->failLoads = true;
+            closed = session->GetEngine().GetWorld().GetTime().time;
+        }
+    };
+    PlayToTheEnd(FirstFree, onAd);
+    const double waited = session->GetEngine().GetWorld().GetTime().time - closed;
+    EXPECT_EQ(Ads(core::Constants::AD_PLACEMENT_END_NARRATIVE).size(), 1U);
+    ASSERT_GE(closed, 0) << "the end of the episode showed its first ad";
+    EXPECT_GE(waited, NEXT_AD_WAIT_SECONDS) << "the end waits for the next ad";
+    EXPECT_LT(waited, NEXT_AD_WAIT_SECONDS + 1) << "and no longer than its wait";
+    Run("until " + std::string(HOME));
+    Run("wait 2");
+    EXPECT_FALSE(PreviewOpen()) << "the home opens on its page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, EndOfEpisodeChainJourney, ::testing::Values(PHONES[1]), PhoneName);
 
 }  // namespace
 }  // namespace journeys::testing

@@ -63,6 +63,8 @@ protected:
     base::Json DiskProfile(std::string_view device);
     // The story variables the device keeps on its disk, deciphered; null when it has none.
     base::Json DiskStoryVars(std::string_view device);
+    // Any file the device keeps enciphered in its data folder, deciphered; null when it has none.
+    base::Json DiskFile(std::string_view device, std::string_view name);
     // The device's signed-in user, and their node in the backend's database read over HTTP with their token.
     std::string Uid(std::string_view device) const;
     base::Json CloudNode(std::string_view device, std::string_view path = {});
@@ -93,7 +95,6 @@ protected:
 private:
     explicit Journey(bool ownContent);
     void QuietenOffers();
-    base::Json DiskFile(std::string_view device, std::string_view name);
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.

@@ -316,10 +316,10 @@ protected:
                     tapped = true;
                 }
             } else if (still && !choosing) {
-                // A line waits for its tap; the end of the episode may show an ad first, which the player watches.
+                // A line waits for its tap; the end of the episode may show an ad first, which the player closes.
                 for (const base::Json& button : screen["buttons"].Items()) {
                     const std::string name = button.GetString(marker ? "name" : "text");
-                    if (name == (marker ? "ClickScreen" : "Watch")) {
+                    if (name == (marker ? "ClickScreen" : "Close")) {
                         Run("tap " + name);
                         break;
                     }

@@ -59,8 +59,9 @@ constexpr unsigned SEED = 20261229;
 constexpr std::string_view AUTOSAVE = "Autosave_sunvara_6.json";
 // An episode number the book's package carries no script for, so that the journey's own script is the one played.
 constexpr int OWN_EPISODE = 9;
-// The simulated full-screen ad's button that plays it to the end.
-constexpr std::string_view END_AD_BUTTON = "Watch";
+// An interstitial shows as the simulated ad, which the player closes.
+constexpr std::string_view END_AD_TITLE = "Simulated ad";
+constexpr std::string_view END_AD_BUTTON = "Close";
 
 core::NarrativeCanvas* Canvas() {
     return core::NarrativeCanvas::GetInstance();
@@ -166,8 +167,8 @@ protected:
             if (AnswerPopup()) {
                 continue;
             }
-            // The end of an episode may show an ad first; the player watches it.
-            if (Shows(END_AD_BUTTON)) {
+            // The end of an episode may show an ad first; the player closes it.
+            if (Shows(END_AD_TITLE)) {
                 Run("tap " + std::string(END_AD_BUTTON));
             }
             // Taps reach the story once the overlay that brought it in has gone.

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "sdk/desktop/SimulationSheet.h"
 #include "story/cast/NarrativeVarMarovan.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
@@ -40,8 +41,14 @@ const std::vector<std::string_view> EPISODE_ONE_CHOICES = {
     "Ms ", "Maybe your list", "Help Tobin", "Bet Ines", "Drop your phone", "Mireille, and her clipboard"};
 constexpr std::string_view PREMIUM_CHOICE = "Bet Ines";
 
-// The simulated full-screen ad's button that plays it to the end.
-constexpr std::string_view END_AD_BUTTON = "Watch";
+// The simulated full-screen ad, and its only button, which closes it.
+constexpr std::string_view END_AD_TITLE = "Simulated ad";
+constexpr std::string_view END_AD_BUTTON = "Close";
+
+bool EndAdShows() {
+    const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
+    return sheet != nullptr && sheet->title == END_AD_TITLE;
+}
 
 struct Shape {
     std::string_view name;
@@ -154,9 +161,9 @@ protected:
             if (still && choosing && nextChoice < choices.size()) {
                 choiceTapped = TapButtonSaying(screen, choices[nextChoice]) || choiceTapped;
             } else if (still && !choosing && (!marker || !TapButtonNamed(screen, "ClickScreen"))) {
-                // The end of the episode may show an ad first; the player watches it. It may ask for a rating
+                // The end of the episode may show an ad first; the player closes it. It may ask for a rating
                 // instead; the player declines twice.
-                endAdWatched = TapButtonNamed(screen, END_AD_BUTTON) || endAdWatched;
+                endAdWatched = (EndAdShows() && TapButtonNamed(screen, END_AD_BUTTON)) || endAdWatched;
                 ratingDeclined =
                     TapButtonSaying(screen, "Not really") || TapButtonSaying(screen, "No, thanks") || ratingDeclined;
             }

@@ -51,8 +51,9 @@ constexpr int OWN_EPISODE = 9;
 constexpr std::string_view KEEP = "Keep it";
 constexpr std::string_view GIVE_BACK = "Give it back";
 constexpr int GEMS = 100;
-// The simulated full-screen ad's button that plays it to the end.
-constexpr std::string_view END_AD_BUTTON = "Watch";
+// An interstitial shows as the simulated ad, which the player closes.
+constexpr std::string_view END_AD_TITLE = "Simulated ad";
+constexpr std::string_view END_AD_BUTTON = "Close";
 
 // A book whose player is tried on one priced outfit, with a member of its cast beside her: the layered heroine of the
 // default book, or the skeletal one of the vineyard book.
@@ -242,8 +243,8 @@ protected:
             if (AnswerStoryPopup(*session, windowSize)) {
                 continue;
             }
-            // The end of the episode may show its ad first; the player watches it.
-            if (Shows(END_AD_BUTTON)) {
+            // The end of the episode may show its ad first; the player closes it.
+            if (Shows(END_AD_TITLE)) {
                 Run("tap " + std::string(END_AD_BUTTON));
             }
             const core::NarrativeCanvas* canvas = Canvas();

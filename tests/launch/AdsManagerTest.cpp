@@ -142,7 +142,10 @@ TEST_F(AdsJourney, AnInterstitialClosesWithItsRevenueAndOneThatCannotShowIsSkipp
     Listen();
     Ads().ShowInterstitial("scene_change");
     Run("until Simulated ad");
-    Run("tap Watch");
+    ASSERT_NE(sdk::desktop::ShownSimulationSheet(), nullptr);
+    EXPECT_EQ(sdk::desktop::ShownSimulationSheet()->outcomes, std::vector<std::string>{"Close"})
+        << "an interstitial pays nothing, so it only closes";
+    Run("tap Close");
     Run("wait 0.1");
     EXPECT_EQ(events, (std::vector<std::string>{"interstitial shown", "revenue applovin USD scene_change"}));
 

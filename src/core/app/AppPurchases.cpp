@@ -86,6 +86,7 @@ bool App::OnBuyIAP(std::string_view productId) {
     game->SetTimeLastPurchase(std::to_string(now));
     game->Save();
     RecordPurchase(*item, now);
+    SpecialOffer::MarkPurchased(*item);
     item->SyncUI();
     PopupPurchaseConfirm::Show([] {}, nullptr);
     return true;

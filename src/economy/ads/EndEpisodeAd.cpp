@@ -55,6 +55,11 @@ void EndEpisodeAd::SetConfig(Config config) {
     Held() = config;
 }
 
+const EndEpisodeAd::Config* EndEpisodeAd::ConfigInPlace() {
+    const std::optional<Config>& held = Held();
+    return held ? &*held : nullptr;
+}
+
 void EndEpisodeAd::CleanInstance() {
     Held().reset();
 }

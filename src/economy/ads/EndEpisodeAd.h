@@ -24,6 +24,8 @@ public:
     // Fewer than the configured number have been shown at this episode end.
     static bool ShowAnotherAd(int shown);
     static void SetConfig(Config config);
+    // The configuration in place; null until one is received or the rule is first asked.
+    static const Config* ConfigInPlace();
     static void CleanInstance();
 
 private:

@@ -116,8 +116,10 @@ void HomeWatchAdButton::Start() {
     }
 }
 
-// The home asks the server's time as it opens; until it answers, the device clock is not trusted.
+// The root object asks the server's time at launch and again after a long while; until it answers, the device
+// clock is not trusted and the feature stays off.
 void HomeWatchAdButton::WaitForServerTime() {
+    ServerTime::OnFetch().Unsubscribe(serverTimeFetched);
     serverTimeFetched = ServerTime::OnFetch().Subscribe(*this, [this] {
         ServerTime::OnFetch().Unsubscribe(serverTimeFetched);
         serverTimeFetched = {};
@@ -134,13 +136,15 @@ void HomeWatchAdButton::OnRewardedLoaded() {
     ShowWhenEnabled();
 }
 
+// An ad may finish loading before the server's time is known: the button then waits for the time as well.
 void HomeWatchAdButton::ShowWhenEnabled() {
-    if (!HomeRewardedAd::AdEnabled()) {
-        return;
+    if (HomeRewardedAd::AdEnabled()) {
+        GetObject().SetActive(true);
+        BindClick();
+        SetTimer();
+    } else if (!ServerTime::IsValid()) {
+        WaitForServerTime();
     }
-    GetObject().SetActive(true);
-    BindClick();
-    SetTimer();
 }
 
 void HomeWatchAdButton::BindClick() {

@@ -12,6 +12,7 @@
 #include "economy/ads/AdsManager.h"
 #include "economy/ads/HomeRewardedAd.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -54,7 +55,14 @@ void PopupWatchAd::Show(std::function<void()> /*callback*/) {
 void PopupWatchAd::Initialize() {
     _adNumber = 1;
     _callingAd = false;
+    ShowPanel(true);
     ShowReward();
+}
+
+void PopupWatchAd::ShowPanel(bool shown) {
+    if (panel) {
+        panel->SetActive(shown);
+    }
 }
 
 void PopupWatchAd::ShowReward() {
@@ -125,8 +133,10 @@ void PopupWatchAd::OnViewed() {
     if (Game* game = App::GetGame()) {
         game->SetPref_RewardedAdNext(std::to_string(NetworkTime::NowTS() + HomeRewardedAd::GetCooldown()));
     }
-    // The reward overlay takes every tap itself; the loading card would only show through it.
+    // The reward overlay takes every tap itself and has its own title; neither the loading card nor the dialog
+    // should show through it.
     App::ShowLoading(false);
+    ShowPanel(false);
     const engine::Ref<PopupWatchAd> self(this);
     HomeRewardedAd::ClaimReward(_adNumber, [self] {
         if (self && self->IsActiveAndEnabled()) {
@@ -150,6 +160,7 @@ engine::Routine PopupWatchAd::CR_RewardClosed() {
     if (HomeRewardedAd::AdEnabled() && HomeRewardedAd::MoreAds(_adNumber)) {
         ++_adNumber;
         ShowReward();
+        ShowPanel(true);
         _callingAd = false;
     } else {
         Close();
@@ -158,7 +169,7 @@ engine::Routine PopupWatchAd::CR_RewardClosed() {
 
 void PopupWatchAd::Bind(engine::Fields& fields) {
     Popup::Bind(fields);
-    fields.Add("_reward", _reward);
+    fields.Add("_reward", _reward).Add("panel", panel);
 }
 
 }  // namespace core

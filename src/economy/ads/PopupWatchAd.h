@@ -12,6 +12,9 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 
+namespace engine {
+class Object;
+}
 namespace engine::ui {
 class Text;
 }
@@ -42,9 +45,12 @@ public:
 
     // The next ad's gems, "x5".
     engine::Ref<engine::ui::Text> _reward;
+    // The dialog itself, which steps aside while the reward overlay shows a watched ad's gems.
+    engine::Ref<engine::Object> panel;
 
 private:
     void ShowReward();
+    void ShowPanel(bool shown);
     void Watch();
     void Close();
     void Unsubscribe();

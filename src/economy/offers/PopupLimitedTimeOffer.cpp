@@ -77,7 +77,11 @@ void PopupLimitedTimeOffer::Fill() {
     const bool several = _offer->content.size() > 1;
     engine::SetActive(_oneItem, !several);
     engine::SetActive(_twoItems, several);
-    if (const GameItem* gems = _offer->FindItem(GameItemType::gems)) {
+    const GameItem* gems = _offer->FindItem(GameItemType::gems);
+    for (const engine::Ref<engine::Object>& part : {_gemsRow, _gemsRow2, _plus}) {
+        engine::SetActive(part, gems != nullptr);
+    }
+    if (gems != nullptr) {
         const std::string amount = Util::NumberToString(gems->quantity, false);
         if (_gemsAmount) _gemsAmount->SetText(amount);
         if (_gemsAmount2) _gemsAmount2->SetText(amount);
@@ -108,6 +112,9 @@ void PopupLimitedTimeOffer::Bind(engine::Fields& fields) {
     Popup::Bind(fields);
     fields.Add("_gemsAmount", _gemsAmount)
         .Add("_gemsAmount2", _gemsAmount2)
+        .Add("_gemsRow", _gemsRow)
+        .Add("_gemsRow2", _gemsRow2)
+        .Add("_plus", _plus)
         .Add("_oneItem", _oneItem)
         .Add("_twoItems", _twoItems)
         .Add("_customItem", _customItem);

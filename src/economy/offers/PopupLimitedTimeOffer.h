@@ -33,6 +33,11 @@ public:
 
     engine::Ref<engine::ui::Text> _gemsAmount;
     engine::Ref<engine::ui::Text> _gemsAmount2;
+    // What carries the gems in each layout, and the sign that joins them to the pack cell; an offer without gems
+    // leaves them out.
+    engine::Ref<engine::Object> _gemsRow;
+    engine::Ref<engine::Object> _gemsRow2;
+    engine::Ref<engine::Object> _plus;
     engine::Ref<engine::Object> _oneItem;
     engine::Ref<engine::Object> _twoItems;
     engine::Ref<ShopItemUI_PackItem> _customItem;

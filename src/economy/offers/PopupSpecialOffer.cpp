@@ -63,7 +63,9 @@ void PopupSpecialOffer::Fill() {
     SetText(m_price, iap != nullptr ? iap->GetLocalizedText(data->uid) : std::string());
     SetText(m_discount, data->discount + std::string(DISCOUNT_SUFFIX));
     engine::SetActive(discountBadge, !data->discount.empty());
-    if (const GameItem* gems = data->FindItem(GameItemType::gems)) {
+    const GameItem* gems = data->FindItem(GameItemType::gems);
+    engine::SetActive(gemsRow, gems != nullptr);
+    if (gems != nullptr) {
         SetText(m_gemsQuantity, Util::NumberToString(gems->quantity, false));
     }
     engine::SetActive(m_itemTemplate, false);
@@ -79,6 +81,12 @@ void PopupSpecialOffer::Fill() {
         }
     }
     engine::SetActive(timer, SpecialOffer::HasCountdown(*data));
+    // The time left shows from the first frame; the countdown takes over once the popup is in.
+    if (const std::int64_t end = SpecialOffer::EndOf(*data); end != 0) {
+        std::string left;
+        NetworkTime::SecondsTo(end, &left, true, true, false);
+        SetText(m_timer, left);
+    }
 }
 
 void PopupSpecialOffer::AddPackCell(const GameItem& item) {
@@ -147,7 +155,10 @@ void PopupSpecialOffer::OnPopupPanelButtonClick(const std::string& buttonTag, Po
 
 void PopupSpecialOffer::OnPurchase() {
     Unsubscribe();
-    StoredNames::Append(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, data->name);
+    // The grant has noted the offer already when the purchase was this one.
+    if (!SpecialOffer::AlreadyPurchased(data->name)) {
+        StoredNames::Append(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, data->name);
+    }
     PopupManager::Done(this);
 }
 
@@ -170,6 +181,7 @@ void PopupSpecialOffer::Bind(engine::Fields& fields) {
         .Add("discountBadge", discountBadge)
         .Add("m_timer", m_timer)
         .Add("m_gemsQuantity", m_gemsQuantity)
+        .Add("gemsRow", gemsRow)
         .Add("m_itemTemplate", m_itemTemplate)
         .Add("m_itemRoot", m_itemRoot)
         .Add("timer", timer)

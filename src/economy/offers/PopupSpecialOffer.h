@@ -45,6 +45,8 @@ public:
     engine::Ref<engine::Object> discountBadge;
     engine::Ref<engine::ui::Text> m_timer;
     engine::Ref<engine::ui::Text> m_gemsQuantity;
+    // What carries the gems; an offer without gems leaves it out.
+    engine::Ref<engine::Object> gemsRow;
     engine::Ref<ShopItemUI_PackItem> m_itemTemplate;
     engine::Ref<engine::Object> m_itemRoot;
     engine::Ref<engine::Object> timer;

@@ -113,28 +113,10 @@ ShopConfig::ShopConfigData ReadCatalogue(const base::Json& json) {
     if (const base::Json* inapps = json.Find("inapps")) {
         base::JsonRead(*inapps, data.inapps);
     }
-    if (const base::Json* items = json.Find("shopItems"); items != nullptr && items->IsObject()) {
-        for (const auto& [key, value] : items->Members()) {
-            if (!value.IsObject()) {
-                continue;
-            }
-            auto item = std::make_shared<ShopConfig::ShopConfigItem>(base::FromJson<ShopConfig::ShopConfigItem>(value));
-            data.shopItems.Set(key, std::move(item));
-        }
+    if (const base::Json* items = json.Find("shopItems")) {
+        data.shopItems = ShopConfig::ReadItems(*items);
     }
     return data;
-}
-
-void NameItemsByKey(ShopConfig::ShopConfigData& data) {
-    for (auto& [key, item] : data.shopItems) {
-        item->uid = key;
-        if (item->title.empty()) {
-            item->title = key;
-        }
-        if (item->prefab.empty()) {
-            item->prefab = key;
-        }
-    }
 }
 
 }  // namespace
@@ -157,7 +139,7 @@ void SpecialOffer::LoadJson(std::string_view json) {
         return;
     }
     try {
-        NameItemsByKey(*data);
+        ShopConfig::ApplyKeyDefaults(*data);
         State().m_data = std::move(data);
         LoadSelected();
     } catch (const std::exception& failure) {
@@ -250,6 +232,14 @@ void SpecialOffer::CleanSelected() {
 
 bool SpecialOffer::AlreadyPurchased(std::string_view name) {
     return StoredNames::Contains(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, name);
+}
+
+void SpecialOffer::MarkPurchased(const ShopConfig::ShopConfigItem& item) {
+    const Item offer = Find(item.uid);
+    if (offer == nullptr || offer->name.empty() || offer->name != item.name || AlreadyPurchased(offer->name)) {
+        return;
+    }
+    StoredNames::Append(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, offer->name);
 }
 
 bool SpecialOffer::AlreadySelected(std::string_view name) {

@@ -34,6 +34,9 @@ public:
     static void CleanSelected();
     static bool AlreadyPurchased(std::string_view name);
     static bool AlreadySelected(std::string_view name);
+    // Notes a granted special offer as bought, however its payment arrived: paid later, or after a restart, no
+    // popup is left to note it, and the offer would sell again.
+    static void MarkPurchased(const ShopConfig::ShopConfigItem& item);
     static bool ContainsName(std::string_view name);
     // The first item whose key is the product id; null without a catalogue.
     static Item Find(std::string_view productId);

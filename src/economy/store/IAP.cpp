@@ -190,11 +190,11 @@ double IAP::GetPrice(std::string_view catalogueId) {
 }
 
 bool IAP::DoBuyConsumableAsync(std::string_view productId) {
+    const sdk::Product* product = GetProduct(productId);
     if (!Initialized()) {
         Warn("IAP purchases not initialized yet");
         return false;
     }
-    const sdk::Product* product = GetProduct(productId);
     if (product == nullptr) {
         Warn("Unable to find product ID:" + std::string(productId));
         return false;

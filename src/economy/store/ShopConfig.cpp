@@ -28,12 +28,12 @@ const bool registered = engine::RegisterComponent<ShopConfig>("ShopConfig");
 // The beginner pack sells once.
 constexpr std::string_view BEGINNER_PACK = "beginner";
 
-// The catalogue document as written; its items become shared records once read.
+// The catalogue document as written; its items are read apart, so that a member that is no item is left out.
 struct Document {
     std::string uid;
     std::string version;
     std::string tag;
-    base::OrderedMap<std::string, ShopConfig::ShopConfigItem> shopItems;
+    base::Json shopItems;
     std::vector<std::string> inapps;
     void Map(base::JsonFields& fields) {
         fields("uid", uid)("version", version)("tag", tag)("shopItems", shopItems)("inapps", inapps);
@@ -57,30 +57,12 @@ std::unique_ptr<ShopConfig::ShopConfigData> Parse(std::string_view json) {
     data->version = std::move(document.version);
     data->tag = std::move(document.tag);
     data->inapps = std::move(document.inapps);
-    for (auto& [key, item] : document.shopItems) {
-        data->shopItems.Set(key, std::make_shared<ShopConfig::ShopConfigItem>(std::move(item)));
-    }
+    data->shopItems = ShopConfig::ReadItems(document.shopItems);
     return data;
 }
 
 bool Valid(const ShopConfig::ShopConfigData* data) {
     return data != nullptr && !data->shopItems.empty() && !data->inapps.empty();
-}
-
-// A loaded item answers to its key: its product id, and its title and tile template unless it names its own.
-void ApplyKeyDefaults(ShopConfig::ShopConfigData& data) {
-    for (auto& [key, item] : data.shopItems) {
-        if (!item) {
-            continue;
-        }
-        item->uid = key;
-        if (item->title.empty()) {
-            item->title = key;
-        }
-        if (item->prefab.empty()) {
-            item->prefab = key;
-        }
-    }
 }
 
 std::string OffersPurchased() {
@@ -94,6 +76,35 @@ bool IsProduct(const ShopConfig::Item& entry, std::string_view productId, std::s
 }
 
 }  // namespace
+
+base::OrderedMap<std::string, ShopConfig::Item> ShopConfig::ReadItems(const base::Json& shopItems) {
+    base::OrderedMap<std::string, Item> items;
+    if (!shopItems.IsObject()) {
+        return items;
+    }
+    for (const auto& [key, value] : shopItems.Members()) {
+        // A null (or any other value) in place of an item sells nothing.
+        if (value.IsObject()) {
+            items.Set(key, std::make_shared<ShopConfigItem>(base::FromJson<ShopConfigItem>(value)));
+        }
+    }
+    return items;
+}
+
+void ShopConfig::ApplyKeyDefaults(ShopConfigData& data) {
+    for (auto& [key, item] : data.shopItems) {
+        if (!item) {
+            continue;
+        }
+        item->uid = key;
+        if (item->title.empty()) {
+            item->title = key;
+        }
+        if (item->prefab.empty()) {
+            item->prefab = key;
+        }
+    }
+}
 
 void ShopConfig::ShopConfigItem::Map(base::JsonFields& fields) {
     fields("uid", uid)("title", title)("prefab", prefab)("order", order)("hidden", hidden)("baseStore", baseStore)(

@@ -17,8 +17,9 @@
 #include "engine/scene/Ref.h"
 
 namespace base {
+class Json;
 class JsonFields;
-}
+}  // namespace base
 
 namespace engine {
 class Object;
@@ -95,6 +96,12 @@ public:
     // The stored count of purchases of a product is "purchased_" + its id.
     static constexpr std::string_view PURCHASED_PREFIX = "purchased_";
     static int PurchaseCount(std::string_view productId);
+
+    // The items of a catalogue document's "shopItems" object, in its order; a member that is not an object is no
+    // item. The special offers read their catalogue with it too.
+    static base::OrderedMap<std::string, Item> ReadItems(const base::Json& shopItems);
+    // A loaded item answers to its key: its product id, and its title and tile template unless it names its own.
+    static void ApplyKeyDefaults(ShopConfigData& data);
 
     // The catalogue on the root object, or null.
     static ShopConfig* Instance();

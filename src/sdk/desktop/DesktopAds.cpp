@@ -144,10 +144,13 @@ private:
     void Play(Unit& unit, const std::string& placement) {
         EventsOf(unit).Displayed.Raise(unit.id, Info(unit, placement));
         const bool isRewarded = unit.kind == Kind::Rewarded;
-        SheetRequest sheet{isRewarded ? "Simulated rewarded ad" : "Simulated ad",
-                           isRewarded ? "A video ad would play here. Watch it to the end to earn the reward."
-                                      : "A full-screen ad would play here before the game goes on.",
-                           {"Watch", "Close early"}};
+        // An interstitial pays no reward, so closing it is its only way out; a rewarded ad may be left early.
+        SheetRequest sheet =
+            isRewarded
+                ? SheetRequest{"Simulated rewarded ad",
+                               "A video ad would play here. Watch it to the end to earn the reward.",
+                               {"Watch", "Close early"}}
+                : SheetRequest{"Simulated ad", "A full-screen ad would play here before the game goes on.", {"Close"}};
         ShowSimulationSheet(std::move(sheet), [this, &unit, placement](int outcome) {
             if (faults.stall) {
                 return;

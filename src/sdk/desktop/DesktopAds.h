@@ -1,6 +1,7 @@
 // The ad service on the desktop: no network of ads, but the same reports a phone's would give, on later frames. It
-// starts, loads at once (a moment later), and shows each ad as a simulation sheet whose "Watch" plays the ad to its
-// end and whose "Close early" leaves it before it pays its reward. A test can make it fail or stall.
+// starts, loads at once (a moment later), and shows each ad as a simulation sheet: an interstitial's "Close" ends it;
+// a rewarded ad's "Watch" plays it to its end and its "Close early" leaves it before it pays its reward. A test can
+// make it fail or stall.
 #pragma once
 
 #include <memory>

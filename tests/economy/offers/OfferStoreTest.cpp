@@ -72,6 +72,28 @@ TEST_F(OfferStoreTest, AnOfferChosenInAnEarlierRunWaitsForPurchasingAndThenSells
     EXPECT_EQ(Prefs().GetString(Constants::PREFS_SPECIAL_OFFERS_SELECTED), "weekend");
 }
 
+// Paid later, the offer is granted at the next start with its popup long gone: it still sells once.
+TEST_F(OfferStoreTest, AnOfferPaidLaterCountsAsBoughtOnceGranted) {
+    Remote().server.insert({{"KEY_SPECIALOFFER", std::string(SPECIAL_OFFERS)}});
+    Start();
+    ASSERT_TRUE(SpecialOffer::IsActive());
+    PopupSpecialOffer::Show(nullptr);
+    auto* popup = dynamic_cast<PopupSpecialOffer*>(PopupManager::Instance()->FrontPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->OnPopupPanelButtonClick("buy", nullptr);
+    Answer(Outcome::PayLater);
+    while (PopupManager::CloseFront()) {
+        Seconds(1);
+    }
+    EXPECT_FALSE(SpecialOffer::AlreadyPurchased("weekend"));
+
+    Profile().SetGems(10);
+    RestartPurchasing();
+    EXPECT_EQ(Profile().Gems(), 610);
+    EXPECT_EQ(Prefs().GetString(Constants::PREFS_SPECIAL_OFFERS_PURCHASED), "weekend");
+    EXPECT_FALSE(SpecialOffer::IsActive());
+}
+
 TEST_F(OfferStoreTest, TheLimitedTimeOfferShowsOnlyInsideAWindowWithAnEndAndUntilSeen) {
     Start();
     ASSERT_NE(PopupLimitedTimeOffer::GetOffer(STARTER), nullptr) << "the built-in starter offer";
@@ -136,6 +158,19 @@ TEST_F(OfferStoreTest, ThePopupShowsTheGemsAndTheFirstOtherItemAndAnyTapMarksItS
     EXPECT_TRUE(popup->_oneItem->ActiveSelf());
     EXPECT_FALSE(popup->_twoItems->ActiveSelf());
     EXPECT_EQ(popup->_gemsAmount->GetText(), "90");
+    EXPECT_TRUE(popup->_gemsRow->ActiveSelf());
+    popup->OnPopupPanelButtonClick("close", nullptr);
+    Seconds(0.5);
+
+    // A pack without gems claims none.
+    StarterCatalogue(window +
+                     R"("content": [{"key": "lives", "quantity": 5}, {"key": "lives_infinite", "quantity": 60}])");
+    PopupLimitedTimeOffer::Show(STARTER);
+    popup = FrontOffer();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->_gemsRow2->ActiveSelf());
+    EXPECT_FALSE(popup->_plus->ActiveSelf());
+    EXPECT_EQ(popup->_customItem->refData.key, "lives");
     popup->OnPopupPanelButtonClick("close", nullptr);
     Seconds(0.5);
 
@@ -147,7 +182,8 @@ TEST_F(OfferStoreTest, ThePopupShowsTheGemsAndTheFirstOtherItemAndAnyTapMarksItS
     EXPECT_FALSE(popup->_twoItems->ActiveSelf());
     popup->OnPopupPanelButtonClick("close", nullptr);
     Seconds(0.5);
-    EXPECT_EQ(Prefs().GetString(Constants::PREFS_LIMITED_OFFER_POPUP_SEEN), "offer_starter,offer_starter,offer_starter")
+    EXPECT_EQ(Prefs().GetString(Constants::PREFS_LIMITED_OFFER_POPUP_SEEN),
+              "offer_starter,offer_starter,offer_starter,offer_starter")
         << "nothing is noted for an offer not shown";
 }
 

@@ -180,11 +180,11 @@ TEST_F(SpecialOfferTest, ASelectionSurvivesARestartBeforePurchasingHasStarted) {
 
 TEST_F(SpecialOfferTest, TheRestoreTakesTheFirstItemOfTheStoredNameAndDropsAnExpiredOrBoughtOne) {
     preferences.SetString(Constants::PREFS_SPECIAL_OFFERS_CURRENT, "weekend");
-    SpecialOffer::LoadJson(R"({"shopItems": {"special_comeback": {"name": "weekend"},
-                                            "special_weekend": {"name": "weekend"}}})");
+    SpecialOffer::LoadJson(R"({"shopItems": {"special_weekend": {"name": "weekend"},
+                                            "special_comeback": {"name": "weekend"}}})");
     ASSERT_NE(SpecialOffer::GetActiveOffer(), nullptr);
-    EXPECT_EQ(SpecialOffer::GetActiveOffer()->uid, "special_comeback");
-    EXPECT_EQ(SpecialOffer::GetActiveOffer()->prefab, "special_comeback") << "items answer to their key";
+    EXPECT_EQ(SpecialOffer::GetActiveOffer()->uid, "special_weekend") << "document order, not the keys' order";
+    EXPECT_EQ(SpecialOffer::GetActiveOffer()->prefab, "special_weekend") << "items answer to their key";
 
     preferences.SetInt(Constants::PREFS_SPECIAL_OFFER_END, static_cast<int>(Now()));
     SpecialOffer::LoadJson(CATALOGUE);
@@ -267,7 +267,9 @@ TEST_F(SpecialOfferTest, ThePopupShowsTheOfferRecordsItAsSeenAndMarksItBoughtAft
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->m_discount->GetText(), "60%\nOFF!");
     EXPECT_EQ(popup->m_gemsQuantity->GetText(), "1,600");
+    EXPECT_TRUE(popup->gemsRow->ActiveSelf());
     EXPECT_TRUE(popup->timer->ActiveSelf());
+    EXPECT_EQ(popup->m_timer->GetText(), "+1 **daySingular") << "the time left, from the first frame";
     std::vector<std::string> cells;
     for (const engine::Ref<engine::Object>& child : popup->m_itemRoot->Children()) {
         if (child->ActiveSelf()) {
@@ -287,6 +289,17 @@ TEST_F(SpecialOfferTest, ThePopupShowsTheOfferRecordsItAsSeenAndMarksItBoughtAft
     EXPECT_EQ(PopupManager::Instance()->FrontPopup(), nullptr);
     EXPECT_EQ(hidden, 0) << "a purchase closes it without its callback";
     EXPECT_FALSE(button.GetObject().ActiveSelf());
+}
+
+TEST_F(SpecialOfferTest, AnOfferWithoutGemsShowsNoGemCount) {
+    MountKit();
+    SpecialOffer::LoadJson(R"({"shopItems": {"special_weekend": {"name": "weekend",
+                               "content": [{"key": "lives", "quantity": 5}]}}})");
+    ASSERT_TRUE(SpecialOffer::IsActive());
+    PopupSpecialOffer::Show(nullptr);
+    auto* popup = dynamic_cast<PopupSpecialOffer*>(PopupManager::Instance()->FrontPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->gemsRow->ActiveSelf());
 }
 
 TEST_F(SpecialOfferTest, WithTheSelectionGoneThePopupShowsNothingAndTheButtonGoes) {

@@ -43,6 +43,7 @@ TEST_F(ShopConfigTest, AValidDocumentLoadsWithItsKeysAsIdsAndAnyOtherGivesWayToT
         {"empty in-app list", base::ReplaceAll(REMOTE, R"(["tickets_3", "gems_100"])", "[]"), false},
         {"no in-app list", withoutInapps, false},
         {"no items", R"({"shopItems": {}, "inapps": ["gems_100"]})", false},
+        {"only a null item", R"({"shopItems": {"gems_100": null}, "inapps": ["gems_100"]})", false},
         {"null", "null", false},
         {"a list", "[1, 2]", false},
         {"not JSON", "<html>Bad gateway</html>", false},
@@ -65,6 +66,13 @@ TEST_F(ShopConfigTest, AValidDocumentLoadsWithItsKeysAsIdsAndAnyOtherGivesWayToT
     EXPECT_EQ(Shop().Find("gems_100")->prefab, "gems_1");
     EXPECT_EQ(Shop().Find("other"), nullptr);
     EXPECT_EQ(*Shop().GetInAppList(), (std::vector<std::string>{"tickets_3", "gems_100"}));
+
+    // A null in place of an item sells nothing: no tile, and a purchase of it is no grant of an empty pack.
+    Shop().LoadFromJSON(base::ReplaceAll(REMOTE, R"("tickets_3": {"uid": "other",)", R"("tickets_3": null, "x": {)"),
+                        true);
+    EXPECT_EQ(Shop().Data()->tag, "weekend");
+    EXPECT_EQ(Shop().Find("tickets_3"), nullptr);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"gems_100", "x"}));
 }
 
 // A remote catalogue that is not JSON gives way to the built-in copy without stopping the hand-out of the values
