@@ -18,6 +18,7 @@
 #include "engine/host/FakeHost.h"
 #include "engine/host/Preferences.h"
 #include "engine/net/Http.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
 namespace core::testing {
@@ -39,6 +40,13 @@ protected:
     void AddContent(std::string_view relative, std::string_view text) {
         ASSERT_TRUE(base::WriteFileAtomic(ContentFolder() / relative, text));
         assets.Mount(std::make_shared<engine::FolderSource>("builtin", ContentFolder()));
+    }
+    // Mounts a folder of the game's templates and pictures and loads its theme, so that screens build as the game's
+    // own do.
+    void MountKit(const std::filesystem::path& folder) {
+        assets.Mount(std::make_shared<engine::FolderSource>("kit", folder));
+        std::vector<std::string> errors;
+        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
     }
     void Frames(int count, double seconds = FRAME) {
         for (int i = 0; i < count; ++i) {

@@ -17,12 +17,7 @@ namespace core::testing {
 
 class PopupTest : public CoreTest {
 protected:
-    PopupTest() {
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
-    }
+    PopupTest() { MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"); }
 
     PopupManager& Manager() {
         if (PopupManager::Instance() == nullptr) {

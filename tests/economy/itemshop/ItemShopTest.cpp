@@ -26,9 +26,7 @@ class ItemShopTest : public ProfileTest {
 protected:
     ItemShopTest() {
         AddDefaultProfile();
-        assets.Mount(std::make_shared<engine::FolderSource>("kit", TEMPLATE_KIT));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(TEMPLATE_KIT);
         PopupManager::Initialize();
         OpenSaveGate();
         game.SetGems(20);

@@ -41,10 +41,8 @@ protected:
         const SpecialOffer::Item offer = SpecialOffer::GetActiveOffer();
         return offer != nullptr ? offer->name : "";
     }
-    void MountKit() {
-        assets.Mount(std::make_shared<engine::FolderSource>("kit", TEMPLATE_KIT));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+    void ShowScreens() {
+        MountKit(TEMPLATE_KIT);
         PopupManager::Initialize();
     }
     SpecialOfferButton& MakeButton() {
@@ -222,7 +220,7 @@ TEST_F(SpecialOfferTest, WithoutItsTemplateTheLimitedTimeOfferShowsNothing) {
 }
 
 TEST_F(SpecialOfferTest, TheButtonStaysUpWhenAnotherPackIsBoughtAndGoesOnceTheOfferIsBoughtOrEnds) {
-    MountKit();
+    ShowScreens();
     SpecialOffer::LoadJson(CATALOGUE);
     ASSERT_TRUE(SpecialOffer::IsActive());
     SpecialOfferButton& button = MakeButton();
@@ -256,7 +254,7 @@ TEST_F(SpecialOfferTest, TheButtonStaysUpWhenAnotherPackIsBoughtAndGoesOnceTheOf
 }
 
 TEST_F(SpecialOfferTest, ThePopupShowsTheOfferRecordsItAsSeenAndMarksItBoughtAfterThePurchase) {
-    MountKit();
+    ShowScreens();
     SpecialOffer::LoadJson(CATALOGUE);
     ASSERT_TRUE(SpecialOffer::IsActive());
     SpecialOfferButton& button = MakeButton();
@@ -292,7 +290,7 @@ TEST_F(SpecialOfferTest, ThePopupShowsTheOfferRecordsItAsSeenAndMarksItBoughtAft
 }
 
 TEST_F(SpecialOfferTest, AnOfferWithoutGemsShowsNoGemCount) {
-    MountKit();
+    ShowScreens();
     SpecialOffer::LoadJson(R"({"shopItems": {"special_weekend": {"name": "weekend",
                                "content": [{"key": "lives", "quantity": 5}]}}})");
     ASSERT_TRUE(SpecialOffer::IsActive());
@@ -303,7 +301,7 @@ TEST_F(SpecialOfferTest, AnOfferWithoutGemsShowsNoGemCount) {
 }
 
 TEST_F(SpecialOfferTest, WithTheSelectionGoneThePopupShowsNothingAndTheButtonGoes) {
-    MountKit();
+    ShowScreens();
     SpecialOffer::LoadJson(CATALOGUE);
     ASSERT_TRUE(SpecialOffer::IsActive());
     SpecialOfferButton& button = MakeButton();
@@ -316,7 +314,7 @@ TEST_F(SpecialOfferTest, WithTheSelectionGoneThePopupShowsNothingAndTheButtonGoe
 }
 
 TEST_F(SpecialOfferTest, AnOfferWithoutAnEndShowsNoCountdownAndItsPopupCloses) {
-    MountKit();
+    ShowScreens();
     game.SetPayer(true);
     preferences.SetString(Constants::PREFS_SPECIAL_OFFERS_SELECTED, "weekend");
     SpecialOffer::LoadJson(CATALOGUE);

@@ -111,9 +111,7 @@ class StoreTilesTest : public ProfileTest {
 protected:
     StoreTilesTest() {
         AddDefaultProfile();
-        assets.Mount(std::make_shared<engine::FolderSource>("kit", TEMPLATE_KIT));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(TEMPLATE_KIT);
         PopupManager::Initialize();
         OpenSaveGate();
     }

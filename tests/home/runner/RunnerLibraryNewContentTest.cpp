@@ -24,10 +24,7 @@ protected:
     NewContentTest() {
         host.SetNow(NOW * 1000);
         RunnerLibrary::CleanInstance();
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin");
         AddContent(TEST_HOME_FILE, TEST_HOME);
         PublishSet();
         RecordingClient launch;

@@ -50,10 +50,7 @@ std::string TextOf(const engine::Ref<engine::ui::Text>& label) {
 class RunnerLibraryPlayTest : public DeliveryTest {
 protected:
     RunnerLibraryPlayTest() {
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin");
         DeploymentAccessor::Current().environment.Variables.items.push_back({"LIBRARY_FILE_NAME", "library"});
         world.SetSceneFiller([this](engine::Scene&) { return true; });
 

@@ -39,10 +39,7 @@ constexpr std::string_view BOOK = "sunvara_5";
 class EpisodeTest : public CoreTest {
 protected:
     EpisodeTest() {
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin");
         services.analytics = std::make_unique<RecordingAnalytics>();
         analytics = static_cast<RecordingAnalytics*>(services.analytics.get());
         InitialValues::LoadJson("{}");

@@ -27,10 +27,7 @@ class LineStageTest : public AvatarTest {
 protected:
     LineStageTest() {
         // The game's own templates (the choice button, the theme).
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin");
         App::SetBook(std::string(BOOK));
         for (const std::string_view key : CAST) {
             AddCastAvatar(key, {"body", "swimwear"});

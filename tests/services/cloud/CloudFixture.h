@@ -37,10 +37,7 @@ protected:
 
     CloudTest() {
         host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin");
         sdk::Services& services = sdk::GetServices();
         services.accounts = std::make_unique<FakeAccounts>(pending);
         services.database = std::make_unique<FakeDatabase>(pending);

@@ -30,10 +30,7 @@ protected:
     FrontsTest() {
         host.SetEnvironment("SUNVARA_PASS_PHRASE", std::string(PHRASE));
         host.SetDevelopmentBuild(false);
-        assets.Mount(std::make_shared<engine::FolderSource>(
-            "kit", std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin");
         sdk::Services& services = sdk::GetServices();
         analytics = Install<RecordingAnalytics>(services.analytics);
         attribution = Install<ScriptedAttribution>(services.attribution);

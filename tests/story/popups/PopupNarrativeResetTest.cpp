@@ -84,9 +84,7 @@ std::filesystem::path BuiltinContent() {
 class PopupNarrativeResetTest : public CoreTest {
 protected:
     PopupNarrativeResetTest() {
-        assets.Mount(std::make_shared<engine::FolderSource>("kit", BuiltinContent()));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(BuiltinContent());
         AddContent("Data/savegame.json", R"({"library":{}})");
         catalogue.Load(CATALOGUE);
         App::SetBook("sunvara_4");

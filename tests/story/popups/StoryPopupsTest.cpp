@@ -43,9 +43,7 @@ std::filesystem::path SourceFolder() {
 class StoryPopupsTest : public CoreTest {
 protected:
     StoryPopupsTest() {
-        assets.Mount(std::make_shared<engine::FolderSource>("kit", SourceFolder() / "content" / "builtin"));
-        std::vector<std::string> errors;
-        engine::Theme::Load(*assets.ReadText("ui/Theme"), "ui/Theme", errors);
+        MountKit(SourceFolder() / "content" / "builtin");
         PopupManager::Initialize();
     }
 
