@@ -13,6 +13,9 @@
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "economy/ads/AdsManager.h"
+#include "economy/daily/DailyPrizes.h"
+#include "economy/inbox/Inbox.h"
+#include "economy/quests/Quest.h"
 #include "economy/store/IAP.h"
 #include "economy/store/PopupStore.h"
 #include "economy/store/ShopConfig.h"
@@ -116,10 +119,14 @@ void App::Startup() {
     Game::GetOutlets().showStore = PopupStore::Show;
     // The story variables load their file as they are added, before the catalogue.
     root->AddComponent<NarrativeVars>();
+    root->AddComponent<DailyPrizes>();
     root->AddComponent<LibraryData>();
     state._language = engine::Ref<Language>(root->AddComponent<Language>());
     root->AddComponent<Marovans>();
     root->AddComponent<ShopConfig>();
+    root->AddComponent<Quest>();
+    // The inbox loads its file as it is added.
+    root->AddComponent<Inbox>();
     StartFronts(*root, state);
     NetworkTime::Reset();
     if (state.notifications == nullptr) {

@@ -31,8 +31,17 @@
 #include "core/time/ServerTime.h"
 #include "core/util/ComponentExtensions.h"
 #include "core/util/Util.h"
+#include "economy/daily/DailyPrizes.h"
+#include "economy/daily/PopupDailyPrize.h"
 #include "economy/offers/PopupLimitedTimeOffer.h"
 #include "economy/offers/SpecialOffer.h"
+#include "economy/phone/MobilePanel.h"
+#include "economy/quests/Quest.h"
+#include "economy/seasonal/PopupSeasonalGift.h"
+#include "economy/seasonal/SeasonalGift.h"
+#include "economy/spinwheel/PopupSpinWheel.h"
+#include "economy/spinwheel/SpinWheel.h"
+#include "economy/spinwheel/SpinWheelButton.h"
 #include "engine/host/Host.h"
 #include "engine/host/Preferences.h"
 #include "engine/motion/Tween.h"
@@ -290,6 +299,9 @@ bool RunnerLibrary::OnEvent(const CoreEvent& event) {
         }
         return true;
     }
+    if (event.eventName == "questProgress_daily") {
+        return mobilePanel && mobilePanel->UpdateItem(event);
+    }
     base::Log::Info("LIBRARY > " + event.ToString());
     return true;
 }
@@ -370,6 +382,10 @@ void RunnerLibrary::Start() {
     }
     CheckNewVersion();
     AudioManager::PlayMusic(MUSIC_HOME);
+    // Asking for the daily set's status refreshes it when its time has come.
+    if (Quest* quests = Quest::Instance()) {
+        quests->GetGroupStatusList(Quest::Group::daily);
+    }
 }
 
 // The shelves close up from wide gaps while the white panel fades away.
@@ -412,21 +428,68 @@ void RunnerLibrary::OnPause(bool paused) {
 
 engine::Routine RunnerLibrary::CR_StartupPopups() {
     co_await engine::Seconds(STARTUP_POPUPS_DELAY);
-    // The daily prize's turn, which passes when it has nothing to give; then the offers and gifts.
-    co_await engine::Seconds(STARTUP_POPUPS_DELAY);
-    ShowOffers();
+    // The daily prize goes first, once a visit; the offers and gifts wait until it has closed, so that their popups
+    // never stand over it. The wheel's turn comes at once either way.
+    DailyPrizes* prizes = DailyPrizes::Instance();
+    if (ServerTime::IsValid() && prizes != nullptr && prizes->CanBeClaimed() && !PopupManager::ShowingPopup()) {
+        PopupDailyPrize::Show([self = engine::Ref<RunnerLibrary>(*this)] {
+            if (self) {
+                self->ShowOffersAndGifts();
+            }
+        });
+    } else {
+        co_await engine::Seconds(STARTUP_POPUPS_DELAY);
+        ShowOffersAndGifts();
+    }
+    ShowSpinWheel();
+}
+
+// The special offer's button goes up even under a popup; the gifts and the limited-time offer wait for a clear
+// screen. Then the new-content check.
+void RunnerLibrary::ShowOffersAndGifts() {
+    if (SpecialOffer::IsActive()) {
+        AddFloatingButton(SPECIAL_OFFER_BUTTON);
+    }
+    ShowSeasonalGift();
+    if (!PopupManager::ShowingPopup() && PopupLimitedTimeOffer::ShouldShow(STARTER_OFFER)) {
+        PopupLimitedTimeOffer::Show(STARTER_OFFER);
+    }
     LookForNewBundles();
 }
 
-// The special offer's button goes up even under a popup; the limited-time offer waits for a clear screen.
-void RunnerLibrary::ShowOffers() {
-    if (SpecialOffer::IsActive() && floatingButtons) {
-        if (const auto button = App::LoadPrefab(SPECIAL_OFFER_BUTTON, {"Popups"})) {
-            button->Instantiate(floatingButtons.Get());
-        }
+// Only the first available gift shows; the second stands in when the first has no popup to show.
+void RunnerLibrary::ShowSeasonalGift() {
+    if (PopupManager::ShowingPopup()) {
+        return;
     }
-    if (!PopupManager::ShowingPopup() && PopupLimitedTimeOffer::ShouldShow(STARTER_OFFER)) {
-        PopupLimitedTimeOffer::Show(STARTER_OFFER);
+    const std::optional<std::vector<std::string>> keys = SeasonalGift::AnyAvailable();
+    if (!keys || keys->empty()) {
+        return;
+    }
+    if (!PopupSeasonalGift::Show(keys->front(), nullptr) && keys->size() > 1) {
+        PopupSeasonalGift::Show((*keys)[1], nullptr);
+    }
+}
+
+// The wheel's button goes up whenever it has a spin to give; it opens by itself once a day on a clear screen.
+void RunnerLibrary::ShowSpinWheel() {
+    bool autoPopup = false;
+    if (!SpinWheel::IsAvailable(autoPopup)) {
+        return;
+    }
+    AddFloatingButton(SpinWheelButton::TEMPLATE);
+    if (autoPopup && !PopupManager::ShowingPopup() && floatingButtons && floatingButtons->ActiveInHierarchy()) {
+        SpinWheel::SetNextAutoPopup();
+        PopupSpinWheel::Show();
+    }
+}
+
+void RunnerLibrary::AddFloatingButton(std::string_view templateName) {
+    if (!floatingButtons) {
+        return;
+    }
+    if (const auto button = App::LoadPrefab(templateName)) {
+        button->Instantiate(floatingButtons.Get());
     }
 }
 

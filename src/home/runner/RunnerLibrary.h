@@ -39,6 +39,7 @@ class BannersUI;
 class BookPreviewCanvasUI;
 class LibraryFooterUI;
 class LibraryGroupUI;
+class MobilePanel;
 class NarrativeVarsRAM;
 
 class RunnerLibrary : public Runner, public DownloadManager::IDownload {
@@ -125,7 +126,7 @@ public:
     engine::Ref<BookPreviewCanvasUI> bookPreviewCanvas;
     engine::Ref<engine::ui::Image> whitePanel;
     engine::Ref<LibraryFooterUI> footerUI;
-    engine::Ref<engine::Object> mobilePanel;
+    engine::Ref<MobilePanel> mobilePanel;
     engine::Ref<engine::Object> avatarRoot;
     engine::Ref<engine::Object> floatingButtons;
 
@@ -152,14 +153,17 @@ private:
     static constexpr double VERSION_CHECK_TIMEOUT = 20;
     static constexpr std::string_view VERSION_CHECK_FUNCTION = "/checkGameVersion";
     static constexpr std::string_view HIDDEN_BOOK = "sunvara_99";
-    static constexpr std::string_view SPECIAL_OFFER_BUTTON = "SpecialOfferButton";
+    static constexpr std::string_view SPECIAL_OFFER_BUTTON = "Popups/SpecialOfferButton";
     static constexpr std::string_view STARTER_OFFER = "offer_starter";
 
     void AnimateEntrance();
     void WaitForServerTime();
     engine::Routine CR_Reload();
     engine::Routine CR_StartupPopups();
-    void ShowOffers();
+    void ShowOffersAndGifts();
+    void ShowSeasonalGift();
+    void ShowSpinWheel();
+    void AddFloatingButton(std::string_view templateName);
     void UpdateBanners();
     void FitBannerCells();
     LibraryData::BookPtr FindLastPlayedBook() const;

@@ -16,7 +16,9 @@
 #include "economy/ads/EndEpisodeAd.h"
 #include "economy/ads/HomeRewardedAd.h"
 #include "economy/ads/SceneChangeAd.h"
+#include "economy/daily/DailyPrizes.h"
 #include "economy/offers/SpecialOffer.h"
+#include "economy/seasonal/SeasonalGift.h"
 #include "economy/store/ShopConfig.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Ref.h"
@@ -116,8 +118,14 @@ RemoteConfig::Receivers::Receivers()
     : config(Config::UpdateConfigRemote),
       shop(ShopConfig::LoadRemote),
       specialOffer(SpecialOffer::LoadJson),
+      seasonalGift(SeasonalGift::LoadJson),
       initialValues(InitialValues::LoadJson),
       closet(ClosetConfig::LoadJson),
+      dailyPrizes([](std::string_view json) {
+          if (DailyPrizes* prizes = DailyPrizes::Instance()) {
+              prizes->LoadRemote(json);
+          }
+      }),
       homeRewardedAd(HomeRewardedAd::LoadRemote),
       sceneChangeAd(SceneChangeAd::LoadRemote),
       banners(Banners::LoadRemote),

@@ -1,0 +1,31 @@
+// The book preview's chest banner: the next chest's goal, or a chest ready to open.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace core {
+
+class EndOfDayChestBanner : public engine::Component {
+public:
+    void SetBook(std::string_view bookKey);
+    void Refresh();
+    void OnClick();
+
+    void Bind(engine::Fields& fields) override;
+
+    std::string bookKey;
+    engine::Ref<engine::Object> goal;
+    engine::Ref<engine::Object> open;
+    engine::Ref<engine::ui::Text> goalTX;
+    engine::Ref<engine::ui::Text> headerTX;
+};
+
+}  // namespace core

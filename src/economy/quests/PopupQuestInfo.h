@@ -1,0 +1,25 @@
+// The popup that explains a quest: its title and body, closed by "ok" or "close".
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "core/popups/Popup.h"
+#include "economy/quests/Quest.h"
+
+namespace core {
+
+class PopupQuestInfo : public Popup {
+public:
+    static constexpr std::string_view TEMPLATE = "PopupQuestInfo";
+
+    static void Show(const Quest::QuestStatusInfo& status, std::function<void()> onClose);
+
+    void OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* button) override;
+    void Bind(engine::Fields& fields) override;
+
+private:
+    std::function<void()> onClose;
+};
+
+}  // namespace core
