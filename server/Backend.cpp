@@ -103,10 +103,12 @@ std::map<std::string, int> RequestTally::Counts() const {
 
 class Backend::Running {
 public:
-    Running(const BackendOptions& options, FaultTable& faults, RequestTally& requests) {
+    Running(const BackendOptions& options, FaultTable& faults, RequestTally& requests,
+            const std::atomic<std::int64_t>& clockOffset) {
         context.options = options;
         context.faults = &faults;
         context.requests = &requests;
+        context.clockOffset = &clockOffset;
         faults.Hold();
     }
 
@@ -205,7 +207,7 @@ bool Backend::Start(std::string& error) {
         error = "the backend runs already";
         return false;
     }
-    auto started = std::make_unique<Running>(options, *faults, *requests);
+    auto started = std::make_unique<Running>(options, *faults, *requests, clockOffset);
     if (!started->Start(error)) return false;
     running = std::move(started);
     return true;
@@ -236,6 +238,14 @@ void Backend::ClearFaults() {
 
 std::map<std::string, int> Backend::Requests() const {
     return requests->Counts();
+}
+
+void Backend::SetClockOffset(std::int64_t milliseconds) {
+    clockOffset = milliseconds;
+}
+
+std::int64_t Backend::ClockOffset() const {
+    return clockOffset;
 }
 
 }  // namespace server

@@ -4,6 +4,8 @@
 // answered write is on the disk.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -62,11 +64,17 @@ public:
     // How often each path has been asked for since the backend was made, across restarts.
     std::map<std::string, int> Requests() const;
 
+    // Moves the time the backend tells its clients (its time function) by an offset from the real time, so that a
+    // test can move the trusted clock apart from the device's. Kept across a restart.
+    void SetClockOffset(std::int64_t milliseconds);
+    std::int64_t ClockOffset() const;
+
 private:
     class Running;
     BackendOptions options;
     std::unique_ptr<FaultTable> faults;
     std::unique_ptr<RequestTally> requests;
+    std::atomic<std::int64_t> clockOffset{0};
     std::unique_ptr<Running> running;
 };
 

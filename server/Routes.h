@@ -2,6 +2,7 @@
 // write answers. Every answer is JSON, and every failure {"error": "..."}.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -59,6 +60,8 @@ struct BackendContext {
     // The backend's, kept across restarts.
     FaultTable* faults = nullptr;
     RequestTally* requests = nullptr;
+    // What the time function adds to the real time.
+    const std::atomic<std::int64_t>* clockOffset = nullptr;
     // The times of the recent remote-value fetches, to throttle a client that asks too often.
     std::mutex fetchGuard;
     std::deque<std::int64_t> recentFetches;

@@ -139,8 +139,9 @@ void NameFilter(const httplib::Request& request, httplib::Response& response) {
     response.set_content(FilterName(Parameter(request, "text")), "text/plain; charset=utf-8");
 }
 
-void ServerTime(httplib::Response& response) {
-    Reply(response, base::Json::Object().Set("time", std::to_string(NowMs())));
+void ServerTime(const BackendContext& context, httplib::Response& response) {
+    const std::int64_t offset = context.clockOffset != nullptr ? context.clockOffset->load() : 0;
+    Reply(response, base::Json::Object().Set("time", std::to_string(NowMs() + offset)));
 }
 
 void Event(BackendContext& context, const std::string& kind, const httplib::Request& request,
@@ -164,7 +165,8 @@ void Event(BackendContext& context, const std::string& kind, const httplib::Requ
 void AddServiceRoutes(httplib::Server& http, BackendContext& context) {
     BackendContext* shared = &context;
     http.Get("/remote", [shared](const httplib::Request&, httplib::Response& response) { Remote(*shared, response); });
-    http.Get("/functions/mm", [](const httplib::Request&, httplib::Response& response) { ServerTime(response); });
+    http.Get("/functions/mm",
+             [shared](const httplib::Request&, httplib::Response& response) { ServerTime(*shared, response); });
     http.Get("/functions/checkGameVersion", CheckGameVersion);
     http.Post("/functions/checkGameVersion", CheckGameVersion);
     http.Get("/functions/nameFilter", NameFilter);

@@ -60,14 +60,24 @@ TEST(ShippedRemoteValues, MatchTheDeployment) {
     EXPECT_TRUE(initial["tickets"].IsNumber());
 }
 
-TEST_F(ServicesTest, TellsTheServerTime) {
+TEST_F(ServicesTest, TellsTheServerTimeMovedByItsClockOffset) {
     using namespace std::chrono;
-    const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    const Answer answer = Call("GET", "/functions/mm?r=12345");
-    ASSERT_EQ(answer.status, 200);
-    const base::Json& time = answer.json["time"];
-    ASSERT_TRUE(time.IsString()) << answer.text;
-    EXPECT_NEAR(static_cast<double>(std::stoll(time.AsString())), static_cast<double>(now), 5000.0);
+    const auto told = [this] {
+        const Answer answer = Call("GET", "/functions/mm?r=12345");
+        EXPECT_EQ(answer.status, 200);
+        const base::Json& time = answer.json["time"];
+        EXPECT_TRUE(time.IsString()) << answer.text;
+        return time.IsString() ? static_cast<double>(std::stoll(time.AsString())) : 0.0;
+    };
+    const auto now = [] {
+        return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    };
+    EXPECT_NEAR(told(), now(), 5000.0);
+    constexpr std::int64_t TWO_DAYS = 2 * 86'400'000;
+    backend->SetClockOffset(TWO_DAYS);
+    EXPECT_NEAR(told(), now() + TWO_DAYS, 5000.0);
+    backend->SetClockOffset(-TWO_DAYS);
+    EXPECT_NEAR(told(), now() - TWO_DAYS, 5000.0);
 }
 
 TEST_F(ServicesTest, OffersTheStoresToAnOlderGame) {
