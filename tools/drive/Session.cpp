@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "server/Backend.h"
 #include "tools/drive/ScreenReader.h"
 
 namespace drive {
@@ -126,11 +127,13 @@ void Session::Step() {
 
 const std::vector<Session::Command>& Session::Commands() {
     static const std::vector<Command> commands{
-        {"wait", 1, &Session::Wait},       {"until", 1, &Session::Until},   {"tap", 1, &Session::Tap},
-        {"drag", 4, &Session::Drag},       {"type", 1, &Session::Type},     {"back", 0, &Session::Back},
-        {"pause", 0, &Session::Pause},     {"resume", 0, &Session::Resume}, {"clock", 1, &Session::Clock},
-        {"network", 1, &Session::Network}, {"screen", 0, &Session::Screen}, {"shot", 1, &Session::Shot},
-        {"quit", 0, &Session::Quit},
+        {"wait", 1, &Session::Wait},       {"until", 1, &Session::Until},
+        {"tap", 1, &Session::Tap},         {"drag", 4, &Session::Drag},
+        {"type", 1, &Session::Type},       {"back", 0, &Session::Back},
+        {"pause", 0, &Session::Pause},     {"resume", 0, &Session::Resume},
+        {"clock", 1, &Session::Clock},     {"serverclock", 1, &Session::ServerClock},
+        {"network", 1, &Session::Network}, {"screen", 0, &Session::Screen},
+        {"shot", 1, &Session::Shot},       {"quit", 0, &Session::Quit},
     };
     return commands;
 }
@@ -274,6 +277,27 @@ base::Json Session::Clock(const Arguments& arguments) {
     }
     host->AdvanceClock(static_cast<std::int64_t>(std::llround(*seconds * 1000)));
     return Done();
+}
+
+server::Backend* Session::Backend() const {
+    if (services && services->LocalBackend() != nullptr) {
+        return services->LocalBackend();
+    }
+    return options.backend;
+}
+
+base::Json Session::ServerClock(const Arguments& arguments) {
+    const auto seconds = Number(arguments[0]);
+    if (!seconds) {
+        return Failed("serverclock takes a number of seconds, not " + arguments[0]);
+    }
+    server::Backend* backend = Backend();
+    if (backend == nullptr) {
+        return Failed("serverclock moves only a backend in this process; the game talks to " +
+                      (services ? services->Address() : std::string("no backend")));
+    }
+    backend->SetClockOffset(backend->ClockOffset() + std::llround(*seconds * 1000));
+    return Done().Set("offsetSeconds", static_cast<double>(backend->ClockOffset()) / 1000);
 }
 
 base::Json Session::Network(const Arguments& arguments) {

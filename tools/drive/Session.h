@@ -1,22 +1,7 @@
 // A driven run of the game: the real engine and the real services, without a window on screen, stepped a
-// sixtieth of a second at a time and steered by one-line commands. The headless driver reads the commands from
-// standard input; the journey tests call Execute directly.
-//
-//   wait SECONDS            steps that long
-//   until TEXT              steps until a scene or visible object has that name or a visible text contains it
-//                           (fails after 60 s of game time)
-//   tap TEXT | tap X Y      presses and releases on that object or text, or at that pixel, through the hit test
-//   drag X1 Y1 X2 Y2        a pointer drag
-//   type TEXT               text input into the focused field
-//   back                    the back key
-//   pause | resume          the application minimised and restored
-//   clock SECONDS           moves the wall clock
-//   network on|off          reachability
-//   screen                  the scene, the front popup, the visible texts, the buttons, the errors since the last
-//   shot FILE               the frame as PNG
-//   quit                    ends the run as closing the window would
-//
-// Every answer is one JSON object with "ok", and "error" when that is false.
+// sixtieth of a second at a time and steered by one-line commands (USAGE). The headless driver reads the commands
+// from standard input; the journey tests call Execute directly. Every answer is one JSON object with "ok", and
+// "error" when that is false.
 #pragma once
 
 #include <filesystem>
@@ -36,7 +21,28 @@ namespace engine {
 class DesktopHost;
 }
 
+namespace server {
+class Backend;
+}
+
 namespace drive {
+
+inline constexpr const char* USAGE = R"(Commands, one a line:
+  wait SECONDS            steps that long
+  until TEXT              steps until a scene or visible object has that name or a visible text contains it
+                          (fails after 60 s of game time)
+  tap TEXT | tap X Y      presses and releases on that object or text, or at that pixel, through the hit test
+  drag X1 Y1 X2 Y2        a pointer drag
+  type TEXT               text input into the focused field
+  back                    the back key
+  pause | resume          the application minimised and restored
+  clock SECONDS           moves the device's wall clock
+  serverclock SECONDS     moves the trusted clock, the time the backend in this process tells; the game reads it
+                          at its next fetch of the time (at launch, on resume, or once the one it holds is old)
+  network on|off          reachability
+  screen                  the scene, the front popup, the visible texts, the buttons, the errors since the last
+  shot FILE               the frame as PNG
+  quit                    ends the run as closing the window would)";
 
 struct SessionOptions {
     engine::EngineOptions engine;
@@ -50,6 +56,9 @@ struct SessionOptions {
     int requestPatienceMilliseconds = 10'000;
     // The desktop services, as the game installs them; none when unset (a test that brings its own).
     std::optional<app::ServiceOptions> services = app::ServiceOptions{};
+    // A backend of the caller's own in this process, which the services name by its address: serverclock moves
+    // its clock when the session runs none itself.
+    server::Backend* backend = nullptr;
 };
 
 // What the driver asks of the game beyond the engine: its start, and the name of its front popup.
@@ -78,6 +87,9 @@ public:
     // The desktop services installed, with their fault switches; null when the session brought none.
     app::DesktopServices* Services() const { return services.get(); }
     engine::DesktopHost& Host() const { return *host; }
+    // The backend in this process that the game talks to: the session's own, or the one its options name; null
+    // when the game talks to one elsewhere.
+    server::Backend* Backend() const;
 
     // One step of the game, letting requests to the backend finish first so that runs repeat.
     void Step();
@@ -100,6 +112,7 @@ private:
     base::Json Pause(const Arguments& arguments);
     base::Json Resume(const Arguments& arguments);
     base::Json Clock(const Arguments& arguments);
+    base::Json ServerClock(const Arguments& arguments);
     base::Json Network(const Arguments& arguments);
     base::Json Screen(const Arguments& arguments);
     base::Json Shot(const Arguments& arguments);

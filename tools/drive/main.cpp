@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     CLI::App command("Sunvara's headless driver: reads commands from standard input", "sunvara-drive");
+    command.footer(drive::USAGE);
     app::GameOptions game;
     app::AddGameOptions(command, game);
     drive::SessionOptions options;
