@@ -1,5 +1,6 @@
 #include "tests/journeys/JourneyFixture.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -121,6 +122,8 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
                   .count()
             : nextLaunchSeconds;
     options.requestPatienceMilliseconds = requestPatienceMilliseconds;
+    // The journey's own backend is in this process, so that the driver's serverclock moves it.
+    options.backend = server ? nullptr : &backend;
     options.services = app::ServiceOptions{server ? std::move(server) : backend.Address()};
     std::string error;
     session = drive::Session::Start(
@@ -243,6 +246,86 @@ base::Json Journey::CloudNode(std::string_view device, std::string_view path) {
     const auto answer = client.Get("/db/" + node + ".json", headers);
     EXPECT_TRUE(answer && answer->status == 200) << node;
     return answer ? base::Json::TryParse(answer->body).value_or(base::Json(nullptr)) : base::Json(nullptr);
+}
+
+base::Json Journey::ServerInbox(std::string_view device) {
+    const auto kept = sdk::desktop::BackendSession::Open(DataFolder(device));
+    httplib::Client client(backend.Address());
+    const httplib::Headers headers{{"Authorization", "Bearer " + kept->Token()}};
+    const auto answer = client.Get("/db/inbox/" + kept->Uid() + ".json", headers);
+    EXPECT_TRUE(answer && answer->status == 200) << "inbox/" << kept->Uid();
+    return answer ? base::Json::TryParse(answer->body).value_or(base::Json(nullptr)) : base::Json(nullptr);
+}
+
+std::string Journey::WriteInboxMessage(std::string_view device, const base::Json& message) {
+    std::string error;
+    const auto key = server::PutInboxMessage(root / "backend", Uid(device), message.Dump(), error);
+    EXPECT_TRUE(key) << error;
+    return key.value_or("");
+}
+
+namespace {
+
+// The profile keeps its numbers as texts.
+std::optional<int> StoredNumber(const base::Json& value) {
+    if (!value.IsString()) {
+        return std::nullopt;
+    }
+    const std::string& text = value.AsString();
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? std::optional<int>(number) : std::nullopt;
+}
+
+std::int64_t RealNowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+Journey::Counters Journey::DiskCounters(std::string_view device) {
+    const base::Json profile = DiskProfile(device);
+    Counters counters;
+    counters.gems = StoredNumber(At(profile, {"status", "gems"})).value_or(0);
+    counters.tickets = StoredNumber(At(profile, {"status", "tickets"})).value_or(0);
+    const base::Json& quests = At(profile, {"questprogress"});
+    if (quests.IsObject()) {
+        for (const auto& [key, value] : quests.Members()) {
+            if (const auto number = StoredNumber(value)) {
+                counters.quests[key] = *number;
+            }
+        }
+    }
+    return counters;
+}
+
+int Journey::DiskQuest(std::string_view device, std::string_view key) {
+    const Counters counters = DiskCounters(device);
+    const auto found = counters.quests.find(std::string(key));
+    return found == counters.quests.end() ? 0 : found->second;
+}
+
+std::int64_t Journey::TrustedNowSeconds() const {
+    return (RealNowMilliseconds() + backend.ClockOffset()) / 1000;
+}
+
+std::int64_t Journey::DeviceNowSeconds() const {
+    return session ? session->Host().NowMilliseconds() / 1000 : nextLaunchSeconds;
+}
+
+void Journey::SetTrustedClock(std::int64_t epochSeconds) {
+    backend.SetClockOffset(epochSeconds * 1000 - RealNowMilliseconds());
+}
+
+void Journey::SetClocks(std::int64_t trustedSeconds, std::int64_t deviceAheadSeconds) {
+    SetTrustedClock(trustedSeconds);
+    realClock = false;
+    nextLaunchSeconds = trustedSeconds + deviceAheadSeconds;
+}
+
+void Journey::PassTime(std::int64_t seconds) {
+    SetClocks(TrustedNowSeconds() + seconds);
 }
 
 std::map<std::string, int> Journey::NewContentRequests() {

@@ -68,6 +68,36 @@ protected:
     // The device's signed-in user, and their node in the backend's database read over HTTP with their token.
     std::string Uid(std::string_view device) const;
     base::Json CloudNode(std::string_view device, std::string_view path = {});
+    // The node of the device's user in the backend's inbox, read over HTTP with their token; null when empty.
+    base::Json ServerInbox(std::string_view device);
+    // Writes a message into the inbox of the device's user as the operator's inbox command does; its key.
+    std::string WriteInboxMessage(std::string_view device, const base::Json& message);
+
+    // The counts a claim moves, as the profile on the device's disk holds them.
+    struct Counters {
+        int gems = 0;
+        int tickets = 0;
+        // The quest node: each category's count and its claimed tiers ("_tier"), the daily set's with "daily_".
+        std::map<std::string, int> quests;
+        bool operator==(const Counters&) const = default;
+    };
+    // A device without a profile counts 0 everywhere.
+    Counters DiskCounters(std::string_view device);
+    int DiskQuest(std::string_view device, std::string_view key);
+
+    // The two clocks. The trusted one is the time the backend's time function tells: the real time moved by the
+    // backend's offset, kept across launches. The device's is the session's stepped clock, which "clock" moves
+    // during a run and nextLaunchSeconds sets for the next launch.
+    std::int64_t TrustedNowSeconds() const;
+    std::int64_t DeviceNowSeconds() const;
+    // Sets the trusted clock so that it tells that time now; the game reads it at its next fetch of the time.
+    void SetTrustedClock(std::int64_t epochSeconds);
+    // The clocks of the next launch: the trusted one tells trustedSeconds, the device's starts that many seconds
+    // ahead of it (behind for a negative number).
+    void SetClocks(std::int64_t trustedSeconds, std::int64_t deviceAheadSeconds = 0);
+    // A while passes before the next launch: the trusted clock moves on by that much, and the device's agrees.
+    void PassTime(std::int64_t seconds);
+
     // The requests for content since the last call, by path.
     std::map<std::string, int> NewContentRequests();
     // The analytics events the backend has stored, oldest first.
