@@ -20,6 +20,7 @@
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
+#include "economy/rewards/RewardClaim.h"
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Preferences.h"
@@ -63,6 +64,7 @@ std::filesystem::path JourneyRoot() {
 server::BackendOptions BackendServing(const std::filesystem::path& root, const std::filesystem::path& content) {
     server::BackendOptions options = server::DefaultBackendOptions(root / "backend");
     options.contentFolder = content;
+    options.remoteFolder = root / "remote";
     return options;
 }
 
@@ -84,6 +86,9 @@ Journey::Journey(bool ownContent)
     }
     engine::testing::KeepGpuDriverLoaded();
     std::filesystem::remove_all(root);
+    // The remote values the build serves, in a folder of the journey's own, where it may change one.
+    std::filesystem::create_directories(root / "remote");
+    std::filesystem::copy(server::DefaultRemoteFolder(), root / "remote", std::filesystem::copy_options::recursive);
     if (ownContent) {
         std::filesystem::create_directories(contentFolder.parent_path());
         // Linked, not copied: the journey only adds files, and a file it replaces is renamed over its link.
@@ -246,6 +251,19 @@ base::Json Journey::CloudNode(std::string_view device, std::string_view path) {
     const auto answer = client.Get("/db/" + node + ".json", headers);
     EXPECT_TRUE(answer && answer->status == 200) << node;
     return answer ? base::Json::TryParse(answer->body).value_or(base::Json(nullptr)) : base::Json(nullptr);
+}
+
+void Journey::ServeRemoteValue(std::string_view name, std::string_view text) {
+    ASSERT_TRUE(base::WriteFileAtomic(root / "remote" / (std::string(name) + ".json"), std::string(text)));
+}
+
+bool Journey::CollectReward() {
+    for (int tap = 0; tap < 20 && core::RewardClaim::Find() != nullptr; ++tap) {
+        Run(base::Format("tap {0} {1}", windowSize.width / 2, windowSize.height / 2));
+        Run("wait 0.5");
+    }
+    Run("wait 0.5");
+    return core::RewardClaim::Find() == nullptr;
 }
 
 base::Json Journey::ServerInbox(std::string_view device) {

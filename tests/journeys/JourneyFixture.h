@@ -68,6 +68,11 @@ protected:
     // The device's signed-in user, and their node in the backend's database read over HTTP with their token.
     std::string Uid(std::string_view device) const;
     base::Json CloudNode(std::string_view device, std::string_view path = {});
+    // Serves that remote value (the parameter of that name) from the next fetch on, in place of the build's.
+    void ServeRemoteValue(std::string_view name, std::string_view text);
+    // Taps the reward overlay in the middle of the screen until its items have flown off; false when it stays.
+    bool CollectReward();
+
     // The node of the device's user in the backend's inbox, read over HTTP with their token; null when empty.
     base::Json ServerInbox(std::string_view device);
     // Writes a message into the inbox of the device's user as the operator's inbox command does; its key.
