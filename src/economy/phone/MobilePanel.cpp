@@ -50,7 +50,7 @@ constexpr double COUNTDOWN_STEP = 0.5;
 
 // The last tab chosen, for the life of the running game.
 struct PanelState {
-    std::string lastTab;
+    std::string static_lastTab;
 };
 
 PanelState& State() {
@@ -302,7 +302,7 @@ MobilePanel* MobilePanel::Find() {
 }
 
 const std::string& MobilePanel::LastTab() {
-    return State().lastTab;
+    return State().static_lastTab;
 }
 
 void MobilePanel::OnEnable() {
@@ -326,7 +326,7 @@ void MobilePanel::OnEnable() {
             }
         }).SetEase(easeMode);
     }
-    if (!DoSelection(State().lastTab)) {
+    if (!DoSelection(State().static_lastTab)) {
         DoSelection(MobileTab::QUEST);
     }
 }
@@ -338,7 +338,7 @@ bool MobilePanel::SelectWhere(std::string_view tabKey, bool ignoreCase) {
     if (found == tabs.end()) {
         return false;
     }
-    State().lastTab = wanted;
+    State().static_lastTab = wanted;
     for (const engine::Ref<MobileTab>& tab : tabs) {
         if (tab && tab.Get() != found->Get()) {
             tab->Unselect();
