@@ -113,8 +113,9 @@ void MobileTab::Rebuild() {
 void MobileTab::ShowDaily(const Quest::GroupStatus& group) {
     ClearTiles();
     engine::SetActive(areaTx, false);
+    // A rebuilt page ends the countdown it had, whatever it shows now.
+    StopAllRoutines();
     if (group.IsAllClaimed()) {
-        StopAllRoutines();
         StartCountdown(group.dailyGroup.unlockTS);
         return;
     }
