@@ -131,6 +131,9 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
     if (quietOffers) {
         QuietenOffers();
     }
+    if (quietGifts) {
+        QuietenGifts();
+    }
     if (trace) {
         // The launch lowers the log level to warnings; the trace wants all of it.
         base::Log::SetMinimumLevel(base::Log::Level::Info);
@@ -142,6 +145,25 @@ void Journey::QuietenOffers() {
     ASSERT_NE(preferences, nullptr);
     preferences->SetString(core::Constants::PREFS_LIMITED_OFFER_POPUP_SEEN, "offer_starter");
     preferences->SetString(core::Constants::PREFS_SPECIAL_OFFERS_SELECTED, "weekend,comeback");
+}
+
+// The keys of the seasonal gifts the backend hands out join the profile's claimed list, as if each had been opened.
+void Journey::QuietenGifts() {
+    core::Game* game = core::App::GetGame();
+    ASSERT_NE(game, nullptr);
+    const auto text = base::ReadFile(server::DefaultRemoteFolder() / "seasonal_gifts.json");
+    const auto gifts = text ? base::Json::TryParse(*text) : std::nullopt;
+    if (!gifts) {
+        return;
+    }
+    std::string claimed = game->SeasonalGifts();
+    for (const base::Json& gift : At(*gifts, {"popups"}).Items()) {
+        const std::string key = gift.GetString("Key");
+        if (!key.empty() && claimed.find(key) == std::string::npos) {
+            claimed += (claimed.empty() ? "" : ",") + key;
+        }
+    }
+    game->SetSeasonalGifts(claimed);
 }
 
 void Journey::Quit() {

@@ -91,10 +91,13 @@ protected:
     // The home's offers keep out of the way of journeys about other screens: the starter offer counts as seen and
     // every special offer as chosen before, so that no popup or button of theirs covers what a journey taps.
     bool quietOffers = true;
+    // Likewise the seasonal gifts of the remote values count as claimed, so that none greets the player at home.
+    bool quietGifts = true;
 
 private:
     explicit Journey(bool ownContent);
     void QuietenOffers();
+    void QuietenGifts();
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.
