@@ -156,14 +156,17 @@ void Journey::QuietenGifts() {
     if (!gifts) {
         return;
     }
-    std::string claimed = game->SeasonalGifts();
+    const std::string before = game->SeasonalGifts();
+    std::string claimed = before;
     for (const base::Json& gift : At(*gifts, {"popups"}).Items()) {
         const std::string key = gift.GetString("Key");
         if (!key.empty() && claimed.find(key) == std::string::npos) {
             claimed += (claimed.empty() ? "" : ",") + key;
         }
     }
-    game->SetSeasonalGifts(claimed);
+    if (claimed != before) {
+        game->SetSeasonalGifts(claimed);
+    }
 }
 
 void Journey::Quit() {
