@@ -11,6 +11,7 @@
 #include "engine/motion/Particles.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "tests/core/popups/PopupFixture.h"
 
@@ -105,6 +106,24 @@ TEST_F(MobilePanelTest, TheFirstShowOpensOnQuestsAndLaterShowsOnTheLastTabChosen
     Reopen();
     EXPECT_EQ(Shown(), "inbox") << "the last tab chosen";
     EXPECT_FALSE(Tab("quest").mainPageTemplate->ActiveSelf()) << "the templates stay hidden";
+}
+
+TEST_F(MobilePanelTest, TheHeaderGrowsInEachTimeThePhoneIsShown) {
+    engine::ui::LayoutElement& header = *panel->headers.front();
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(header.Min().y, MobilePanel::HEADER_TO);
+
+    Reopen();
+    Seconds(0.25);
+    EXPECT_GT(header.Min().y, 60) << "nearly grown";
+    // Shown again before it has settled: it starts over, and the growth under way no longer moves it.
+    Reopen();
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_LT(header.Min().y, 50) << "frame " << frame;
+        Frames(1);
+    }
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(header.Min().y, MobilePanel::HEADER_TO);
 }
 
 TEST_F(MobilePanelTest, TheQuestPageBuildsOneTileAFrameAndTheDailyPageAllAtOnce) {
