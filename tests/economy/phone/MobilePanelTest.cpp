@@ -215,9 +215,28 @@ TEST_F(MobilePanelTest, TheInboxPageShowsOneTileAMessageOrTheEmptyInbox) {
     EXPECT_TRUE(inbox.emptyInbox->ActiveSelf());
 }
 
-TEST_F(MobilePanelTest, ATileMissingForARefreshIsLoggedAndTheEventAnswered) {
+TEST_F(MobilePanelTest, AProgressRefreshFindsItsTileByNameAndAMissingOneIsLogged) {
+    panel->DoSelection("daily");
+    MobileTab& daily = Tab("daily");
+    Status catchemall = Step(1, 3);
+    catchemall.strCategory = "catchemall";
+    daily.ShowDaily({{Step(0, 2), catchemall}, 0, 2});
+    catchemall.value = 2;
+    EXPECT_TRUE(daily.UpdateTile("DAILY_CatchEmAll", catchemall)) << "tile names compare ignoring case";
+    bool updated = false;
+    for (const engine::Ref<engine::Object>& tile : daily.Tiles()) {
+        const QuestItemPanel& quest = *tile->GetComponent<QuestItemPanel>();
+        if (quest.Status().strCategory == "catchemall") {
+            updated = quest.Status().value == 2 && quest.progressTx->GetText() == "2 / 3";
+        } else {
+            EXPECT_EQ(quest.Status().value, 0) << "the other tiles keep theirs";
+        }
+    }
+    EXPECT_TRUE(updated);
+    EXPECT_FALSE(daily.UpdateTile("daily_bikini", catchemall));
+
     EXPECT_TRUE(panel->UpdateItem({"questProgress_daily", "catchemall", nullptr}));
-    EXPECT_TRUE(Logged("Not found TabItem:daily_"));
+    EXPECT_TRUE(Logged("Not found TabItem:daily_catchemall")) << "no quest manager to give its status";
 }
 
 TEST_F(MobilePanelTest, ABadgeCelebratesOnlyWhenItsCountGrows) {
