@@ -193,6 +193,26 @@ TEST_P(PhonePanelJourney, TheBadgesCountTheInboxMessagesAndDropWhenOneIsClaimed)
     Picture("phone-inbox-claimed");
 }
 
+// A gift the operators send while the player is away is counted on the footer as soon as the home has fetched it.
+TEST_P(PhonePanelJourney, AGiftFetchedAtHomeIsCountedOnTheFooterAtOnce) {
+    LaunchHomeAfterTheFirstEpisode();
+    WriteInboxMessage("phone", base::Json::TryParse(R"({"category": "gift", "creationTS": 1700000100,
+        "text": {"en": "A gift from the villa"}, "rewards": [{"key": "gems", "quantity": 10}], "status": 1})")
+                                   .value());
+    Quit();
+    Launch();
+    Arrive("2_MyLibrary");
+    for (int wait = 0; wait < 50 && core::Inbox::Instance()->GetData().empty(); ++wait) {
+        Run("wait 0.1");
+    }
+    ASSERT_EQ(core::Inbox::Instance()->GetData().size(), 1u) << "the home fetches the server's inbox";
+    core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->footerUI->GetFooterItem("inbox")->badge->currentValue,
+              core::badgeManager::Get(core::BadgeType::myMobile));
+    EXPECT_GE(runner->footerUI->GetFooterItem("inbox")->badge->currentValue, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, PhonePanelJourney, ::testing::ValuesIn(PHONES), PhoneName);
 
 }  // namespace
