@@ -271,6 +271,11 @@ TEST_F(MobilePanelTest, ABadgeCelebratesOnlyWhenItsCountGrows) {
     badge.Show(0, true);
     EXPECT_FALSE(badge.root->ActiveSelf());
     EXPECT_EQ(badge.currentValue, 0);
+    badge.Show(3, false);
+    Seconds(0.3);
+    EXPECT_EQ(badge.counterTx->GetText(), "3");
+    EXPECT_FLOAT_EQ(badge.root->GetTransform().LocalScale().x, 1) << "a quiet refresh, as when shown, does not punch";
+    EXPECT_EQ(sparkles(), 0);
     for (BadgeType type : {BadgeType::unknown, BadgeType::news, BadgeType::myMobile, BadgeType::inbox}) {
         EXPECT_EQ(badgeManager::Get(type), 0) << "nothing to count without the managers";
     }
