@@ -159,15 +159,18 @@ TEST_F(QuestTest, ProgressBelowTheTargetIsStoredSentAndToasted) {
 }
 
 TEST_F(QuestTest, EventsThatCountNothing) {
-    Define();
+    // Not loaded yet: the first event loads the definitions before it looks at the quest's books.
+    AddContent("Data/Quests/quests.json", DEFINITIONS);
     Store(Category::episodes, 10, 2);
     const struct Case {
         const char* what;
         Category category;
         int quantity;
     } cases[] = {
-        {"every tier claimed", Category::episodes, 1}, {"quantity 0", Category::kissormiss, 0},
-        {"category none", Category::none, 1},          {"another book's quest", Category::s5_number_one_girl, 1},
+        {"another book's quest", Category::s5_number_one_girl, 1},
+        {"every tier claimed", Category::episodes, 1},
+        {"quantity 0", Category::kissormiss, 0},
+        {"category none", Category::none, 1},
         {"no definition", Category::bikini, 1},
     };
     for (const Case& c : cases) {
