@@ -1,10 +1,11 @@
 // Quests through the real game: the first episode raises a story challenge and, at its end, counts for the
 // episodes quest, each step shown by the toast; a replay of the finished episode counts nothing. At home a further
-// step completes the episodes quest's first tier, and the quest's information popup explains it. Pictures of the
-// toast and the popup go to build/journeys.
+// step completes the episodes quest's first tier, and the quest's information popup explains it; the phone pays the
+// tier once and sets the next one. Pictures of the toast, the popup and the phone go to build/journeys.
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,37 @@ TEST_F(QuestJourney, AnEpisodeAndItsChallengeCountOnceAndTheToastShowsEachStep) 
     ASSERT_TRUE(Run("tap Got it").GetBool("ok"));
     Run("wait 1");
     EXPECT_EQ(Popup(), std::nullopt);
+
+    // In the phone the tier is collected once, however the button and the back key are pressed, and the next tier
+    // becomes the goal.
+    const int gems = game.Gems();
+    ASSERT_TRUE(Run("tap Inbox").GetBool("ok"));
+    Run("wait 1.5");
+    Shot("phone-claimable");
+    ASSERT_TRUE(Run("tap Collect").GetBool("ok"));
+    session->Execute("tap Collect");
+    Run("wait 0.5");
+    Shot("claim");
+    Run("back");
+    EXPECT_TRUE(CollectReward());
+    // The back key under the overlay is the home's own: it asks whether to leave the game.
+    if (Popup() == "PopupExitGame") {
+        Run("tap Stay");
+    }
+    Run("wait 1");
+    EXPECT_EQ(game.Gems(), gems + status->rewards.front().quantity);
+    EXPECT_EQ(game.GetQuestCategoryClaimed(Group::global, "episodes"), 1);
+    const auto next = core::Quest::Instance()->GetCurrentStatus(Group::global, Category::episodes);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(std::make_tuple(next->tier, next->value, next->IsClaimable()), std::make_tuple(1, 2, false));
+
+    Run("tap Home");
+    Run("wait 0.6");
+    ASSERT_TRUE(Run("tap Inbox").GetBool("ok"));
+    Run("wait 1.5");
+    EXPECT_TRUE(Shows(next->GetTitle())) << Run("screen")["texts"].Dump();
+    EXPECT_TRUE(Shows("2 / " + std::to_string(next->require)));
+    Shot("next-tier");
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ bool PopupManager::CloseFront() {
 
 void PopupManager::ShowCallback(Popup* popup) {
     if (PopupManager* manager = Instance()) {
+        if (popup != nullptr) {
+            manager->shownOutside.emplace_back(*popup);
+        }
         manager->RaiseShowing(popup != nullptr);
     }
 }
@@ -124,9 +127,19 @@ void PopupManager::HideCallback(Popup* popup) {
     // While a popup is open its layer must stay on, or the invisible popup would still take every tap.
     if (popup != nullptr) {
         manager->RaiseShowing(true);
-    } else if (!manager->IsShowingPopups()) {
+        return;
+    }
+    if (!manager->shownOutside.empty()) {
+        manager->shownOutside.erase(manager->shownOutside.begin());
+    }
+    if (!manager->IsShowingPopups() && !manager->ShowsOutside()) {
         manager->RaiseShowing(false);
     }
+}
+
+bool PopupManager::ShowsOutside() {
+    std::erase_if(shownOutside, [](const engine::Ref<Popup>& shown) { return !shown; });
+    return !shownOutside.empty();
 }
 
 bool PopupManager::ShowingPopup() {
@@ -255,7 +268,9 @@ void PopupManager::FadeBackgroundOut(float exitTime) {
         *background, animation, BACKGROUND_CLIP, -1,
         [self = engine::Ref<PopupManager>(this)] {
             if (self && self->background) {
-                self->RaiseShowing(false);
+                if (!self->ShowsOutside()) {
+                    self->RaiseShowing(false);
+                }
                 self->background->GetObject().SetActive(false);
             }
         },

@@ -44,7 +44,8 @@ public:
     // Sends "close" to the front popup when it is idle and closes on a background tap; true when it did.
     static bool CloseFront();
     // Something outside the stack (the quest banner) came up or went: listeners treat it like a popup. The hide
-    // reports that nothing shows only while no popup shows.
+    // reports that nothing shows only while no popup shows, and the last popup going reports it only once nothing
+    // shown outside is still up.
     static void ShowCallback(Popup* popup);
     static void HideCallback(Popup* popup);
     // A manager exists and has a front popup.
@@ -80,11 +81,15 @@ private:
     void FadeBackgroundOut(float exitTime);
     void RaiseShowing(bool showing);
     void Prune();
+    // Something shown outside the stack is still up: the layer must stay on for it when the last popup goes.
+    bool ShowsOutside();
 
     engine::Ref<PopupBackground> background;
     engine::Ref<Popup> frontPopup;
     engine::Ref<engine::Object> overlayTransform;
     std::vector<engine::Ref<Popup>> activePopups;
+    // What came up outside the stack, oldest first.
+    std::vector<engine::Ref<Popup>> shownOutside;
     bool isInstance = false;
 };
 

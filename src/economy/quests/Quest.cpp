@@ -314,6 +314,8 @@ bool Quest::OnEventAdd(Category category, std::int32_t quantity) {
     if (game == nullptr) {
         return true;
     }
+    // The quest's books are read from the definitions, which the first event may be the one to load.
+    EnsureDefinition();
     if (const QuestItem* first = GetQuestItem(Group::global, category); first != nullptr && !first->seasons.empty()) {
         if (std::find(first->seasons.begin(), first->seasons.end(), App::Book()) == first->seasons.end()) {
             return true;

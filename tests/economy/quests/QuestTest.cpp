@@ -11,6 +11,7 @@
 #include "core/app/App.h"
 #include "core/app/Runner.h"
 #include "core/localisation/Language.h"
+#include "core/popups/PopupInfo.h"
 #include "core/popups/PopupManager.h"
 #include "core/time/NetworkTime.h"
 #include "economy/quests/PopUpQuest.h"
@@ -159,15 +160,18 @@ TEST_F(QuestTest, ProgressBelowTheTargetIsStoredSentAndToasted) {
 }
 
 TEST_F(QuestTest, EventsThatCountNothing) {
-    Define();
+    // Not loaded yet: the first event loads the definitions before it looks at the quest's books.
+    AddContent("Data/Quests/quests.json", DEFINITIONS);
     Store(Category::episodes, 10, 2);
     const struct Case {
         const char* what;
         Category category;
         int quantity;
     } cases[] = {
-        {"every tier claimed", Category::episodes, 1}, {"quantity 0", Category::kissormiss, 0},
-        {"category none", Category::none, 1},          {"another book's quest", Category::s5_number_one_girl, 1},
+        {"another book's quest", Category::s5_number_one_girl, 1},
+        {"every tier claimed", Category::episodes, 1},
+        {"quantity 0", Category::kissormiss, 0},
+        {"category none", Category::none, 1},
         {"no definition", Category::bikini, 1},
     };
     for (const Case& c : cases) {
@@ -387,6 +391,23 @@ TEST_F(QuestScreensTest, TheToastRunsItsBarAndMakesWayForTheNext) {
     EXPECT_FALSE(next->progressBar->GetObject().ActiveSelf()) << "a one-step quest shows no bar";
     EndToasts();
     EXPECT_EQ(PopUpQuest::Queued(), 0u);
+}
+
+// A purchase confirmed in a popup raises its toast while the popup goes: the layer has to stay in sight for it.
+TEST_F(QuestScreensTest, TheToastStaysInSightWhenThePopupUnderItCloses) {
+    engine::Object* camera = PopupManager::Instance()->GetObject().Parent()->Parent()->Find("PopupCamera");
+    ASSERT_NE(camera, nullptr);
+    PopupInfo::Show("quest_info_ok", "quest_info_ok");
+    Seconds(1);
+    Store(Category::episodes, 0, 0);
+    PopupManager::CloseFront();
+    quests.CheckEpisodesQuest();
+    Seconds(0.5);
+    ASSERT_NE(PopUpQuest::Current(), nullptr);
+    EXPECT_FALSE(PopupManager::ShowingPopup());
+    EXPECT_TRUE(camera->ActiveSelf()) << "the toast is still on screen";
+    EndToasts();
+    EXPECT_FALSE(camera->ActiveSelf()) << "nothing shows any more";
 }
 
 TEST_F(QuestScreensTest, ATileShowsItsTierAndPaysOnlyWhileItIsStillClaimable) {
