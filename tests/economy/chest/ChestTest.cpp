@@ -189,5 +189,16 @@ TEST_F(ChestTest, AChestOpensOnlyForABlockWithoutOneAndPaysItsEntryOnce) {
     EXPECT_EQ(Front<PopupChest>()->listPrizes[0].quantity, 100);
 }
 
+TEST_F(ChestTest, WithoutPrizesToGiveTheChestDoesNotOpen) {
+    Progress(27, 1);
+    for (const char* prizes : {R"({"list": []})", "[[{\"key\": \"gems\""}) {
+        AddContent("Data/EndDayPrizes.json", prizes);
+        lines->clear();
+        PopupChest::Show(BOOK, nullptr);
+        EXPECT_FALSE(PopupManager::ShowingPopup()) << prizes;
+        EXPECT_TRUE(Logged("Unable to load resources data:\nEndDayPrizes.json")) << prizes;
+    }
+}
+
 }  // namespace
 }  // namespace core::testing
