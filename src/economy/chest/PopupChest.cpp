@@ -8,7 +8,6 @@
 #include "core/audio/AudioManager.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
-#include "core/util/Util.h"
 #include "economy/rewards/RewardClaim.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Fields.h"
@@ -219,7 +218,7 @@ void PopupChestInfo::Show(std::string_view bookKey, std::function<void()> onClos
     popup->onClose = std::move(onClose);
     const int goal = PopupChest::GetNextGoal(bookKey);
     if (popup->textTX) {
-        popup->textTX->SetText(base::Format(App::T("chest_nextGiftGoal"), Util::NumberToString(goal, false)));
+        popup->textTX->SetText(base::Format(App::T("chest_nextGiftGoal"), goal));
     }
     const int last = PopupChest::GetBookLastPlayedLevel(bookKey);
     const int claimed = Claimed(bookKey);

@@ -115,10 +115,9 @@ TEST_F(ChestTest, TheInformationPopupShowsTheBlockPlayedOnlyOnceItHasBegun) {
         float value;
         std::string text;
     } cases[] = {
-        {27, 1, true, true, 6, "Play 40 episodes"},
-        {1, 0, false, false, -1, "Play 20 episodes"},
-        {21, 1, true, true, 0, "Play 40 episodes"},
-        {20, 1, true, false, 19, "Play 40 episodes"},
+        {27, 1, true, true, 6, "Play 40 episodes"},     {1, 0, false, false, -1, "Play 20 episodes"},
+        {21, 1, true, true, 0, "Play 40 episodes"},     {20, 1, true, false, 19, "Play 40 episodes"},
+        {990, 49, true, true, 9, "Play 1000 episodes"},  // the goal as it stands, ungrouped
     };
     for (const Case& test : cases) {
         Profile().PlayerConfigSet(BOOK, "");
@@ -188,6 +187,17 @@ TEST_F(ChestTest, AChestOpensOnlyForABlockWithoutOneAndPaysItsEntryOnce) {
     ASSERT_NE(Front<PopupChest>(), nullptr);
     EXPECT_TRUE(Logged("Using default[0] prizes:"));
     EXPECT_EQ(Front<PopupChest>()->listPrizes[0].quantity, 100);
+}
+
+TEST_F(ChestTest, WithoutPrizesToGiveTheChestDoesNotOpen) {
+    Progress(27, 1);
+    for (const char* prizes : {R"({"list": []})", "[[{\"key\": \"gems\""}) {
+        AddContent("Data/EndDayPrizes.json", prizes);
+        lines->clear();
+        PopupChest::Show(BOOK, nullptr);
+        EXPECT_FALSE(PopupManager::ShowingPopup()) << prizes;
+        EXPECT_TRUE(Logged("Unable to load resources data:\nEndDayPrizes.json")) << prizes;
+    }
 }
 
 }  // namespace

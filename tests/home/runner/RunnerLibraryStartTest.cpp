@@ -4,9 +4,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <httplib.h>
 
 #include "avatars/cast/Marovans.h"
@@ -21,6 +23,8 @@
 #include "core/time/ServerTime.h"
 #include "economy/daily/DailyPrizes.h"
 #include "economy/daily/PopupDailyPrize.h"
+#include "economy/seasonal/PopupSeasonalGift.h"
+#include "economy/seasonal/SeasonalGift.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -500,6 +504,43 @@ TEST_F(RunnerLibraryTest, TheDailyPrizeOpensFirstAndTheOffersWaitUntilItHasClose
     EXPECT_EQ(Front<PopupDailyPrize>(), nullptr);
     EXPECT_EQ(RunnerLibrary::newBundlesLastCheck, NOW) << "the offers' turn comes once the prize has closed";
     Leave(home);
+}
+
+// Only the first gift available greets the home; the second stands in only when the first has no design to show,
+// and otherwise waits for a later visit.
+TEST_F(RunnerLibraryTest, TheFirstAvailableGiftGreetsTheHomeAndTheSecondOnlyStandsInForOneWithoutADesign) {
+    AddContent("popups/GiftDesign.xml",
+               R"(<object name="GiftDesign" anchor="stretch"><CanvasGroup/><PopupSeasonalGift/></object>)");
+    const auto gift = [](std::string_view key, std::string_view design) {
+        return fmt::format(R"({{"Key": "{}", "Prefab": "{}", "Gifts": []}})", key, design);
+    };
+    const struct Case {
+        std::string first;
+        std::string second;
+        std::string shown;
+    } cases[] = {
+        {gift("spring", "GiftDesign"), gift("summer", "GiftDesign"), "spring"},
+        {gift("spring", "NoSuchDesign"), gift("summer", "GiftDesign"), "summer"},
+    };
+    for (const Case& test : cases) {
+        SeasonalGift::LoadJson(fmt::format(R"({{"popups": [{}, {}]}})", test.first, test.second));
+        TestHome home = Home();
+        for (int frame = 0; frame < 300 && !ServerTime::IsValid(); ++frame) {
+            http.Wait(5);
+            Frames(1);
+        }
+        ASSERT_TRUE(ServerTime::IsValid());
+        Seconds(2);
+        auto* shown = Front<PopupSeasonalGift>();
+        ASSERT_NE(shown, nullptr) << test.shown;
+        EXPECT_EQ(shown->popupKey, test.shown);
+        PopupManager::Done(shown);
+        Seconds(1);
+        EXPECT_EQ(Front<PopupSeasonalGift>(), nullptr) << "one gift a visit";
+        CloseAll();
+        Leave(home);
+        SeasonalGift::CleanInstance();
+    }
 }
 
 TEST_F(RunnerLibraryTest, ClicksOfTheHomeWidgetsHideTheFloatingButtonsExceptOnAClosingPreview) {
