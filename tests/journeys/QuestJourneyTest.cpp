@@ -135,10 +135,7 @@ TEST_F(QuestJourney, AnEpisodeAndItsChallengeCountOnceAndTheToastShowsEachStep) 
     Shot("claim");
     Run("back");
     EXPECT_TRUE(CollectReward());
-    // The back key under the overlay is the home's own: it asks whether to leave the game.
-    if (Popup() == "PopupExitGame") {
-        Run("tap Stay");
-    }
+    EXPECT_EQ(Popup(), std::nullopt) << "the back key under the overlay asks nothing";
     Run("wait 1");
     EXPECT_EQ(game.Gems(), gems + status->rewards.front().quantity);
     EXPECT_EQ(game.GetQuestCategoryClaimed(Group::global, "episodes"), 1);

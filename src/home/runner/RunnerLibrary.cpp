@@ -37,6 +37,7 @@
 #include "economy/offers/SpecialOffer.h"
 #include "economy/phone/MobilePanel.h"
 #include "economy/quests/Quest.h"
+#include "economy/rewards/RewardClaim.h"
 #include "economy/seasonal/PopupSeasonalGift.h"
 #include "economy/seasonal/SeasonalGift.h"
 #include "economy/spinwheel/PopupSpinWheel.h"
@@ -772,7 +773,8 @@ void RunnerLibrary::Update() {
 }
 
 void RunnerLibrary::HandleBackKey() {
-    if (IsBlockedBack()) {
+    // A reward on show is collected by a tap, not left with the back key.
+    if (IsBlockedBack() || RewardClaim::Find() != nullptr) {
         return;
     }
     // The avatar-creation screen and the wardrobe, when one is open over home, take the key first.

@@ -23,6 +23,7 @@
 #include "core/time/ServerTime.h"
 #include "economy/daily/DailyPrizes.h"
 #include "economy/daily/PopupDailyPrize.h"
+#include "economy/rewards/RewardClaim.h"
 #include "economy/seasonal/PopupSeasonalGift.h"
 #include "economy/seasonal/SeasonalGift.h"
 #include "engine/scene/Object.h"
@@ -584,6 +585,17 @@ TEST_F(RunnerLibraryTest, BackOpensTheExitQuestionOnlyOnTheBareHomePage) {
         EXPECT_EQ(Manager().FrontPopup(), nullptr) << c.logged;
         home.preview.Get()->*c.flag = false;
     }
+    // Nor does it under a reward being shown.
+    bool collected = false;
+    RewardClaim::Show({GameItem(GameItemType::gems, 5)}, [&collected] { collected = true; });
+    Seconds(1);
+    PressBack();
+    Seconds(1);
+    EXPECT_EQ(Manager().FrontPopup(), nullptr) << "the back key leaves a reward on show alone";
+    ASSERT_NE(RewardClaim::Find(), nullptr);
+    RewardClaim::Find()->OnClick();
+    Seconds(3);
+    EXPECT_TRUE(collected);
     PressBack();
     ASSERT_NE(Front<PopupExitGame>(), nullptr);
     Seconds(1);
