@@ -29,14 +29,21 @@ TEST_F(InboxTest, CloudMessagesMergeWithoutReplacingTheLocalCopyAndListOldestFir
     EXPECT_EQ(Uids(), (std::vector<std::string>{"early", "middle", "late"}));
 }
 
-TEST_F(InboxTest, ATextWithoutAnInboxChangesNothing) {
+TEST_F(InboxTest, ATextWithoutAReadableInboxChangesNothing) {
     ASSERT_TRUE(Box().AddItems(Wrapped({Message("kept", 1, GEMS_50)})));
-    const std::optional<std::string> refused[] = {
-        std::nullopt, "", "not JSON", "[]", "{}", R"({"inbox": null})", R"({"inbox": [1, 2]})"};
+    const std::optional<std::string> refused[] = {std::nullopt,
+                                                  "",
+                                                  "not JSON",
+                                                  "[]",
+                                                  "{}",
+                                                  R"({"inbox": null})",
+                                                  R"({"inbox": [1, 2]})",
+                                                  R"({"inbox": {"new": {"creationTS": 2}, "odd": "not a message"}})"};
     for (const auto& text : refused) {
         EXPECT_FALSE(Box().AddItems(text)) << text.value_or("(null)");
     }
     EXPECT_TRUE(Logged("--- Invalid New Inbox Data!\n{}"));
+    EXPECT_TRUE(Logged("ERROR GETTING INBOX:the message odd is not an object"));
     EXPECT_EQ(Uids(), std::vector<std::string>{"kept"});
 }
 
