@@ -141,6 +141,12 @@ bool Inbox::AddItems(const std::optional<std::string>& json) {
             base::Log::Error("--- Invalid New Inbox Data!\n" + *json);
             return false;
         }
+        // A message that does not read leaves the whole text unmerged, and so on the server.
+        for (const auto& [uid, message] : incoming->Members()) {
+            if (!message.IsObject()) {
+                throw std::runtime_error("the message " + uid + " is not an object");
+            }
+        }
         Messages messages;
         base::JsonRead(*incoming, messages);
         for (auto& [uid, message] : messages) {

@@ -64,7 +64,8 @@ public:
     void Reset();
     bool Save();
     // Merges messages from the cloud (the shape of the file); the caller saves. Messages already held, claimed or
-    // not, keep their local copy. False, changing nothing, for a text without an inbox in it.
+    // not, keep their local copy. False, changing nothing, for a text without an inbox in it or with a message
+    // that does not read.
     bool AddItems(const std::optional<std::string>& json);
     // Oldest first, with their ids filled in.
     std::vector<InboxItem> GetData() const;

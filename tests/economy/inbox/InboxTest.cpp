@@ -2,6 +2,7 @@
 // and what a file that cannot be read leaves, and a claim that pays once or, when it cannot, answers so.
 #include <filesystem>
 
+#include "core/app/App.h"
 #include "core/util/Util.h"
 #include "tests/economy/inbox/InboxFixture.h"
 
@@ -28,14 +29,21 @@ TEST_F(InboxTest, CloudMessagesMergeWithoutReplacingTheLocalCopyAndListOldestFir
     EXPECT_EQ(Uids(), (std::vector<std::string>{"early", "middle", "late"}));
 }
 
-TEST_F(InboxTest, ATextWithoutAnInboxChangesNothing) {
+TEST_F(InboxTest, ATextWithoutAReadableInboxChangesNothing) {
     ASSERT_TRUE(Box().AddItems(Wrapped({Message("kept", 1, GEMS_50)})));
-    const std::optional<std::string> refused[] = {
-        std::nullopt, "", "not JSON", "[]", "{}", R"({"inbox": null})", R"({"inbox": [1, 2]})"};
+    const std::optional<std::string> refused[] = {std::nullopt,
+                                                  "",
+                                                  "not JSON",
+                                                  "[]",
+                                                  "{}",
+                                                  R"({"inbox": null})",
+                                                  R"({"inbox": [1, 2]})",
+                                                  R"({"inbox": {"new": {"creationTS": 2}, "odd": "not a message"}})"};
     for (const auto& text : refused) {
         EXPECT_FALSE(Box().AddItems(text)) << text.value_or("(null)");
     }
     EXPECT_TRUE(Logged("--- Invalid New Inbox Data!\n{}"));
+    EXPECT_TRUE(Logged("ERROR GETTING INBOX:the message odd is not an object"));
     EXPECT_EQ(Uids(), std::vector<std::string>{"kept"});
 }
 
@@ -81,6 +89,23 @@ TEST_F(InboxTest, AFileThatDoesNotReadStartsAnEmptyInboxAndIsKeptAside) {
         EXPECT_EQ(std::filesystem::exists(host.DataFolder() / "Data" / Inbox::UNREADABLE_FILE), c.keptAside) << c.what;
     }
     EXPECT_TRUE(Logged("Invalid INBOX file....\nReset values"));
+}
+
+TEST_F(InboxTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    StartUp();
+    const auto folder = host.DataFolder() / "Data";
+    for (int copy = 1; copy <= App::MOST_SET_ASIDE_COPIES; ++copy) {
+        const std::string name =
+            std::string(Inbox::UNREADABLE_FILE) + (copy == 1 ? std::string() : "." + std::to_string(copy));
+        ASSERT_TRUE(base::WriteFileAtomic(folder / name, "an earlier copy"));
+    }
+    ASSERT_TRUE(base::WriteFileAtomic(File(), "garbage that is not Base64"));
+
+    EXPECT_FALSE(Box().Load());
+    ASSERT_TRUE(Box().AddItems(Wrapped({Message("gift", 1, GEMS_50)})));
+    EXPECT_FALSE(Box().Save());
+    EXPECT_FALSE(Box().DoClaim("gift")) << "a claim that cannot be kept pays nothing";
+    EXPECT_EQ(base::ReadFile(File()), "garbage that is not Base64");
 }
 
 TEST_F(InboxTest, AClaimPaysOnceSavesBothFilesAndAnswersFalseWhenItCannot) {
