@@ -51,7 +51,8 @@ void InboxItemPanel::Bind(engine::Fields& fields) {
         .Add("infoTx", infoTx)
         .Add("rewardTemplate", rewardTemplate)
         .Add("bttCollect", bttCollect)
-        .Add("claimed", claimed);
+        .Add("claimed", claimed)
+        .Method("OnClickClaim", [this] { OnClickClaim(); });
 }
 
 }  // namespace core

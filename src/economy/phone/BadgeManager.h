@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "base/Enum.h"
 #include "engine/scene/Component.h"
@@ -37,8 +38,14 @@ constexpr auto EnumNames(BadgeType) {
 
 class badgeManager : public engine::Component {
 public:
+    static constexpr std::string_view SOUND_GROWN = "quest_done";
+
+    // How many the type counts now; 0 for what counts nothing, and whenever counting fails.
     static int Get(BadgeType type);
+    // Shows the badge's count, or hides it at 0.
     void Refresh(bool animated);
+    // Shows a count: a count that grew punches, sounds and sparkles when animated.
+    void Show(int count, bool animated);
 
     void Bind(engine::Fields& fields) override;
 
@@ -50,6 +57,9 @@ public:
 
 protected:
     void OnEnable() override;
+
+private:
+    void Celebrate();
 };
 
 }  // namespace core

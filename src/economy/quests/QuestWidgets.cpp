@@ -46,7 +46,9 @@ void QuestItemPanel::Bind(engine::Fields& fields) {
         .Add("claimed", claimed)
         .Add("showPanel", showPanel)
         .Add("hiddenPanel", hiddenPanel)
-        .Add("mobilePanel", mobilePanel);
+        .Add("mobilePanel", mobilePanel)
+        .Method("OnClickClaim", [this] { OnClickClaim(); })
+        .Method("ShowInfo", [this] { ShowInfo(); });
 }
 
 void PopUpQuest::Show(std::int32_t, std::int32_t, const Quest::QuestStatusInfo&) {}

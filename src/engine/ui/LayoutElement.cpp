@@ -15,6 +15,11 @@ void LayoutElement::SetIgnoreLayout(bool value) {
     GetWorld().NoteChange();
 }
 
+void LayoutElement::SetMin(Vec2 value) {
+    min = value;
+    GetWorld().NoteChange();
+}
+
 void LayoutElement::SetPreferred(Vec2 value) {
     preferred = value;
     GetWorld().NoteChange();

@@ -10,6 +10,8 @@ class LayoutElement : public Component {
 public:
     bool IgnoreLayout() const { return ignoreLayout; }
     void SetIgnoreLayout(bool value);
+    void SetMin(Vec2 value);
+    Vec2 Min() const { return min; }
     void SetPreferred(Vec2 value);
     void SetFlexible(Vec2 value);
     // Replaces the sizes it sets along the axis.

@@ -6,6 +6,7 @@
 #include "core/app/Runner.h"
 #include "core/audio/AudioManager.h"
 #include "core/profile/Game.h"
+#include "economy/phone/BadgeManager.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
@@ -57,7 +58,7 @@ void LibraryFooterItem::FillFrom(engine::Object& tab) {
     icon = PartOf<engine::ui::Image>(tab, "Icon");
     label = PartOf<engine::ui::Text>(tab, "Label");
     shadow = engine::Ref<engine::ui::Shadow>(tab.GetComponentInChildren<engine::ui::Shadow>(true));
-    badge = ChildOf(tab, "Badge");
+    badge = engine::Ref<badgeManager>(tab.GetComponentInChildren<badgeManager>(true));
     lockItem = ChildOf(tab, "Lock");
 }
 
@@ -201,7 +202,18 @@ engine::Routine LibraryFooterUI::CR_SelectAfterTransition(std::string itemKey) {
     }
 }
 
-void LibraryFooterUI::RefreshBadges(bool) {}
+void LibraryFooterUI::RefreshBadges(bool animated) {
+    for (const engine::Ref<badgeManager>& badge : categoryBadgeList) {
+        if (badge) {
+            badge->Refresh(animated);
+        }
+    }
+    for (const LibraryFooterItem& item : items) {
+        if (item.badge) {
+            item.badge->Refresh(animated);
+        }
+    }
+}
 
 void LibraryFooterUI::DisableCharactersIsEmpty(engine::ui::Button& button) {
     LibraryData* library = App::Library();

@@ -3,7 +3,8 @@
 // preview turns into a page switch.
 //
 // The scene lists the tabs by key and object; each tab object is a button whose children "Icon" (an image),
-// "Label" (a text), "Badge" and "Lock" are found by name, and whose first shadow is its effect:
+// "Label" (a text) and "Lock" are found by name, whose first shadow is its effect and whose first badge counter
+// (on the tab or below it) is its badge:
 //
 //     <LibraryFooterUI items="home=#Home season=#Season inbox=#Inbox store=#Store" selection="#Selection"
 //                      contrast="@muted" bookPreviewCanvasUI="#BookPreview"/>
@@ -29,6 +30,7 @@ class Text;
 namespace core {
 
 class BookPreviewCanvasUI;
+class badgeManager;
 
 // One tab, filled in the scene.
 struct LibraryFooterItem {
@@ -40,7 +42,7 @@ struct LibraryFooterItem {
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Shadow> shadow;
     engine::Ref<engine::ui::Text> label;
-    engine::Ref<engine::Object> badge;
+    engine::Ref<badgeManager> badge;
     engine::Ref<engine::Object> lockItem;
 
     // Colours the icon, the shadow and the label.
@@ -70,7 +72,7 @@ public:
     void AnimateSelection(LibraryFooterItem& item);
     // Selects the tab once the preview has opened and no transition runs.
     void SelectAfterTransition(const std::string& itemKey);
-    // Refreshes the tabs' badges; the tabs carry none yet, so there is nothing to refresh.
+    // Refreshes the other badges of the home's tabs, then the footer's own.
     void RefreshBadges(bool animated);
     // Lets the button be used only when the current book has character cards to show.
     void DisableCharactersIsEmpty(engine::ui::Button& button);
@@ -84,7 +86,7 @@ public:
 
     engine::Ref<BookPreviewCanvasUI> bookPreviewCanvasUI;
     std::vector<LibraryFooterItem> items;
-    std::vector<engine::Ref<engine::Object>> categoryBadgeList;
+    std::vector<engine::Ref<badgeManager>> categoryBadgeList;
     // The highlight, moved over the chosen tab.
     engine::Ref<engine::Object> selection;
     engine::Color contrast;
