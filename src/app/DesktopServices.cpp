@@ -9,6 +9,7 @@
 #include "sdk/Attribution.h"
 #include "sdk/Database.h"
 #include "sdk/GamesServices.h"
+#include "sdk/Messaging.h"
 #include "sdk/Notifications.h"
 #include "sdk/Purchasing.h"
 #include "sdk/RemoteValues.h"
@@ -22,6 +23,7 @@
 #include "sdk/desktop/DesktopAnalytics.h"
 #include "sdk/desktop/DesktopAttribution.h"
 #include "sdk/desktop/DesktopDatabase.h"
+#include "sdk/desktop/DesktopMessaging.h"
 #include "sdk/desktop/DesktopNotifications.h"
 #include "sdk/desktop/DesktopPurchasing.h"
 #include "sdk/desktop/DesktopRemoteValues.h"
@@ -94,6 +96,7 @@ std::unique_ptr<DesktopServices> DesktopServices::Install(engine::Engine& engine
     services.accounts = sdk::desktop::MakeDesktopAccounts(made(installed->accountsFaults));
     services.database = sdk::desktop::MakeDesktopDatabase(made(installed->databaseFaults));
     services.remoteValues = sdk::desktop::MakeDesktopRemoteValues(made(installed->remoteValuesFaults));
+    services.messaging = sdk::desktop::MakeDesktopMessaging(engine.GetWorld());
     services.analytics = sdk::desktop::MakeDesktopAnalytics(made(nullptr));
     services.attribution = sdk::desktop::MakeDesktopAttribution(made(nullptr));
     services.socialLogin = sdk::desktop::MakeDesktopSocialLogin(made(nullptr));

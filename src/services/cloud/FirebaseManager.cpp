@@ -168,6 +168,9 @@ engine::Routine FirebaseManager::WaitForDependenciesCheck() {
         remote->SetDefaultValues();
         SetAnalyticsProperties();
         queue->Create();
+        sceneLoadedSubscription = engine::World::Current().SceneLoaded.Subscribe(
+            *this, [this](engine::Scene& scene) { OnSceneLoaded(scene); });
+        InitializeCloudMessaging();
         accounts->signProvider = SignProvider::Firebase;
         accounts->SignIn();
         while (!signAttemptDone) {
@@ -301,6 +304,9 @@ void FirebaseManager::OnDestroy() {
     state.onUserDeleted.Clear();
     RunnerLaunch::OnTransparencyChecked().Unsubscribe(transparencySubscription);
     transparencySubscription = {};
+    engine::World::Current().SceneLoaded.Unsubscribe(sceneLoadedSubscription);
+    sceneLoadedSubscription = {};
+    OnDestroyCloudMessaging();
 }
 
 // --- State queries.

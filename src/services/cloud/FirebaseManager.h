@@ -5,8 +5,9 @@
 // It is a component on a child of the root object. Start-up waits for the launch's ad-consent step and for the
 // accepted terms, then signs in and reconciles; OnInitialized tells when it is done. The work is spread over
 // collaborators: the accounts (CloudAccounts), the request queue (CloudQueue), the reconciliation
-// (CloudReconciliation) and the remote configuration (RemoteConfig). Every call here is safe before start-up and
-// without a backend: queries answer empty or false, operations refuse with a log line.
+// (CloudReconciliation) and the remote configuration (RemoteConfig); the server inbox and the push messages are
+// its own (CloudInbox.cpp). Every call here is safe before start-up and without a backend: queries answer empty or
+// false, operations refuse with a log line.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,15 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Routine.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace sdk {
 enum class DependencyStatus;
 class RemoteValues;
+struct PushMessage;
+struct Snapshot;
 }  // namespace sdk
 
 namespace core {
@@ -146,6 +153,20 @@ public:
     // Fetches again (subject to the cache) when nothing is fetching yet.
     void RemoteConfigFetchDataAsync();
 
+    // --- The server inbox and push messages.
+    // Each load of the home scene reads the player's server inbox, at most once in the configured minutes, merges
+    // it into the local inbox and, once that is saved, removes what it read from the server.
+    void OnSceneLoaded(engine::Scene& scene);
+    // The inbox read has completed; node is the server inbox that was read.
+    void OnInboxCheck(const sdk::Snapshot* snapshot, bool ok, const std::string& node);
+    // Listens to the messaging service's tokens and messages, which the game only logs.
+    void InitializeCloudMessaging();
+    void OnDestroyCloudMessaging();
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const sdk::PushMessage& message);
+    // The server inbox below the database root, keyed by the player's id.
+    static std::string InboxNode(std::string_view uid);
+
     // The collaborators, for each other.
     CloudAccounts& Accounts() { return *accounts; }
     CloudQueue& Queue() { return *queue; }
@@ -160,6 +181,8 @@ public:
     bool signAttemptDone = false;
     std::string instanceId;
     bool cloudDataInitialised = false;
+    // Epoch seconds of the device clock at the last server inbox read of this process; 0 reads at the first visit.
+    std::int64_t lastInboxFetch = 0;
 
 protected:
     void OnPause(bool paused) override;
@@ -180,6 +203,9 @@ private:
     std::unique_ptr<CloudReconciliation> reconciliation;
     std::unique_ptr<RemoteConfig> remote;
     engine::Subscription transparencySubscription;
+    engine::Subscription sceneLoadedSubscription;
+    engine::Subscription tokenSubscription;
+    engine::Subscription messageSubscription;
     // The start-up chain runs once per process.
     bool startupBegun = false;
 };
