@@ -18,6 +18,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/popups/PopupInfo.h"
 #include "core/profile/Game.h"
+#include "economy/quests/Quest.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -253,6 +254,9 @@ void ClosetManager::SaveAndClose() {
         });
         if (changed) {
             base::Log::Info("<color=orange>QUEST - DETECTED DRESS CHANGE!</color>");
+            if (Quest* quests = Quest::Instance()) {
+                quests->OnEventAdd(Quest::Category::changeclothes, 1);
+            }
         }
     }
     SaveProfile();

@@ -20,6 +20,7 @@
 #include "core/resources/ResourcesEx.h"
 #include "core/scenes/ScreenLoader.h"
 #include "core/widgets/DownloadBarManager.h"
+#include "economy/quests/Quest.h"
 #include "engine/host/Host.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
@@ -311,6 +312,9 @@ engine::Routine RunnerLaunch::CR_PreloadCache() {
         co_return;
     }
     App::LoadLanguage();
+    if (Quest* quests = Quest::Instance()) {
+        quests->LoadDefinition();
+    }
     if (!BannersDownloaded) {
         Banners::DownloadBanners();
         while (!BannersDownloaded) {

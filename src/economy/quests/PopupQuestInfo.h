@@ -6,6 +6,11 @@
 
 #include "core/popups/Popup.h"
 #include "economy/quests/Quest.h"
+#include "engine/scene/Ref.h"
+
+namespace engine::ui {
+class Text;
+}
 
 namespace core {
 
@@ -17,6 +22,9 @@ public:
 
     void OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* button) override;
     void Bind(engine::Fields& fields) override;
+
+    engine::Ref<engine::ui::Text> title;
+    engine::Ref<engine::ui::Text> body;
 
 private:
     std::function<void()> onClose;

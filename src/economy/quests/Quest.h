@@ -163,6 +163,17 @@ protected:
     void Wake() override;
 
 private:
+    using QuestList = std::vector<std::pair<std::string, QuestItem>>;
+
+    void EnsureDefinition();
+    // Logs the rewards that name no item; changes nothing.
+    void Validate() const;
+    static QuestStatusInfo MakeStatus(Group group, Category category, const QuestItem& tier, std::int32_t index,
+                                      std::int32_t value);
+    DailyGroup CurrentDailyGroup() const;
+    // The definitions of a daily set; null for none or an unknown key.
+    const QuestList* DailySet(const std::optional<std::string>& key) const;
+
     std::optional<QuestData> definition;
 };
 

@@ -2,11 +2,13 @@
 // opens the reward overlay and claims the tier once it has closed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "economy/quests/Quest.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine::ui {
 class Image;
@@ -42,9 +44,27 @@ public:
     engine::Ref<engine::Object> hiddenPanel;
     engine::Ref<MobilePanel> mobilePanel;
 
+    const Quest::QuestStatusInfo& Status() const { return status; }
+
+    // The picture of a quest: "icons/quests/" + its icon (or its category) + the label for the episodes quest, else
+    // the default picture; null when neither exists.
+    static engine::ui::SpritePtr LoadIcon(const Quest::QuestStatusInfo& status);
+    // "7 / 10", with thousands separators.
+    static std::string ProgressText(std::int32_t value, std::int32_t require);
+
 private:
+    void ShowProgress();
+    void ShowButtons();
+    void AddRewards();
+    void FinishClaim(const Quest::QuestStatusInfo& claimedStatus);
+    // Grants and records the claim when the tier is still the current one and claimable; false when nothing was
+    // paid.
+    static bool GrantClaim(const Quest::QuestStatusInfo& claimedStatus, const engine::Ref<MobilePanel>& panel,
+                           const std::string& key);
+
     Quest::QuestStatusInfo status;
     std::string tabKey;
+    bool claiming = false;
 };
 
 }  // namespace core

@@ -16,6 +16,7 @@
 #include "dialogue/runner/ScriptAssets.h"
 #include "economy/ads/AdsManager.h"
 #include "economy/ads/EndEpisodeAd.h"
+#include "economy/quests/Quest.h"
 #include "engine/host/Preferences.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Tween.h"
@@ -488,6 +489,7 @@ void NarrativeCanvas::CountFinishedEpisode() {
             return;
         }
         const int finished = book->currentEpisode;
+        CountEpisodesQuest(finished);
         if (finished == 0 || finished == game->PlayingEpisode()) {
             Analytics::Send_EpisodeCompleted();
             game->PlayingEpisodeBookIncrease();
@@ -497,6 +499,28 @@ void NarrativeCanvas::CountFinishedEpisode() {
                     Analytics::Send_SeasonCompleted(partner);
                 }
             }
+        }
+    } catch (const std::exception& exception) {
+        base::Log::Warning(std::string("Error saving flow: ") + exception.what());
+    }
+}
+
+// The episodes quest counts each episode once: a replayed episode is not above the count.
+// Without the quest, or when it fails, only this step is skipped: the episode's own progress still moves on.
+void NarrativeCanvas::CountEpisodesQuest(int finished) {
+    try {
+        Quest* quests = Quest::Instance();
+        const auto status = quests != nullptr
+                                ? quests->GetCurrentStatus(Quest::Group::global, Quest::Category::episodes)
+                                : std::nullopt;
+        if (!status) {
+            return;
+        }
+        if (status->value < finished) {
+            base::Log::Info("PlayingEpisode {0} > QuestMaxEpisode {1}. Increasing Quest...", finished, status->value);
+            quests->CheckEpisodesQuest();
+        } else {
+            base::Log::Info("PlayingEpisode {0} <= QuestMaxEpisode {1}. Already Played...", finished, status->value);
         }
     } catch (const std::exception& exception) {
         base::Log::Warning(std::string("Error saving flow: ") + exception.what());

@@ -363,6 +363,7 @@ private:
     void LeaveAfterFailure();
     void EndEpisode();
     void CountFinishedEpisode();
+    void CountEpisodesQuest(int finished);
     void PlayExitAnimations();
     void ShowEndEpisodeAd(AdsManager& ads);
     // Shows the scene-change ad when its rules say one is due at this count of the episode's scenes.

@@ -23,6 +23,7 @@
 #include "core/util/Util.h"
 #include "economy/ads/AdsManager.h"
 #include "economy/ads/SceneChangeAd.h"
+#include "economy/quests/Quest.h"
 #include "engine/host/Preferences.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Tween.h"
@@ -703,7 +704,9 @@ void NarrativeCanvas::Command_CheckQuest(const OptionalWords& words) {
     if (!HasWords(WordsOf(words), 1, "QUEST") || InReplay()) {
         return;
     }
-    // Quest progress is added here once the quests exist.
+    if (Quest* quests = Quest::Instance()) {
+        quests->OnEventAdd(Quest::GetCategoryFromString((*words)[0]), 1);
+    }
 }
 
 void NarrativeCanvas::Command_CheckFTUE(const OptionalWords& words) {

@@ -1,5 +1,6 @@
 #include "avatars/wardrobe/cart/ClosetShop.h"
 
+#include <array>
 #include <memory>
 
 #include "avatars/creation/CharacterCreationManager.h"
@@ -8,6 +9,7 @@
 #include "avatars/wardrobe/cart/PhotoShare.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/app/Runner.h"
 #include "core/popups/DialogText.h"
@@ -15,6 +17,7 @@
 #include "core/popups/PopupQuestion.h"
 #include "core/profile/Game.h"
 #include "core/util/Util.h"
+#include "economy/quests/Quest.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
@@ -192,11 +195,15 @@ void ClosetShop::Purchase() {
     const std::string_view content = m_closetManager ? WARDROBE_CONTENT : CREATION_CONTENT;
     int paid = 0;
     const auto entries = shoppingCart;
+    std::vector<std::string> boughtSections;
     for (const auto& [section, item] : entries) {
         const int price = CurrentPrice(section, item);
         if (price > 0 && game != nullptr) {
             game->ClosetItem_Save(section, item, price);
             paid += price;
+            if (item != ".hotdog" && item != "heartrate.1") {
+                boughtSections.push_back(ClosetSectionName(section));
+            }
             if (!item.empty()) {
                 const std::string sectionName = ClosetSectionName(section);
                 Analytics::Send_VirtualCurrencySpend(
@@ -206,6 +213,7 @@ void ClosetShop::Purchase() {
         }
         OnScreen([&](auto& screen) { screen.ItemBuyed(section, item); });
     }
+    CountWardrobeQuests(boughtSections);
     SendEvent(CoreEvent{std::string(UPDATE_BADGES), "none", {}});
     EmptyCart();
     ShowBill(paid);
@@ -218,6 +226,32 @@ void ClosetShop::Purchase() {
         confirm();
     }
     Analytics::Send_WardrobePurchaseCompleted();
+}
+
+// Each bought piece counts for the quest of its outfit set; the props sections count with their set.
+void ClosetShop::CountWardrobeQuests(const std::vector<std::string>& sections) {
+    static constexpr std::pair<std::string_view, Quest::Category> QUEST_BY_PREFIX[] = {
+        {"swimwear", Quest::Category::bikini}, {"shoes", Quest::Category::shoes},
+        {"hair", Quest::Category::hairstyles}, {"partywear", Quest::Category::partywear},
+        {"daywear", Quest::Category::daywear},
+    };
+    std::array<int, std::size(QUEST_BY_PREFIX)> counts{};
+    for (const std::string& section : sections) {
+        const std::string name = base::ToLower(section);
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            if (name.starts_with(QUEST_BY_PREFIX[i].first)) {
+                ++counts[i];
+                break;
+            }
+        }
+    }
+    Quest* quests = Quest::Instance();
+    if (quests == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        quests->OnEventAdd(QUEST_BY_PREFIX[i].second, counts[i]);
+    }
 }
 
 void ClosetShop::CancelCheckout() {

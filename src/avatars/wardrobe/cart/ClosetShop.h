@@ -70,6 +70,7 @@ private:
     void ShowButton(bool shown);
     void ShowBill(int gems);
     void Purchase();
+    static void CountWardrobeQuests(const std::vector<std::string>& sections);
     void CancelCheckout();
     void ClearCallbacks();
     // Runs the call on whichever owning screen is set.
