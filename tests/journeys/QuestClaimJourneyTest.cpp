@@ -1,7 +1,7 @@
 // A quest from the story to the phone: an episode's line turns heads, which counts for the quest and drops in its
 // toast; the episode's end counts for the episodes quest; at home the phone's quest tab offers the tier, its collect
 // button pays it once through the reward overlay, and the tile moves on to the next tier. On a narrow, a common and
-// a wide phone; the pictures go to build/pictures/quest-journey.
+// a wide phone; the pictures go to build/pictures/quest-claim.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -41,9 +41,9 @@ Me: I could get used to this.
 Me: Right, breakfast.
 )";
 
-class QuestJourney : public PhoneJourney {
+class QuestClaimJourney : public PhoneJourney {
 protected:
-    QuestJourney() : PhoneJourney("quest-journey") {}
+    QuestClaimJourney() : PhoneJourney("quest-claim") {}
 
     // Taps through the story's lines until the home is asked for; a picture of the toast as it shows.
     void PlayToTheEnd() {
@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_P(QuestJourney, AStoryStepCountsShowsItsToastAndItsTierIsCollectedOnceInThePhone) {
+TEST_P(QuestClaimJourney, AStoryStepCountsShowsItsToastAndItsTierIsCollectedOnceInThePhone) {
     WriteEpisode(BOOK, "06", 5, EPISODE);
     LaunchHomeAfterTheFirstEpisode();
     core::Game& game = *core::App::GetGame();
@@ -144,7 +144,7 @@ TEST_P(QuestJourney, AStoryStepCountsShowsItsToastAndItsTierIsCollectedOnceInThe
     EXPECT_EQ(after.quests.at("episodes"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, QuestJourney, ::testing::ValuesIn(PHONES), PhoneName);
+INSTANTIATE_TEST_SUITE_P(Phones, QuestClaimJourney, ::testing::ValuesIn(PHONES), PhoneName);
 
 }  // namespace
 }  // namespace journeys::testing
