@@ -63,6 +63,7 @@ Mireille (serious): It's not the fish, Dario! It's a guest! An early one!
 Dario (outscreen): An early guest? Worse than the fish. I have not done my hair.
 @ actor dario_excited left
 Dario (excited): Ah! A handsome stranger on my terrace!$$Ah! A beautiful stranger on my terrace!
+@ quest turnhead
 Dario (happy): I am Dario. I cook, I sing, and I do not do dishes.
 Dario (suspicious): Mireille, you told me the guests arrive tomorrow. I planned the welcome cake for tomorrow.
 Mireille (embarrassed): The guests do arrive tomorrow. This one is a rebel.
