@@ -1,0 +1,122 @@
+// The home's phone on a narrow, a common and a wide phone: the footer's inbox tab opens it on the quests, its tabs
+// answer taps, the daily tab counts down once its set is done, the gifts tab shows its messages or says that none
+// wait, and the badges count what waits. A picture of each screen goes to build/pictures/phone.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/time/NetworkTime.h"
+#include "economy/phone/BadgeManager.h"
+#include "economy/phone/MobilePanel.h"
+#include "engine/ui/Text.h"
+#include "home/runner/RunnerLibrary.h"
+#include "home/shelves/LibraryFooterUI.h"
+#include "tests/journeys/JourneyFixture.h"
+
+namespace journeys::testing {
+namespace {
+
+using core::GameItem;
+using core::GameItemType;
+using Status = core::Quest::QuestStatusInfo;
+
+Status Step(std::string name, int value, int require, std::vector<GameItem> rewards, int tier = 0,
+            bool hidden = false) {
+    Status status;
+    status.category = core::Quest::GetCategoryFromString(name);
+    status.strCategory = name;
+    status.strGroup = "global";
+    status.text = "quest_" + name;
+    status.value = value;
+    status.require = require;
+    status.tier = tier;
+    status.hidden = hidden;
+    status.rewards = std::move(rewards);
+    return status;
+}
+
+core::Inbox::InboxItem Message(std::string uid, std::string text, std::vector<GameItem> rewards) {
+    core::Inbox::InboxItem item;
+    item.uid = std::move(uid);
+    item.creationTS = 1'700'000'000;
+    item.text["en"] = std::move(text);
+    item.rewards = std::move(rewards);
+    return item;
+}
+
+class PhonePanelJourney : public PhoneJourney {
+protected:
+    PhonePanelJourney() : PhoneJourney("phone") {}
+
+    core::MobileTab& Tab(core::MobilePanel& panel, std::string_view key) {
+        for (const engine::Ref<core::MobileTab>& tab : panel.tabs) {
+            if (tab->key == key) return *tab;
+        }
+        throw std::runtime_error("no tab " + std::string(key));
+    }
+    bool PageShows(core::MobileTab& tab) { return tab.mainPage->ActiveInHierarchy(); }
+};
+
+TEST_P(PhonePanelJourney, TheInboxTabOpensThePhoneOnItsQuestsAndEachTabShowsItsPage) {
+    LaunchHomeAfterTheFirstEpisode();
+    core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(runner->mobilePanel) << "the scene hands the runner its phone";
+    core::MobilePanel& panel = *runner->mobilePanel;
+
+    Run("tap Inbox");
+    Run("wait 1");
+    ASSERT_TRUE(panel.GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(PageShows(Tab(panel, "quest"))) << "a phone never opened shows its quests";
+
+    // The quests as the manager would list them, to see their tiles in the order of the page.
+    Tab(panel, "quest").ShowQuests({{
+        Step("episodes", 2, 5, {{GameItemType::gems, 20}}),
+        Step("changeclothes", 3, 3, {{GameItemType::gems, 15}, {GameItemType::lives, 1}}),
+        Step("welcome", 1, 1, {{GameItemType::gems, 10}}, -1),
+        Step("kissormiss", 0, 1, {{GameItemType::gems, 50}}, 0, true),
+        Step("bikini", 1, 4, {{GameItemType::bikini, 1}}),
+    }});
+    runner->footerUI->GetFooterItem("inbox")->badge->Show(3, true);
+    Picture("phone-quests");
+
+    Run("tap Daily");
+    Run("wait 0.5");
+    core::MobileTab& daily = Tab(panel, "daily");
+    EXPECT_TRUE(PageShows(daily));
+    EXPECT_EQ(core::MobilePanel::LastTab(), "daily");
+    core::Quest::GroupStatus done;
+    done.dailyGroup.unlockTS = core::NetworkTime::NowTS() + 5 * 3600 + 17 * 60 + 42;
+    daily.ShowDaily(done);
+    Run("wait 0.6");
+    EXPECT_TRUE(daily.areaTx->GetObject().ActiveInHierarchy()) << "a finished set counts down to the next";
+    Picture("phone-daily-countdown");
+
+    Run("tap Gifts");
+    Run("wait 0.5");
+    auto& inbox = static_cast<core::MobileTabInbox&>(Tab(panel, "inbox"));
+    EXPECT_TRUE(PageShows(inbox));
+    inbox.ShowMessages({});
+    Picture("phone-inbox-empty");
+    inbox.ShowMessages({
+        Message("welcome", "Welcome to the villa! Here is a little something to start your summer.",
+                {{GameItemType::gems, 100}, {GameItemType::lives, 2}}),
+        Message("sorry", "Sorry for the storm last night. The pool is open again: have a drink on us.",
+                {{GameItemType::gems, 50}}),
+    });
+    Picture("phone-inbox");
+
+    // Away and back, the phone opens on the tab last chosen.
+    Run("tap Home");
+    Run("wait 0.6");
+    Run("tap Inbox");
+    Run("wait 1");
+    EXPECT_TRUE(PageShows(inbox));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PhonePanelJourney, ::testing::ValuesIn(PHONES), PhoneName);
+
+}  // namespace
+}  // namespace journeys::testing
