@@ -21,6 +21,7 @@
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "economy/rewards/RewardClaim.h"
+#include "economy/spinwheel/SpinWheel.h"
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Preferences.h"
@@ -139,6 +140,9 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
     if (quietOffers) {
         QuietenOffers();
     }
+    if (quietSpinWheel) {
+        QuietenSpinWheel();
+    }
     if (trace) {
         // The launch lowers the log level to warnings; the trace wants all of it.
         base::Log::SetMinimumLevel(base::Log::Level::Info);
@@ -150,6 +154,13 @@ void Journey::QuietenOffers() {
     ASSERT_NE(preferences, nullptr);
     preferences->SetString(core::Constants::PREFS_LIMITED_OFFER_POPUP_SEEN, "offer_starter");
     preferences->SetString(core::Constants::PREFS_SPECIAL_OFFERS_SELECTED, "weekend,comeback");
+}
+
+void Journey::QuietenSpinWheel() {
+    engine::Preferences* preferences = core::Device::Preferences();
+    ASSERT_NE(preferences, nullptr);
+    // The first day of 2100: long after any journey's clock.
+    preferences->SetString(core::SpinWheel::AUTO_POPUP_PREFERENCE, "4102444800");
 }
 
 void Journey::Quit() {

@@ -126,10 +126,13 @@ protected:
     // The home's offers keep out of the way of journeys about other screens: the starter offer counts as seen and
     // every special offer as chosen before, so that no popup or button of theirs covers what a journey taps.
     bool quietOffers = true;
+    // Nor does the spin wheel open by itself: its day counts as begun.
+    bool quietSpinWheel = true;
 
 private:
     explicit Journey(bool ownContent);
     void QuietenOffers();
+    void QuietenSpinWheel();
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.

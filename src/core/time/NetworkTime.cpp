@@ -102,9 +102,13 @@ std::string NetworkTime::TimestampToString(std::int64_t ts, bool local) {
 }
 
 std::int64_t NetworkTime::Tomorrow() {
+    return Tomorrow(NowTS());
+}
+
+std::int64_t NetworkTime::Tomorrow(std::int64_t afterSeconds) {
     try {
         const std::int64_t offset = Device::Host().UtcOffsetSeconds();
-        const std::int64_t localNow = NowTS() + offset;
+        const std::int64_t localNow = afterSeconds + offset;
         const std::int64_t nextLocalMidnight = FloorDiv(localNow, SECONDS_A_DAY) * SECONDS_A_DAY + SECONDS_A_DAY;
         return nextLocalMidnight - offset;
     } catch (const std::exception& exception) {

@@ -33,6 +33,8 @@ public:
     static std::string TimestampToString(std::int64_t ts, bool local);
     // Epoch seconds of the next local midnight.
     static std::int64_t Tomorrow();
+    // Epoch seconds of the first local midnight after a moment (epoch seconds) of another clock.
+    static std::int64_t Tomorrow(std::int64_t afterSeconds);
 
     // Clears the synchronisation with a server clock; nothing synchronises it, so the device clock rules.
     static void Reset();
