@@ -143,6 +143,9 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
     if (quietSpinWheel) {
         QuietenSpinWheel();
     }
+    if (quietGifts) {
+        QuietenGifts();
+    }
     if (trace) {
         // The launch lowers the log level to warnings; the trace wants all of it.
         base::Log::SetMinimumLevel(base::Log::Level::Info);
@@ -161,6 +164,25 @@ void Journey::QuietenSpinWheel() {
     ASSERT_NE(preferences, nullptr);
     // The first day of 2100: long after any journey's clock.
     preferences->SetString(core::SpinWheel::AUTO_POPUP_PREFERENCE, "4102444800");
+}
+
+// The keys of the seasonal gifts the backend hands out join the profile's claimed list, as if each had been opened.
+void Journey::QuietenGifts() {
+    core::Game* game = core::App::GetGame();
+    ASSERT_NE(game, nullptr);
+    const auto text = base::ReadFile(server::DefaultRemoteFolder() / "seasonal_gifts.json");
+    const auto gifts = text ? base::Json::TryParse(*text) : std::nullopt;
+    if (!gifts) {
+        return;
+    }
+    std::string claimed = game->SeasonalGifts();
+    for (const base::Json& gift : At(*gifts, {"popups"}).Items()) {
+        const std::string key = gift.GetString("Key");
+        if (!key.empty() && claimed.find(key) == std::string::npos) {
+            claimed += (claimed.empty() ? "" : ",") + key;
+        }
+    }
+    game->SetSeasonalGifts(claimed);
 }
 
 void Journey::Quit() {

@@ -128,11 +128,14 @@ protected:
     bool quietOffers = true;
     // Nor does the spin wheel open by itself: its day counts as begun.
     bool quietSpinWheel = true;
+    // Likewise the seasonal gifts of the remote values count as claimed, so that none greets the player at home.
+    bool quietGifts = true;
 
 private:
     explicit Journey(bool ownContent);
     void QuietenOffers();
     void QuietenSpinWheel();
+    void QuietenGifts();
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.

@@ -1,4 +1,5 @@
-// The book preview's chest banner: the next chest's goal, or a chest ready to open.
+// The book preview's chest banner: the next chest's goal, or a chest ready to open. A book with fewer episodes than
+// the goal hides it.
 #pragma once
 
 #include <string>
@@ -15,8 +16,10 @@ namespace core {
 
 class EndOfDayChestBanner : public engine::Component {
 public:
+    // Keeps the book and refreshes; the book preview calls it as it opens.
     void SetBook(std::string_view bookKey);
     void Refresh();
+    // The banner's button: the chest when one is pending, else the progress towards it.
     void OnClick();
 
     void Bind(engine::Fields& fields) override;

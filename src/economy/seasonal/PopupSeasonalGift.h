@@ -1,28 +1,53 @@
-// A seasonal gift's popup, one design per gift (one or two gifts); any button claims it.
+// A seasonal gift's popup, one design per gift, arriving with the downloaded popups: a layout for a single gift
+// (its gems) and one for two (the gems beside a pack cell of the other gift). Any button, a tap outside and the back
+// key claim it, once.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/popups/Popup.h"
+#include "core/widgets/IconsResources.h"
+#include "engine/scene/Ref.h"
+
+namespace engine::ui {
+class Text;
+}
 
 namespace core {
+
+class ShopItemUI_PackItem;
 
 class PopupSeasonalGift : public Popup {
 public:
     // False when the key has no design, or its design is no seasonal-gift popup.
     static bool Show(std::string_view key, std::function<void()> onHide);
+    // Opens a design as it stands, claiming nothing: any button just closes it.
     static void ShowDebug(std::string_view prefabName);
 
     void OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* button) override;
     void Bind(engine::Fields& fields) override;
 
+    bool Claiming() const { return claiming; }
+
+    engine::Ref<engine::Object> oneGift;
+    engine::Ref<engine::Object> twoGift;
+    engine::Ref<engine::ui::Text> gemsQuantity;
+    engine::Ref<engine::ui::Text> gemsQuantity2;
+    engine::Ref<ShopItemUI_PackItem> customGift;
+    std::vector<StoreIcon> icons;
     std::string popupKey;
     bool debug = false;
 
 private:
+    static PopupSeasonalGift* Create(std::string_view prefabName);
+    void Fill();
+
     std::function<void()> onHide;
+    // A claim has begun: the overlay is up or the popup is closing, so no button claims again.
+    bool claiming = false;
 };
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "core/config/Constants.h"
 #include "core/popups/PopupInfo.h"
 #include "core/profile/Game.h"
+#include "economy/chest/EndOfDayChestBanner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
@@ -159,6 +160,9 @@ void BookPreviewCanvasUI::OpenPreview(const std::string& bookKey) {
     Game* game = App::GetGame();
     if (game != nullptr) {
         game->TEST_FixMissingData(book);
+    }
+    if (EOD_Banner) {
+        EOD_Banner->SetBook(book);
     }
     engine::SetActive(shareButton, game != nullptr && game->canShowSharedAppReward());
     GetObject().SetActive(true);

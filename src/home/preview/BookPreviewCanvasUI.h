@@ -29,6 +29,7 @@ class VerticalLayout;
 
 namespace core {
 
+class EndOfDayChestBanner;
 class EpisodePreview;
 class LibraryFooterUI;
 class RunnerLibrary;
@@ -98,7 +99,7 @@ public:
     engine::Ref<engine::Object> closetNewItemsMark;
     engine::Ref<engine::ui::Button> closetBtt;
     engine::Ref<engine::ui::Button> charactersBtt;
-    engine::Ref<engine::Object> EOD_Banner;
+    engine::Ref<EndOfDayChestBanner> EOD_Banner;
     engine::Ref<engine::ui::Button> shareButton;
     engine::Ref<LibraryFooterUI> footerUI;
     engine::Ref<engine::Object> libraryRoot;

@@ -49,7 +49,13 @@ std::string ReadOrThrow(const fs::path& file) {
     return std::move(*bytes);
 }
 
-std::vector<Problem> CheckTemplates(const fs::path& source, const Sources& sources, const ContentIndex& index) {
+// A package's templates may name what the content it is laid over (shared) holds: the kit, its pictures and sounds.
+std::vector<Problem> CheckTemplates(const fs::path& source, const Sources& sources, const fs::path& shared = {}) {
+    ContentIndex index = ContentIndex::Of(sources);
+    const bool laidOver = !shared.empty() && !fs::equivalent(shared, source);
+    if (laidOver) {
+        index.AddBeneath(ContentIndex::Of(ScanSources(shared)));
+    }
     std::vector<Problem> problems;
     std::vector<fs::path> templates;
     for (const CopySource& file : sources.builtin) {
@@ -61,7 +67,7 @@ std::vector<Problem> CheckTemplates(const fs::path& source, const Sources& sourc
     }
     // Components and fields only once the syntax holds, so that one fault is not told twice.
     if (problems.empty()) {
-        problems = CheckComponents(source / "builtin", templates);
+        problems = CheckComponents(source / "builtin", templates, laidOver ? shared / "builtin" : fs::path());
     }
     return problems;
 }
@@ -202,7 +208,7 @@ int ThreadCount(int asked) {
 std::vector<Problem> Check(const fs::path& source) {
     try {
         const Sources sources = ScanSources(source);
-        return CheckTemplates(source, sources, ContentIndex::Of(sources));
+        return CheckTemplates(source, sources);
     } catch (const ContentError& error) {
         return {error.GetProblem()};
     }
@@ -213,7 +219,7 @@ BuildReport Build(const fs::path& source, const fs::path& out, const BuildOption
     Sources sources;
     try {
         sources = ScanSources(source);
-        report.problems = CheckTemplates(source, sources, ContentIndex::Of(sources));
+        report.problems = CheckTemplates(source, sources, options.shared);
     } catch (const ContentError& error) {
         report.problems.push_back(error.GetProblem());
     }

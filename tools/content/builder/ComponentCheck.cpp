@@ -47,10 +47,10 @@ class Checker {
 public:
     explicit Checker(const fs::path& root) : root(root) {}
 
-    void LoadTheme(std::vector<std::string>& problems) {
+    void LoadTheme(const fs::path& folder, std::vector<std::string>& problems) {
         engine::Theme::Clear();
-        if (const auto text = base::ReadFile(root / THEME_FILE)) {
-            engine::Theme::Load(*text, (root / THEME_FILE).string(), problems);
+        if (const auto text = base::ReadFile(folder / THEME_FILE)) {
+            engine::Theme::Load(*text, (folder / THEME_FILE).string(), problems);
         }
     }
 
@@ -93,11 +93,16 @@ private:
 
 }  // namespace
 
-std::vector<Problem> CheckComponents(const fs::path& root, const std::vector<fs::path>& files) {
+std::vector<Problem> CheckComponents(const fs::path& root, const std::vector<fs::path>& files,
+                                     const fs::path& beneath) {
     Checker checker(root);
+    const bool laidOver = !beneath.empty() && fs::exists(beneath) && !fs::equivalent(beneath, root);
+    if (laidOver) {
+        checker.assets.Mount(std::make_shared<engine::FolderSource>("beneath", beneath));
+    }
     checker.assets.Mount(std::make_shared<engine::FolderSource>("source", root));
     std::vector<std::string> found;
-    checker.LoadTheme(found);
+    checker.LoadTheme(laidOver && !fs::exists(root / THEME_FILE) ? beneath : root, found);
     for (const fs::path& file : files) {
         const auto text = base::ReadFile(file);
         if (text && IsTemplate(*text)) {

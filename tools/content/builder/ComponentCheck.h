@@ -12,8 +12,9 @@
 namespace content {
 
 // The templates are the XML files under root whose top element is an <object> or a <scene>; the theme at
-// ui/Theme.xml is read first, since templates name its colours and styles.
-std::vector<Problem> CheckComponents(const std::filesystem::path& root,
-                                     const std::vector<std::filesystem::path>& files);
+// ui/Theme.xml is read first, since templates name its colours and styles. A package's templates may use the
+// templates and the theme of the content it is laid over, found in beneath when that is not empty.
+std::vector<Problem> CheckComponents(const std::filesystem::path& root, const std::vector<std::filesystem::path>& files,
+                                     const std::filesystem::path& beneath = {});
 
 }  // namespace content

@@ -51,6 +51,12 @@ void ContentIndex::Add(Kind kind, const std::string& logical, const std::filesys
     }
 }
 
+void ContentIndex::AddBeneath(const ContentIndex& beneath) {
+    for (std::size_t kind = 0; kind < names.size(); ++kind) {
+        names[kind].insert(beneath.names[kind].begin(), beneath.names[kind].end());
+    }
+}
+
 bool ContentIndex::Has(Kind kind, std::string_view logical) const {
     return names[static_cast<std::size_t>(kind)].contains(Lower(logical));
 }

@@ -20,6 +20,9 @@ public:
     static ContentIndex Of(const Sources& sources);
 
     void Add(Kind kind, const std::string& logical, const std::filesystem::path& source);
+    // Takes in the names of content this one is laid over (a package over the built-in content); a name of its
+    // own stays its own.
+    void AddBeneath(const ContentIndex& beneath);
     bool Has(Kind kind, std::string_view logical) const;
 
 private:
