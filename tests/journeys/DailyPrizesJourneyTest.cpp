@@ -27,7 +27,7 @@ constexpr int GEMS[] = {10, 0, 15, 0, 20, 0, 50};
 
 class DailyPrizesJourney : public PhoneJourney {
 protected:
-    DailyPrizesJourney() : PhoneJourney("daily") {}
+    DailyPrizesJourney() : PhoneJourney("daily") { quietDailyPrizes = false; }
 
     // The home's start-up popups come 1.5 s after it starts, once the server time is known.
     void StartUpPopups() { Run("wait 3"); }

@@ -72,13 +72,14 @@ TEST_P(PhonePanelJourney, TheInboxTabOpensThePhoneOnItsQuestsAndEachTabShowsItsP
     EXPECT_TRUE(PageShows(Tab(panel, "quest"))) << "a phone never opened shows its quests";
 
     // The quests as the manager would list them, to see their tiles in the order of the page.
-    Tab(panel, "quest").ShowQuests({{
-        Step("episodes", 2, 5, {{GameItemType::gems, 20}}),
-        Step("changeclothes", 3, 3, {{GameItemType::gems, 15}, {GameItemType::lives, 1}}),
-        Step("welcome", 1, 1, {{GameItemType::gems, 10}}, -1),
-        Step("kissormiss", 0, 1, {{GameItemType::gems, 50}}, 0, true),
-        Step("bikini", 1, 4, {{GameItemType::bikini, 1}}),
-    }});
+    Tab(panel, "quest")
+        .ShowQuests({{
+            Step("episodes", 2, 5, {{GameItemType::gems, 20}}),
+            Step("changeclothes", 3, 3, {{GameItemType::gems, 15}, {GameItemType::lives, 1}}),
+            Step("welcome", 1, 1, {{GameItemType::gems, 10}}, -1),
+            Step("kissormiss", 0, 1, {{GameItemType::gems, 50}}, 0, true),
+            Step("bikini", 1, 4, {{GameItemType::bikini, 1}}),
+        }});
     runner->footerUI->GetFooterItem("inbox")->badge->Show(3, true);
     Picture("phone-quests");
 
