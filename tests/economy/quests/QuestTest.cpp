@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "avatars/wardrobe/cart/ClosetShop.h"
 #include "core/app/App.h"
 #include "core/app/Runner.h"
 #include "core/localisation/Language.h"
@@ -293,6 +294,19 @@ TEST_F(QuestTest, CategoryNamesRoundTrip) {
         EXPECT_EQ(Quest::GetCategoryFromString(name), Category::none) << name;
     }
     EXPECT_TRUE(Logged("Quest category not found"));
+}
+
+TEST_F(QuestTest, WardrobePurchasesCountForTheQuestOfTheirSet) {
+    Define(R"({"quest": {"bikini": {"require": 10}, "shoes": {"require": 10}, "hairstyles": {"require": 10},
+                         "partywear": {"require": 10}, "daywear": {"require": 10}}})");
+    ClosetShop::CountWardrobeQuests(
+        {"swimwear", "SwimwearProp", "shoes", "hair", "hairprop", "partywear", "sleep", "eveningwear"});
+    EXPECT_EQ(Count(Category::bikini), 2);
+    EXPECT_EQ(Count(Category::shoes), 1);
+    EXPECT_EQ(Count(Category::hairstyles), 2);
+    EXPECT_EQ(Count(Category::partywear), 1);
+    EXPECT_EQ(Count(Category::daywear), 0);
+    EXPECT_EQ(runner.events.size(), 4u) << "one progress step for each set that counted";
 }
 
 // ---- The toast, the tile and the information popup, from the game's templates.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
@@ -15,6 +16,7 @@
 #include "core/profile/InitialValues.h"
 #include "core/scenes/ScreenLoader.h"
 #include "dialogue/runner/DialogueRunner.h"
+#include "economy/quests/Quest.h"
 #include "engine/host/Preferences.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
@@ -403,6 +405,39 @@ set $scratch = 1
         EXPECT_EQ(SeenEpisodes(), seen + 1);
         // The book has released episodes left, so home opens on its preview.
         EXPECT_EQ(RunnerLibrary::s_openBookKey, std::optional<std::string>(BOOK));
+        engine::Destroy(canvas->GetObject());
+        ScreenLoader::CloseNow();
+        Frames(1);
+    }
+}
+
+// The end counts the episodes quest once for each new episode, and the story's quest command counts its challenge;
+// without the quest's definitions only the quest step is passed over.
+TEST_F(EpisodeTest, TheEndCountsTheEpisodesQuestOnceAndAMissingQuestSkipsOnlyThat) {
+    AddScript("=== S05_E001\n@ quest turnhead\n@ quest nosuchchallenge\n@ exit\n");
+    Quest& quests = game->GetObject().AddComponent<Quest>();
+    const auto count = [this](std::string_view category) {
+        return game->GetQuestProgress(QuestGroup::global, category);
+    };
+    const std::string definitions =
+        *base::ReadFile(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/builtin/Data/Quests/quests.json");
+    struct Case {
+        bool defined;
+        int episodesBefore, episodesAfter;
+    };
+    for (const Case& c : {Case{false, 0, 0}, Case{true, 0, 1}, Case{true, 1, 1}}) {
+        SCOPED_TRACE(c.episodesBefore);
+        AddContent("Data/Quests/quests.json", c.defined ? definitions : "");
+        EXPECT_EQ(quests.LoadDefinition(), c.defined);
+        game->SaveQuestProgress(QuestGroup::global, "episodes", c.episodesBefore);
+        game->SaveQuestProgress(QuestGroup::global, "turnhead", 0);
+        catalogue->GetBook()->currentEpisode = 1;
+        game->SetPlayingEpisode(1);
+        OpenStory();
+        EXPECT_EQ(count("episodes"), c.episodesAfter);
+        EXPECT_EQ(count("turnhead"), c.defined ? 1 : 0);
+        EXPECT_EQ(game->PlayingEpisode(), 2) << "the episode's own progress moves on regardless";
+        EXPECT_TRUE(Logged("Quest category not found"));
         engine::Destroy(canvas->GetObject());
         ScreenLoader::CloseNow();
         Frames(1);

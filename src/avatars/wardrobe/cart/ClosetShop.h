@@ -43,6 +43,8 @@ public:
     void CheckoutButtonClicked();
     void Checkout(std::function<void()> onCheckout, std::function<void()> onCheckoutCancel);
     void TakePhoto();
+    // Counts the bought pieces, by the names of their sections, for the quests of their outfit sets.
+    static void CountWardrobeQuests(const std::vector<std::string>& sections);
 
     // The localised texts of the checkout question and of the refused photo.
     static constexpr std::string_view CART_TITLE = "closet_cart_title";
@@ -70,7 +72,6 @@ private:
     void ShowButton(bool shown);
     void ShowBill(int gems);
     void Purchase();
-    static void CountWardrobeQuests(const std::vector<std::string>& sections);
     void CancelCheckout();
     void ClearCallbacks();
     // Runs the call on whichever owning screen is set.
