@@ -10,6 +10,7 @@
 #include "core/time/NetworkTime.h"
 #include "economy/phone/BadgeManager.h"
 #include "economy/phone/MobilePanel.h"
+#include "economy/quests/QuestItemPanel.h"
 #include "engine/ui/Text.h"
 #include "home/runner/RunnerLibrary.h"
 #include "home/shelves/LibraryFooterUI.h"
@@ -115,6 +116,34 @@ TEST_P(PhonePanelJourney, TheInboxTabOpensThePhoneOnItsQuestsAndEachTabShowsItsP
     Run("tap Inbox");
     Run("wait 1");
     EXPECT_TRUE(PageShows(inbox));
+}
+
+// The real quests: a step of progress makes a tier claimable; the badges count it once the home hears of it, and the
+// quest page, chosen again, lists it first.
+TEST_P(PhonePanelJourney, AClaimableQuestIsCountedByTheBadgesAndListedFirst) {
+    LaunchHomeAfterTheFirstEpisode();
+    core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    core::badgeManager& footerBadge = *runner->footerUI->GetFooterItem("inbox")->badge;
+    const int before = core::badgeManager::Get(core::BadgeType::myMobile);
+    EXPECT_EQ(footerBadge.currentValue, before);
+
+    core::Quest::Instance()->OnEventAdd(core::Quest::Category::changeclothes, 1);
+    runner->OnEvent({"updateBadges", "none", {}});
+    EXPECT_EQ(footerBadge.currentValue, before + 1);
+    EXPECT_TRUE(footerBadge.root->ActiveSelf());
+
+    Run("tap Inbox");
+    Run("wait 1.5");
+    core::MobilePanel& panel = *runner->mobilePanel;
+    core::MobileTab& quests = Tab(panel, "quest");
+    const std::vector<engine::Ref<engine::Object>> tiles = quests.Tiles();
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(tiles.front()->GetComponent<core::QuestItemPanel>()->Status().strCategory, "changeclothes");
+    const engine::Ref<core::badgeManager> questBadge(
+        Tab(panel, "quest").GetObject().Find("Badge")->GetComponent<core::badgeManager>());
+    EXPECT_EQ(questBadge->currentValue, core::badgeManager::Get(core::BadgeType::quest_general));
+    Picture("phone-quest-claimable");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PhonePanelJourney, ::testing::ValuesIn(PHONES), PhoneName);

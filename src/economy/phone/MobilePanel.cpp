@@ -50,7 +50,7 @@ constexpr double COUNTDOWN_STEP = 0.5;
 
 // The last tab chosen, for the life of the running game.
 struct PanelState {
-    std::string lastTab;
+    std::string static_lastTab;
 };
 
 PanelState& State() {
@@ -113,8 +113,9 @@ void MobileTab::Rebuild() {
 void MobileTab::ShowDaily(const Quest::GroupStatus& group) {
     ClearTiles();
     engine::SetActive(areaTx, false);
+    // A rebuilt page ends the countdown it had, whatever it shows now.
+    StopAllRoutines();
     if (group.IsAllClaimed()) {
-        StopAllRoutines();
         StartCountdown(group.dailyGroup.unlockTS);
         return;
     }
@@ -302,7 +303,7 @@ MobilePanel* MobilePanel::Find() {
 }
 
 const std::string& MobilePanel::LastTab() {
-    return State().lastTab;
+    return State().static_lastTab;
 }
 
 void MobilePanel::OnEnable() {
@@ -326,7 +327,7 @@ void MobilePanel::OnEnable() {
             }
         }).SetEase(easeMode);
     }
-    if (!DoSelection(State().lastTab)) {
+    if (!DoSelection(State().static_lastTab)) {
         DoSelection(MobileTab::QUEST);
     }
 }
@@ -338,7 +339,7 @@ bool MobilePanel::SelectWhere(std::string_view tabKey, bool ignoreCase) {
     if (found == tabs.end()) {
         return false;
     }
-    State().lastTab = wanted;
+    State().static_lastTab = wanted;
     for (const engine::Ref<MobileTab>& tab : tabs) {
         if (tab && tab.Get() != found->Get()) {
             tab->Unselect();

@@ -156,6 +156,10 @@ TEST_F(MobilePanelTest, AFinishedDailySetCountsDownAndTheNextSetIsListedWhenTheT
     later.dailyGroup.unlockTS = (START_MS / 1000) + 3 * 86400 + 3661;
     daily.ShowDaily(later);
     EXPECT_NE(daily.areaTx->GetText().find("+2 "), std::string::npos) << daily.areaTx->GetText();
+
+    daily.ShowDaily({{Step(0, 3)}, 0, 1});
+    Seconds(1);
+    EXPECT_FALSE(daily.areaTx->GetObject().ActiveSelf()) << "a page rebuilt with quests ends its countdown";
 }
 
 TEST_F(MobilePanelTest, ACleanedTabShrinksItsTilesAway) {
