@@ -80,7 +80,7 @@ bool Inbox::LoadFromFile() {
     const auto phrase = Constants::PASS_PHRASE();
     if (!phrase) {
         base::Log::Error("The inbox is kept in memory only: there is no valid pass phrase to decipher it with");
-        keepUnreadable = true;
+        keepStoredFile = true;
         return false;
     }
     const std::optional<std::string> stored = App::LoadText(FILE_NAME, DataFolder());
@@ -98,7 +98,7 @@ bool Inbox::LoadFromFile() {
         base::Log::Warning("Invalid INBOX file....\nReset values");
     }
     if (!App::SetAside(FILE_NAME, DataFolder(), UNREADABLE_FILE, "inbox")) {
-        keepUnreadable = true;
+        keepStoredFile = true;
         base::Log::Error("The unreadable inbox stays in place and nothing is saved over it");
     }
     return false;
@@ -109,8 +109,8 @@ void Inbox::Reset() {
 }
 
 bool Inbox::Save() {
-    if (keepUnreadable) {
-        base::Log::Error("The inbox is not saved: its unreadable file is kept in place");
+    if (keepStoredFile) {
+        base::Log::Error("The inbox is not saved over the stored file it could not read");
         return false;
     }
     const auto phrase = Constants::PASS_PHRASE();

@@ -81,8 +81,9 @@ private:
     void Validate();
 
     InboxData data;
-    // A file that could not be read nor moved aside is never written over.
-    bool keepUnreadable = false;
+    // A stored file that could not be read, and could not be moved aside or had no pass phrase to read it with, is
+    // never written over.
+    bool keepStoredFile = false;
 };
 
 }  // namespace core
