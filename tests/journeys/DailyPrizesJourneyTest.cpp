@@ -45,7 +45,8 @@ protected:
         StartUpPopups();
     }
 
-    // The ways a player collects, one for each day of the week; the first two try to collect twice.
+    // The ways a player collects, one for each day of the week; the first two try to collect twice. The last day's
+    // prizes are pictured as they arrive.
     void Collect(int day) {
         switch (day % 4) {
             case 0:
@@ -57,7 +58,12 @@ protected:
                 Run("wait 0.2");
                 Run("back");
                 break;
-            case 2: Run("back"); break;
+            case 2:
+                Run("back");
+                if (day == 6) {
+                    Picture("day-7-collect");
+                }
+                break;
             default:
                 Run("tap 8 8");  // the dimmed background, outside the panel
                 break;

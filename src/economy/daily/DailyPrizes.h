@@ -67,8 +67,8 @@ public:
     // Makes the next prize claimable at once.
     void DebugReset();
 
+    // The player's calendar once loaded.
     const std::optional<Data>& Calendar() const { return data; }
-    const std::optional<DataExtended>& Override() const { return remote; }
 
 protected:
     void Wake() override;
