@@ -54,11 +54,14 @@ protected:
     // The home's start-up popups come 1.5 s after it starts, once the server time is known.
     void StartUpPopups() { Run("wait 3"); }
 
-    // Spins and claims the prize with a tap, as a player would; answers the gems and tickets it paid.
-    std::pair<int, int> SpinAndClaim(std::string_view picturePrefix = {}) {
+    // Spins (the free spin with a tap, a paid one by itself once its ad was watched) and claims the prize with a
+    // tap, as a player would; answers whether it paid something.
+    bool SpinAndClaim(std::string_view picturePrefix = {}, bool tap = true) {
         const int gems = Profile().Gems();
         const int tickets = Profile().Tickets();
-        Run("tap SpinButton");
+        if (tap) {
+            Run("tap SpinButton");
+        }
         if (!picturePrefix.empty()) {
             Run("wait 0.9");
             Picture(std::string(picturePrefix) + "-mid-spin");
@@ -77,7 +80,7 @@ protected:
         }
         EXPECT_EQ(core::RewardClaim::Find(), nullptr) << "the reward overlay stays up";
         Run("wait 0.5");
-        return {Profile().Gems() - gems, Profile().Tickets() - tickets};
+        return Profile().Gems() > gems || Profile().Tickets() > tickets;
     }
     // Plays the popup's ad and answers the simulated sheet with that outcome ("Watch" or "Close early").
     void PlayAd(std::string_view outcome) {
@@ -86,7 +89,6 @@ protected:
         Run("tap " + std::string(outcome));
         Run("wait 0.3");
     }
-    static bool PaidSomething(std::pair<int, int> paid) { return paid.first > 0 || paid.second > 0; }
     static std::int64_t Stored(const std::string& text) { return std::atoll(text.c_str()); }
     // The first local midnight after the trusted time, as the wheel stores it.
     static std::int64_t ServerMidnight() { return core::NetworkTime::Tomorrow(core::ServerTime::NowMS() / 1000); }
@@ -104,7 +106,7 @@ TEST_P(SpinWheelJourney, AFreeSpinAndTwoAdSpinsADayThenTheButtonGoesUntilTheServ
     Picture("wheel-idle");
 
     // The free spin turns at once, and the day's free spin ends at the midnight after the server's time.
-    EXPECT_TRUE(PaidSomething(SpinAndClaim("free")));
+    EXPECT_TRUE(SpinAndClaim("free"));
     EXPECT_EQ(Stored(Profile().FreeSpinNext()), ServerMidnight());
     EXPECT_FALSE(SpinWheel::IsThereFreeSpin());
     ASSERT_EQ(Popup(), std::string(POPUP)) << "an ad spin is left";
@@ -120,13 +122,13 @@ TEST_P(SpinWheelJourney, AFreeSpinAndTwoAdSpinsADayThenTheButtonGoesUntilTheServ
     ASSERT_EQ(Popup(), std::string(POPUP));
 
     PlayAd("Watch");
-    EXPECT_TRUE(PaidSomething(SpinAndClaim()));
+    EXPECT_TRUE(SpinAndClaim({}, false));
     EXPECT_EQ(Profile().AdSpinCurrent(), 1);
     EXPECT_EQ(Stored(Profile().AdSpinNext()), ServerMidnight()) << "the first ad spin sets the day's reset";
     ASSERT_EQ(Popup(), std::string(POPUP));
 
     PlayAd("Watch");
-    EXPECT_TRUE(PaidSomething(SpinAndClaim()));
+    EXPECT_TRUE(SpinAndClaim({}, false));
     EXPECT_EQ(Profile().AdSpinCurrent(), 2);
     EXPECT_EQ(Popup(), std::nullopt) << "the wheel closes by itself after the day's last spin";
     EXPECT_FALSE(WheelButton()) << "and its button goes with it";
@@ -154,7 +156,7 @@ TEST_P(SpinWheelJourney, AFreeSpinAndTwoAdSpinsADayThenTheButtonGoesUntilTheServ
     Run("tap SpinWheelButton");
     Run("until " + std::string(POPUP));
     Run("wait 2");
-    EXPECT_TRUE(PaidSomething(SpinAndClaim()));
+    EXPECT_TRUE(SpinAndClaim());
     ASSERT_EQ(Popup(), std::string(POPUP));
     EXPECT_EQ(Profile().AdSpinCurrent(), 0) << "the day's ad spins count again from 0";
     EXPECT_TRUE(Wheel()->_spinAdIcon->ActiveSelf());
