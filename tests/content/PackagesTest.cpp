@@ -119,6 +119,26 @@ TEST_F(PackagesTest, APackageWhoseSourceIsGoneIsRemovedAndFaultsAreReported) {
     EXPECT_FALSE(fs::exists(out.Path().parent_path() / "up"));
 }
 
+// A popup design that arrives in a package is built from the kit of the content it is laid over.
+TEST_F(PackagesTest, APackagesTemplatesMayUseTheBuiltInTemplatesPicturesAndTheme) {
+    source.Write("builtin/ui/Theme.xml", R"(<theme><color name="coral" value="#FF4F7B"/></theme>)");
+    source.Write("builtin/ui/Dialog.xml", R"(<object name="Dialog"><Image/></object>)");
+    source.Write("art/ui/dot.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect width="2" height="2"/></svg>)");
+    source.Write("packages/game/popups/builtin/popups/Gift.xml",
+                 R"(<object name="Gift"><object name="Panel" use="ui/Dialog"><Image sprite="ui/dot" color="@coral"/>)"
+                 R"(</object></object>)");
+    const PackagesReport built = BuildNow();
+    ASSERT_TRUE(built.Ok()) << built.problems.front().ToString();
+    EXPECT_TRUE(fs::exists(PackageFile("game/popups")));
+
+    source.Write("packages/game/popups/builtin/popups/Gift.xml",
+                 R"(<object name="Gift"><object name="Panel" use="ui/Nothing"/></object>)");
+    const PackagesReport bad = BuildNow();
+    ASSERT_FALSE(bad.Ok());
+    EXPECT_NE(bad.problems.front().ToString().find("ui/Nothing"), std::string::npos);
+}
+
 TEST_F(PackagesTest, TheBannerPackagesPicturesAreServedByNameBesideTheSets) {
     source.Write("packages/game/banners/art/banners/promo.svg",
                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="2"><rect width="8" height="2"/></svg>)");
