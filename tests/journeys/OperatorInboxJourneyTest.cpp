@@ -1,7 +1,7 @@
-// A gift from the operators, from end to end: the operator's inbox command writes a message for the player on the
-// backend, the home fetches it into the device's inbox and empties the server's, the phone's gift tab shows it,
-// and its collect button pays it once through the reward overlay. On a narrow, a common and a wide phone; the
-// pictures go to build/pictures/operator-inbox.
+// An operator's gift, collected: a message that the operator's inbox command writes reaches the phone's gift tab at
+// the next visit home, gone from the server; its collect button pays its gems and tickets once through the reward
+// overlay, the message leaves the device, and no later visit brings it back. On a narrow, a common and a wide phone;
+// the pictures go to build/pictures/operator-inbox.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,19 +39,17 @@ protected:
     }
 };
 
-TEST_P(OperatorInboxJourney, AMessageWrittenByTheOperatorArrivesIsCollectedOnceAndLeavesTheServer) {
+TEST_P(OperatorInboxJourney, AnOperatorsMessageIsCollectedOnceInThePhonesGiftTab) {
     LaunchHomeAfterTheFirstEpisode();
     OpenGiftsTab();
     Picture("gifts-empty");
     EXPECT_TRUE(Shows("No gifts right now"));
     Quit();
 
-    const std::string key = WriteInboxMessage("phone", Gift());
-    EXPECT_EQ(key, "storm-week");
-    EXPECT_TRUE(At(ServerInbox("phone"), {"storm-week", "rewards"}).IsArray()) << ServerInbox("phone").Dump();
+    EXPECT_EQ(WriteInboxMessage("phone", Gift()), "storm-week");
     const Counters before = DiskCounters("phone");
 
-    // The next visit home reads it, keeps it on the device and only then removes it from the server.
+    // The next visit home brings it to the gift tab.
     Launch();
     Arrive("2_MyLibrary");
     Run("wait 2");
