@@ -3,6 +3,7 @@
 // it, and a device clock moved a week ahead brings nothing. Each prize pays once, whether it is collected with the
 // button, a double tap, the back key or a tap outside, and after the seventh the calendar starts again. A picture of
 // the popup on the first, the fourth and the seventh day goes to build/pictures/daily.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ constexpr int GEMS[] = {10, 0, 15, 0, 20, 0, 50};
 
 class DailyPrizesJourney : public PhoneJourney {
 protected:
-    DailyPrizesJourney() : PhoneJourney("daily") { quietDailyPrizes = false; }
+    DailyPrizesJourney() : PhoneJourney("daily") { backend.SetClockOffset(noon); }
 
     // The home's start-up popups come 1.5 s after it starts, once the server time is known.
     void StartUpPopups() { Run("wait 3"); }
@@ -38,7 +39,7 @@ protected:
     // The game again, on that day of the server's clock after the first visit, with the device's clock moved apart.
     void ComeBack(int serverDay, std::int64_t deviceShiftSeconds) {
         Quit();
-        backend.SetClockOffset(serverDay * DAY_MS);
+        backend.SetClockOffset(noon + serverDay * DAY_MS);
         nextLaunchSeconds += deviceShiftSeconds;
         Launch();
         Arrive(HOME);
@@ -72,6 +73,14 @@ protected:
         Run("back");
         Run("wait 3");
     }
+
+    // The server's clock stands at noon UTC of today, so that no real midnight falls within the journey.
+    const std::int64_t noon = [] {
+        const std::int64_t now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        return core::DailyPrizes::DayStart(now / 1000) * 1000 + DAY_MS / 2 - now;
+    }();
 };
 
 TEST_P(DailyPrizesJourney, AWeekOfPrizesComesDayByDayByTheServersClockAndPaysOnce) {

@@ -55,8 +55,6 @@ namespace {
 constexpr std::int64_t BETWEEN_LAUNCHES_SECONDS = 3600;
 // A killed game is launched again soon: before the home's next check for new content.
 constexpr std::int64_t AFTER_A_KILL_SECONDS = 600;
-// The remote value of the daily prizes.
-constexpr std::string_view DAILY_PRIZES_VALUE = "daily_prizes";
 
 std::filesystem::path JourneyRoot() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -115,7 +113,6 @@ Journey::~Journey() {
 void Journey::Launch(std::string_view device, std::optional<std::string> server) {
     ASSERT_TRUE(started);
     session.reset();
-    QuietenDailyPrizes();
     // A launch is a new process, where the home's class-wide state starts afresh (its last new-content check).
     core::RunnerLibrary::CleanInstance();
     drive::SessionOptions options;
@@ -169,16 +166,6 @@ void Journey::QuietenSpinWheel() {
     preferences->SetString(core::SpinWheel::AUTO_POPUP_PREFERENCE, "4102444800");
 }
 
-void Journey::QuietenDailyPrizes() {
-    if (quietDailyPrizes) {
-        ServeRemoteValue(DAILY_PRIZES_VALUE, R"({"enabled": false})");
-        dailyPrizesQuietened = true;
-    } else if (dailyPrizesQuietened) {
-        std::filesystem::remove(root / "remote" / (std::string(DAILY_PRIZES_VALUE) + ".json"));
-        dailyPrizesQuietened = false;
-    }
-}
-
 // The keys of the seasonal gifts the backend hands out join the profile's claimed list, as if each had been opened.
 void Journey::QuietenGifts() {
     core::Game* game = core::App::GetGame();
@@ -188,14 +175,17 @@ void Journey::QuietenGifts() {
     if (!gifts) {
         return;
     }
-    std::string claimed = game->SeasonalGifts();
+    const std::string before = game->SeasonalGifts();
+    std::string claimed = before;
     for (const base::Json& gift : At(*gifts, {"popups"}).Items()) {
         const std::string key = gift.GetString("Key");
         if (!key.empty() && claimed.find(key) == std::string::npos) {
             claimed += (claimed.empty() ? "" : ",") + key;
         }
     }
-    game->SetSeasonalGifts(claimed);
+    if (claimed != before) {
+        game->SetSeasonalGifts(claimed);
+    }
 }
 
 void Journey::Quit() {

@@ -130,16 +130,12 @@ protected:
     bool quietSpinWheel = true;
     // Likewise the seasonal gifts of the remote values count as claimed, so that none greets the player at home.
     bool quietGifts = true;
-    // And the daily prize never falls due, however the clocks move: the backend serves the prizes switched off.
-    bool quietDailyPrizes = true;
 
 private:
     explicit Journey(bool ownContent);
     void QuietenOffers();
     void QuietenSpinWheel();
     void QuietenGifts();
-    void QuietenDailyPrizes();
-    bool dailyPrizesQuietened = false;
     std::map<std::string, int> seenRequests;
     std::optional<base::Log::ScopedSink> trace;
     // The game's file cipher phrase, read from its settings while it runs.

@@ -68,7 +68,6 @@ protected:
     NonePaysTwiceJourney() : PhoneJourney("none-pays-twice") {
         quietGifts = false;
         quietSpinWheel = false;
-        quietDailyPrizes = false;
     }
 
     std::string Front() { return Popup().value_or(""); }

@@ -149,6 +149,12 @@ TEST_P(SpinWheelJourney, AFreeSpinAndTwoAdSpinsADayThenTheButtonGoesUntilTheServ
     Launch();
     Arrive("2_MyLibrary");
     StartUpPopups();
+    // The server's new day brings the daily prize first; collected, it leaves the home to the wheel's button.
+    ASSERT_EQ(Popup(), std::string("PopupDailyPrize"));
+    Run("tap " + core::App::T("dailyPrizesClaim"));
+    Run("wait 1");
+    Run("back");
+    StartUpPopups();
     EXPECT_TRUE(WheelButton());
     EXPECT_TRUE(SpinWheel::IsThereFreeSpin());
     EXPECT_EQ(Popup(), std::nullopt) << "it opens by itself only on the device's next day";

@@ -9,8 +9,9 @@
 #include "engine/scene/Ref.h"
 
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace core {
 
@@ -25,6 +26,8 @@ public:
 
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::ui::Text> body;
+    // The quest's picture; none in a template without it.
+    engine::Ref<engine::ui::Image> icon;
 
 private:
     std::function<void()> onClose;

@@ -287,6 +287,11 @@ void PopupQuestInfo::Show(const Quest::QuestStatusInfo& status, std::function<vo
     }
     SetText(popup->title, status.GetTitle());
     SetText(popup->body, status.GetBody());
+    if (popup->icon) {
+        if (engine::ui::SpritePtr sprite = QuestItemPanel::LoadIcon(status)) {
+            popup->icon->SetSprite(std::move(sprite));
+        }
+    }
     popup->onClose = std::move(onClose);
     PopupManager::Show(popup);
 }
@@ -301,7 +306,7 @@ void PopupQuestInfo::OnPopupPanelButtonClick(const std::string& buttonTag, Popup
 
 void PopupQuestInfo::Bind(engine::Fields& fields) {
     Popup::Bind(fields);
-    fields.Add("title", title).Add("body", body);
+    fields.Add("title", title).Add("body", body).Add("icon", icon);
 }
 
 }  // namespace core

@@ -10,6 +10,7 @@
 #include "core/profile/Game.h"
 #include "economy/ads/AdsManager.h"
 #include "economy/rewards/RewardClaim.h"
+#include "economy/spinwheel/SpinWheel.h"
 #include "engine/host/Host.h"
 #include "engine/motion/AnimationClip.h"
 #include "engine/motion/Animator.h"
@@ -233,10 +234,7 @@ engine::Routine PopupSpinWheel::CR_Spin() {
     SaveProfile();
 
     const int randomNumber = Device::Host().RandomRange(1, SpinWheel::PROBABILITY_TOTAL + 1);
-    std::string_view prize = SpinWheel::PrizeFor(_probabilities, randomNumber);
-    if (prize.empty()) {
-        prize = _prizes.front();
-    }
+    const std::string_view prize = SpinWheel::PrizeFor(_probabilities, randomNumber);
     base::Log::Info(fmt::format("<color=yellow>--- Prize: {0} (randomNumber: {1})</color>", prize, randomNumber));
 
     const float length = PlayLanding(SpinWheel::LandingSlot(prize, Device::Host()));

@@ -6,14 +6,12 @@
 // comes back for the next ad spin, or the popup closes by itself when the wheel has nothing more to give.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/popups/Popup.h"
-#include "economy/spinwheel/SpinWheel.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
@@ -96,7 +94,6 @@ private:
     void OnPrizeClaimed();
     float PlayLanding(int slot);
 
-    std::array<std::string_view, SpinWheel::PRIZE_COUNT> _prizes = SpinWheel::PRIZES;
     std::vector<int> _probabilities;
     int _animIndex = 0;
     bool _freeSpin = false;

@@ -2,9 +2,14 @@
 // are not under test. Built from a template, as the scene is, so that the runner's references bind by name.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/app/App.h"
+#include "core/app/Device.h"
+#include "core/time/NetworkTime.h"
+#include "economy/spinwheel/SpinWheel.h"
+#include "engine/host/Preferences.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
@@ -52,8 +57,12 @@ struct TestHome {
     engine::Ref<engine::ui::Button> button;
     engine::Ref<engine::ui::GridLayout> banners;
 
-    // The template must be in the content (TEST_HOME_FILE); the runner wakes and starts in the next frames.
+    // The template must be in the content (TEST_HOME_FILE); the runner wakes and starts in the next frames. The
+    // spin wheel, which would open by itself on the day's first visit, counts as opened today.
     static TestHome Build() {
+        if (engine::Preferences* preferences = Device::Preferences()) {
+            preferences->SetString(SpinWheel::AUTO_POPUP_PREFERENCE, std::to_string(NetworkTime::Tomorrow()));
+        }
         engine::Object& root = App::LoadPrefab(TEST_HOME_PATH)->Instantiate();
         TestHome home;
         home.root = &root;
