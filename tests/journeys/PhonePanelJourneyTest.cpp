@@ -1,6 +1,7 @@
 // The home's phone on a narrow, a common and a wide phone: the footer's inbox tab opens it on the quests, its tabs
 // answer taps, the daily tab counts down once its set is done, the gifts tab shows its messages or says that none
-// wait, and the badges count what waits. A picture of each screen goes to build/pictures/phone.
+// wait, and the badges count what waits and drop when it is claimed. A picture of each screen goes to
+// build/pictures/phone.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/time/NetworkTime.h"
+#include "economy/inbox/Inbox.h"
 #include "economy/phone/BadgeManager.h"
 #include "economy/phone/MobilePanel.h"
 #include "economy/quests/QuestItemPanel.h"
@@ -144,6 +146,71 @@ TEST_P(PhonePanelJourney, AClaimableQuestIsCountedByTheBadgesAndListedFirst) {
         Tab(panel, "quest").GetObject().Find("Badge")->GetComponent<core::badgeManager>());
     EXPECT_EQ(questBadge->currentValue, core::badgeManager::Get(core::BadgeType::quest_general));
     Picture("phone-quest-claimable");
+
+    // Claimed from its tile, the quest no longer waits: the home hears of the claim and every badge drops.
+    const int claimable = questBadge->currentValue;
+    ASSERT_TRUE(Run("tap Collect").GetBool("ok"));
+    ASSERT_TRUE(CollectReward());
+    EXPECT_EQ(questBadge->currentValue, claimable - 1);
+    EXPECT_EQ(footerBadge.currentValue, before);
+}
+
+// Messages that reach the inbox are counted on the gifts tab and the footer, listed oldest first, and a claimed
+// one leaves both counts.
+TEST_P(PhonePanelJourney, TheBadgesCountTheInboxMessagesAndDropWhenOneIsClaimed) {
+    LaunchHomeAfterTheFirstEpisode();
+    core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    core::badgeManager& footerBadge = *runner->footerUI->GetFooterItem("inbox")->badge;
+    const int before = footerBadge.currentValue;
+
+    ASSERT_TRUE(core::Inbox::Instance()->AddItems(R"({"inbox": {
+        "later": {"creationTS": 1700000500, "text": {"en": "A second gift"},
+                  "rewards": [{"key": "gems", "quantity": 5}]},
+        "first": {"creationTS": 1700000100, "text": {"en": "A first gift"},
+                  "rewards": [{"key": "gems", "quantity": 10}]}}})"));
+    runner->OnEvent({"updateBadges", "none", {}});
+    EXPECT_EQ(footerBadge.currentValue, before + 2);
+
+    Run("tap Inbox");
+    Run("wait 1");
+    Run("tap Gifts");
+    Run("wait 1");
+    core::MobilePanel& panel = *runner->mobilePanel;
+    core::MobileTab& gifts = Tab(panel, "inbox");
+    core::badgeManager& giftsBadge = *gifts.GetObject().Find("Badge")->GetComponent<core::badgeManager>();
+    EXPECT_EQ(giftsBadge.currentValue, 2);
+    std::vector<std::string> order;
+    for (const engine::Ref<engine::Object>& tile : gifts.Tiles()) {
+        order.push_back(tile->Name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"inbox_1700000100", "inbox_1700000500"}));
+
+    ASSERT_TRUE(Run("tap Collect").GetBool("ok"));
+    ASSERT_TRUE(CollectReward());
+    EXPECT_EQ(giftsBadge.currentValue, 1);
+    EXPECT_EQ(footerBadge.currentValue, before + 1);
+    Picture("phone-inbox-claimed");
+}
+
+// A gift the operators send while the player is away is counted on the footer as soon as the home has fetched it.
+TEST_P(PhonePanelJourney, AGiftFetchedAtHomeIsCountedOnTheFooterAtOnce) {
+    LaunchHomeAfterTheFirstEpisode();
+    WriteInboxMessage("phone", base::Json::TryParse(R"({"category": "gift", "creationTS": 1700000100,
+        "text": {"en": "A gift from the villa"}, "rewards": [{"key": "gems", "quantity": 10}], "status": 1})")
+                                   .value());
+    Quit();
+    Launch();
+    Arrive("2_MyLibrary");
+    for (int wait = 0; wait < 50 && core::Inbox::Instance()->GetData().empty(); ++wait) {
+        Run("wait 0.1");
+    }
+    ASSERT_EQ(core::Inbox::Instance()->GetData().size(), 1u) << "the home fetches the server's inbox";
+    core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->footerUI->GetFooterItem("inbox")->badge->currentValue,
+              core::badgeManager::Get(core::BadgeType::myMobile));
+    EXPECT_GE(runner->footerUI->GetFooterItem("inbox")->badge->currentValue, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PhonePanelJourney, ::testing::ValuesIn(PHONES), PhoneName);

@@ -2,7 +2,7 @@
 // opens by itself on the day's first visit home, turns its free spin at once, then two spins each paid by a watched
 // ad, and closes by itself after the last one, its floating button going with it. The day's spins end at the
 // midnight after the trusted time: a device clock set back gives none, a day gone by on the server gives them all
-// back. An ad closed early turns nothing. The pictures go to build/pictures/spin-wheel.
+// back. An ad closed early, or one that fails to show, turns nothing. The pictures go to build/pictures/spin-wheel.
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +19,7 @@
 #include "economy/spinwheel/SpinWheel.h"
 #include "engine/scene/Object.h"
 #include "home/runner/RunnerLibrary.h"
+#include "sdk/desktop/DesktopAds.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -120,6 +121,20 @@ TEST_P(SpinWheelJourney, AFreeSpinAndTwoAdSpinsADayThenTheButtonGoesUntilTheServ
     EXPECT_EQ(core::RewardClaim::Find(), nullptr);
     EXPECT_EQ(Profile().AdSpinCurrent(), 0);
     ASSERT_EQ(Popup(), std::string(POPUP));
+
+    // An ad that fails to show says so; the wheel stays up and the spin is not used.
+    ASSERT_NE(sdk::desktop::DesktopAdsFaults(), nullptr);
+    sdk::desktop::DesktopAdsFaults()->failDisplays = true;
+    Run("tap SpinButton");
+    Run("until Sorry, an error has occurred. Please try again later.");
+    Picture("ad-failed");
+    // The wheel comes back with its host and button as the message goes.
+    Run("back");
+    Run("wait 2");
+    sdk::desktop::DesktopAdsFaults()->failDisplays = false;
+    EXPECT_EQ(core::RewardClaim::Find(), nullptr);
+    EXPECT_EQ(Profile().AdSpinCurrent(), 0);
+    ASSERT_EQ(Popup(), std::string(POPUP)) << "the wheel is still up";
 
     PlayAd("Watch");
     EXPECT_TRUE(SpinAndClaim({}, false));

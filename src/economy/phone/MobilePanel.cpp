@@ -13,7 +13,6 @@
 #include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutElement.h"
@@ -291,16 +290,6 @@ void MobileTabInbox::Bind(engine::Fields& fields) {
 }
 
 // --- The panel ---
-
-MobilePanel* MobilePanel::Find() {
-    for (const engine::Ref<engine::Object>& root : engine::World::Current().ActiveScene().Roots()) {
-        if (MobilePanel* panel = root ? root->GetComponentInChildren<MobilePanel>(true) : nullptr;
-            panel != nullptr && !panel->IsDestroying()) {
-            return panel;
-        }
-    }
-    return nullptr;
-}
 
 const std::string& MobilePanel::LastTab() {
     return State().static_lastTab;

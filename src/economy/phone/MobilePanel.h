@@ -98,8 +98,6 @@ public:
     static constexpr float HEADER_TO = 70;
     static constexpr float HEADER_SECONDS = 0.5f;
 
-    // The panel in the current scene, or null.
-    static MobilePanel* Find();
     // The tab last chosen in this run of the game ("" before any).
     static const std::string& LastTab();
 

@@ -94,19 +94,23 @@ bool LoadConfig() {
     SpinWheelRules& rules = Rules();
     try {
         const base::Json document = base::Json::Parse(FirebaseManager::SpinWheelJson());
-        if (!document.IsObject()) {
+        if (!document.IsObject() && !document.IsNull()) {
             throw std::runtime_error("the configuration is not a JSON object");
         }
-        SpinWheel::SpinWheelConfig config = base::FromJson<SpinWheel::SpinWheelConfig>(document);
-        if (!config.profiles || config.profiles->empty()) {
+        // A null document is no configuration at all, like one without profiles.
+        std::optional<SpinWheel::SpinWheelConfig> config;
+        if (document.IsObject()) {
+            config = base::FromJson<SpinWheel::SpinWheelConfig>(document);
+        }
+        if (!config || !config->profiles || config->profiles->empty()) {
             base::Log::Error("--- Error parsing spinning wheel prizes from config or it's empty");
             return false;
         }
-        if (config.disabled) {
+        if (config->disabled) {
             base::Log::Info("<color=yellow>--- Spinning wheel disabled by config</color>");
             return false;
         }
-        std::vector<std::optional<SpinWheel::SpinWheelProfile>>& profiles = *config.profiles;
+        std::vector<std::optional<SpinWheel::SpinWheelProfile>>& profiles = *config->profiles;
         for (std::size_t index = profiles.size(); index-- > 0;) {
             if (const std::optional<std::string_view> fault = ProfileFault(profiles[index])) {
                 base::Log::Error(std::string(*fault));

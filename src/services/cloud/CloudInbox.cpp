@@ -6,6 +6,8 @@
 
 #include "base/Json.h"
 #include "base/Log.h"
+#include "core/app/CoreEvent.h"
+#include "core/app/Runner.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/time/NetworkTime.h"
@@ -81,6 +83,8 @@ void FirebaseManager::OnInboxCheck(const sdk::Snapshot* snapshot, bool /*ok*/, c
         base::Log::Warning("--- Unable to save Local Inbox");
         return;
     }
+    // The home's badges counted the inbox before the messages came; they count again.
+    SendEvent({"updateBadges", "none", {}});
     base::Log::Info("--- OnInboxCheck Remove Cloud Inbox");
     // Only the messages that were read go: one the operators write meanwhile stays for the next read. The node
     // goes with its last message.

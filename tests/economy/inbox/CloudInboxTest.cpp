@@ -63,7 +63,11 @@ TEST_F(CloudInboxTest, MessagesAreMergedSavedAndOnlyThenRemovedFromTheServer) {
     ASSERT_TRUE(Box().Save());
     OnServer({Message("known", 1, GEMS_50, "Server copy"), Message("new", 2, GEMS_50)});
 
-    Visit(HOME);
+    world.LoadScene(std::string(HOME));
+    Step(1);
+    auto& runner = engine::Object::Create("Runner").AddComponent<ListeningRunner>();
+    Seconds(1);
+    EXPECT_EQ(runner.heard, std::vector<std::string>{"updateBadges none"}) << "the home counts its badges again";
     EXPECT_EQ(Uids(), (std::vector<std::string>{"known", "new"}));
     EXPECT_EQ(Box().GetData().front().text.at("en"), "Local copy");
     EXPECT_TRUE(Disk()["inbox"].Contains("new")) << "saved";

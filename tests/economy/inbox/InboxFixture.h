@@ -6,16 +6,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "base/Files.h"
 #include "base/Json.h"
+#include "core/app/Runner.h"
 #include "core/crypto/Encrypter.h"
 #include "economy/inbox/Inbox.h"
 #include "tests/services/cloud/CloudFixture.h"
 
 namespace core::testing {
+
+// The home's runner, as far as the inbox talks to it: the events it hears.
+class ListeningRunner : public Runner {
+public:
+    bool OnEvent(const CoreEvent& event) override {
+        heard.push_back(event.eventName + " " + event.eventCode);
+        return true;
+    }
+    std::vector<std::string> heard;
+};
 
 class InboxTest : public CloudTest {
 protected:

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/app/App.h"
-#include "core/app/Runner.h"
 #include "economy/inbox/InboxItemPanel.h"
 #include "economy/quests/QuestRewardItem.h"
 #include "economy/rewards/RewardClaim.h"
@@ -14,16 +13,6 @@
 
 namespace core::testing {
 namespace {
-
-// The home's runner, as far as the tile talks to it.
-class ListeningRunner : public Runner {
-public:
-    bool OnEvent(const CoreEvent& event) override {
-        heard.push_back(event.eventName + " " + event.eventCode);
-        return true;
-    }
-    std::vector<std::string> heard;
-};
 
 class InboxItemPanelTest : public InboxTest {
 protected:

@@ -11,6 +11,7 @@
 #include "engine/motion/Particles.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "tests/core/popups/PopupFixture.h"
 
@@ -107,6 +108,24 @@ TEST_F(MobilePanelTest, TheFirstShowOpensOnQuestsAndLaterShowsOnTheLastTabChosen
     EXPECT_FALSE(Tab("quest").mainPageTemplate->ActiveSelf()) << "the templates stay hidden";
 }
 
+TEST_F(MobilePanelTest, TheHeaderGrowsInEachTimeThePhoneIsShown) {
+    engine::ui::LayoutElement& header = *panel->headers.front();
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(header.Min().y, MobilePanel::HEADER_TO);
+
+    Reopen();
+    Seconds(0.25);
+    EXPECT_GT(header.Min().y, 60) << "nearly grown";
+    // Shown again before it has settled: it starts over, and the growth under way no longer moves it.
+    Reopen();
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_LT(header.Min().y, 50) << "frame " << frame;
+        Frames(1);
+    }
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(header.Min().y, MobilePanel::HEADER_TO);
+}
+
 TEST_F(MobilePanelTest, TheQuestPageBuildsOneTileAFrameAndTheDailyPageAllAtOnce) {
     MobileTab& quests = Tab("quest");
     quests.ShowQuests({{Step(1, 5), Step(5, 5), Step(2, 5)}});
@@ -196,9 +215,28 @@ TEST_F(MobilePanelTest, TheInboxPageShowsOneTileAMessageOrTheEmptyInbox) {
     EXPECT_TRUE(inbox.emptyInbox->ActiveSelf());
 }
 
-TEST_F(MobilePanelTest, ATileMissingForARefreshIsLoggedAndTheEventAnswered) {
+TEST_F(MobilePanelTest, AProgressRefreshFindsItsTileByNameAndAMissingOneIsLogged) {
+    panel->DoSelection("daily");
+    MobileTab& daily = Tab("daily");
+    Status catchemall = Step(1, 3);
+    catchemall.strCategory = "catchemall";
+    daily.ShowDaily({{Step(0, 2), catchemall}, 0, 2});
+    catchemall.value = 2;
+    EXPECT_TRUE(daily.UpdateTile("DAILY_CatchEmAll", catchemall)) << "tile names compare ignoring case";
+    bool updated = false;
+    for (const engine::Ref<engine::Object>& tile : daily.Tiles()) {
+        const QuestItemPanel& quest = *tile->GetComponent<QuestItemPanel>();
+        if (quest.Status().strCategory == "catchemall") {
+            updated = quest.Status().value == 2 && quest.progressTx->GetText() == "2 / 3";
+        } else {
+            EXPECT_EQ(quest.Status().value, 0) << "the other tiles keep theirs";
+        }
+    }
+    EXPECT_TRUE(updated);
+    EXPECT_FALSE(daily.UpdateTile("daily_bikini", catchemall));
+
     EXPECT_TRUE(panel->UpdateItem({"questProgress_daily", "catchemall", nullptr}));
-    EXPECT_TRUE(Logged("Not found TabItem:daily_"));
+    EXPECT_TRUE(Logged("Not found TabItem:daily_catchemall")) << "no quest manager to give its status";
 }
 
 TEST_F(MobilePanelTest, ABadgeCelebratesOnlyWhenItsCountGrows) {
@@ -233,6 +271,11 @@ TEST_F(MobilePanelTest, ABadgeCelebratesOnlyWhenItsCountGrows) {
     badge.Show(0, true);
     EXPECT_FALSE(badge.root->ActiveSelf());
     EXPECT_EQ(badge.currentValue, 0);
+    badge.Show(3, false);
+    Seconds(0.3);
+    EXPECT_EQ(badge.counterTx->GetText(), "3");
+    EXPECT_FLOAT_EQ(badge.root->GetTransform().LocalScale().x, 1) << "a quiet refresh, as when shown, does not punch";
+    EXPECT_EQ(sparkles(), 0);
     for (BadgeType type : {BadgeType::unknown, BadgeType::news, BadgeType::myMobile, BadgeType::inbox}) {
         EXPECT_EQ(badgeManager::Get(type), 0) << "nothing to count without the managers";
     }

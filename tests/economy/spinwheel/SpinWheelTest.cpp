@@ -76,6 +76,7 @@ TEST_F(SpinWheelTest, AConfigurationThatFailsItsChecksLeavesTheWheelUnavailable)
     } cases[] = {
         {R"({"profiles": []})", false, {"--- Error parsing spinning wheel prizes from config or it's empty"}},
         {R"({"disabled": false})", false, {"--- Error parsing spinning wheel prizes from config or it's empty"}},
+        {"null", false, {"--- Error parsing spinning wheel prizes from config or it's empty"}},
         {R"({"disabled": true, "profiles": [{"freespin": true, "probabilities": [100, 0, 0, 0, 0, 0]}]})",
          false,
          {"--- Spinning wheel disabled by config"}},

@@ -19,6 +19,8 @@
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "core/time/ServerTime.h"
+#include "economy/daily/DailyPrizes.h"
+#include "economy/daily/PopupDailyPrize.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -470,6 +472,34 @@ TEST_F(RunnerLibraryTest, TheStartUpPopupsWaitForATrustedTimeAndRunOnlyOnline) {
         engine::Destroy(clock);
         Leave(home);
     }
+}
+
+// A claimable daily prize opens first; the wheel's turn comes at once under it, the offers' only when it has closed,
+// and the prize is offered once a visit.
+TEST_F(RunnerLibraryTest, TheDailyPrizeOpensFirstAndTheOffersWaitUntilItHasClosed) {
+    DownloadManager::Ensure();
+    RunnerLibrary::newBundlesLastCheck = NOW - 1800;
+    DailyPrizes::Instance()->DebugReset();
+    TestHome home = Home();
+    for (int frame = 0; frame < 300 && !ServerTime::IsValid(); ++frame) {
+        http.Wait(5);
+        Frames(1);
+    }
+    ASSERT_TRUE(ServerTime::IsValid());
+    Seconds(0.8);
+    auto* prize = Front<PopupDailyPrize>();
+    ASSERT_NE(prize, nullptr);
+    EXPECT_NE(home.floating->Find("SpinWheelButton"), nullptr) << "the wheel's button goes up at once";
+    Seconds(3);
+    EXPECT_EQ(RunnerLibrary::newBundlesLastCheck, NOW - 1800) << "no look for new content under the prize";
+
+    const int gems = Profile().Gems();
+    prize->OnPopupPanelButtonClick("claim", nullptr);
+    Seconds(4);
+    EXPECT_GT(Profile().Gems(), gems);
+    EXPECT_EQ(Front<PopupDailyPrize>(), nullptr);
+    EXPECT_EQ(RunnerLibrary::newBundlesLastCheck, NOW) << "the offers' turn comes once the prize has closed";
+    Leave(home);
 }
 
 TEST_F(RunnerLibraryTest, ClicksOfTheHomeWidgetsHideTheFloatingButtonsExceptOnAClosingPreview) {
