@@ -128,7 +128,7 @@ protected:
 
     template <class Tile, class Match>
     Tile* FindTile(Match match) {
-        core::MobilePanel* panel = core::MobilePanel::Find();
+        core::MobilePanel* panel = HomePhone();
         if (panel == nullptr) {
             return nullptr;
         }

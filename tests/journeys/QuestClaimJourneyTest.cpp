@@ -68,7 +68,7 @@ protected:
     }
 
     core::QuestItemPanel* Tile(std::string_view category) {
-        core::MobilePanel* panel = core::MobilePanel::Find();
+        core::MobilePanel* panel = HomePhone();
         if (panel == nullptr) {
             return nullptr;
         }
