@@ -20,6 +20,7 @@
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
+#include "economy/phone/MobilePanel.h"
 #include "economy/rewards/RewardClaim.h"
 #include "economy/spinwheel/SpinWheel.h"
 #include "engine/Engine.h"
@@ -47,6 +48,11 @@ const base::Json& At(const base::Json& json, std::initializer_list<std::string_v
         }
     }
     return *node;
+}
+
+core::MobilePanel* HomePhone() {
+    core::RunnerLibrary* home = core::RunnerLibrary::GetInstance();
+    return home != nullptr ? home->mobilePanel.Get() : nullptr;
 }
 
 namespace {

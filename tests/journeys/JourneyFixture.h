@@ -19,7 +19,14 @@
 #include "server/Backend.h"
 #include "tools/drive/Session.h"
 
+namespace core {
+class MobilePanel;
+}
+
 namespace journeys::testing {
+
+// The home's phone, or null away from home.
+core::MobilePanel* HomePhone();
 
 // The value at that path of keys, or null when a key is missing on the way.
 const base::Json& At(const base::Json& json, std::initializer_list<std::string_view> path);
