@@ -190,7 +190,9 @@ std::string Quest::QuestStatusInfo::GetTitle() const {
     if (label != 0) {
         return App::T(text + std::to_string(label));
     }
-    return base::Format(App::T(text), Util::NumberToString(require, false), Util::NumberToRoman(tier));
+    // The first tier has no numeral: the blank before it goes too.
+    return std::string(
+        base::Trim(base::Format(App::T(text), Util::NumberToString(require, false), Util::NumberToRoman(tier))));
 }
 
 std::string Quest::QuestStatusInfo::GetBody() const {

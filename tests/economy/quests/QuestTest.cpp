@@ -129,7 +129,7 @@ TEST_F(QuestTest, TitlesCarryTheTargetAndTheTierAsARomanNumeral) {
     Define();
     Store(Category::episodes, 0, 0);
     auto status = quests.GetCurrentStatus(Group::global, Category::episodes);
-    EXPECT_EQ(status->GetTitle(), "Finish 5 episodes ");
+    EXPECT_EQ(status->GetTitle(), "Finish 5 episodes");
     EXPECT_EQ(status->GetBody(), App::T("quest_episodes_info"));
     Store(Category::episodes, 5, 1);
     status = quests.GetCurrentStatus(Group::global, Category::episodes);
@@ -374,7 +374,7 @@ TEST_F(QuestScreensTest, TheToastRunsItsBarAndMakesWayForTheNext) {
     PopUpQuest* toast = PopUpQuest::Current();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->GetObject().Parent(), PopupManager::Instance()->OverlayTransform());
-    EXPECT_EQ(toast->title->GetText(), "Finish 5 episodes ");
+    EXPECT_EQ(toast->title->GetText(), "Finish 5 episodes");
     EXPECT_EQ(toast->progressText->GetText(), "4 / 5");
     EXPECT_FALSE(toast->completedIcon->ActiveSelf());
 
@@ -466,7 +466,7 @@ TEST_F(QuestScreensTest, TheInformationPopupClosesOnOkOrClose) {
         Seconds(1);
         auto* popup = dynamic_cast<PopupQuestInfo*>(PopupManager::Instance()->FrontPopup());
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->title->GetText(), "Finish 5 episodes ");
+        EXPECT_EQ(popup->title->GetText(), "Finish 5 episodes");
         EXPECT_EQ(popup->body->GetText(), App::T("quest_episodes_info"));
         popup->OnPopupPanelButtonClick("other", nullptr);
         EXPECT_EQ(closed, 0);
