@@ -89,14 +89,7 @@ protected:
             if (Shows(END_AD_TITLE)) {
                 Run("tap " + std::string(END_AD_BUTTON));
             }
-            const bool ready =
-                StoryCanvas() != nullptr && !StoryCanvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
-            if (ready && !ShownOptions().empty() && OptionsStandStill(*session)) {
-                Choose();
-            } else if (ready && LineResting()) {
-                Run("tap ClickScreen");
-            }
-            Run("wait 0.1");
+            AdvanceStory(*session, [this] { Choose(); });
         }
         ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
     }

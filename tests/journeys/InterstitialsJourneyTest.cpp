@@ -119,21 +119,16 @@ protected:
             if (AnswerStoryPopup(*session, windowSize)) {
                 continue;
             }
-            const core::NarrativeCanvas* canvas = StoryCanvas();
-            const bool ready = canvas != nullptr && !canvas->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
-            if (ready && canvas->sceneCounter != scene && LineResting()) {
-                scene = canvas->sceneCounter;
+            if (StageSettled() && StoryCanvas()->sceneCounter != scene && LineResting()) {
+                scene = StoryCanvas()->sceneCounter;
                 if (onScene) {
                     onScene(scene);
                 }
             }
-            if (ready && !ShownOptions().empty() && OptionsStandStill(*session)) {
+            AdvanceStory(*session, [&] {
                 EXPECT_TRUE(TapOption(*session, windowSize, pick(ShownOptions())));
                 Run("wait 1.5");
-            } else if (ready && LineResting()) {
-                Run("tap ClickScreen");
-            }
-            Run("wait 0.1");
+            });
         }
         ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
     }

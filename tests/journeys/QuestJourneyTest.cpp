@@ -54,14 +54,7 @@ protected:
                 Shot(picture);
                 pictured = true;
             }
-            const bool ready =
-                StoryCanvas() != nullptr && !StoryCanvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
-            if (ready && !ShownOptions().empty() && OptionsStandStill(*session)) {
-                Choose();
-            } else if (ready && LineResting()) {
-                Run("tap ClickScreen");
-            }
-            Run("wait 0.1");
+            AdvanceStory(*session, [this] { Choose(); });
         }
         ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
         EXPECT_TRUE(pictured || picture.empty()) << "a toast showed";

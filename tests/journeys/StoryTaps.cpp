@@ -135,6 +135,20 @@ bool OptionsStandStill(drive::Session& session) {
     return Run(session, "screen")["buttons"].Dump() == before && !ShownOptions().empty();
 }
 
+bool StageSettled() {
+    const core::NarrativeCanvas* canvas = StoryCanvas();
+    return canvas != nullptr && !canvas->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
+}
+
+void AdvanceStory(drive::Session& session, const std::function<void()>& choose) {
+    if (StageSettled() && !ShownOptions().empty() && OptionsStandStill(session)) {
+        choose();
+    } else if (StageSettled() && LineResting()) {
+        Run(session, "tap ClickScreen");
+    }
+    Run(session, "wait 0.1");
+}
+
 void OpenEpisode(drive::Session& session, std::string_view book, int episode) {
     core::App::SetBook(std::string(book));
     core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(book, episode);

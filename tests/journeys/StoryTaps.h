@@ -3,6 +3,7 @@
 // story's own popups.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,11 @@ Shown ShownNow();
 std::vector<core::NarrativeOption*> ShownOptions();
 // Options wait and their buttons have all come in: none moved in the last 0.3 s.
 bool OptionsStandStill(drive::Session& session);
+// The stage is ready for the player's next move: the story runs, not in replay, with no curtain between scenes.
+bool StageSettled();
+// One move of reading an episode through: on a settled stage, choose() once options wait and stand still, else a
+// tap on through a resting line; then a tenth of a second passes.
+void AdvanceStory(drive::Session& session, const std::function<void()>& choose);
 // From the home scene, opens that episode of the book in its story scene as the home's play button does (without
 // its ticket), and waits until the story has begun.
 void OpenEpisode(drive::Session& session, std::string_view book, int episode);
