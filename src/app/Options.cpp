@@ -37,14 +37,17 @@ void AddGameOptions(CLI::App& command, GameOptions& options) {
     command.add_option("--link", options.link, "Open the game as through this launch link")->option_text("URI");
     command.add_option("--server", options.server, "Use the backend at URL instead of running one inside the game")
         ->option_text("URL");
-    command.add_flag("--development", options.developmentBuild, "Development: run as a development build")
-        ->group("Development");
+    CLI::Option* development =
+        command.add_flag("--development", options.developmentBuild, "Development: run as a development build")
+            ->group("Development");
     command.add_option("--content", options.moreContent, "Development: also read content from DIR, above the built-in")
         ->option_text("DIR")
         ->check(CLI::ExistingDirectory)
         ->group("Development");
-    command.add_option("--scene", options.scene, "Development: start in another scene")
+    // The authoring and test scenes are for development builds only: a player's game always starts at its launch.
+    command.add_option("--scene", options.scene, "Development: start in another scene (with --development)")
         ->option_text("NAME")
+        ->needs(development)
         ->group("Development");
 }
 
