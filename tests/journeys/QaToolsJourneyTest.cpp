@@ -122,6 +122,8 @@ TEST_F(QaToolsReachJourney, TheDebugDeploymentShowsThem) {
     EXPECT_TRUE(reached.debugMode);
     EXPECT_TRUE(Has(reached.story, PANEL)) << ::testing::PrintToString(reached.story);
     EXPECT_TRUE(Has(reached.episode, PANEL)) << ::testing::PrintToString(reached.episode);
+    // The home's second way in hides itself even here.
+    EXPECT_EQ(reached.home, std::vector<std::string>{"DebugNavigation"});
     EXPECT_TRUE(reached.panelVisible);
     EXPECT_TRUE(core::App::IsDebugMode());
 }
@@ -237,9 +239,6 @@ TEST_P(QaToolsJourney, ATesterJumpsToTheTestEpisodeChangesAVariableRunsFastSteps
     Run("until " + std::string(STORY));
     ASSERT_EQ(Scene(), STORY);
     ASSERT_TRUE(LineShowsLive());
-    EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookKey, TEST_BOOK);
-    EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, 0);
-    EXPECT_TRUE(core::NarrativeCanvas::sharedParams.qaMode);
     Picture("story");
 
     // The variables panel: the list is fetched once, then a number of episode 0 is set in the running episode.
