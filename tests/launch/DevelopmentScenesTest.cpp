@@ -75,7 +75,7 @@ TEST_F(DevelopmentScenesTest, TheSnapshotToolWritesTheTestBooksPicturesIntoTheAu
     }
     EXPECT_EQ(written, 29u) << "the full set and the overlay picture";
     for (const char* name :
-         {"corentin_ANGRY_FINALE", "corentin_HAPPY_PARTYWEAR", "corentin_SURPRISED_SLEEP", "BLINDFOLD_corentin"}) {
+         {"corentin_ANGRY_FINALE", "corentin_HAPPY_PARTYWEAR", "corentin_SURPRISED_SLEEP", "PAINT_corentin"}) {
         ExpectWholeFigure(folder / (std::string(name) + ".png"));
     }
     EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
