@@ -31,6 +31,18 @@ TEST_F(DevelopmentScenesTest, TheDownloadTestShowsTheTextVersionAndDownloadsAndE
     EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
 }
 
+// The working directory for the life of the value.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& folder) : previous(fs::current_path()) { fs::current_path(folder); }
+    ~WorkingDirectory() { fs::current_path(previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    fs::path previous;
+};
+
 // A picture drawn whole: transparent along every edge, the figure somewhere inside.
 void ExpectWholeFigure(const fs::path& file) {
     std::string error;
@@ -54,8 +66,7 @@ TEST_F(DevelopmentScenesTest, TheSnapshotToolWritesTheTestBooksPicturesIntoTheAu
     // A relative output folder is taken from the working directory, the authoring project's root.
     const fs::path project = DataFolder() / "project";
     fs::create_directories(project);
-    const fs::path previous = fs::current_path();
-    fs::current_path(project);
+    const WorkingDirectory inProject(project);
 
     Open("Snapshot");
     Run("until Choose a contestant");
@@ -79,7 +90,6 @@ TEST_F(DevelopmentScenesTest, TheSnapshotToolWritesTheTestBooksPicturesIntoTheAu
         ExpectWholeFigure(folder / (std::string(name) + ".png"));
     }
     EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
-    fs::current_path(previous);
 }
 
 }  // namespace

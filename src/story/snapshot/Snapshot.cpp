@@ -1,12 +1,14 @@
 #include "story/snapshot/Snapshot.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarMarovan.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"

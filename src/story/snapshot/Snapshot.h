@@ -9,13 +9,11 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "avatars/looks/AvatarDress.h"
-#include "engine/render/Image.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 

@@ -163,11 +163,14 @@ TEST_F(SnapshotTest, NothingIsDrawnWithoutAChoice) {
     EXPECT_FALSE(snapshot->IsBusy());
 }
 
-TEST_F(SnapshotTest, TheFullSetIsEveryExpressionInEveryOutfitOverwritingAnEarlierRun) {
+TEST_F(SnapshotTest, TheFullSetIsEveryExpressionInEveryOutfitOnceOverwritingAnEarlierRun) {
     ASSERT_TRUE(snapshot);
     fs::create_directories(snapshot->savePath);
     std::ofstream(Picture("rosa_HAPPY_PARTYWEAR")) << "an earlier run";
     Choose(ROSA);
+    snapshot->OnSnapShot();
+    // A second tap while the set is drawn would pose the avatar under the first run's pictures.
+    Frames(3);
     snapshot->OnSnapShot();
     Frames(28 * FRAMES_PER_PICTURE);
     ASSERT_FALSE(snapshot->IsBusy());
