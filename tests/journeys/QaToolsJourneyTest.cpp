@@ -318,6 +318,7 @@ TEST_P(QaToolsJourney, ATesterJumpsToTheTestEpisodeChangesAVariableRunsFastSteps
     // The QA record: saved and uploaded at that step; the story reads on, then is reloaded from the record.
     SetQaPanel(true);
     Tap("Save");
+    Picture("qa-record-uploaded");
     CloseInfo("DEBUG PROGRESS");
     EXPECT_EQ(RecordSteps(DataFile(QA_RECORD)), target);
     const base::Json uploaded = CloudNode("phone", "debug/debugProgress");
