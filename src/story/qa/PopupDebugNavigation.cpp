@@ -205,7 +205,8 @@ void PopupDebugNavigation::ConnectImporter() {
     importerListener =
         _importer->onValueChanged.Subscribe(*this, [this](int value) { OnImporterDropdownChange(value); });
     const engine::Preferences* preferences = Device::Preferences();
-    const int stored = preferences != nullptr ? preferences->GetInt(Constants::PREFS_NARRATIVE_IMPORTER, DISABLED) : DISABLED;
+    const int stored =
+        preferences != nullptr ? preferences->GetInt(Constants::PREFS_NARRATIVE_IMPORTER, DISABLED) : DISABLED;
     _importer->SetValueQuietly(stored);
 }
 
