@@ -40,7 +40,7 @@ void PopupDebugNavigation::OnTestPopup(std::string_view name) {
     const HiddenObjects hidden = cacheHideList;
     Close();
     StoreSelection();
-    const std::string book = Last().bookKey;
+    const std::string book = Last().s_bookKey;
     const std::string screen = base::ToLower(name);
     if (screen == "creation") {
         hidden.Hide();

@@ -32,6 +32,7 @@ namespace {
 const bool registered = engine::RegisterComponent<PopupDebugNavigation>("PopupDebugNavigation");
 
 constexpr std::string_view EPISODE_ENTRY = "Episode {0:00}";
+constexpr int DISABLED = static_cast<int>(Constants::NarrativeImporter::disabled);
 // "episode " before the number of an episode entry.
 constexpr std::size_t EPISODE_ENTRY_PREFIX = 8;
 
@@ -193,7 +194,7 @@ void PopupDebugNavigation::SelectCurrentBookAndEpisode() {
     BookDrop->SetValueQuietly(book);
     UpdateEpisodeList(book);
     if (EpisodeDrop) {
-        EpisodeDrop->SetValueQuietly(IndexOf(EpisodeDrop->Options(), Last().episodeKey));
+        EpisodeDrop->SetValueQuietly(IndexOf(EpisodeDrop->Options(), Last().s_episodeKey));
     }
 }
 
@@ -204,7 +205,8 @@ void PopupDebugNavigation::ConnectImporter() {
     importerListener =
         _importer->onValueChanged.Subscribe(*this, [this](int value) { OnImporterDropdownChange(value); });
     const engine::Preferences* preferences = Device::Preferences();
-    const int stored = preferences != nullptr ? preferences->GetInt(Constants::PREFS_NARRATIVE_IMPORTER, 0) : 0;
+    const int stored =
+        preferences != nullptr ? preferences->GetInt(Constants::PREFS_NARRATIVE_IMPORTER, DISABLED) : DISABLED;
     _importer->SetValueQuietly(stored);
 }
 
@@ -284,13 +286,13 @@ void PopupDebugNavigation::UpdateEpisodeList(int bookIndex) {
 
 void PopupDebugNavigation::StoreSelection() {
     LastChoice& last = Last();
-    last.bookKey = base::ToLower(SelectedText(BookDrop));
-    last.episodeKey = base::ToLower(SelectedText(EpisodeDrop));
+    last.s_bookKey = base::ToLower(SelectedText(BookDrop));
+    last.s_episodeKey = base::ToLower(SelectedText(EpisodeDrop));
 }
 
 void PopupDebugNavigation::OnChangeEpisode() {
     StoreSelection();
-    base::Log::Info("Changed Episode to BOOK-" + Last().bookKey + " EP-" + Last().episodeKey);
+    base::Log::Info("Changed Episode to BOOK-" + Last().s_bookKey + " EP-" + Last().s_episodeKey);
 }
 
 void PopupDebugNavigation::OnImporterDropdownChange(int value) {
@@ -338,7 +340,7 @@ void PopupDebugNavigation::OnFinishDownload(DownloadManager::Error /*err*/) {
 void PopupDebugNavigation::PlaySelected() {
     StoreSelection();
     const LastChoice& last = Last();
-    const int episode = EpisodeNumber(last.episodeKey);
+    const int episode = EpisodeNumber(last.s_episodeKey);
     LibraryData* library = App::Library();
     if (library == nullptr) {
         return;
@@ -346,10 +348,10 @@ void PopupDebugNavigation::PlaySelected() {
     if (const LibraryData::BookPtr current = library->GetBook()) {
         current->currentEpisode = episode;
     }
-    const int bookNumber = BookNumber(last.bookKey);
+    const int bookNumber = BookNumber(last.s_bookKey);
     const LibraryData::BookPtr book = library->GetBookByID(bookNumber);
     if (!book) {
-        PopupInfo::ShowLiteral("DEBUG", "Book " + last.bookKey + " not found");
+        PopupInfo::ShowLiteral("DEBUG", "Book " + last.s_bookKey + " not found");
         return;
     }
     App::SetBook(book->key);

@@ -57,8 +57,8 @@ public:
 
     // The last book key and episode entry chosen, lower-cased; kept for the process.
     struct LastChoice {
-        std::string bookKey;
-        std::string episodeKey;
+        std::string s_bookKey;
+        std::string s_episodeKey;
     };
     static LastChoice& Last();
 

@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(PopupDebugNavigationTest, OpensPrunedOnTheCurrentBookAndTheLastEpisodeChosen) {
-    PopupDebugNavigation::Last().episodeKey = "episode 02";
+    PopupDebugNavigation::Last().s_episodeKey = "episode 02";
     PopupDebugNavigation& popup = Open();
     EXPECT_THAT(popup.BookDrop->Options(), ElementsAre("sunvara_5", "sunvara_6"));
     EXPECT_EQ(popup.BookDrop->Value(), 1);
@@ -99,7 +99,7 @@ TEST_F(PopupDebugNavigationTest, OpensPrunedOnTheCurrentBookAndTheLastEpisodeCho
     // A choice made in the panel is where the next one opens; the importer's mode is stored as the player sets it.
     popup.EpisodeDrop->SetValue(3);
     popup._importer->SetValue(2);
-    EXPECT_EQ(PopupDebugNavigation::Last().episodeKey, "test");
+    EXPECT_EQ(PopupDebugNavigation::Last().s_episodeKey, "test");
     EXPECT_TRUE(Logged("Changed Episode to BOOK-sunvara_6 EP-test"));
     popup.OnPopupPanelButtonClick("close", nullptr);
     Seconds(1);
@@ -171,8 +171,8 @@ TEST_F(PopupDebugNavigationTest, TestPlaysEpisodeZeroOfTheChosenBookInQaModeOnce
     EXPECT_EQ(App::Book(), "sunvara_5");
     EXPECT_EQ(catalogue.GetBook(std::string_view("sunvara_5"))->currentEpisode, 0);
     EXPECT_NE(ScreenLoader::IsOpen(), nullptr);
-    EXPECT_EQ(PopupDebugNavigation::Last().bookKey, "sunvara_5");
-    EXPECT_EQ(PopupDebugNavigation::Last().episodeKey, "test");
+    EXPECT_EQ(PopupDebugNavigation::Last().s_bookKey, "sunvara_5");
+    EXPECT_EQ(PopupDebugNavigation::Last().s_episodeKey, "test");
     EXPECT_EQ(hidden, 1);
 }
 
@@ -212,7 +212,7 @@ TEST_F(PopupDebugNavigationTest, TestScreensCloseThePanelAndTheirCallbacksKeepTh
     PopupManager::Done(PopupManager::Instance()->FrontPopup());
     Seconds(1);
     ASSERT_NE(Front<PopupDebugNavigation>(), nullptr);
-    EXPECT_EQ(PopupDebugNavigation::Last().bookKey, "sunvara_6");
+    EXPECT_EQ(PopupDebugNavigation::Last().s_bookKey, "sunvara_6");
 
     // The message outlives the panel, whose objects its close still shows again.
     ASSERT_TRUE(App::SaveText(Autosave(), {std::string(RuntimeProgress::FOLDER)}, "{}"));
