@@ -79,7 +79,11 @@ private:
     engine::Routine RenderAndSave(std::string name);
     void Render();
     void Save(const std::string& name);
-    AvatarMarovan* SelectedAvatar() const;
+    // While pictures are drawn the chooser is locked and shows the contestant they are of.
+    void SetBusy(bool value);
+    void ShowSelectionInChooser();
+    // The avatar of a contestant's object: on it or among its children.
+    static AvatarMarovan* AvatarOf(const engine::Ref<engine::Object>& item);
 
     bool busy = false;
 };
