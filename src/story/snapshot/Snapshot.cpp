@@ -95,6 +95,14 @@ void Snapshot::OnChangeItemSelection(int index) {
     }
 }
 
+void Snapshot::OnDisable() {
+    // Switched off, its routines stop: nothing is being drawn any more.
+    SetBusy(false);
+    if (renderCamera) {
+        renderCamera->SetTarget(nullptr);
+    }
+}
+
 void Snapshot::OnSnapShot() {
     if (!selectedItem || busy) {
         return;

@@ -71,6 +71,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDisable() override;
 
 private:
     engine::Routine CR_SnapShot();

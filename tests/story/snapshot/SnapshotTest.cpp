@@ -154,13 +154,24 @@ TEST_F(SnapshotTest, TheChooserShowsOneContestantAndNoneHidesThemAllKeepingTheCh
     EXPECT_EQ(snapshot->selectedItem.Get(), &Item("rosa"));
 }
 
-TEST_F(SnapshotTest, NothingIsDrawnWithoutAChoice) {
+TEST_F(SnapshotTest, NothingIsDrawnWithoutAChoiceOrOnceTheToolIsSwitchedOff) {
     ASSERT_TRUE(snapshot);
     snapshot->OnSnapShot();
     snapshot->OnSnapShotOverlay();
     Frames(2 * FRAMES_PER_PICTURE);
     EXPECT_EQ(PicturesWritten(), 0u);
     EXPECT_FALSE(snapshot->IsBusy());
+
+    // Switched off mid-set, the tool stops and comes back unlocked.
+    Choose(ROSA);
+    snapshot->OnSnapShot();
+    Frames(FRAMES_PER_PICTURE);
+    tool->SetActive(false);
+    Frames(FRAMES_PER_PICTURE);
+    EXPECT_EQ(PicturesWritten(), 1u);
+    tool->SetActive(true);
+    EXPECT_FALSE(snapshot->IsBusy());
+    EXPECT_TRUE(snapshot->itemDropDown->IsInteractable());
 }
 
 TEST_F(SnapshotTest, TheFullSetIsEveryExpressionInEveryOutfitOnceOverwritingAnEarlierRun) {
