@@ -1,5 +1,6 @@
 #include "story/snapshot/Snapshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -65,6 +66,11 @@ void Snapshot::Start() {
 }
 
 void Snapshot::OnChangeItemSelection(int index) {
+    // The chooser is locked while pictures are drawn: the pictures under way keep their contestant in view.
+    if (busy) {
+        ShowSelectionInChooser();
+        return;
+    }
     std::string chosen;
     if (itemDropDown && index > 0 && index < static_cast<int>(itemDropDown->Options().size())) {
         chosen = itemDropDown->Options()[static_cast<std::size_t>(index)];
@@ -84,8 +90,16 @@ void Snapshot::OnChangeItemSelection(int index) {
         return;
     }
     selectedItem = engine::Ref<engine::Object>(*shown);
-    if (AvatarMarovan* avatar = SelectedAvatar()) {
+    if (AvatarMarovan* avatar = AvatarOf(selectedItem)) {
         avatar->PrepareSnapshot(PREVIEW_DRESS, PREVIEW_EXPRESSION);
+    }
+}
+
+void Snapshot::OnDisable() {
+    // Switched off, its routines stop: nothing is being drawn any more.
+    SetBusy(false);
+    if (renderCamera) {
+        renderCamera->SetTarget(nullptr);
     }
 }
 
@@ -104,48 +118,71 @@ void Snapshot::OnSnapShotOverlay() {
 }
 
 engine::Routine Snapshot::CR_SnapShot() {
-    busy = true;
-    const std::string object = selectedItem->Name();
+    SetBusy(true);
+    const engine::Ref<engine::Object> item = selectedItem;
+    const std::string object = item->Name();
     const std::vector<std::string> shownExpressions = expressions;
     const std::vector<AvatarDress> shownDresses = dressList;
     for (const std::string& expression : shownExpressions) {
         for (const AvatarDress dress : shownDresses) {
             const std::string name = PictureName(object, expression, dress);
             // The avatar reads expression names as they are written, in capitals.
-            if (AvatarMarovan* avatar = SelectedAvatar()) {
+            if (AvatarMarovan* avatar = AvatarOf(item)) {
                 avatar->PrepareSnapshot(dress, base::ToUpper(expression));
             }
             co_await RenderAndSave(name);
         }
     }
-    busy = false;
+    SetBusy(false);
 }
 
 engine::Routine Snapshot::CR_SnapShotOverlay() {
-    busy = true;
-    const std::string object = selectedItem->Name();
+    SetBusy(true);
+    const engine::Ref<engine::Object> item = selectedItem;
+    const std::string object = item->Name();
     const std::string name = OverlayPictureName(OverlaySnapshot, object);
-    if (AvatarMarovan* avatar = SelectedAvatar()) {
+    if (AvatarMarovan* avatar = AvatarOf(item)) {
         avatar->PrepareSnapshot(OverlaySnapshotDress, OVERLAY_EXPRESSION, OverlaySnapshot);
     }
     co_await RenderAndSave(name);
     SceneSkinManager::SetOverlay(object, OVERLAY_KIND, NO_OVERLAY);
-    if (AvatarMarovan* avatar = SelectedAvatar()) {
+    // Shown without it again at once.
+    if (AvatarMarovan* avatar = AvatarOf(item)) {
         avatar->RefreshSkin(false);
     }
-    busy = false;
+    SetBusy(false);
+}
+
+void Snapshot::ShowSelectionInChooser() {
+    if (!itemDropDown) {
+        return;
+    }
+    const std::vector<std::string>& entries = itemDropDown->Options();
+    const auto shown = std::find(entries.begin(), entries.end(), selectedItem ? selectedItem->Name() : "");
+    if (shown != entries.end()) {
+        itemDropDown->SetValueQuietly(static_cast<int>(shown - entries.begin()));
+    }
+}
+
+void Snapshot::SetBusy(bool value) {
+    busy = value;
+    if (itemDropDown) {
+        itemDropDown->SetInteractable(!value);
+    }
 }
 
 engine::Routine Snapshot::RenderAndSave(std::string name) {
-    for (int render = 0; render < RENDERS_PER_PICTURE; ++render) {
+    for (int render = 1; render <= RENDERS_PER_PICTURE; ++render) {
         co_await engine::EndOfFrame();
         co_await engine::EndOfFrame();
         Render();
-    }
-    Save(name);
-    // Between pictures the stage shows on the screen again.
-    if (renderCamera) {
-        renderCamera->SetTarget(nullptr);
+        if (render == RENDERS_PER_PICTURE) {
+            Save(name);
+        }
+        // Held only while drawing, so that the stage stays on the screen as the pictures are made.
+        if (renderCamera) {
+            renderCamera->SetTarget(nullptr);
+        }
     }
 }
 
@@ -184,14 +221,14 @@ void Snapshot::Save(const std::string& name) {
     base::Log::Info("On Save: <b>" + path.string() + "</b>");
 }
 
-AvatarMarovan* Snapshot::SelectedAvatar() const {
-    if (!selectedItem) {
+AvatarMarovan* Snapshot::AvatarOf(const engine::Ref<engine::Object>& item) {
+    if (!item) {
         return nullptr;
     }
-    if (AvatarMarovan* own = selectedItem->GetComponent<AvatarMarovan>()) {
+    if (AvatarMarovan* own = item->GetComponent<AvatarMarovan>()) {
         return own;
     }
-    return selectedItem->GetComponentInChildren<AvatarMarovan>(true);
+    return item->GetComponentInChildren<AvatarMarovan>(true);
 }
 
 void Snapshot::Bind(engine::Fields& fields) {

@@ -71,6 +71,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDisable() override;
 
 private:
     engine::Routine CR_SnapShot();
@@ -79,7 +80,11 @@ private:
     engine::Routine RenderAndSave(std::string name);
     void Render();
     void Save(const std::string& name);
-    AvatarMarovan* SelectedAvatar() const;
+    // While pictures are drawn the chooser is locked and shows the contestant they are of.
+    void SetBusy(bool value);
+    void ShowSelectionInChooser();
+    // The avatar of a contestant's object: on it or among its children.
+    static AvatarMarovan* AvatarOf(const engine::Ref<engine::Object>& item);
 
     bool busy = false;
 };

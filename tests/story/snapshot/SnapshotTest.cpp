@@ -154,13 +154,24 @@ TEST_F(SnapshotTest, TheChooserShowsOneContestantAndNoneHidesThemAllKeepingTheCh
     EXPECT_EQ(snapshot->selectedItem.Get(), &Item("rosa"));
 }
 
-TEST_F(SnapshotTest, NothingIsDrawnWithoutAChoice) {
+TEST_F(SnapshotTest, NothingIsDrawnWithoutAChoiceOrOnceTheToolIsSwitchedOff) {
     ASSERT_TRUE(snapshot);
     snapshot->OnSnapShot();
     snapshot->OnSnapShotOverlay();
     Frames(2 * FRAMES_PER_PICTURE);
     EXPECT_EQ(PicturesWritten(), 0u);
     EXPECT_FALSE(snapshot->IsBusy());
+
+    // Switched off mid-set, the tool stops and comes back unlocked.
+    Choose(ROSA);
+    snapshot->OnSnapShot();
+    Frames(FRAMES_PER_PICTURE);
+    tool->SetActive(false);
+    Frames(FRAMES_PER_PICTURE);
+    EXPECT_EQ(PicturesWritten(), 1u);
+    tool->SetActive(true);
+    EXPECT_FALSE(snapshot->IsBusy());
+    EXPECT_TRUE(snapshot->itemDropDown->IsInteractable());
 }
 
 TEST_F(SnapshotTest, TheFullSetIsEveryExpressionInEveryOutfitOnceOverwritingAnEarlierRun) {
@@ -196,22 +207,30 @@ TEST_F(SnapshotTest, TheFullSetIsEveryExpressionInEveryOutfitOnceOverwritingAnEa
     EXPECT_EQ(Rosa().GetDress(), AvatarDress::PARTYWEAR);
 }
 
-TEST_F(SnapshotTest, EachExpressionReachesTheAvatarByItsName) {
+TEST_F(SnapshotTest, EachExpressionReachesTheAvatarTheSetStartedWith) {
     ASSERT_TRUE(snapshot);
     snapshot->expressions = {"surprised"};
-    snapshot->dressList = {AvatarDress::SLEEP};
+    snapshot->dressList = {AvatarDress::SLEEP, AvatarDress::SWIMWEAR};
     Choose(DARIO);
     snapshot->OnSnapShot();
-    Frames(FRAMES_PER_PICTURE);
+    // The chooser is locked while the set is drawn, and a choice that reaches it changes nothing.
+    Frames(3);
+    EXPECT_FALSE(snapshot->itemDropDown->IsInteractable());
+    Choose(ROSA);
+    EXPECT_EQ(snapshot->itemDropDown->Value(), DARIO);
+    EXPECT_TRUE(Item("dario").ActiveSelf());
+    Frames(2 * FRAMES_PER_PICTURE);
+    EXPECT_TRUE(snapshot->itemDropDown->IsInteractable());
 
     EXPECT_TRUE(fs::exists(Picture("dario_SURPRISED_SLEEP")));
+    EXPECT_TRUE(fs::exists(Picture("dario_SURPRISED_SWIMWEAR")));
     EXPECT_FALSE(Logged("Unknown Avatar Expression"));
     const auto* avatar = Item("dario").GetComponentInChildren<AvatarMarovan>();
     const engine::skeleton::TrackEntry* expression =
         avatar->skeletonView->State().Current(AvatarMarovan::CAST_EXPRESSION_TRACK);
     ASSERT_NE(expression, nullptr);
     EXPECT_EQ(expression->animation->name, "Expresiones/surprised_EX");
-    EXPECT_EQ(avatar->GetDress(), AvatarDress::SLEEP);
+    EXPECT_EQ(avatar->GetDress(), AvatarDress::SWIMWEAR);
 }
 
 TEST_F(SnapshotTest, TheOverlayPictureIsNamedByTheOverlayAndTheOverlayComesOffAfterwards) {
