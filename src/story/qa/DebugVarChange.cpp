@@ -247,8 +247,9 @@ void DebugVarChange::Save(bool saveData) {
         }
         Show(console,
              std::string(base::EnumName(kind)) + " / " + (saveData ? "SAVED" : "APPLY") + " / " + name + " = " + text);
+        // The name's size closes with a plain "</size>": a closing tag that carries a value shows as text.
         PopupInfo::ShowLiteral("APPLY",
-                               "<size=28>" + name + " =</size=28>\n\n<size=44><color=blue>" + text + "</color></size>",
+                               "<size=28>" + name + " =</size>\n\n<size=44><color=blue>" + text + "</color></size>",
                                [self = engine::Ref<DebugVarChange>(this)] {
                                    if (self) {
                                        self->Close();
