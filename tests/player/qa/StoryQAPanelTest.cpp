@@ -286,10 +286,11 @@ TEST_F(StoryQAPanelTest, TheSwitchesTintTheirButtonsAndFastModeSetsTheTimeScale)
 
 TEST_F(StoryQAPanelTest, TheVariableListIsFetchedOnceAVisitEvenWhenTheFetchFails) {
     Open();
+    canvas->debugBookID = 6;  // the scene's own book, when it plays by itself
     OpenVariables();
     EXPECT_EQ(server.Requests(), 1);
     EXPECT_TRUE(Logged("--- Loaded local debugVarInfo"));
-    EXPECT_EQ(Panel().episodeDropdown->Options(), std::vector<std::string>{"0"}) << "the book's own list";
+    EXPECT_EQ(Panel().episodeDropdown->Options(), std::vector<std::string>{"0"}) << "the playing book's own list";
 
     Panel().Close();
     server.Reply(R"({"episodes": [{"episode": "1", "variables": []}]})");
