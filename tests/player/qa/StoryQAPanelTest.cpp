@@ -120,22 +120,9 @@ protected:
         ASSERT_NE(canvas, nullptr);
         Frames(1);
     }
-    std::string RestingLine() const {
-        const NarrativeDialogGroup* slot = canvas->currentGroup.Get();
-        if (!canvas->waitingForLineContinue || slot == nullptr || !slot->text || !slot->continueItem ||
-            !slot->continueItem->ActiveInHierarchy()) {
-            return {};
-        }
-        return slot->text->PlainText();
-    }
+    std::string RestingLine() const { return testing::RestingLine(*canvas); }
     std::string NextRestingLine() {
-        for (int frame = 0; frame < 600; ++frame) {
-            if (const std::string line = RestingLine(); !line.empty()) {
-                return line;
-            }
-            Frames(1);
-        }
-        return {};
+        return testing::NextRestingLine(*canvas, [this] { Frames(1); });
     }
     // Taps through the lines until the choice buttons answer, and makes that choice.
     void Choose(int option) {
@@ -299,10 +286,11 @@ TEST_F(StoryQAPanelTest, TheSwitchesTintTheirButtonsAndFastModeSetsTheTimeScale)
 
 TEST_F(StoryQAPanelTest, TheVariableListIsFetchedOnceAVisitEvenWhenTheFetchFails) {
     Open();
+    canvas->debugBookID = 6;  // the scene's own book, when it plays by itself
     OpenVariables();
     EXPECT_EQ(server.Requests(), 1);
     EXPECT_TRUE(Logged("--- Loaded local debugVarInfo"));
-    EXPECT_EQ(Panel().episodeDropdown->Options(), std::vector<std::string>{"0"}) << "the book's own list";
+    EXPECT_EQ(Panel().episodeDropdown->Options(), std::vector<std::string>{"0"}) << "the playing book's own list";
 
     Panel().Close();
     server.Reply(R"({"episodes": [{"episode": "1", "variables": []}]})");
@@ -319,6 +307,18 @@ TEST_F(StoryQAPanelTest, ADownloadedListWinsOverTheBooksOwn) {
     EXPECT_TRUE(Logged("--- Downloaded debugVarInfo OK"));
     EXPECT_EQ(Panel().episodeDropdown->Options(), std::vector<std::string>{"1"});
     EXPECT_EQ(Panel().valueDropdown->Options(), (std::vector<std::string>{"left", "right"}));
+
+    // Applied, the value is told; closing that shows the running variables instead of the panel.
+    Panel().Save(false);
+    Frames(30);
+    EXPECT_EQ(FrontTitle(), "APPLY");
+    EXPECT_EQ(FrontBody(), "$s05001_cue =\n\nleft");
+    FrontInfo()->OnPopupPanelButtonClick("ok", nullptr);
+    Frames(5);
+    EXPECT_FALSE(canvas->debugVarPanel->ActiveSelf());
+    ASSERT_TRUE(canvas->varsRAM->rootDebugView->ActiveSelf());
+    EXPECT_NE(canvas->varsRAM->debugTextView->PlainText().find("$s05001_cue = \"left\""), std::string::npos)
+        << canvas->varsRAM->debugTextView->PlainText();
 }
 
 TEST_F(StoryQAPanelTest, TheTestersRecordIsSavedLoadedAndNotToldWhenTheCloudRefusesIt) {
