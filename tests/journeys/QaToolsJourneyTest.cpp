@@ -28,6 +28,7 @@
 #include "player/autosave/RuntimeProgress.h"
 #include "player/autosave/RuntimeSave.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "story/stage/NarrativeScene.h"
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/journeys/JourneyFixture.h"
 #include "tests/journeys/StoryTaps.h"
@@ -217,6 +218,23 @@ protected:
         Run(base::Format("tap {0} {1}", windowSize.width / 2, windowSize.height * 9 / 10));
         Run("wait 0.3");
     }
+    // A scene picture stands on the stage, once the one it replaced has gone: the book's own or the placeholder.
+    bool ScenePictureShows() {
+        return StepUntil(
+            [] {
+                const engine::Ref<engine::Object>& root = Canvas().sceneRoot;
+                if (!root) {
+                    return false;
+                }
+                int pictures = 0;
+                for (const engine::Ref<engine::Object>& child : root->Children()) {
+                    pictures +=
+                        child && child->ActiveInHierarchy() && child->GetComponent<core::NarrativeScene>() != nullptr;
+                }
+                return pictures == 1;
+            },
+            3);
+    }
     std::filesystem::path DataFile(std::string_view name) {
         return DataFolder("phone") / core::RuntimeProgress::FOLDER / name;
     }
@@ -313,6 +331,7 @@ TEST_P(QaToolsJourney, ATesterJumpsToTheTestEpisodeChangesAVariableRunsFastSteps
     EXPECT_EQ(RecordSteps(DataFile(AUTOSAVE)), target);
     EXPECT_EQ(Canvas().DebugGetTotalSteps(), target);
     EXPECT_TRUE(Shows(SaidAt(targetStep))) << SaidAt(targetStep);
+    EXPECT_TRUE(ScenePictureShows()) << "the stage is restored with its scene";
     Picture("reloaded");
 
     // The QA record: saved and uploaded at that step; the story reads on, then is reloaded from the record.
@@ -335,6 +354,7 @@ TEST_P(QaToolsJourney, ATesterJumpsToTheTestEpisodeChangesAVariableRunsFastSteps
     ASSERT_TRUE(LineShowsLive());
     EXPECT_EQ(Canvas().DebugGetTotalSteps(), target);
     EXPECT_TRUE(Shows(SaidAt(targetStep))) << SaidAt(targetStep);
+    EXPECT_TRUE(ScenePictureShows());
     Picture("loaded");
 }
 

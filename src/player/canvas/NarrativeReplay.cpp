@@ -158,7 +158,7 @@ void NarrativeCanvas::RestoreSceneAndPlayer(const RuntimeSaveItem& step) {
                 }
             }
             // No entrance: the scene has long been on show.
-            NarrativeScene::InstancePrefab(sharedParams.bookKey, scene.name, "", *sceneRoot);
+            NarrativeScene::InstanceOrPlaceholder(sharedParams.bookKey, scene.name, "", *sceneRoot);
         }
         if (!groupPlayer) {
             return;

@@ -56,8 +56,6 @@ constexpr std::string_view STORY_MUSIC = "Play_Music_Story";
 constexpr std::string_view DEFAULT_ANIM = "In";
 constexpr std::string_view NARRATOR_PREFIX = "narrator_";
 constexpr std::string_view NARRATOR_NIGHT = "narrator_night";
-constexpr std::string_view PLACEHOLDER_BOOK = "common";
-constexpr std::string_view PLACEHOLDER_SCENE = "placeholder";
 
 constexpr float LATER_SCENE_SPEED = 4;
 constexpr double FADE_SETTLE_SECONDS = 0.15;
@@ -212,10 +210,8 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
     SetTimeScale(*this, speed);
 
     const std::vector<engine::Object*> previous = PicturesUnder(sceneRoot);
-    NarrativeScene* picture = sceneRoot ? NarrativeScene::InstancePrefab(BookKey(), scene, anim, *sceneRoot) : nullptr;
-    if (picture == nullptr && sceneRoot) {
-        picture = NarrativeScene::InstancePrefab(PLACEHOLDER_BOOK, PLACEHOLDER_SCENE, anim, *sceneRoot);
-    }
+    NarrativeScene* picture =
+        sceneRoot ? NarrativeScene::InstanceOrPlaceholder(BookKey(), scene, anim, *sceneRoot) : nullptr;
     if (picture == nullptr) {
         ShowPanel(separatorUI);
         SetActive(dialogCanvas, true);

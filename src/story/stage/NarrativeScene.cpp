@@ -19,6 +19,10 @@ namespace {
 
 const bool registered = engine::RegisterComponent<NarrativeScene>("NarrativeScene");
 
+// The picture shown for a scene that a book has no picture of.
+constexpr std::string_view PLACEHOLDER_BOOK = "common";
+constexpr std::string_view PLACEHOLDER_SCENE = "placeholder";
+
 std::string ScenesFolder(std::string_view bookKey) {
     return "Books/BooksData/" + std::string(bookKey) + "/Scenes/";
 }
@@ -65,6 +69,12 @@ NarrativeScene* NarrativeScene::InstancePrefab(std::string_view bookKey, std::st
     }
     scene->PlayAnim(animation);
     return scene;
+}
+
+NarrativeScene* NarrativeScene::InstanceOrPlaceholder(std::string_view bookKey, std::string_view sceneName,
+                                                      std::string_view animation, engine::Object& parent) {
+    NarrativeScene* picture = InstancePrefab(bookKey, sceneName, animation, parent);
+    return picture != nullptr ? picture : InstancePrefab(PLACEHOLDER_BOOK, PLACEHOLDER_SCENE, animation, parent);
 }
 
 void NarrativeScene::PlayAnim(std::string_view animation) {

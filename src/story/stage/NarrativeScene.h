@@ -31,6 +31,10 @@ public:
     // playing the animation; null, with a warning, when there is none.
     static NarrativeScene* InstancePrefab(std::string_view bookKey, std::string_view sceneName,
                                           std::string_view animation, engine::Object& parent);
+    // As InstancePrefab, falling back to the shared placeholder picture when the book has none of that scene, so
+    // that the stage is never left bare.
+    static NarrativeScene* InstanceOrPlaceholder(std::string_view bookKey, std::string_view sceneName,
+                                                 std::string_view animation, engine::Object& parent);
     // Starts reading that scene picture's pictures ahead, for an InstancePrefab a moment later (behind a fade).
     static void Prefetch(std::string_view bookKey, std::string_view sceneName);
 
