@@ -127,7 +127,7 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
     options.engine.windowSize = windowSize;
     options.platform = platform;
     options.engine.moreContent = moreContent;
-    options.launchLink = link;
+    options.launchLink = launchLink;
     options.dataFolder = DataFolder(device);
     options.nowSeconds =
         realClock

@@ -130,9 +130,8 @@ protected:
     engine::PixelSize windowSize = drive::SessionOptions{}.engine.windowSize;
     engine::Platform platform = drive::SessionOptions{}.platform;
     std::vector<std::filesystem::path> moreContent;
-    // The link the next launch is opened with: "?deployment=dev" starts the game in the deployment with the
-    // testers' tools; empty, the launch configuration's default.
-    std::string link;
+    // The link the next launch is opened with ("?deployment=dev" picks that deployment); none by default.
+    std::string launchLink;
     // The home's offers keep out of the way of journeys about other screens: the starter offer counts as seen and
     // every special offer as chosen before, so that no popup or button of theirs covers what a journey taps.
     bool quietOffers = true;

@@ -101,7 +101,7 @@ TEST_F(QaToolsReachJourney, APlayersGameReachesNoneOfTheTools) {
 }
 
 TEST_F(QaToolsReachJourney, TheDebugDeploymentShowsThem) {
-    link = DEV_LINK;
+    launchLink = DEV_LINK;
     const Reached reached = FirstEpisodeThenHome();
     EXPECT_TRUE(reached.debugMode);
     EXPECT_TRUE(Has(reached.story, PANEL)) << ::testing::PrintToString(reached.story);

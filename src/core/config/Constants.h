@@ -59,6 +59,10 @@ inline constexpr std::string_view PASS_PHRASE_SETTING = "cipher/passPhrase";
 inline constexpr std::string_view URL_TC_SETTING = "url/terms";
 inline constexpr std::string_view URL_PRIVACY_SETTING = "url/privacy";
 
+// How the story player takes a newer story script from the testers' storage: not at all, after asking, or at once.
+// The testers' panel stores the chosen mode under PREFS_NARRATIVE_IMPORTER.
+enum class NarrativeImporter { disabled = 0, question = 1, auto_download = 2 };
+
 // Stored-preference keys.
 inline constexpr std::string_view PREFS_FIRST_OPEN_TIME = "QORM2_first_open_time";
 inline constexpr std::string_view PREFS_TICKETS = "QORM2_Lives";

@@ -78,8 +78,10 @@ constexpr std::string_view DAILY_SET_1 = "daily1";
 constexpr std::string_view PROGRESS_EVENT = "questProgress_";
 constexpr std::string_view CLAIM_EVENT = "questClaim";
 
+}  // namespace
+
 // Every category value, the season-5 range included.
-std::vector<Category> AllCategories() {
+std::vector<Category> Quest::AllCategories() {
     std::vector<Category> all;
     for (const auto& [category, name] : CATEGORY_NAMES) {
         all.push_back(category);
@@ -89,6 +91,8 @@ std::vector<Category> AllCategories() {
     }
     return all;
 }
+
+namespace {
 
 // The category of that exact name, without a log.
 std::optional<Category> FindCategory(std::string_view name) {

@@ -142,6 +142,8 @@ public:
     bool HasDefinition() const;
 
     static Category GetCategoryFromString(std::string_view name);
+    // Every category, none included, the season-5 range in number order.
+    static std::vector<Category> AllCategories();
     static std::string CategoryName(Category category);
     static std::string GroupName(Group group);
 
