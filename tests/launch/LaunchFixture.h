@@ -22,8 +22,9 @@ namespace launch::testing {
 
 class LaunchTest : public ::testing::Test {
 protected:
-    // Starts the game at the launch scene; the options may be changed first by a test.
-    void Launch(std::string launchLink = {}, std::optional<std::string> server = std::nullopt) {
+    // Starts the game at the launch scene, or at another scene of its own; the options may be changed first by a test.
+    void Launch(std::string launchLink = {}, std::optional<std::string> server = std::nullopt,
+                std::string scene = "1_Launch") {
         engine::testing::KeepGpuDriverLoaded();
         drive::SessionOptions options;
         options.engine.content = app::BuiltContentFolder();
@@ -35,7 +36,7 @@ protected:
         std::filesystem::create_directories(LAUNCH_SHOTS);
         std::string error;
         session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
+            options, {[scene](engine::Engine& engine) { engine.LoadScene(scene); }, core::PopupManager::FrontPopupName},
             error);
         ASSERT_TRUE(session) << error;
         base::Log::SetMinimumLevel(base::Log::Level::Info);

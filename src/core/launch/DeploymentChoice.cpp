@@ -1,12 +1,16 @@
 #include "core/launch/DeploymentChoice.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Url.h"
+#include "core/app/Device.h"
+#include "core/config/BuildProfile.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
+#include "engine/host/Host.h"
 
 namespace core {
 
@@ -15,6 +19,9 @@ namespace {
 constexpr std::string_view PARAMETER_DEPLOYMENT = "deployment";
 constexpr std::string_view PARAMETER_DEPLOYMENT_CONFIG = "deploymentConfig";
 constexpr std::string_view MISSING_CONFIG = "Missing deployment config";
+constexpr std::string_view DEPLOYMENT_VARIABLE = "DEPLOYMENT_ID";
+constexpr std::string_view LAUNCH_CONFIG = "build/LaunchConfig";
+constexpr std::string_view SKU_MANAGER = "build/SkuManager";
 constexpr std::string_view MISSING_DEFAULT = "Missing default deployment in launch config";
 
 std::string Quoted(std::string_view id) {
@@ -111,6 +118,26 @@ void ApplyDeployment(const DeploymentEnvironment& environment) {
     base::Log::Info("Selected deployment environment config " + Quoted(id));
     if (Constants::VERBOSE()) {
         base::Log::Info("DEBUG: Full deployment json " + Quoted(EnvironmentJson(environment)));
+    }
+}
+
+void ApplyLaunchSettings(std::string_view launchConfigPath, std::string_view skuManagerPath) {
+    auto launchConfig = LaunchConfigAsset::Load(launchConfigPath);
+    const DeploymentChoice choice =
+        ChooseDeployment(launchConfig ? &*launchConfig : nullptr, Device::Host().LaunchLink(),
+                         Device::Host().Environment(DEPLOYMENT_VARIABLE), Device::Host().IsDevelopmentBuild());
+    if (!choice.environment) {
+        throw std::runtime_error(choice.error);
+    }
+    ApplyDeployment(*choice.environment);
+    if (const auto skus = SKUManagerAsset::Load(skuManagerPath)) {
+        Project::Environment() = skus->ActiveEnvironment();
+    }
+}
+
+void EnsureLaunchSettings() {
+    if (!DeploymentAccessor::Current().environment.IsValid()) {
+        ApplyLaunchSettings(LAUNCH_CONFIG, SKU_MANAGER);
     }
 }
 

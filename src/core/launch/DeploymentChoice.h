@@ -30,4 +30,13 @@ DeploymentChoice ChooseDeployment(LaunchConfigAsset* launchConfig, std::string_v
 // Makes the environment the application's deployment for the rest of its life, logging one that lacks values.
 void ApplyDeployment(const DeploymentEnvironment& environment);
 
+// The launch's settings: the deployment chosen from the launch configuration at that logical path, the host's
+// launch link, its "DEPLOYMENT_ID" and its build, then the environment of the active build profile named by the
+// profile manager at that logical path. Throws, with the reason, when no deployment can be chosen.
+void ApplyLaunchSettings(std::string_view launchConfigPath, std::string_view skuManagerPath);
+
+// A scene opened on its own in development has had no launch: it takes the launch's settings from their usual
+// places, unless a deployment is chosen already.
+void EnsureLaunchSettings();
+
 }  // namespace core

@@ -47,7 +47,6 @@ namespace {
 
 const bool registered = engine::RegisterComponent<RunnerLaunch>("RunnerLaunch");
 
-constexpr std::string_view DEPLOYMENT_VARIABLE = "DEPLOYMENT_ID";
 constexpr std::string_view TURKISH = "Turkish";
 constexpr std::string_view BOOK_PACKAGE_PREFIX = "game/";
 constexpr double GOTO_POLL_SECONDS = 0.25;
@@ -74,10 +73,8 @@ void RunnerLaunch::Wake() {
     base::Log::SetMinimumLevel(base::Log::Level::Warning);
     _pluginsToLoad = {&firebasePlugin, &facebookPlugin, &gpgsPlugin};
     Subscribe();
-    ChooseEnvironment();
-    if (const auto skus = SKUManagerAsset::Load(_skuManager)) {
-        Project::Environment() = skus->ActiveEnvironment();
-    }
+    // A launch that cannot choose its deployment stops here: the application is not started.
+    ApplyLaunchSettings(_launchConfig, _skuManager);
     if (remoteConfig && !DeploymentAccessor::Current().HasFlag(DeploymentAccessor::Constants::FLAG_DEV)) {
         remoteConfig->SetActive(false);
     }
@@ -112,18 +109,6 @@ void RunnerLaunch::OnFirebaseInitialized() {
     FirebaseManager::RemoveOnInitialized(firebaseReady);
     firebaseReady = {};
     MarkReady(firebasePlugin, "--- Firebase Initialized");
-}
-
-// A launch that cannot choose its deployment stops here: the application is not started.
-void RunnerLaunch::ChooseEnvironment() {
-    auto launchConfig = LaunchConfigAsset::Load(_launchConfig);
-    const DeploymentChoice choice =
-        ChooseDeployment(launchConfig ? &*launchConfig : nullptr, Device::Host().LaunchLink(),
-                         Device::Host().Environment(DEPLOYMENT_VARIABLE), Device::Host().IsDevelopmentBuild());
-    if (!choice.environment) {
-        throw std::runtime_error(choice.error);
-    }
-    ApplyDeployment(*choice.environment);
 }
 
 void RunnerLaunch::ShowVersion() {

@@ -94,7 +94,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ChooseEnvironment();
     void Subscribe();
     void ShowVersion();
     // Asked for the terms while they are not accepted, the wait shows them instead and runs anew, without asking,

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
+#include "core/launch/DeploymentChoice.h"
 #include "engine/assets/PackageCache.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
@@ -23,11 +24,14 @@ void testDownload::Bind(engine::Fields& fields) {
     fields.Method("onClearCacheClick", [this] { onClearCacheClick(); });
 }
 
+void testDownload::Wake() {
+    EnsureLaunchSettings();
+    Runner::Wake();
+}
+
 void testDownload::onClick() {
-    DownloadManager* manager = downloadManager ? downloadManager.Get() : DownloadManager::Instance();
-    if (manager != nullptr) {
-        manager->Open(this, false);
-    }
+    DownloadManager& manager = downloadManager ? *downloadManager : DownloadManager::Ensure();
+    manager.Open(this, false);
 }
 
 void testDownload::onClearCacheClick() {

@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::ui::Text> labelTest;
 
 protected:
+    // Opened on its own, the scene takes the launch's settings first, so that the download knows its server.
+    void Wake() override;
     void Update() override;
 };
 
