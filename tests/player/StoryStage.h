@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/Services.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -64,6 +66,27 @@ inline StoryProfile AddStoryProfile(std::string_view book) {
     engine::Object& root = engine::Object::Create("CoreInstance");
     Game& game = root.AddComponent<Game>();
     return {root, game, root.AddComponent<NarrativeVars>()};
+}
+
+// The line now fully shown and waiting for a tap, or empty.
+inline std::string RestingLine(const NarrativeCanvas& canvas) {
+    const NarrativeDialogGroup* slot = canvas.currentGroup.Get();
+    if (!canvas.waitingForLineContinue || slot == nullptr || !slot->text || !slot->continueItem ||
+        !slot->continueItem->ActiveInHierarchy()) {
+        return {};
+    }
+    return slot->text->PlainText();
+}
+
+// Steps frames until a line rests on screen, for at most ten seconds of the story; empty when a choice comes first.
+inline std::string NextRestingLine(const NarrativeCanvas& canvas, const std::function<void()>& frame) {
+    for (int i = 0; i < 600 && !canvas.waitingForOptionSelection; ++i) {
+        if (std::string line = RestingLine(canvas); !line.empty()) {
+            return line;
+        }
+        frame();
+    }
+    return {};
 }
 
 // The story player's eight choice buttons, made from the kit's option template in a column of their own on the

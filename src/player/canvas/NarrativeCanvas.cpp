@@ -1,5 +1,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 
+#include <charconv>
+
 #include "avatars/creation/CharacterCreationManager.h"
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/wardrobe/ClosetManager.h"
@@ -26,6 +28,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "home/library/BookInfo.h"
 #include "home/library/LibraryData.h"
@@ -66,6 +70,16 @@ public:
         : std::runtime_error(std::move(message)), info(std::move(info)) {}
     std::string info;
 };
+
+// A button's count of steps, signed ("-10", "+1"); 0 for anything else.
+int StepsOf(std::string_view text) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    int steps = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), steps);
+    return error == std::errc() && end == text.data() + text.size() ? steps : 0;
+}
 
 LibraryData::BookPtr BookByID(int id) {
     const LibraryData* library = App::Library();
@@ -647,6 +661,11 @@ void NarrativeCanvas::Bind(engine::Fields& fields) {
         .Add("debugFastMode", debugFastMode)
         .Add("debugAutoClick", debugAutoClick)
         .Add("debugCanvas", debugCanvas)
+        .Add("debugStepHeader", debugStepHeader)
+        .Add("debugStepLabel", debugStepLabel)
+        .Add("debugBGFF", debugBGFF)
+        .Add("debugBGAutoClick", debugBGAutoClick)
+        .Add("debugVarPanel", debugVarPanel)
         .Add("dialogCanvas", dialogCanvas)
         .Add("clickScreen", clickScreen)
         .Add("separatorUI", separatorUI)
@@ -666,7 +685,19 @@ void NarrativeCanvas::Bind(engine::Fields& fields) {
         .Add("DELAY_TEXT_AFTER_REPLACE_MAROVAN", DELAY_TEXT_AFTER_REPLACE_MAROVAN)
         .Method("OnButtonClick_Home", [this] { OnButtonClick_Home(); })
         .Method("ShowSeparator", [this] { ShowSeparator(); })
-        .Method("OnClickContinue", [this] { OnClickContinue(); });
+        .Method("OnClickContinue", [this] { OnClickContinue(); })
+        .Method("DebugOpenPanel", [this] { DebugOpenPanel(); })
+        .Method("DebugStepMove", [this](std::string_view delta) { DebugStepMove(StepsOf(delta)); })
+        .Method("DebugUpdateStepsPanel", [this] { DebugUpdateStepsPanel(); })
+        .Method("DebugStepReload", [this] { DebugStepReload(); })
+        .Method("DebugSpeedUp", [this] { DebugSpeedUp(); })
+        .Method("DebugAutoClick", [this] { DebugAutoClick(); })
+        .Method("DebugVarChange", [this] { DebugVarChange(); })
+        .Method("DebugProgressSave", [this] { DebugProgressSave(); })
+        .Method("DebugUploadTempgame", [this] { DebugUploadTempgame(); })
+        .Method("DebugProgressLoad", [this] { DebugProgressLoad(); })
+        .Method("DebugResetAndPlay", [this] { DebugResetAndPlay(); })
+        .Method("DebugReloadData", [this] { DebugReloadData(); });
 }
 
 }  // namespace core

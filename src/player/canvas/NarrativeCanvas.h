@@ -16,6 +16,7 @@
 //     NarrativeAffinity.cpp        affinity, couples and the value functions
 //     NarrativeCloset.cpp          the wardrobe, the player's outfit, the try-on and the outfit functions
 //     NarrativeItemShop.cpp        the item shop and its pick
+//     NarrativeDebug.cpp           the testers' QA panel over the story
 #pragma once
 
 #include <deque>
@@ -33,6 +34,8 @@
 #include "dialogue/runner/DialogueRunner.h"
 #include "dialogue/runner/DialogueUIBehaviour.h"
 #include "engine/motion/Tween.h"
+#include "engine/net/Http.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "player/autosave/RuntimeProgress.h"
@@ -40,7 +43,11 @@
 
 namespace engine {
 class Object;
-}
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace engine
 
 namespace core {
 
@@ -275,6 +282,36 @@ public:
     // the pick back to the story from there instead of opening the shop again.
     static std::string ItemShopPickKey(std::string_view bookKey, std::string_view shopName);
 
+    // ---- The testers' QA panel, shown in debug mode only
+    static constexpr float FAST_MODE_TIME_SCALE = 20;
+    static constexpr std::string_view DEBUG_PROGRESS_NAME = "debugProgress";
+    // The deployment setting that holds the address of the testers' storage, where the variable lists are.
+    static constexpr std::string_view QA_STORAGE_SETTING = "QA_STORAGE_URL";
+    static constexpr double DEBUG_DOWNLOAD_TIMEOUT_SECONDS = 8;
+
+    // The step viewer: opened on the last recorded step, moved by a number of steps within the record, redrawn.
+    void DebugOpenPanel();
+    void DebugStepMove(int delta);
+    void DebugUpdateStepsPanel();
+    int DebugGetTotalSteps() const;
+    // Restarts the episode at the viewed step, the autosave cut back to it.
+    void DebugStepReload();
+    // The fast and automatic-continue switches.
+    void DebugSpeedUp();
+    void DebugAutoClick();
+    // Opens the variables panel, the book's variable list downloaded first once a visit.
+    void DebugVarChange();
+    // The testers' copy of the record: saved (and uploaded), uploaded, loaded and replayed.
+    void DebugProgressSave();
+    void DebugUploadTempgame();
+    void DebugProgressLoad();
+    static std::string DebugProgressName(bool withExtension);
+    // Deletes the autosave and plays the episode again from its beginning.
+    void DebugResetAndPlay();
+    void DebugReloadData() {}
+    // For an indicator of script downloads; the story player itself never raises it.
+    engine::Event<bool> OnVrellDownload;
+
     void Bind(engine::Fields& fields) override;
 
     // ---- Set in the story scene
@@ -283,6 +320,12 @@ public:
     bool debugFastMode = false;
     bool debugAutoClick = false;
     engine::Ref<engine::Object> debugCanvas;
+    engine::Ref<engine::ui::Text> debugStepHeader;
+    engine::Ref<engine::ui::Text> debugStepLabel;
+    engine::Ref<engine::ui::Image> debugBGFF;
+    engine::Ref<engine::ui::Image> debugBGAutoClick;
+    // Holds the variables panel.
+    engine::Ref<engine::Object> debugVarPanel;
     engine::Ref<engine::Object> dialogCanvas;
     engine::Ref<engine::Object> clickScreen;
     engine::Ref<engine::Object> separatorUI;
@@ -315,6 +358,12 @@ public:
     int runtimeProgressQueryReset = -1;
     std::optional<dialogue::Dialogue::ZD_Snapshot> network_snapshot;
     int endEpisodeAdCounter = 0;
+
+    // The QA panel's state in this visit: the step viewed (from 1), and the variable list downloaded once (none
+    // when the download failed).
+    int debugStepCurrent = 0;
+    bool alreadyDownloaded = false;
+    std::optional<std::string> downloadedDebugVarInfo;
 
     // Presentation.
     engine::Ref<NarrativeDialogGroup> currentGroup;
@@ -537,6 +586,13 @@ private:
     void LiftPlayer(engine::Object& element, float focusY, const Lift& lift);
     // The move of the player's element into the try-on's close-up.
     engine::motion::Tween playerLift;
+
+    // The QA panel.
+    engine::Routine CR_DownloadDebugVarInfo();
+    engine::Routine CR_UploadTempgame();
+    // The book whose variable list the panel shows: the one being played, or the scene's own when none is.
+    int DebugVarBookID() const;
+    engine::HttpCall debugVarDownload;
 
     // The vocabulary.
     void RegisterCommands();

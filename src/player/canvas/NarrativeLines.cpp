@@ -35,7 +35,6 @@ constexpr std::string_view GENDER_SEPARATOR = "$$";
 constexpr std::string_view UNSPLIT_COLON = "(MC)";
 constexpr std::string_view VARIABLE_OPENING = "{$";
 constexpr int MOST_INSERTIONS = 10;
-constexpr float FAST_MODE_TIME_SCALE = 20;
 constexpr float EXTRA_DELAY_WITH_HIDDEN_TOP_BAR = 0.1f;
 constexpr float SHORTEST_DELAY = 0.01f;
 constexpr double AFFINITY_EFFECT_DESTROY_SECONDS = 0.1;

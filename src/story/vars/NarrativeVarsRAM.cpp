@@ -8,6 +8,7 @@
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
@@ -218,6 +219,13 @@ NarrativeVarsRAM& NarrativeVarsRAM::NewFromStoredVars(engine::Object& root, std:
     base::Log::Info(fmt::format("NarrativeVars RAM Load for <color=orange>{0} / EP {1}</color>", bookKey, episode));
     storage->LoadStoredVars(std::move(params), true);
     return *storage;
+}
+
+void NarrativeVarsRAM::Bind(engine::Fields& fields) {
+    VariableStorageBehaviour::Bind(fields);
+    fields.Add("rootDebugView", rootDebugView).Add("debugTextView", debugTextView).Method("ToggleDebugView", [this] {
+        ToggleDebugView();
+    });
 }
 
 void NarrativeVarsRAM::ToggleDebugView() {

@@ -106,6 +106,8 @@ public:
 
     const Params& EpisodeParams() const { return cParams; }
 
+    void Bind(engine::Fields& fields) override;
+
     engine::Ref<engine::Object> rootDebugView;
     engine::Ref<engine::ui::Text> debugTextView;
 

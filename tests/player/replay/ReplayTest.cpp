@@ -186,24 +186,9 @@ protected:
         canvas = nullptr;
     }
 
-    // The line now fully shown and waiting for a tap, or empty.
-    std::string RestingLine() const {
-        const NarrativeDialogGroup* slot = canvas->currentGroup.Get();
-        if (!canvas->waitingForLineContinue || slot == nullptr || !slot->text || !slot->continueItem ||
-            !slot->continueItem->ActiveInHierarchy()) {
-            return {};
-        }
-        return slot->text->PlainText();
-    }
-    // Waits for a line to rest on screen, for at most ten seconds of the story.
+    std::string RestingLine() const { return testing::RestingLine(*canvas); }
     std::string NextRestingLine() {
-        for (int frame = 0; frame < 600 && !canvas->waitingForOptionSelection; ++frame) {
-            if (const std::string line = RestingLine(); !line.empty()) {
-                return line;
-            }
-            Frames(1);
-        }
-        return {};
+        return testing::NextRestingLine(*canvas, [this] { Frames(1); });
     }
     // Taps through the lines until the choice buttons answer.
     bool PlayToChoice() {

@@ -88,7 +88,9 @@ TEST_F(StorySceneTest, TheStoryPlayerReachesEveryPieceOfTheStage) {
         EXPECT_TRUE(*piece);
     }
     EXPECT_FALSE(canvas->debugCanvas->ActiveSelf()) << "the QA panel shows only in debug mode";
-    EXPECT_EQ(canvas->debugCanvas->ChildCount(), 0u);
+    EXPECT_TRUE(canvas->debugStepHeader && canvas->debugStepLabel && canvas->debugBGFF && canvas->debugBGAutoClick &&
+                canvas->debugVarPanel)
+        << "the QA panel's pieces are in the scene";
     ASSERT_TRUE(canvas->varsRAM);
     ASSERT_TRUE(canvas->vrellRunner);
     EXPECT_EQ(canvas->vrellRunner->dialogueUI.Get(), canvas);

@@ -31,6 +31,11 @@ constexpr std::string_view INCOMING_SET = ".incoming";
 // package's pictures are served there too.
 constexpr std::string_view BANNER_PACKAGE = "game/banners";
 constexpr std::string_view BANNER_FOLDER = "banners";
+// The testers' variable list of each book, fetched from the served "config_tools/<book>/" folder; the served copy
+// is the book's built-in one.
+constexpr std::string_view BOOKS_FOLDER = "builtin/Books/BooksData";
+constexpr std::string_view VARIABLE_LIST = "debugVarInfo.json";
+constexpr std::string_view VARIABLE_LIST_FOLDER = "config_tools";
 
 struct PackageSource {
     std::string name;  // "game/library"
@@ -216,6 +221,19 @@ void PublishBannerPictures(const fs::path& staging, const std::vector<BuiltPacka
     }
 }
 
+// Serves every book's built-in variable list in the testers' folder, in place of those of earlier builds.
+void PublishVariableLists(const fs::path& source, const fs::path& out) {
+    const fs::path served = out / VARIABLE_LIST_FOLDER;
+    fs::remove_all(served);
+    for (const fs::path& book : Folders(source / BOOKS_FOLDER)) {
+        const fs::path list = book / VARIABLE_LIST;
+        if (fs::is_regular_file(list)) {
+            fs::create_directories(served / book.filename());
+            fs::copy_file(list, served / book.filename() / VARIABLE_LIST);
+        }
+    }
+}
+
 }  // namespace
 
 PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const fs::path& staging,
@@ -241,6 +259,7 @@ PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const 
         if (report.Ok()) {
             report.set = PublishSet(source, out, incoming, built);
             PublishBannerPictures(staging, built, out);
+            PublishVariableLists(source, out);
         }
     } catch (const ContentError& error) {
         report.problems.push_back(error.GetProblem());
