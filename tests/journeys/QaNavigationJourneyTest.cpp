@@ -1,7 +1,7 @@
 // The testers' way into a story: under the development deployment the home shows a "QA" chip that opens the
-// navigation panel; the tester picks sunvara_5 and its test script, plays it, and the story scene opens on it in QA
-// mode once the book's content has downloaded. Under production the chip is nowhere. Pictures of the home and of
-// the panel go to build/pictures/qa.
+// navigation panel on the current book; the tester picks sunvara_5 and its test script, plays it, and the story scene
+// opens on it in QA mode once the book's content has downloaded. Under production the chip is nowhere. Pictures of the
+// home and of the panel go to build/pictures/qa.
 #include <string>
 #include <string_view>
 
@@ -33,11 +33,16 @@ TEST_P(QaNavigationJourney, TheHomeChipOpensThePanelThatPlaysTheTestEpisodeInQaM
     launchLink = DEV_LINK;
     LaunchHomeAfterTheFirstEpisode();
     Picture("home");
+    // The book's page makes it the current book, on which the panel then opens.
+    Tap("Continue");
+    ASSERT_EQ(core::App::Book(), "sunvara_6");
     Tap("QA");
     ASSERT_EQ(Popup().value_or(""), "PopupDebugNavigation");
     Picture("panel");
+    EXPECT_EQ(core::App::Book(), "sunvara_6");
+    EXPECT_TRUE(Shows("sunvara_6")) << "the book dropdown opens on the current book";
 
-    Tap(core::App::Book());  // the book dropdown opens on the current book
+    Tap("sunvara_6");
     Picture("panel-books");
     Tap("sunvara_5");
     EXPECT_EQ(core::App::Book(), "sunvara_5");
