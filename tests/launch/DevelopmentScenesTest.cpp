@@ -43,23 +43,65 @@ private:
     fs::path previous;
 };
 
-// A picture drawn whole: transparent along every edge, the figure somewhere inside.
-void ExpectWholeFigure(const fs::path& file) {
+engine::render::Image LoadPicture(const fs::path& file) {
     std::string error;
-    const std::optional<engine::render::Image> picture = engine::render::LoadImage(file, error);
-    ASSERT_TRUE(picture) << file << ": " << error;
-    ASSERT_EQ(picture->size, (engine::PixelSize{512, 512})) << file;
-    int figure = 0;
-    int edge = 0;
-    for (int y = 0; y < 512; ++y) {
-        for (int x = 0; x < 512; ++x) {
-            if (picture->At(x, y)[3] == 0) continue;
-            ++figure;
-            if (x == 0 || y == 0 || x == 511 || y == 511) ++edge;
+    std::optional<engine::render::Image> picture = engine::render::LoadImage(file, error);
+    EXPECT_TRUE(picture) << file << ": " << error;
+    return picture ? *picture : engine::render::Image{};
+}
+
+bool Drawn(const engine::render::Image& picture, int x, int y) {
+    return picture.At(x, y)[3] >= 128;
+}
+
+// The share of the built portrait's pixels where the picture, scaled to it, is drawn and the portrait is not or the
+// other way round.
+double OutlineDifference(const engine::render::Image& picture, const engine::render::Image& built) {
+    const int side = built.size.width;
+    int differing = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int px = (2 * x + 1) * picture.size.width / (2 * side);
+            const int py = (2 * y + 1) * picture.size.height / (2 * side);
+            differing += Drawn(picture, px, py) != Drawn(built, x, y) ? 1 : 0;
         }
     }
-    EXPECT_GT(figure, 512 * 512 / 20) << file << ": the figure shows";
-    EXPECT_EQ(edge, 0) << file << ": nothing of it is cut off";
+    return double(differing) / (side * side);
+}
+
+// A picture framed as the built portrait of the same name is: head and shoulders filling the square, clear of the
+// top and the sides, the shoulders reaching the foot, its outline the portrait's.
+void ExpectFramedLikeTheBuiltPortrait(const fs::path& file, const fs::path& builtFile) {
+    const engine::render::Image picture = LoadPicture(file);
+    ASSERT_EQ(picture.size, (engine::PixelSize{512, 512})) << file;
+    int figure = 0;
+    int clearEdges = 0;
+    int foot = 0;
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            if (picture.At(x, y)[3] == 0) continue;
+            ++figure;
+            clearEdges += x == 0 || y == 0 || x == 511 ? 1 : 0;
+            foot += y == 511 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(figure, 512 * 512 / 4) << file << ": the figure fills the square";
+    EXPECT_EQ(clearEdges, 0) << file << ": nothing of the head is cut off";
+    EXPECT_GT(foot, 512 / 4) << file << ": the shoulders reach the foot";
+    const engine::render::Image built = LoadPicture(builtFile);
+    ASSERT_GT(built.size.width, 0) << builtFile;
+    EXPECT_LT(OutlineDifference(picture, built), 0.03) << file << " against " << builtFile;
+}
+
+// The share of the pixels whose colour differs between two pictures of one size.
+double ColourDifference(const engine::render::Image& one, const engine::render::Image& other) {
+    int differing = 0;
+    for (int y = 0; y < one.size.height; ++y) {
+        for (int x = 0; x < one.size.width; ++x) {
+            differing += one.At(x, y) != other.At(x, y) ? 1 : 0;
+        }
+    }
+    return double(differing) / (one.size.width * one.size.height);
 }
 
 TEST_F(DevelopmentScenesTest, TheSnapshotToolWritesTheTestBooksPicturesIntoTheAuthoringProject) {
@@ -85,9 +127,18 @@ TEST_F(DevelopmentScenesTest, TheSnapshotToolWritesTheTestBooksPicturesIntoTheAu
         written += entry.path().extension() == ".png" ? 1 : 0;
     }
     EXPECT_EQ(written, 29u) << "the full set and the overlay picture";
+    const fs::path built =
+        app::BuiltContentFolder().parent_path() / "packages.staging/game/sunvara_5/Books/BooksData/sunvara_5/Snapshots";
     for (const char* name :
-         {"corentin_ANGRY_FINALE", "corentin_HAPPY_PARTYWEAR", "corentin_SURPRISED_SLEEP", "PAINT_corentin"}) {
-        ExpectWholeFigure(folder / (std::string(name) + ".png"));
+         {"corentin_ANGRY_PARTYWEAR", "corentin_HAPPY_PARTYWEAR", "corentin_SURPRISED_SLEEP", "PAINT_corentin"}) {
+        ExpectFramedLikeTheBuiltPortrait(folder / (std::string(name) + ".png"), built / (std::string(name) + ".png"));
+    }
+    // Each expression shows on the face: the pictures of one outfit differ there, and only a little elsewhere.
+    const engine::render::Image idle = LoadPicture(folder / "corentin_IDLE_PARTYWEAR.png");
+    for (const char* name : {"corentin_ANGRY_PARTYWEAR", "corentin_HAPPY_PARTYWEAR", "corentin_SURPRISED_PARTYWEAR"}) {
+        const double difference = ColourDifference(LoadPicture(folder / (std::string(name) + ".png")), idle);
+        EXPECT_GT(difference, 0.002) << name;
+        EXPECT_LT(difference, 0.1) << name;
     }
     EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
 }

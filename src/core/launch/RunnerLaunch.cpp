@@ -9,7 +9,6 @@
 #include "core/app/CoreInstance.h"
 #include "core/app/Device.h"
 #include "core/audio/AudioManager.h"
-#include "core/config/BuildProfile.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"

@@ -1,5 +1,6 @@
-// The debug runner of the download test scene: a button downloads every package, another clears the package
-// cache, and a label shows the version text of the loaded localisation table.
+// The debug runner of the download test scene, which a development build opens on its own (`sunvara --development
+// --scene testDownload`): a button downloads every package, another clears the package cache, and a label shows the
+// version text of the loaded localisation table.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
-// The runner of the portrait authoring scene, which opens on its own (in development, by its scene name): it takes
-// the launch's settings, makes its book the current one, brings the book's content package (from the package
-// cache, else downloaded), puts the book's avatar of each contestant into the holder of that name, and then shows
-// the tool.
+// The runner of the portrait authoring scene, which a development build opens on its own (`sunvara --development
+// --scene Snapshot`): it takes the launch's settings, makes its book the current one, brings the book's content
+// package (from the package cache, else downloaded), puts the book's avatar of each contestant into the holder of
+// that name, and then shows the tool.
 #pragma once
 
 #include <string>
