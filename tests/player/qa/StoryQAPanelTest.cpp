@@ -54,13 +54,15 @@ Maren: Line three.
 Maren: Line four.
 )";
 
-// The testers' storage: counts the requests for the variable list and answers them with the set reply, or 500.
+// The testers' storage: counts the requests for the variable list, keeps the cache breaker of the last one, and
+// answers them with the set reply, or 500.
 class StorageServer {
 public:
     StorageServer() {
-        server.Get(std::string(LIST_PATH), [this](const httplib::Request&, httplib::Response& response) {
+        server.Get(std::string(LIST_PATH), [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(guard);
             ++requests;
+            breaker = request.get_param_value("r");
             if (reply.empty()) {
                 response.status = 500;
                 return;
@@ -84,11 +86,16 @@ public:
         std::lock_guard lock(guard);
         return requests;
     }
+    std::string Breaker() {
+        std::lock_guard lock(guard);
+        return breaker;
+    }
 
 private:
     std::mutex guard;
     std::string reply;
     int requests = 0;
+    std::string breaker;
     httplib::Server server;
     int port = 0;
     std::thread thread;
@@ -289,6 +296,8 @@ TEST_F(StoryQAPanelTest, TheVariableListIsFetchedOnceAVisitEvenWhenTheFetchFails
     canvas->debugBookID = 6;  // the scene's own book, when it plays by itself
     OpenVariables();
     EXPECT_EQ(server.Requests(), 1);
+    const std::string breaker = server.Breaker();
+    EXPECT_TRUE(!breaker.empty() && breaker.find_first_not_of("0123456789") == std::string::npos) << breaker;
     EXPECT_TRUE(Logged("--- Loaded local debugVarInfo"));
     EXPECT_EQ(Panel().episodeDropdown->Options(), std::vector<std::string>{"0"}) << "the playing book's own list";
 

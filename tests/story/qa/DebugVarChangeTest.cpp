@@ -1,5 +1,6 @@
 // The testers' variables panel and time-scale toolbar: the per-book list read from a downloaded text or the book's
 // own, the dropdowns it fills, each kind of value set in the running episode's variables, and the toolbar's speeds.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,7 @@ constexpr std::string_view BUILT_IN = R"({"episodes": [
   {"episode": "2", "variables": [
     {"name": "$s05002_encore", "type": 2, "values": ["ignored"]},
     {"name": "$s05002_stage", "type": 1, "values": ["left", "right"]},
-    {"name": "$s05002_copy", "type": 3, "values": ["$s05002_source", "plain"]},
+    {"name": "$s05002_copy", "type": 3, "values": ["$s05002_source", "plain", "$s05002_unset"]},
     {"name": "$s05002_odd", "type": 9, "values": ["as text"]}]}]})";
 constexpr std::string_view DOWNLOADED = R"({"episodes": [{"episode": "7", "variables": []}]})";
 
@@ -133,6 +134,8 @@ TEST_F(DebugVarChangeTest, EachKindOfValueIsSetAsItsKind) {
         {"$s05002_copy", "$s05002_source", dialogue::Value("mireille"),
          "variableData / APPLY / $s05002_copy = $s05002_source"},
         {"$s05002_copy", "plain", dialogue::Value("plain"), "variableData / APPLY / $s05002_copy = plain"},
+        {"$s05002_copy", "$s05002_unset", dialogue::Value(false),
+         "variableData / APPLY / $s05002_copy = $s05002_unset"},
         {"$s05002_odd", "as text", dialogue::Value("as text"), "stringData / APPLY / $s05002_odd = as text"},
     };
     for (const Case& c : cases) {
@@ -143,6 +146,8 @@ TEST_F(DebugVarChangeTest, EachKindOfValueIsSetAsItsKind) {
         EXPECT_EQ(stored.GetType(), c.stored.GetType()) << c.name;
         EXPECT_EQ(stored.AsString(), c.stored.AsString()) << c.name;
     }
+    const auto& analytics = static_cast<testing::RecordingAnalytics&>(*sdk::GetServices().analytics);
+    EXPECT_EQ(std::ranges::count(analytics.Names(), "narrativeWarning"), 1) << "the unset variable that was copied";
 
     panel.episodeDropdown->SetValueQuietly(0);
     panel.ChangeEpisode();
