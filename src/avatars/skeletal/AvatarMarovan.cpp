@@ -100,7 +100,11 @@ void AvatarMarovan::Wake() {
         steam->SetActive(false);
     }
     playingAnim = AvatarExpresion::NONE;
-    FindSkeleton();
+    // A template that names its book and key says where the pages lie, and the skeleton it has just read draws in
+    // this very frame when the avatar is made during one, before the avatar starts.
+    if (FindSkeleton() != nullptr && multipleTextureSet && !bookKey.empty() && !key.empty()) {
+        AttachTextureOptimizer();
+    }
 }
 
 engine::skeleton::SkeletonAnimation* AvatarMarovan::FindSkeleton() {

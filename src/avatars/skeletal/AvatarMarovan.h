@@ -99,7 +99,8 @@ protected:
     void Start() override;
 
     // Fills an empty skeleton reference from the children and reads the skeleton at once, as the stage may dress
-    // the avatar before the skeleton's own first frame. Null when there is none.
+    // the avatar before the skeleton's own first frame. Null when there is none. The avatar hands the pages to
+    // their loader then too when its template names its book and key, and otherwise when it starts.
     engine::skeleton::SkeletonAnimation* FindSkeleton();
     // The skeleton, or null when there is none or it is not loaded.
     engine::skeleton::SkeletonAnimation* LoadedSkeleton() const;

@@ -269,6 +269,9 @@ void AvatarPlayer::Wake() {
     playingAnim = AvatarExpresion::NONE;
     if (FindSkeleton() == nullptr) {
         base::Log::Warning("AvatarPlayer. No skeleton in the avatar " + key);
+    } else if (!bookKey.empty()) {
+        // As for the cast: the pages are served from the skeleton's first rebuild, which may come before Start.
+        AttachTextureOptimizer(KEY);
     }
 }
 

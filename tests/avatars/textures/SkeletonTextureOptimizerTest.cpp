@@ -1,6 +1,11 @@
+#include <functional>
+#include <utility>
+
+#include "avatars/skeletal/AvatarMarovan.h"
 #include "avatars/textures/SkeletonTextureOptimizer.h"
 #include "avatars/textures/SkeletonTextureOptimizerMG.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "core/config/Deployment.h"
 #include "core/config/DeploymentAccessor.h"
 #include "engine/render/Texture.h"
@@ -17,6 +22,13 @@ using engine::skeleton::SkeletonAnimation;
 using engine::skeleton::SkeletonGraphic;
 
 constexpr const char* TEXTURES = "Avatars/Skeletons/hero/SP";
+
+// One slot whose "alt" skin moves its picture from the red page to the blue one.
+constexpr const char* HERO = R"({"atlas": "hero_Atlas",
+    "pages": [{"name": "red", "width": 4, "height": 4}, {"name": "blue", "width": 4, "height": 4}],
+    "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "pic"}],
+    "skins": [{"name": "default", "attachments": {"s": {"pic": {"page": "red", "region": [0, 0, 4, 4]}}}},
+              {"name": "alt", "attachments": {"s": {"pic": {"page": "blue", "region": [0, 0, 4, 4]}}}}]})";
 
 // Verbose logging while it lives, as a deployment whose log level is "VERBOSE" asks for.
 class VerboseLog {
@@ -35,17 +47,22 @@ private:
     DeploymentEnvironment saved;
 };
 
-// A one-slot avatar whose "alt" skin moves its picture from the red page to the blue one; the pages lie in the
-// avatar's textures folder, not beside its skeleton.
+// Runs what it is given in its next Update, as the story places a character in the middle of a frame.
+struct DuringUpdate : engine::Component {
+    std::function<void()> call;
+    void Update() override {
+        if (call) {
+            std::exchange(call, nullptr)();
+        }
+    }
+};
+
+// A one-slot avatar whose pages lie in the avatar's textures folder, not beside its skeleton.
 class OptimizerTest : public PagesTest {
 protected:
     // Runs before the avatar below is made.
     bool WriteContent() {
-        AddContent("Avatars/Skeletons/hero/hero.json", R"({"atlas": "hero_Atlas",
-            "pages": [{"name": "red", "width": 4, "height": 4}, {"name": "blue", "width": 4, "height": 4}],
-            "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "pic"}],
-            "skins": [{"name": "default", "attachments": {"s": {"pic": {"page": "red", "region": [0, 0, 4, 4]}}}},
-                      {"name": "alt", "attachments": {"s": {"pic": {"page": "blue", "region": [0, 0, 4, 4]}}}}]})");
+        AddContent("Avatars/Skeletons/hero/hero.json", HERO);
         AddPage("Avatars/Skeletons/hero/SP/red.png", 4, 255, 0);
         AddPage("Avatars/Skeletons/hero/SP/blue.png", 4, 0, 255);
         return true;
@@ -132,6 +149,35 @@ TEST_F(OptimizerTest, DestroyingTheAvatarFreesEveryPage) {
     engine::Destroy(avatar);
     Frames(2);  // the last frame drawn with the avatar holds its pictures until the next one is drawn
     EXPECT_TRUE(red.expired());
+}
+
+TEST_F(OptimizerTest, AnAvatarMadeDuringAFrameDrawsThatFrameWithThePagesOfItsTexturesFolder) {
+    // As the content build writes them: the template names the avatar's book and key, and the pages lie in SP/.
+    const std::string folder = "Books/BooksData/sunvara_4/Avatars/";
+    for (const auto& [key, component] : {std::pair{"hero", "AvatarMarovan"}, std::pair{"Player", "AvatarPlayer"}}) {
+        const std::string skeletonPath = folder + "Skeletons/" + key + "/" + key;
+        AddContent(folder + "Avatar_" + key + ".xml",
+                   base::Format(R"(<object name="Avatar_{0}"><{1} key="{0}" bookKey="sunvara_4"/>)"
+                                R"(<object name="Skeleton"><SkeletonAnimation skeleton="{2}"/></object></object>)",
+                                key, component, skeletonPath));
+        AddContent(skeletonPath + ".json", HERO);
+        AddPage(folder + "Skeletons/" + key + "/SP/red.png");
+        engine::Object& stage = engine::Object::Create("Stage");
+        AvatarMarovan* made = nullptr;
+        stage.AddComponent<DuringUpdate>().call = [&] {
+            made = AvatarMarovan::InstancePrefab("sunvara_4", key, stage);
+        };
+
+        Frames(1);
+        ASSERT_NE(made, nullptr) << key;
+        EXPECT_FALSE(Logged("The skeleton page " + folder)) << key << ": no page is looked for beside the skeleton";
+        const auto* pages = made->GetObject().GetComponent<SkeletonTextureOptimizer>();
+        ASSERT_NE(pages, nullptr) << key;
+        const auto& submeshes = made->skeletonView->CanvasRenderers();
+        ASSERT_EQ(submeshes.size(), 1u) << key;
+        ASSERT_TRUE(submeshes[0].Texture()) << key;
+        EXPECT_EQ(submeshes[0].Texture(), pages->loadedTextures.at("hero_red (Instance)").textureData) << key;
+    }
 }
 
 TEST_F(OptimizerTest, AnInterfaceSkeletonLoadsEachSubmeshPageOnceAndKeepsItUntilItGoes) {
