@@ -1,6 +1,7 @@
 // The testers' variables panel and time-scale toolbar: the per-book list read from a downloaded text or the book's
 // own, the dropdowns it fills, each kind of value set in the running episode's variables, and the toolbar's speeds.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -181,28 +182,31 @@ protected:
 };
 
 TEST_F(DebugToolBarTest, EachSpeedSetsTheTimeScaleAndTurnsOnlyItsOwnButtonGreen) {
-    bar.playBG = &Background("Play");
-    bar.stopBG = &Background("Stop");
-    bar.turtlePlayBG = &Background("Turtle");
-    bar.fastPlayBG = &Background("Fast");
+    engine::ui::Image& play = Background("Play");
+    engine::ui::Image& stop = Background("Stop");
+    engine::ui::Image& turtle = Background("Turtle");
+    engine::ui::Image& fast = Background("Fast");
+    bar.playBG = &play;
+    bar.stopBG = &stop;
+    bar.turtlePlayBG = &turtle;
+    bar.fastPlayBG = &fast;
     const engine::Color green{0, 1, 0, 1};
     struct Case {
-        void (DebugToolBar::*action)();
+        std::function<void()> action;
         double timeScale;
-        engine::Ref<engine::ui::Image> DebugToolBar::*lit;
+        const engine::ui::Image* lit;
     };
     const Case cases[] = {
-        {&DebugToolBar::OnFastPlay, 5, &DebugToolBar::fastPlayBG},
-        {&DebugToolBar::OnTurtlePlay, 0.1f, &DebugToolBar::turtlePlayBG},
-        {&DebugToolBar::OnStop, 0, &DebugToolBar::stopBG},
-        {&DebugToolBar::OnPlay, 1, &DebugToolBar::playBG},
+        {[this] { bar.OnFastPlay(); }, 5, &fast},
+        {[this] { bar.OnTurtlePlay(); }, 0.1f, &turtle},
+        {[this] { bar.OnStop(); }, 0, &stop},
+        {[this] { bar.OnPlay(); }, 1, &play},
     };
     for (const Case& c : cases) {
-        (bar.*c.action)();
+        c.action();
         EXPECT_EQ(world.GetTime().timeScale, c.timeScale);
-        for (auto background :
-             {&DebugToolBar::playBG, &DebugToolBar::stopBG, &DebugToolBar::turtlePlayBG, &DebugToolBar::fastPlayBG}) {
-            EXPECT_EQ((bar.*background)->GetColor(), background == c.lit ? green : engine::WHITE);
+        for (const engine::ui::Image* background : {&play, &stop, &turtle, &fast}) {
+            EXPECT_EQ(background->GetColor(), background == c.lit ? green : engine::WHITE);
         }
     }
 }
