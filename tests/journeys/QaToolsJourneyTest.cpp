@@ -160,11 +160,12 @@ int RecordSteps(const std::filesystem::path& file) {
     return record ? static_cast<int>(record->VM.size()) : -1;
 }
 
-// What a line's step says on screen: the words after the speaker, as far as the first break or insertion.
+// What a line's step says on screen: the words after the speaker, as far as the first break or insertion (a "(MC)"
+// shows as a colon, so it ends them too).
 std::string SaidAt(const core::RuntimeSaveItem& step) {
     const std::size_t colon = step.tag.find(':');
     std::string said(base::Trim(colon == std::string::npos ? step.tag : step.tag.substr(colon + 1)));
-    const std::size_t end = said.find_first_of("|{<$");
+    const std::size_t end = said.find_first_of("|{<$(");
     said = said.substr(0, std::min<std::size_t>(end, 24));
     return std::string(base::Trim(said));
 }

@@ -299,13 +299,14 @@ TEST_F(StoryQAPanelTest, TheVariableListIsFetchedOnceAVisitEvenWhenTheFetchFails
     const std::string breaker = server.Breaker();
     EXPECT_TRUE(!breaker.empty() && breaker.find_first_not_of("0123456789") == std::string::npos) << breaker;
     EXPECT_TRUE(Logged("--- Loaded local debugVarInfo"));
-    EXPECT_EQ(Panel().episodeDropdown->Options(), std::vector<std::string>{"0"}) << "the playing book's own list";
+    EXPECT_EQ(Panel().episodeDropdown->Options(), (std::vector<std::string>{"0", "1"}))
+        << "the playing book's own list";
 
     Panel().Close();
     server.Reply(R"({"episodes": [{"episode": "1", "variables": []}]})");
     OpenVariables();
     EXPECT_EQ(server.Requests(), 1) << "no second try in this visit";
-    EXPECT_EQ(Panel().episodeDropdown->Options(), std::vector<std::string>{"0"});
+    EXPECT_EQ(Panel().episodeDropdown->Options(), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(StoryQAPanelTest, ADownloadedListWinsOverTheBooksOwn) {

@@ -1,11 +1,13 @@
 // The test book's episode 0, a rehearsal that calls every story command and function, played on the story scene
 // as the game ships it: the line after each cue is waited for, the stage is checked there (who stands where, the
-// top bar, the panel, the picture's light, the camera, the story's variables), and the episode is tapped on, to
-// the choice that costs gems and the exit that stores the episode.
+// top bar, the panel, the picture's light, the camera, the story's variables), and the episode is tapped on through
+// the wardrobe, the try-on, the name, the prop table, the pictures and the map, to the choice that costs gems and
+// the exit that stores the episode.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +21,11 @@
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Config.h"
+#include "core/config/DeploymentAccessor.h"
 #include "core/crypto/Encrypter.h"
 #include "core/popups/Popup.h"
 #include "core/popups/PopupManager.h"
+#include "core/profile/ClosetSection.h"
 #include "core/profile/Game.h"
 #include "core/profile/InitialValues.h"
 #include "core/scenes/ScreenLoader.h"
@@ -29,9 +33,14 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
+#include "player/pictures/ConfirmButton.h"
+#include "player/pictures/GraphicButtonsManager.h"
+#include "player/pictures/GraphicOption.h"
 #include "sdk/Services.h"
+#include "story/popups/PopupObjectName.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/stage/NarrativeOption.h"
@@ -43,6 +52,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
 #include "tests/player/StoryStage.h"
+#include "tests/player/popups/FilterServer.h"
 #include "tests/services/fronts/FakeServices.h"
 
 namespace core::testing {
@@ -50,6 +60,8 @@ namespace {
 
 constexpr std::string_view TEST_BOOK = "sunvara_5";
 constexpr int SEASON = 5;
+// What the book's wardrobe asks for the costume tried on in the rehearsal.
+constexpr int COSTUME_PRICE = 15;
 const std::filesystem::path SOURCE = std::filesystem::path(SUNVARA_SOURCE_DIR) / "content";
 const std::filesystem::path BOOK_SOURCE = SOURCE / "packages/game/sunvara_5/builtin/Books/BooksData/sunvara_5";
 
@@ -75,6 +87,25 @@ protected:
         AddStoryEpisode(profile.root, content, SEASON, 0,
                         ReadSource(BOOK_SOURCE / "Narrative/Narrative_S05_E000.story"));
         AddContent("Books/BooksData/sunvara_5/sunvara_5.json", ReadSource(BOOK_SOURCE / "sunvara_5.json"));
+        AddContent("Books/BooksData/sunvara_5/Prefabs/GraphicButtons/GraphicButtonsTemplate.xml",
+                   ReadSource(BOOK_SOURCE / "Prefabs/GraphicButtons/GraphicButtonsTemplate.xml"));
+        // The player's eyes and clothes, which the wardrobe functions name; the name filter echoes names back.
+        game->SetCloset(ClosetSection::iris, "3");
+        game->SetCloset(ClosetSection::partywear, "1");
+        DeploymentAccessor::Current().environment.Variables.items.push_back({"FUNCTIONS_URL", names.Address()});
+        // The wardrobe is visited and left at once; the prop table hands over the hat.
+        NarrativeCanvas::closetOpener = [this](std::string_view, AvatarDress dress, NarrativeCanvas::Completion loaded,
+                                               const NarrativeCanvas::ClosetReturn& back) {
+            closetDress = dress;
+            loaded();
+            back(&engine::Object::Create("Closet"));
+        };
+        NarrativeCanvas::itemShopOpener = [this](std::string_view, std::string_view shop,
+                                                 const NarrativeCanvas::ItemShopReturn& picked,
+                                                 NarrativeCanvas::Completion) {
+            shopOpened = std::string(shop);
+            picked("$s05000_shop", "hat", nullptr, {});
+        };
         // Small figures for the cast and the player, each outfit a skin and each face an animation.
         for (const std::string_view key : {"corentin", "yael", "maren", "player"}) {
             const std::string skeleton = "Books/BooksData/sunvara_5/Avatars/Skeletons/" + std::string(key);
@@ -93,6 +124,8 @@ protected:
         NarrativeCanvas::sharedParams.SetupFromBookEpisode(TEST_BOOK, 0);
     }
     ~TestEpisodeTest() override {
+        NarrativeCanvas::closetOpener = nullptr;
+        NarrativeCanvas::itemShopOpener = nullptr;
         ScreenLoader::CloseNow();
         world.GetTime().timeScale = 1;
     }
@@ -128,6 +161,17 @@ protected:
             if (canvas->waitingForOptionSelection) {
                 return false;
             }
+            // The name asked for is typed in once; a first-time tip is tapped away.
+            core::PopupManager* popups = core::PopupManager::Instance();
+            if (auto* naming = popups != nullptr ? dynamic_cast<PopupObjectName*>(popups->FrontPopup()) : nullptr;
+                naming != nullptr && naming->inputField->Text().empty()) {
+                naming->inputField->SetText("Yorick");
+                naming->ButtonClick();
+            }
+            if (core::PopupManager::FrontPopupName() == "PopupFTUE") {
+                core::PopupManager::CloseFront();
+            }
+            http.Poll();
             // A new couple's popup holds the story until the player taps it away.
             if (core::PopupManager::FrontPopupName() == "PopupCouple") {
                 const core::Popup* front = core::PopupManager::Instance()->FrontPopup();
@@ -145,6 +189,21 @@ protected:
             Frames(1);
         }
         return false;
+    }
+
+    // Taps on from the line before an option set until the set is up, then makes the choice.
+    void Choose(const std::function<void()>& tap) {
+        canvas->OnClickContinue();
+        for (int frame = 0; frame < 600 && !canvas->waitingForOptionSelection; ++frame) {
+            Frames(1);
+        }
+        Frames(30);
+        ASSERT_TRUE(canvas->waitingForOptionSelection);
+        tap();
+        Frames(80);
+    }
+    void ChooseButton(std::size_t option) {
+        Choose([&] { canvas->optionsButtons.at(option)->Button()->Click(); });
     }
 
     // The face a slot's figure plays now.
@@ -189,6 +248,9 @@ protected:
                    : canvas->sceneRoot->Child(canvas->sceneRoot->ChildCount() - 1).Name();
     }
 
+    FilterServer names;
+    std::optional<AvatarDress> closetDress;
+    std::string shopOpened;
     std::string lastLine;
     int couplesShown = 0;
     const core::Popup* lastCouple = nullptr;
@@ -445,14 +507,69 @@ TEST_F(TestEpisodeTest, EveryCueOfTheRehearsalDoesItsWorkOnTheStage) {
     EXPECT_EQ(encore->Price, Config::PremiumOptionPrice(std::vector<std::string>{"C"}));
     EXPECT_TRUE(encore->_premiumExpensive->ActiveSelf()) << "the badge of tier C";
     EXPECT_EQ(canvas->optionsButtons.at(1)->Price, 0);
-    const int price = encore->Price;
+    const int encorePrice = encore->Price;
     encore->Button()->Click();
     Frames(80);
-    ASSERT_TRUE(PlayTo("That's the rehearsal"));
-    EXPECT_EQ(game->Gems(), 100 - price);
+    ASSERT_TRUE(PlayTo("Then it's an encore."));
+    EXPECT_EQ(game->Gems(), 100 - encorePrice);
     const NarrativeCanvasParams& episode = NarrativeCanvas::sharedParams;
     EXPECT_TRUE(game->HasPurchasedOption(TEST_BOOK, episode.volumeID, episode.volumeEID, "encore_0"))
         << "bought under the option group's name";
+
+    // The wardrobe, the try-on, the name, the prop table, the pictures and the map, each waited for in turn.
+    const std::vector<std::pair<std::string, std::function<void()>>> visits = {
+        {"Cue thirty:", [] {}},
+        {"Cue thirty-one",
+         [&] {
+             EXPECT_EQ(canvas->groupPlayer->GetDress(), Dress::PARTYWEAR);
+             EXPECT_TRUE(game->IsClosetItemUsed("partywear.1"));
+         }},
+        {"Costume False, worn costume False. Eyes blue, clothes wine.", [] {}},
+        {"Cue thirty-two",
+         [&] {
+             EXPECT_EQ(closetDress, Dress::DAYWEAR);
+             EXPECT_EQ(canvas->groupPlayer->GetDress(), Dress::DAYWEAR);
+         }},
+        {"Cue thirty-three",
+         [&] {
+             EXPECT_EQ(canvas->switchViewController->currentStatus, SwitchViewController::SwitchViewStatus::CLOSE);
+         }},
+        {"Do we keep the costume?",
+         [&] {
+             ChooseButton(0);
+             EXPECT_TRUE(game->ClosetItem_Owned(ClosetSection::partywear, "3", TEST_BOOK));
+             EXPECT_EQ(game->Gems(), 100 - encorePrice - COSTUME_PRICE);
+         }},
+        {"Cue thirty-four: wearing the costume True",
+         [&] { EXPECT_EQ(canvas->switchViewController->currentStatus, SwitchViewController::SwitchViewStatus::BODY); }},
+        {"Cue thirty-five: the prop is called Yorick.", [&] { EXPECT_EQ(names.Received().size(), 1u); }},
+        {"Cue thirty-six: from the prop table, the hat.", [&] { EXPECT_EQ(shopOpened, "Props"); }},
+        {"Which backdrop?",
+         [&] {
+             Choose([&] {
+                 GraphicButtonsManager* screen = canvas->graphicButtonsManager.Get();
+                 ASSERT_NE(screen, nullptr) << "the book's picture choice";
+                 screen->graphicButtons.at(1)->Option()->Button()->Click();
+                 Frames(10);
+                 screen->_selectButton->_button->Click();
+             });
+         }},
+        {"Cue thirty-seven: the backdrop is the market.", [] {}},
+        {"Where do we take the bow?",
+         [&] {
+             Choose([&] {
+                 ASSERT_EQ(canvas->villaOptionsButtonsList.size(), 2u) << "the options are the map's pins";
+                 canvas->villaOptionsButtonsList.at(1)->Button()->Click();
+             });
+         }},
+        {"Cue thirty-eight: the bow is on the terrace.", [] {}},
+    };
+    for (const auto& [line, check] : visits) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(PlayTo(line)) << "last line: " << lastLine;
+        check();
+    }
+    ASSERT_TRUE(PlayTo("That's the rehearsal"));
 
     // The exit stores the episode's variables and goes home.
     for (int frame = 0; frame < 60 * 30 && ScreenLoader::IsOpen() == nullptr; ++frame) {
@@ -475,7 +592,12 @@ TEST_F(TestEpisodeTest, EveryCueOfTheRehearsalDoesItsWorkOnTheStage) {
              {"$s05000_maren_affinity_trait", "-3"},
              {"$s05000_yael_couple_trait", R"("player")"},
              {"$s05000_corentin_couple_trait", R"("NONE")"},
-             {"$s05000_maren_couple_trait", R"("OUT")"}}) {
+             {"$s05000_maren_couple_trait", R"("OUT")"},
+             {"$s05000_costume", "true"},
+             {"$s05000_prop", R"("Yorick")"},
+             {"$s05000_shop", R"("hat")"},
+             {"$s05000_backdrop", R"("market")"},
+             {"$s05000_bow", R"("terrace")"}}) {
         ASSERT_NE(stored.Find(name), nullptr) << name;
         EXPECT_EQ(stored.Find(name)->Dump(), value) << name;
     }
@@ -490,7 +612,9 @@ TEST_F(TestEpisodeTest, EveryCueOfTheRehearsalDoesItsWorkOnTheStage) {
     const auto profile = Deciphered(Game::SAVE_FILE);
     ASSERT_TRUE(profile);
     ASSERT_NE(profile->Find("progress"), nullptr) << profile->Dump();
-    EXPECT_TRUE(profile->Find("progress")->GetString("summary").starts_with(std::to_string(100 - price) + ";"))
+    EXPECT_TRUE(profile->Find("progress")
+                    ->GetString("summary")
+                    .starts_with(std::to_string(100 - encorePrice - COSTUME_PRICE) + ";"))
         << profile->Dump();
     const auto file = Deciphered(NarrativeVars::VARS_ENCRYPTED_FILE);
     ASSERT_TRUE(file);

@@ -18,7 +18,7 @@ if $playername == null or $playername == ""
   set $playername = "Alex"
 end
 @ scene DAYWEAR terrace_day In
-Morning at the villa: bells from the valley, a rooster with no sense of timing, and bread. Again.
+Morning at the villa(MC) bells from the valley, a rooster with no sense of timing, and bread. Again.
 if $s04001_cellar == "listen"
   Me (thinking): A lantern, a shadow, a door opened just wide enough for one. I didn't dream it.
 else
@@ -262,4 +262,4 @@ if $s04002_partner == "none"
 else
   Me (thinking): Four hours of sleep, sticky hands, and someone saving me a place in their row. I'm staying.
 end
-The cellar door stands open now, day and night. Somebody has written on it in chalk: {$s04002_goat} WAS HERE.
+The cellar door stands open now, day and night. Somebody has written on it in chalk(MC) {$s04002_goat} WAS HERE.

@@ -3,8 +3,8 @@
 // one after another, and the line after each cue says what the stage should have done. A person playing it sees at
 // once a cue that did nothing; the player tests walk through it and check the stage at each of those lines.
 //
-// Not called here: the wardrobe and the shop, picture choices, the villa map, naming an object, quests and tips.
-// The book has no scene pictures but the narrator's night sky, so every other scene shows the placeholder.
+// Of the book's own scene pictures only the narrator's night sky is used here: every other scene shows the
+// placeholder.
 
 === S05_E000
 tags: test
@@ -17,9 +17,9 @@ end
 
 // ---- Scenes
 @ scene DAYWEAR lounge_day In
-Cue one: the lounge comes in with no fade, because it is the first scene.
+Cue one(MC) the lounge comes in with no fade, because it is the first scene.
 @ sceneDress EVENINGWEAR
-Cue two: whoever walks on from now wears evening clothes.
+Cue two(MC) whoever walks on from now wears evening clothes.
 
 // ---- The cast on stage
 // A bare name's second word is its face, so a side comes after a face: "actor maren_serious right".
@@ -28,18 +28,18 @@ Maren (serious): Places, everyone. Right side, serious face, named in one word.
 @ actor corentin surprised left
 Corentin (surprised): Left side, and the face comes as a word of its own.
 @ actor yael_idle up
-Cue three: Yael waits on the top bar instead of the stage.
+Cue three(MC) Yael waits on the top bar instead of the stage.
 @ marovanIntro corentin;Lights and sound;Has a cue for everything;Labels his cables by mood
 Corentin: My card is in the book now. Lights and sound, at your service.
 @ showtop maren
-Cue four: Maren steps up to the top bar, and her place on the right is free.
+Cue four(MC) Maren steps up to the top bar, and her place on the right is free.
 @ actor yael_happy free
 Yael (happy): The free place was the right one, so here I am.
 @ lock corentin
 @ actor maren_angry
 Maren (angry): Corentin is locked, so I take Yael's place and Yael goes up.
 @ lock END
-Cue five: nobody is locked any more.
+Cue five(MC) nobody is locked any more.
 @ setExpression corentin sad
 @ topExp yael surprised
 @ playerExp happy
@@ -49,7 +49,7 @@ Corentin: The flash put me in party clothes.
 @ actorSceneSkin corentin sleep
 @ groupSceneOverlay noflash wet corentin maren
 @ groupSceneWear flash PARTYWEAR girls
-Cue six: Corentin sleeps in this scene, Corentin and Maren are wet, and the girls wear party clothes.
+Cue six(MC) Corentin sleeps in this scene, Corentin and Maren are wet, and the girls wear party clothes.
 
 // ---- Affinity, couples and the value functions
 @ affinity corentin 1 show
@@ -59,18 +59,18 @@ Cue six: Corentin sleeps in this scene, Corentin and Maren are wet, and the girl
 @ exploji corentin HEARTEYES show
 Corentin {= traitAffinity("corentin")}, Yael {= traitAffinity("yael")}, Maren {= traitAffinity("maren")}.
 @ resetAffinity
-Still Corentin {= traitAffinity("corentin")}, Yael {= traitAffinity("yael")}, Maren {= traitAffinity("maren")}: resetting changes nothing.
-Higher of Corentin and Maren: {= maxAffinity("corentin", "maren")}. Lower: {= minAffinity("corentin", "maren")}.
-First of all but Yael: {= affinityEX(1, "corentin", "yael", "maren", "not", "yael")}. Last of all: {= affinityEX(3, "corentin", "yael", "maren")}.
-Yael is female: {= trait("female", "yael")}. Corentin is jealous: {= trait("jealous", "corentin")}.
+Still Corentin {= traitAffinity("corentin")}, Yael {= traitAffinity("yael")}, Maren {= traitAffinity("maren")}(MC) resetting changes nothing.
+Higher of Corentin and Maren(MC) {= maxAffinity("corentin", "maren")}. Lower: {= minAffinity("corentin", "maren")}.
+First of all but Yael(MC) {= affinityEX(1, "corentin", "yael", "maren", "not", "yael")}. Last of all: {= affinityEX(3, "corentin", "yael", "maren")}.
+Yael is female(MC) {= trait("female", "yael")}. Corentin is jealous: {= trait("jealous", "corentin")}.
 Cue seven reads {= hashtag("cuetocue")} in {= name("the green room")}.
 Greatest of 1, 5, 2 is number {= max3(1, 5, 2)}; of 4, 3 number {= max2(4, 3)}. Least of 6, 2, 9 is number {= min3(6, 2, 9)}; of 7, 8 number {= min2(7, 8)}.
 @ couple yael player
 @ coupleNoView corentin maren
-Cue eight: Yael and you are a couple, and Corentin and Maren quietly too.
+Cue eight(MC) Yael and you are a couple, and Corentin and Maren quietly too.
 @ uncouple corentin
 @ leave maren
-Cue nine: Corentin is single again and Maren has left the story.
+Cue nine(MC) Corentin is single again and Maren has left the story.
 
 // ---- Lines of every kind
 Me (thinking): A thought, in the thought bubble.
@@ -86,59 +86,59 @@ Maren: Four cues left(MC) the lights, the camera, the sound and the aside.
 
 // ---- Speech, the panel, lights and the camera
 @ hideText
-Cue ten: every bubble was hidden before this line.
+Cue ten(MC) every bubble was hidden before this line.
 @ hidePanel
 @ delayMS 500
-Cue eleven: the panel slid away, and the stage waited half a second.
+Cue eleven(MC) the panel slid away, and the stage waited half a second.
 @ lights off
-Cue twelve: the lights are down.
+Cue twelve(MC) the lights are down.
 @ lights black
-Cue thirteen: blackout.
+Cue thirteen(MC) blackout.
 @ lights on
-Cue fourteen: lights up, panel back.
+Cue fourteen(MC) lights up, panel back.
 @ switchView close
-Cue fifteen: the camera is close.
+Cue fifteen(MC) the camera is close.
 @ switchView body
-Cue sixteen: the camera is back on the bodies.
+Cue sixteen(MC) the camera is back on the bodies.
 @ playSound S05_Thunder
 @ playMusic S05_Overture
 @ log Cue seventeen: thunder and the overture
-Cue seventeen: thunder, then the overture, and a line in the log.
+Cue seventeen(MC) thunder, then the overture, and a line in the log.
 
 // ---- Flow
 @ pushNetwork S05_E000_Aside
-Cue nineteen: back from the aside, where we left.
+Cue nineteen(MC) back from the aside, where we left.
 @ goout corentin
-Cue twenty: Corentin went off.
+Cue twenty(MC) Corentin went off.
 @ goout girls
-Cue twenty-one: the girls went off.
+Cue twenty-one(MC) the girls went off.
 @ actor corentin_idle right
 @ actor yael_idle left
 @ actor maren_idle up
 @ goout corentin maren
-Cue twenty-two: Corentin and Maren went off, and Yael stayed.
+Cue twenty-two(MC) Corentin and Maren went off, and Yael stayed.
 @ goout
-Cue twenty-three: everybody went off.
+Cue twenty-three(MC) everybody went off.
 @ actor player
 Me: The player walks on.
 @ goout player
-Cue twenty-four: the player went off.
+Cue twenty-four(MC) the player went off.
 
 // ---- Later scenes
 @ actor yael_idle right
 @ sceneFlash SLEEP dressing_room In
-Cue twenty-five: a flash, a new scene and sleepwear, with nobody cleared.
+Cue twenty-five(MC) a flash, a new scene and sleepwear, with nobody cleared.
 @ scene PARTYWEAR stage_night In
-Cue twenty-six: a later scene fades in and clears the stage.
+Cue twenty-six(MC) a later scene fades in and clears the stage.
 @ narratorBackground start
 Narrator: Cue twenty-seven: the night sky behind the narrator.
 @ narratorBackground end
-Cue twenty-eight: the night sky is gone.
+Cue twenty-eight(MC) the night sky is gone.
 @ cutscene CTS_Curtain
-Cue twenty-nine: a cut-scene the book does not have ends at once.
+Cue twenty-nine(MC) a cut-scene the book does not have ends at once.
 
 // ---- The choices
-Maren: Last one. Do we do the encore?
+Maren: One more for the road. Do we do the encore?
 @ optionGroup encore
 @ optionPrices C
 choose
@@ -149,9 +149,63 @@ choose
       set $s05000_encore = false
       Maren: Then it's a night.
 end
+
+// ---- Quests and tips
+@ quest changeclothes
+@ FTUE 1
+Cue thirty(MC) the costume quest counted one more, and the first tip showed if it was the next.
+
+// ---- The wardrobe and the costume
+@ playerDress PARTYWEAR
+@ dressUsed
+Cue thirty-one(MC) in party clothes, marked as worn.
+Costume {= premiumOutfit("costume")}, worn costume {= dressClass("costume", "used")}. Eyes {= getPlayerEyeColour()}, clothes {= getPlayerDressColour()}.
+@ closet DAYWEAR
+Cue thirty-two(MC) back from the wardrobe in day clothes.
+@ tryOutfit_start PARTYWEAR 3
+@ tryOutfit_zoom IN
+Cue thirty-three(MC) the camera is close on the costume to try.
+@ tryOutfit_zoom OUT
+Maren: Do we keep the costume?
+@ optionGroup costume
+choose
+  - *TRYOUTFIT* me_happy: Keep the costume.
+      set $s05000_costume = true
+      @ tryOutfit_end BUY
+  - me_idle: Give it back.
+      set $s05000_costume = false
+      @ tryOutfit_end NO
+end
+Cue thirty-four(MC) wearing the costume {= premiumOutfit("costume")}, and the camera is back on the bodies.
+
+// ---- Naming, the prop table, pictures and the map
+Maren: The prop needs a name.
+@ objectName $s05000_prop
+Cue thirty-five(MC) the prop is called {$s05000_prop}.
+@ itemShop Props
+Maren: Take one thing from the prop table. Only one. I count them.
+Cue thirty-six(MC) from the prop table, the {$s05000_shop}.
+Maren: Which backdrop?
+@ graphicButtons
+choose
+  - The cliffs
+      set $s05000_backdrop = "cliffs"
+  - The market
+      set $s05000_backdrop = "market"
+end
+Cue thirty-seven(MC) the backdrop is the {$s05000_backdrop}.
+Maren: Where do we take the bow?
+@ openVilla day
+choose
+  - Pool: CORENTIN
+      set $s05000_bow = "pool"
+  - Terrace: YAEL, MAREN
+      set $s05000_bow = "terrace"
+end
+Cue thirty-eight(MC) the bow is on the {$s05000_bow}.
 Maren: That's the rehearsal. Everybody out.
 @ exit
 
 === S05_E000_Aside
-Cue eighteen: an aside, in a node of its own.
+Cue eighteen(MC) an aside, in a node of its own.
 @ popNetwork

@@ -108,7 +108,7 @@ end
 Pepper leads us straight to the radio stall and sits under it as if nothing ever happened.
 @ actor corentin_surprised left
 Corentin (surprised): The radio stall. The one with the radio. My radio. The sold one.
-The old man behind the stall laughs until he has to sit down. The radio was sold to him: he was keeping it for Pepper.
+The old man behind the stall laughs until he has to sit down. The radio was sold to him(MC) he was keeping it for Pepper.
 Me (happy): Pepper listens to the radio?
 Corentin (happy): Of course he does. Every good dog has a favourite station.
 if $s05001_first == "corentin"
