@@ -60,9 +60,9 @@ Cue six(MC) Corentin sleeps in this scene, Corentin and Maren are wet, and the g
 Corentin {= traitAffinity("corentin")}, Yael {= traitAffinity("yael")}, Maren {= traitAffinity("maren")}.
 @ resetAffinity
 Still Corentin {= traitAffinity("corentin")}, Yael {= traitAffinity("yael")}, Maren {= traitAffinity("maren")}(MC) resetting changes nothing.
-Higher of Corentin and Maren(MC) {= maxAffinity("corentin", "maren")}. Lower: {= minAffinity("corentin", "maren")}.
-First of all but Yael(MC) {= affinityEX(1, "corentin", "yael", "maren", "not", "yael")}. Last of all: {= affinityEX(3, "corentin", "yael", "maren")}.
-Yael is female(MC) {= trait("female", "yael")}. Corentin is jealous: {= trait("jealous", "corentin")}.
+Higher of Corentin and Maren(MC) {= maxAffinity("corentin", "maren")}. Lower(MC) {= minAffinity("corentin", "maren")}.
+First of all but Yael(MC) {= affinityEX(1, "corentin", "yael", "maren", "not", "yael")}. Last of all(MC) {= affinityEX(3, "corentin", "yael", "maren")}.
+Yael is female(MC) {= trait("female", "yael")}. Corentin is jealous(MC) {= trait("jealous", "corentin")}.
 Cue seven reads {= hashtag("cuetocue")} in {= name("the green room")}.
 Greatest of 1, 5, 2 is number {= max3(1, 5, 2)}; of 4, 3 number {= max2(4, 3)}. Least of 6, 2, 9 is number {= min3(6, 2, 9)}; of 7, 8 number {= min2(7, 8)}.
 @ couple yael player
