@@ -1,0 +1,82 @@
+// Every remote value the backend serves, damaged alike in one launch: emptied, cut short, of the wrong JSON type,
+// random bytes, or not served at all. Each owner falls back as it prescribes (the built-in value, or what it held),
+// and the game comes home with a store that sells and a home that plays.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Files.h"
+#include "economy/daily/DailyPrizes.h"
+#include "economy/store/ShopConfig.h"
+#include "tests/faults/FaultJourney.h"
+
+namespace faults::testing {
+namespace {
+
+class RemoteValuesFault : public FaultJourney {
+protected:
+    // Every value the backend serves, its file given the damage; a damage to nothing removes the file.
+    void DamageEveryValue(const std::optional<Damage>& damage) {
+        const std::filesystem::path folder = root / "remote";
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            files.push_back(entry.path());
+        }
+        ASSERT_FALSE(files.empty());
+        for (const auto& file : files) {
+            if (!damage) {
+                std::filesystem::remove(file);
+                continue;
+            }
+            const std::string bytes = base::ReadFile(file).value_or(std::string());
+            ASSERT_TRUE(base::WriteFileAtomic(file, damage->apply(bytes, {})));
+        }
+    }
+
+    void KeepTheServedValues() {
+        std::filesystem::copy(root / "remote", root / "remote-kept", std::filesystem::copy_options::recursive);
+    }
+
+    void RestoreTheServedValues() {
+        std::filesystem::remove_all(root / "remote");
+        std::filesystem::copy(root / "remote-kept", root / "remote", std::filesystem::copy_options::recursive);
+    }
+};
+
+TEST_F(RemoteValuesFault, EveryDamagedValueFallsBackAndTheGameComesHome) {
+    const std::optional<Damage> damages[] = {
+        Emptied(),
+        Truncated("cut in half", 0.5),
+        Holding("a JSON list", "[1, 2, 3]"),
+        Holding("a JSON text", "\"seven\""),
+        Holding("an object of the wrong members", R"({"enabled": "yes", "days": 3, "banners": {"x": 1}})"),
+        RandomBytes(),
+        std::nullopt,
+    };
+    KeepAPlayerAtHome();
+    KeepTheServedValues();
+    for (const std::optional<Damage>& damage : damages) {
+        const std::string name = damage ? std::string(damage->name) : "not served";
+        SCOPED_TRACE(name);
+        RestoreThePlayer();
+        RestoreTheServedValues();
+        DamageEveryValue(damage);
+        ASSERT_TRUE(LaunchToAPlayableScreen()) << "at " << Scene() << "\n" << LoggedLines();
+        EXPECT_EQ(Scene(), HOME);
+        Run("wait 3");
+        EXPECT_EQ(Scene(), HOME);
+        ASSERT_NE(core::ShopConfig::Instance(), nullptr);
+        EXPECT_FALSE(core::ShopConfig::Instance()->GetItemList().empty()) << "the store sells nothing";
+        ASSERT_NE(core::DailyPrizes::Instance(), nullptr);
+        core::DailyPrizes::Instance()->CanBeClaimed();
+        Shot(name);
+        Quit();
+    }
+}
+
+}  // namespace
+}  // namespace faults::testing

@@ -1,0 +1,213 @@
+// The player's stored files, each damaged in the ways a disk or a kill can damage it: cut short at a few points,
+// emptied, filled with random bytes, enciphered but no JSON, JSON of the wrong shape. Every case launches the game
+// over the damage, and the game comes to a screen the player can play from, having logged what it found and set the
+// unreadable file aside where it keeps one, so that nothing of the player's is written over.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Files.h"
+#include "core/profile/Game.h"
+#include "economy/daily/DailyPrizes.h"
+#include "economy/inbox/Inbox.h"
+#include "economy/store/ShopConfig.h"
+#include "story/vars/NarrativeVars.h"
+#include "tests/faults/FaultJourney.h"
+
+namespace faults::testing {
+namespace {
+
+struct Case {
+    std::string_view file;
+    Damage damage;
+    // A line the game logs for it; none when it reads the file quietly (as a default, or anew).
+    std::string_view logged;
+    // Where the unreadable file is moved; none when the game keeps no copy of it.
+    std::string_view setAside;
+    // Reads the file in the running game where the launch itself does not.
+    std::function<void()> read;
+    // What else the game must show for it.
+    std::function<void()> check;
+};
+
+const Damage HALF = Truncated("cut in half", 0.5);
+const Damage MOST = Truncated("cut at nine tenths", 0.9);
+const Damage SEVEN = TruncatedTo("cut to seven bytes", 7);
+const Damage NOT_JSON = EncipheredHolding("enciphered, no JSON", "{\"status\": {\"gems\": \"3");
+
+void ReadPending() {
+    ASSERT_NE(core::ShopConfig::Instance(), nullptr);
+    EXPECT_EQ(core::ShopConfig::Instance()->FindInPending("gems_1"), nullptr);
+}
+
+void ReadDailyPrizes() {
+    ASSERT_NE(core::DailyPrizes::Instance(), nullptr);
+    core::DailyPrizes::Instance()->CanBeClaimed();
+}
+
+class StoredFilesFault : public FaultJourney {
+protected:
+    void Play(const std::vector<Case>& cases, const std::function<void()>& atHome = {}) {
+        KeepAPlayerAtHome(atHome);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.file) + ", " + std::string(test.damage.name));
+            RestoreThePlayer();
+            DamageFile(test.file, test.damage);
+            ASSERT_TRUE(LaunchToAPlayableScreen()) << "at " << Scene() << "\n" << LoggedLines();
+            if (test.read) {
+                test.read();
+            }
+            if (!test.logged.empty()) {
+                EXPECT_TRUE(Logged(test.logged)) << test.logged << " is not among\n" << LoggedLines();
+            }
+            if (!test.setAside.empty()) {
+                EXPECT_EQ(base::ReadFile(File(test.setAside)), Damaged())
+                    << "the damaged file is not kept as " << test.setAside;
+            }
+            if (test.check) {
+                test.check();
+            }
+            Quit();
+        }
+    }
+};
+
+TEST_F(StoredFilesFault, AnUnreadableProfileIsSetAsideAndTheGameStartsFromTheDefaultOne) {
+    const auto readable = [this] {
+        EXPECT_TRUE(DiskProfile(DEVICE).IsObject()) << "no readable profile was saved anew";
+    };
+    const std::string file = "Data/" + std::string(core::Game::SAVE_FILE);
+    const std::string aside = "Data/" + std::string(core::Game::UNREADABLE_SAVE_FILE);
+    constexpr std::string_view UNREADABLE = "Savegame is empty";
+    Play({
+        {file, HALF, UNREADABLE, aside, {}, readable},
+        {file, MOST, UNREADABLE, aside, {}, readable},
+        {file, SEVEN, UNREADABLE, aside, {}, readable},
+        {file, RandomBytes(), UNREADABLE, aside, {}, readable},
+        {file, NOT_JSON, UNREADABLE, aside, {}, readable},
+        {file, EncipheredHolding("enciphered, a list", "[1, 2, 3]"), UNREADABLE, aside, {}, readable},
+        // Nothing to keep: the built-in profile stands in for a missing or empty one.
+        {file, Emptied(), {}, {}, {}, readable},
+        // Values of the wrong type read as their defaults, with the error; the rest of the profile stands.
+        {file,
+         EncipheredHolding("values of the wrong types",
+                           R"({"status": {"gems": 35, "gamesplayed": "2", "lastbook": ["sunvara_6"]},
+                               "library": {"sunvara_6": {"name": 7}}, "progress": []})"),
+         "Error Casting Key:gems",
+         {},
+         {},
+         readable},
+    });
+}
+
+TEST_F(StoredFilesFault, UnreadableStoryVariablesAreSetAsideAndAnEmptyStoreSavedInTheirPlace) {
+    const auto emptyStore = [this] {
+        const base::Json vars = DiskStoryVars(DEVICE);
+        ASSERT_TRUE(vars.IsObject()) << "no readable store was saved";
+        EXPECT_EQ(vars.GetString("gameVersion"), "gameVersionTBD");
+    };
+    const std::string file = "Data/" + std::string(core::NarrativeVars::VARS_ENCRYPTED_FILE);
+    const std::string aside = "Data/" + std::string(core::NarrativeVars::UNREADABLE_FILE);
+    constexpr std::string_view UNREADABLE = "Invalid VARS file....\nReset values";
+    Play({
+        {file, HALF, UNREADABLE, aside, {}, emptyStore},
+        {file, SEVEN, UNREADABLE, aside, {}, emptyStore},
+        {file, Emptied(), UNREADABLE, aside, {}, emptyStore},
+        {file, RandomBytes(), UNREADABLE, aside, {}, emptyStore},
+        {file, NOT_JSON, UNREADABLE, aside, {}, emptyStore},
+        // The store's members are read strictly: one of the wrong type makes the file unreadable, and it is kept.
+        {file,
+         EncipheredHolding("members of the wrong types",
+                           R"({"gameVersion": 4, "seasons": {"06": {"episodes": {"001": {"var": {"$met": 1}}}},
+                               "07": [1]}, "globals": []})"),
+         UNREADABLE,
+         aside,
+         {},
+         emptyStore},
+    });
+}
+
+TEST_F(StoredFilesFault, TheInboxDailyPrizesAndPendingPurchasesReadAsEmptyWhenUnreadable) {
+    const std::string inbox = "Data/" + std::string(core::Inbox::FILE_NAME);
+    const std::string inboxAside = "Data/" + std::string(core::Inbox::UNREADABLE_FILE);
+    const std::string prizes = "Data/" + std::string(core::DailyPrizes::FILE_NAME);
+    const std::string pending = "Data/" + std::string(core::ShopConfig::PENDING_ENCRYPTED_FILE);
+    // A file that does not decipher or read is set aside quietly; one that reads as no inbox says so first.
+    constexpr std::string_view SET_ASIDE = "The unreadable inbox was moved to";
+    Play(
+        {
+            {inbox, HALF, SET_ASIDE, inboxAside, {}, {}},
+            {inbox, RandomBytes(), SET_ASIDE, inboxAside, {}, {}},
+            {inbox, NOT_JSON, SET_ASIDE, inboxAside, {}, {}},
+            {inbox,
+             EncipheredHolding("enciphered, a list", "[1, 2]"),
+             "Invalid INBOX file....\nReset values",
+             inboxAside,
+             {},
+             {}},
+            // A message field of the wrong type reads as its default; the message itself stays.
+            {inbox,
+             EncipheredHolding("a message with a text time stamp",
+                               R"({"inbox": {"m1": {"category": "gift", "creationTS": "yesterday", "status": "new",
+                               "text": {"en": "A gift"}, "rewards": [], "uid": "m1"}}})"),
+             {},
+             {},
+             {},
+             [] {
+                 ASSERT_NE(core::Inbox::Instance(), nullptr);
+                 const auto messages = core::Inbox::Instance()->GetData();
+                 const auto message = std::find_if(messages.begin(), messages.end(),
+                                                   [](const core::Inbox::InboxItem& item) { return item.uid == "m1"; });
+                 ASSERT_NE(message, messages.end()) << "the message was lost";
+                 EXPECT_EQ(message->creationTS, 0);
+                 EXPECT_EQ(message->status, 0);
+                 EXPECT_EQ(message->text.at("en"), "A gift");
+             }},
+            {prizes, HALF, "Daily prizes unreadable", {}, ReadDailyPrizes, {}},
+            {prizes, NOT_JSON, "Daily prizes unreadable", {}, ReadDailyPrizes, {}},
+            {prizes, EncipheredHolding("enciphered, a list", "[]"), "Daily prizes unreadable", {}, ReadDailyPrizes, {}},
+            {pending, HALF, "Pending purchases unreadable", {}, ReadPending, {}},
+            {pending, RandomBytes(), "Pending purchases unreadable", {}, ReadPending, {}},
+            {pending,
+             EncipheredHolding("enciphered, a list", "[]"),
+             "Pending purchases unreadable",
+             {},
+             ReadPending,
+             {}},
+            {pending, Emptied(), {}, {}, ReadPending, {}},
+        },
+        // A purchase paid for and not yet granted, so that there is a file of pending purchases to damage.
+        [] {
+            core::ShopConfig& shop = *core::ShopConfig::Instance();
+            shop.SetLastItemPurchased(shop.GetItemList().front());
+        });
+}
+
+TEST_F(StoredFilesFault, TheDevicesOwnFilesAreReadAnewOrSetAside) {
+    constexpr std::string_view PREFERENCES = "preferences.txt";
+    constexpr std::string_view UNREADABLE_PREFERENCES = "are unreadable";
+    const auto signedIn = [this] { EXPECT_FALSE(Uid(DEVICE).empty()) << "the game did not sign in anew"; };
+    const auto bootRead = [this] {
+        const auto boot = base::ReadFile(File("Data/boot_Android.json"));
+        EXPECT_TRUE(boot && base::Json::TryParse(*boot)) << "the boot file's copy was not fetched anew";
+    };
+    Play({
+        {PREFERENCES, HALF, UNREADABLE_PREFERENCES, "preferences.txt.bad", {}, {}},
+        {PREFERENCES, RandomBytes(), UNREADABLE_PREFERENCES, "preferences.txt.bad", {}, {}},
+        {PREFERENCES, Emptied(), UNREADABLE_PREFERENCES, "preferences.txt.bad", {}, {}},
+        {"backend-session.json", HALF, {}, {}, {}, signedIn},
+        {"backend-session.json", Holding("the wrong types", R"({"uid": 5, "token": []})"), {}, {}, {}, signedIn},
+        {"device.id", RandomBytes(), {}, {}, {}, {}},
+        {"remote-values.json", HALF, {}, {}, {}, {}},
+        {"remote-values.json", Holding("the wrong types", R"({"banners": 5, "shop_config": ["x"]})"), {}, {}, {}, {}},
+        {"Data/boot_Android.json", RandomBytes(), {}, {}, {}, bootRead},
+        {"store/unfinished_purchases.json", RandomBytes(), "unfinished purchases is unreadable", {}, {}, {}},
+    });
+}
+
+}  // namespace
+}  // namespace faults::testing
