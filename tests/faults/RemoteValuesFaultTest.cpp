@@ -1,6 +1,7 @@
 // Every remote value the backend serves, damaged alike in one launch: emptied, cut short, of the wrong JSON type,
 // random bytes, or not served at all. Each owner falls back as it prescribes (the built-in value, or what it held),
-// and the game comes home with a store that sells and a home that plays.
+// and the game comes home and plays; the store sells its built-in catalogue once a game configuration was handed
+// over, however unreadable.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,18 +49,23 @@ protected:
 };
 
 TEST_F(RemoteValuesFault, EveryDamagedValueFallsBackAndTheGameComesHome) {
-    const std::optional<Damage> damages[] = {
-        Emptied(),
-        Truncated("cut in half", 0.5),
-        Holding("a JSON list", "[1, 2, 3]"),
-        Holding("a JSON text", "\"seven\""),
-        Holding("an object of the wrong members", R"({"enabled": "yes", "days": 3, "banners": {"x": 1}})"),
-        RandomBytes(),
-        std::nullopt,
+    const struct {
+        std::optional<Damage> damage;
+        // A text is handed to its owner, read or not; an empty or missing value counts as none, and the store
+        // waits for a game configuration before it starts selling.
+        bool handedOver;
+    } cases[] = {
+        {Emptied(), false},
+        {Truncated("cut in half", 0.5), true},
+        {Holding("a JSON list", "[1, 2, 3]"), true},
+        {Holding("a JSON text", "\"seven\""), true},
+        {Holding("an object of the wrong members", R"({"enabled": "yes", "days": 3, "banners": {"x": 1}})"), true},
+        {RandomBytes(), true},
+        {std::nullopt, false},
     };
     KeepAPlayerAtHome();
     KeepTheServedValues();
-    for (const std::optional<Damage>& damage : damages) {
+    for (const auto& [damage, handedOver] : cases) {
         const std::string name = damage ? std::string(damage->name) : "not served";
         SCOPED_TRACE(name);
         RestoreThePlayer();
@@ -70,7 +76,10 @@ TEST_F(RemoteValuesFault, EveryDamagedValueFallsBackAndTheGameComesHome) {
         Run("wait 3");
         EXPECT_EQ(Scene(), HOME);
         ASSERT_NE(core::ShopConfig::Instance(), nullptr);
-        EXPECT_FALSE(core::ShopConfig::Instance()->GetItemList().empty()) << "the store sells nothing";
+        EXPECT_EQ(core::ShopConfig::Instance()->GetItemList().empty(), !handedOver);
+        if (handedOver) {
+            EXPECT_TRUE(Logged("ShopConfig no ha superado la validación. Cargando de resources")) << LoggedLines();
+        }
         ASSERT_NE(core::DailyPrizes::Instance(), nullptr);
         core::DailyPrizes::Instance()->CanBeClaimed();
         Shot(name);

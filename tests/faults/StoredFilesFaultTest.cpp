@@ -136,6 +136,7 @@ TEST_F(StoredFilesFault, TheInboxDailyPrizesAndPendingPurchasesReadAsEmptyWhenUn
     const std::string inboxAside = "Data/" + std::string(core::Inbox::UNREADABLE_FILE);
     const std::string prizes = "Data/" + std::string(core::DailyPrizes::FILE_NAME);
     const std::string pending = "Data/" + std::string(core::ShopConfig::PENDING_ENCRYPTED_FILE);
+    const std::string pendingAside = "Data/" + std::string(core::ShopConfig::UNREADABLE_PENDING_FILE);
     // A file that does not decipher or read is set aside quietly; one that reads as no inbox says so first.
     constexpr std::string_view SET_ASIDE = "The unreadable inbox was moved to";
     Play(
