@@ -56,6 +56,13 @@ Damage EncipheredHolding(std::string_view name, std::string text) {
             }};
 }
 
+std::string PictureName(std::string_view name) {
+    std::string picture(name);
+    std::replace_if(
+        picture.begin(), picture.end(), [](char c) { return c == ' ' || c == ','; }, '-');
+    return picture;
+}
+
 void FaultJourney::KeepAPlayerAtHome(const std::function<void()>& atHome) {
     LaunchHomeAfterTheFirstEpisode(DEVICE);
     if (atHome) {

@@ -32,6 +32,9 @@ Damage RandomBytes();
 Damage Holding(std::string_view name, std::string text);
 Damage EncipheredHolding(std::string_view name, std::string text);
 
+// The damage's name as a picture's: words joined by dashes.
+std::string PictureName(std::string_view name);
+
 class FaultJourney : public journeys::testing::Journey {
 protected:
     using Journey::Journey;

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/FullDisk.h"
 #include "core/app/App.h"
+#include "core/app/Device.h"
 #include "core/profile/Game.h"
+#include "economy/inbox/Inbox.h"
 #include "economy/store/ShopConfig.h"
+#include "engine/host/Preferences.h"
 #include "player/autosave/RuntimeProgress.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
@@ -30,7 +34,9 @@ using journeys::testing::ShownOptions;
 using journeys::testing::TapOption;
 
 constexpr std::string_view BOOK = "sunvara_6";
+// The game's files say which file they failed to save; the engine's own name the file the disk refused.
 constexpr std::string_view SAVE_FAILED = "Error saving at:";
+constexpr std::string_view WRITE_FAILED = "Cannot save ";
 // No room at all, and room for the first bytes of the file only.
 constexpr std::size_t ROOMS[] = {0, 64};
 
@@ -38,7 +44,8 @@ class FullDiskFault : public FaultJourney {
 protected:
     // Runs the save with the disk full after that many bytes: the file keeps its earlier bytes, no temporary file is
     // left beside it, the failure is logged and the game stays on its screen.
-    void SaveOntoAFullDisk(std::string_view relative, const std::function<void()>& save, std::size_t room) {
+    void SaveOntoAFullDisk(std::string_view relative, const std::function<void()>& save, std::size_t room,
+                           std::string_view logged = SAVE_FAILED) {
         SCOPED_TRACE(std::string(relative) + " with room for " + std::to_string(room) + " bytes");
         const std::string scene = Scene();
         const auto before = base::ReadFile(File(relative));
@@ -50,7 +57,7 @@ protected:
             EXPECT_GE(full.Refused(), 1) << "the save wrote nothing";
         }
         EXPECT_EQ(base::ReadFile(File(relative)), before) << "the earlier save was written over";
-        EXPECT_TRUE(Logged(SAVE_FAILED)) << LoggedLines();
+        EXPECT_TRUE(Logged(logged)) << LoggedLines();
         const auto folder = File(relative).parent_path();
         const std::string name = File(relative).filename().string();
         EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(folder), {},
@@ -88,16 +95,19 @@ protected:
     }
 };
 
-TEST_F(FullDiskFault, TheProfileStoryVariablesAndPendingPurchasesKeepTheirEarlierSave) {
+TEST_F(FullDiskFault, EverySaveOfThePlayersFilesKeepsTheEarlierOne) {
     LaunchHomeAfterTheFirstEpisode(DEVICE);
     core::Game& game = *core::App::GetGame();
     core::NarrativeVars& vars = *core::App::GetNarrativeVars();
     core::ShopConfig& shop = *core::ShopConfig::Instance();
     ASSERT_FALSE(shop.GetItemList().empty());
     int change = 0;
+    core::Inbox& inbox = *core::Inbox::Instance();
+    engine::Preferences& preferences = *core::Device::Preferences();
     const struct {
         std::string file;
         std::function<void()> save;
+        std::string_view logged = SAVE_FAILED;
     } saves[] = {
         {"Data/" + std::string(core::Game::SAVE_FILE),
          [&] {
@@ -111,11 +121,22 @@ TEST_F(FullDiskFault, TheProfileStoryVariablesAndPendingPurchasesKeepTheirEarlie
          }},
         {"Data/" + std::string(core::ShopConfig::PENDING_ENCRYPTED_FILE),
          [&] { shop.SetLastItemPurchased(shop.GetItemList().at(++change % shop.GetItemList().size())); }},
+        {"Data/" + std::string(core::Inbox::FILE_NAME),
+         [&] {
+             inbox.AddItems(base::Format(R"({{"inbox": {{"m{0}": {{"text": {{"en": "A gift"}}}}}}}})", ++change));
+             inbox.Save();
+         }},
+        {"preferences.txt",
+         [&] {
+             preferences.SetInt("FullDisk", ++change);
+             preferences.Save();
+         },
+         WRITE_FAILED},
     };
     for (const auto& path : saves) {
         SaveWithRoom(path.file, path.save);
         for (const std::size_t room : ROOMS) {
-            SaveOntoAFullDisk(path.file, path.save, room);
+            SaveOntoAFullDisk(path.file, path.save, room, path.logged);
         }
         SaveWithRoom(path.file, path.save);
     }
@@ -139,6 +160,7 @@ TEST_F(FullDiskFault, TheProfileStoryVariablesAndPendingPurchasesKeepTheirEarlie
     Run("until Keep device");
     ASSERT_TRUE(Shows("This device and the cloud hold different progress. Which one do you want to keep?"))
         << Run("screen").Dump();
+    Run("wait 0.5");
     Shot("cloud-or-device");
     Run("tap Keep device");
     Run("until Yes");

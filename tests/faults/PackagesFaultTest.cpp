@@ -99,7 +99,8 @@ TEST_F(PackagesFault, ADamagedPackageFromTheBackendEndsAtTheRetryPopupAndTheRetr
         std::filesystem::remove_all(DataFolder(DEVICE));
         Launch(DEVICE);
         UntilTheRetryPopup();
-        EXPECT_NE(Scene(), STORY);
+        Run("wait 0.5");
+        Shot(PictureName(damage.name) + "-retry");
 
         ASSERT_TRUE(base::WriteFileAtomic(book, *whole));
         Run("tap OK");

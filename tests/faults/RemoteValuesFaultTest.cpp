@@ -82,7 +82,7 @@ TEST_F(RemoteValuesFault, EveryDamagedValueFallsBackAndTheGameComesHome) {
         }
         ASSERT_NE(core::DailyPrizes::Instance(), nullptr);
         core::DailyPrizes::Instance()->CanBeClaimed();
-        Shot(name);
+        Shot(PictureName(name));
         Quit();
     }
 }

@@ -3,6 +3,7 @@
 // over the damage, and the game comes to a screen the player can play from, having logged what it found and set the
 // unreadable file aside where it keeps one, so that nothing of the player's is written over.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -200,6 +201,25 @@ TEST_F(StoredFilesFault, TheDevicesOwnFilesAreReadAnewOrSetAside) {
         {PREFERENCES, HALF, UNREADABLE_PREFERENCES, "preferences.txt.bad", {}, {}},
         {PREFERENCES, RandomBytes(), UNREADABLE_PREFERENCES, "preferences.txt.bad", {}, {}},
         {PREFERENCES, Emptied(), UNREADABLE_PREFERENCES, "preferences.txt.bad", {}, {}},
+        // Well-formed lines whose values are of the wrong kind read as their defaults, the file is kept: the
+        // notifications to schedule on a pause, a closet item seen, the music setting.
+        {PREFERENCES,
+         Holding("values of the wrong kinds",
+                 "sunvara-preferences 1\n"
+                 "s QORM2_PREFS_NOTIFICATIONS\t{\"items\": 5}\n"
+                 "s ClosetSeen-sunvara_6-eveningwear.2\tyes\n"
+                 "s QORM2_Sound_Music\tloud\n"),
+         {},
+         {},
+         [this] {
+             Run("pause");
+             Run("wait 1");
+             Run("resume");
+         },
+         [this] {
+             EXPECT_FALSE(std::filesystem::exists(File("preferences.txt.bad")));
+             EXPECT_TRUE(core::Game::Music());
+         }},
         {"backend-session.json", HALF, {}, {}, {}, signedIn},
         {"backend-session.json", Holding("the wrong types", R"({"uid": 5, "token": []})"), {}, {}, {}, signedIn},
         {"device.id", RandomBytes(), {}, {}, {}, {}},
