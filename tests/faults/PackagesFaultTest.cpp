@@ -1,5 +1,6 @@
 // Content packages damaged where they are kept: a copy in the player's package cache cut short, emptied or filled
-// with random bytes is passed over and fetched again, and the game comes home; a package the backend serves so
+// with random bytes is passed over and fetched again, and the game comes home (offline, where nothing can be
+// fetched, the launch ends at the retry popup rather than playing on a broken copy); a package the backend serves so
 // damaged fails its content hash and ends at the retry popup, whose retry works once the package is whole again.
 // A package is refused on its hash before any member of it is read, so a member missing or of the wrong type can
 // only come from the content build, which checks every package it makes.
@@ -83,6 +84,28 @@ TEST_F(PackagesFault, ADamagedCopyInTheCacheIsFetchedAgain) {
             for (const auto& copy : Cached(package)) {
                 EXPECT_NE(base::ReadFile(copy), Damaged()) << "the damaged copy is still kept";
             }
+            Quit();
+        }
+    }
+}
+
+TEST_F(PackagesFault, OfflineADamagedCopyInTheCacheEndsAtTheRetryPopup) {
+    KeepAPlayerAtHome();
+    // Whole copies take an offline launch home.
+    RestoreThePlayer();
+    Launch(DEVICE, "http://127.0.0.1:9");
+    Arrive(HOME);
+    Quit();
+    for (const std::string_view package : {"game/library", "StandaloneLinux"}) {
+        for (const Damage& damage : DAMAGES) {
+            SCOPED_TRACE(std::string(package) + ", " + std::string(damage.name));
+            RestoreThePlayer();
+            const auto copies = Cached(package);
+            ASSERT_EQ(copies.size(), 1U);
+            DamageFile(std::filesystem::relative(copies.front(), DataFolder(DEVICE)).string(), damage);
+            // Nothing answers there: the launch goes on from the copies it keeps.
+            Launch(DEVICE, "http://127.0.0.1:9");
+            UntilTheRetryPopup();
             Quit();
         }
     }
