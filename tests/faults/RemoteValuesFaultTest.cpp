@@ -18,9 +18,13 @@
 namespace faults::testing {
 namespace {
 
+// The values the game reads that the build's backend does not serve.
+constexpr std::string_view UNSERVED[] = {"chest_prizes", "closet_config", "daily_prizes", "ab_narrative"};
+
 class RemoteValuesFault : public FaultJourney {
 protected:
-    // Every value the backend serves, its file given the damage; a damage to nothing removes the file.
+    // Every value the backend serves, its file given the damage, and the values the game asks for that the build
+    // leaves out, served with the damage done to nothing; a damage to nothing removes every file.
     void DamageEveryValue(const std::optional<Damage>& damage) {
         const std::filesystem::path folder = root / "remote";
         std::vector<std::filesystem::path> files;
@@ -35,6 +39,11 @@ protected:
             }
             const std::string bytes = base::ReadFile(file).value_or(std::string());
             ASSERT_TRUE(base::WriteFileAtomic(file, damage->apply(bytes, {})));
+        }
+        for (const std::string_view name : UNSERVED) {
+            if (damage) {
+                ASSERT_TRUE(base::WriteFileAtomic(folder / (std::string(name) + ".json"), damage->apply({}, {})));
+            }
         }
     }
 
@@ -54,18 +63,20 @@ TEST_F(RemoteValuesFault, EveryDamagedValueFallsBackAndTheGameComesHome) {
         // A text is handed to its owner, read or not; an empty or missing value counts as none, and the store
         // waits for a game configuration before it starts selling.
         bool handedOver;
+        // What the daily prizes say of theirs.
+        std::string_view dailyPrizes;
     } cases[] = {
-        {Emptied(), false},
-        {Truncated("cut in half", 0.5), true},
-        {Holding("a JSON list", "[1, 2, 3]"), true},
-        {Holding("a JSON text", "\"seven\""), true},
-        {Holding("an object of the wrong members", R"({"enabled": "yes", "days": 3, "banners": {"x": 1}})"), true},
-        {RandomBytes(), true},
-        {std::nullopt, false},
+        {Emptied(), false, {}},
+        {Truncated("cut in half", 0.5), true, {}},
+        {Holding("a JSON list", "[1, 2, 3]"), true, "The daily prizes' remote value is not an object"},
+        {Holding("a JSON text", "\"seven\""), true, "The daily prizes' remote value is not an object"},
+        {Holding("an object of the wrong members", R"({"enabled": "yes", "days": 3, "banners": {"x": 1}})"), true, {}},
+        {RandomBytes(), true, {}},
+        {std::nullopt, false, {}},
     };
     KeepAPlayerAtHome();
     KeepTheServedValues();
-    for (const auto& [damage, handedOver] : cases) {
+    for (const auto& [damage, handedOver, dailyPrizes] : cases) {
         const std::string name = damage ? std::string(damage->name) : "not served";
         SCOPED_TRACE(name);
         RestoreThePlayer();
@@ -82,6 +93,9 @@ TEST_F(RemoteValuesFault, EveryDamagedValueFallsBackAndTheGameComesHome) {
         }
         ASSERT_NE(core::DailyPrizes::Instance(), nullptr);
         core::DailyPrizes::Instance()->CanBeClaimed();
+        if (!dailyPrizes.empty()) {
+            EXPECT_TRUE(Logged(dailyPrizes)) << LoggedLines();
+        }
         Shot(PictureName(name));
         Quit();
     }
