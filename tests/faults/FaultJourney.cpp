@@ -9,6 +9,8 @@
 #include "core/config/Constants.h"
 #include "core/crypto/Encrypter.h"
 #include "core/scenes/ScreenLoader.h"
+#include "story/stage/NarrativeOption.h"
+#include "tests/journeys/StoryTaps.h"
 
 namespace faults::testing {
 
@@ -16,6 +18,8 @@ namespace {
 
 // The launch's slowest way to a screen: a profile that starts anew downloads and opens the first episode.
 constexpr int MOST_WAITED_SECONDS = 120;
+// The moves of reading through to the next choice, at most.
+constexpr int MOST_STORY_STEPS = 3000;
 
 std::filesystem::path KeptFolder(const std::filesystem::path& root) {
     return root / "kept";
@@ -113,6 +117,23 @@ bool FaultJourney::LaunchToAPlayableScreen() {
         Run("wait 1");
     }
     return false;
+}
+
+void FaultJourney::ChooseOnce() {
+    bool chosen = false;
+    for (int step = 0; step < MOST_STORY_STEPS && !chosen; ++step) {
+        if (journeys::testing::AnswerStoryPopup(*session, windowSize)) {
+            continue;
+        }
+        journeys::testing::AdvanceStory(*session, [this, &chosen] {
+            const auto options = journeys::testing::ShownOptions();
+            const auto free = std::ranges::find_if(options, [](auto* option) { return option->Price == 0; });
+            chosen =
+                journeys::testing::TapOption(*session, windowSize, free != options.end() ? **free : *options.front());
+            Run("wait 1.5");
+        });
+    }
+    ASSERT_TRUE(chosen) << "no choice came";
 }
 
 bool FaultJourney::Logged(std::string_view text) const {

@@ -54,6 +54,8 @@ protected:
     bool LaunchToAPlayableScreen();
     // Keeps the lines logged from now on, in place of those kept so far.
     void ListenToTheLog();
+    // Plays on through the story, choosing a free option, until one choice was made.
+    void ChooseOnce();
     // Whether a line kept holds that text.
     bool Logged(std::string_view text) const;
     std::string LoggedLines() const;

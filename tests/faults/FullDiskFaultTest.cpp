@@ -19,7 +19,6 @@
 #include "economy/store/ShopConfig.h"
 #include "engine/host/Preferences.h"
 #include "player/autosave/RuntimeProgress.h"
-#include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
 #include "tests/faults/FaultJourney.h"
 #include "tests/journeys/StoryTaps.h"
@@ -75,23 +74,6 @@ protected:
         const auto before = base::ReadFile(File(relative));
         save();
         EXPECT_NE(base::ReadFile(File(relative)), before) << relative << " was not saved once the disk had room";
-    }
-
-    // Plays on, choosing a free option at each choice, until that many more choices were made.
-    void ChooseOnce() {
-        bool chosen = false;
-        for (int step = 0; step < 3000 && !chosen; ++step) {
-            if (AnswerStoryPopup(*session, windowSize)) {
-                continue;
-            }
-            AdvanceStory(*session, [this, &chosen] {
-                const auto options = ShownOptions();
-                const auto free = std::ranges::find_if(options, [](auto* option) { return option->Price == 0; });
-                chosen = TapOption(*session, windowSize, free != options.end() ? **free : *options.front());
-                Run("wait 1.5");
-            });
-        }
-        ASSERT_TRUE(chosen) << "no choice came";
     }
 };
 

@@ -16,8 +16,10 @@
 #include "economy/daily/DailyPrizes.h"
 #include "economy/inbox/Inbox.h"
 #include "economy/store/ShopConfig.h"
+#include "player/canvas/NarrativeCanvas.h"
 #include "story/vars/NarrativeVars.h"
 #include "tests/faults/FaultJourney.h"
+#include "tests/journeys/StoryTaps.h"
 
 namespace faults::testing {
 namespace {
@@ -35,6 +37,7 @@ struct Case {
     std::function<void()> check;
 };
 
+constexpr std::string_view BOOK = "sunvara_6";
 const Damage HALF = Truncated("cut in half", 0.5);
 const Damage MOST = Truncated("cut at nine tenths", 0.9);
 const Damage SEVEN = TruncatedTo("cut to seven bytes", 7);
@@ -228,6 +231,38 @@ TEST_F(StoredFilesFault, TheDevicesOwnFilesAreReadAnewOrSetAside) {
         {"Data/boot_Android.json", RandomBytes(), {}, {}, {}, bootRead},
         {"store/unfinished_purchases.json", RandomBytes(), "unfinished purchases is unreadable", {}, {}, {}},
     });
+}
+
+TEST_F(StoredFilesFault, ADamagedAutosaveIsPassedOverAndTheEpisodeStartsAfresh) {
+    const std::string file = "Data/Autosave_sunvara_6.json";
+    const auto notReplayed = [] {
+        ASSERT_NE(core::NarrativeCanvas::GetInstance(), nullptr);
+        EXPECT_FALSE(core::NarrativeCanvas::GetInstance()->InReplay());
+    };
+    const auto openTheEpisode = [this] {
+        base::Log::SetMinimumLevel(base::Log::Level::Info);
+        journeys::testing::OpenEpisode(*session, BOOK, 1);
+        Run("wait 1");
+    };
+    constexpr std::string_view NOT_JSON_FILE = "EXCEPTION IN JSON FILE 'Autosave_sunvara_6.json'!";
+    Play({{file, HALF, NOT_JSON_FILE, {}, openTheEpisode, notReplayed},
+          {file, RandomBytes(), NOT_JSON_FILE, {}, openTheEpisode, notReplayed},
+          {file, Holding("a JSON list", "[1, 2]"), NOT_JSON_FILE, {}, openTheEpisode, notReplayed},
+          {file, Emptied(), "PROGRESS FILE 'Autosave_sunvara_6.json' NOT FOUND!", {}, openTheEpisode, notReplayed},
+          // The reader is lenient: members of the wrong kind read as their defaults, and a record of no episode
+          // is discarded.
+          {file,
+           Holding("members of the wrong kinds", R"({"bookKey": 6, "episodeID": "one", "VM": {"a": 1}})"),
+           {},
+           {},
+           openTheEpisode,
+           notReplayed}},
+         // A player who made the first choice of an episode and left it there.
+         [this, &file] {
+             journeys::testing::OpenEpisode(*session, BOOK, 1);
+             ChooseOnce();
+             ASSERT_TRUE(std::filesystem::exists(File(file)));
+         });
 }
 
 }  // namespace
