@@ -1,7 +1,9 @@
 #include "base/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/FullDisk.h"
 #include "base/Log.h"
 
 namespace base {
@@ -31,10 +34,36 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// The room a full disk of a test has left, or a negative number while the disk is real; and the writes it refused.
+std::atomic<std::int64_t> fullDiskRoom{-1};
+std::atomic<int> fullDiskRefusals{0};
+
+// How many of the bytes the disk takes now: all of them on a real disk; on a full one, what room is left, and with
+// none left the write fails with the error a full disk gives.
+std::optional<std::size_t> Room(std::size_t wanted) {
+    std::int64_t room = fullDiskRoom.load();
+    while (room >= 0) {
+        const auto taken = std::min<std::int64_t>(room, static_cast<std::int64_t>(wanted));
+        if (taken == 0) {
+            ++fullDiskRefusals;
+            errno = ENOSPC;
+            return std::nullopt;
+        }
+        if (fullDiskRoom.compare_exchange_weak(room, room - taken)) {
+            return static_cast<std::size_t>(taken);
+        }
+    }
+    return wanted;
+}
+
 // Writes all of the bytes, retrying short writes and interruptions.
 bool WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        const auto room = Room(bytes.size());
+        if (!room) {
+            return false;
+        }
+        const ssize_t written = ::write(descriptor, bytes.data(), *room);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -133,6 +162,19 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
         return false;
     }
     return true;
+}
+
+ScopedFullDisk::ScopedFullDisk(std::size_t bytesLeft) {
+    fullDiskRefusals = 0;
+    fullDiskRoom = static_cast<std::int64_t>(bytesLeft);
+}
+
+ScopedFullDisk::~ScopedFullDisk() {
+    fullDiskRoom = -1;
+}
+
+int ScopedFullDisk::Refused() const {
+    return fullDiskRefusals.load();
 }
 
 int RemoveStrayTemporaries(const std::filesystem::path& path) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
+#include "base/FullDisk.h"
 
 namespace {
 
@@ -33,6 +34,26 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(base::WriteFileAtomic(blocked, "new"));
     EXPECT_EQ(base::ReadFile(path), "old");
     EXPECT_FALSE(base::ReadFile(folder / "missing").has_value());
+}
+
+TEST_F(FilesTest, AWriteThatFillsTheDiskFailsAndKeepsTheOldFile) {
+    const auto path = folder / "savegame.dat";
+    ASSERT_TRUE(base::WriteFileAtomic(path, "the old profile"));
+    // Room for none of it, for part of it, and then for all of it once the disk has room again.
+    for (const std::size_t room : {0, 4}) {
+        base::ScopedFullDisk full(room);
+        EXPECT_FALSE(base::WriteFileAtomic(path, "the new, longer profile")) << room;
+        EXPECT_EQ(full.Refused(), 1);
+        EXPECT_EQ(base::ReadFile(path), "the old profile");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "a temporary file is left";
+    }
+    {
+        base::ScopedFullDisk full(64);
+        EXPECT_TRUE(base::WriteFileAtomic(path, "fits"));
+        EXPECT_FALSE(base::WriteFileAtomic(folder / "other.dat", std::string(61, 'x')));
+    }
+    EXPECT_TRUE(base::WriteFileAtomic(path, "the new, longer profile"));
+    EXPECT_EQ(base::ReadFile(path), "the new, longer profile");
 }
 
 TEST_F(FilesTest, OnlyTheTemporaryFilesOfUnfinishedWritesBesideTheFileAreSwept) {

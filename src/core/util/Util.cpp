@@ -49,7 +49,8 @@ constexpr std::string_view LOCAL_FILES[] = {
     "Data/pending.json",     "Data/pending.dat",     "Data/backup_vars.json", "Data/backup_vars.dat",
 };
 // The unreadable files set aside in the data folder, each with its numbered copies.
-constexpr std::string_view SET_ASIDE_FILES[] = {Game::UNREADABLE_SAVE_FILE, "unreadable_vars.dat", "inbox.unreadable"};
+constexpr std::string_view SET_ASIDE_FILES[] = {Game::UNREADABLE_SAVE_FILE, "unreadable_vars.dat", "inbox.unreadable",
+                                                "pending.unreadable"};
 constexpr std::string_view BUNDLE_INFO_FOLDER = "AssetBundleInfo";
 constexpr std::string_view BUNDLE_CACHE_FOLDER = "AssetBundleCache";
 

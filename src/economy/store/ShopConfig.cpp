@@ -274,32 +274,48 @@ std::vector<ShopConfig::Item>& ShopConfig::PendingPurchases() {
     return *pendingPurchases;
 }
 
-// A file that cannot be read counts as no pending purchases, logged: the purchases and grants go on.
+// A file that cannot be read counts as no pending purchases, logged and set aside: the purchases and grants go on.
 std::vector<ShopConfig::ShopConfigItem> ShopConfig::ReadPending() {
     const auto text = App::LoadText(PENDING_ENCRYPTED_FILE, {std::string(DATA_FOLDER)});
     if (!text || text->empty()) {
         return {};
     }
+    const auto phrase = Constants::PASS_PHRASE();
+    if (!phrase) {
+        // Only unreadable without the phrase: kept as it is.
+        base::Log::Error("Pending purchases unreadable: there is no valid pass phrase to decipher them with");
+        keepUnreadablePending = true;
+        return {};
+    }
     try {
-        const auto phrase = Constants::PASS_PHRASE();
-        const auto plain = phrase ? Encrypter::DecryptRijndael(*text, *phrase) : std::nullopt;
+        const auto plain = Encrypter::DecryptRijndael(*text, *phrase);
         if (!plain) {
             base::Log::Error("Pending purchases unreadable: the file does not decipher");
-            return {};
-        }
-        const auto json = base::Json::TryParse(*plain);
-        if (!json || !json->IsObject()) {
+        } else if (const auto json = base::Json::TryParse(*plain); !json || !json->IsObject()) {
             base::Log::Error("Pending purchases unreadable: the file is not a list of purchases");
-            return {};
+        } else {
+            return base::FromJson<PendingPurchasesData>(*json).pendingPurchases;
         }
-        return base::FromJson<PendingPurchasesData>(*json).pendingPurchases;
     } catch (const std::exception& failure) {
         base::Log::Error(std::string("Pending purchases unreadable: ") + failure.what());
-        return {};
+    }
+    SetAsideUnreadablePending();
+    return {};
+}
+
+void ShopConfig::SetAsideUnreadablePending() {
+    if (!App::SetAside(PENDING_ENCRYPTED_FILE, {std::string(DATA_FOLDER)}, UNREADABLE_PENDING_FILE,
+                       "pending purchases")) {
+        keepUnreadablePending = true;
+        base::Log::Error("The unreadable pending purchases stay in place and nothing is saved over them");
     }
 }
 
 void ShopConfig::SavePending() {
+    if (keepUnreadablePending) {
+        base::Log::Error("Pending purchases not saved over the stored file that could not be read");
+        return;
+    }
     PendingPurchasesData record;
     for (const Item& entry : PendingPurchases()) {
         if (entry) {

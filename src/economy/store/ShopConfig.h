@@ -90,6 +90,9 @@ public:
     };
 
     static constexpr std::string_view PENDING_ENCRYPTED_FILE = "pending.dat";
+    // Where a file of pending purchases that cannot be read is moved, so that no save writes over the purchases
+    // it may still hold.
+    static constexpr std::string_view UNREADABLE_PENDING_FILE = "pending.unreadable";
     static constexpr std::string_view DATA_FOLDER = "Data";
     // The built-in catalogue.
     static constexpr std::string_view BUILT_IN = "Data/ShopConfig";
@@ -128,7 +131,10 @@ public:
     // The remote catalogue's receiver: loads it into the root object's catalogue.
     static void LoadRemote(std::string_view json);
     // Forgets the pending list read so far, once its file has been wiped with the local data.
-    void ForgetPending() { pendingPurchases.reset(); }
+    void ForgetPending() {
+        pendingPurchases.reset();
+        keepUnreadablePending = false;
+    }
 
 protected:
     void Wake() override;
@@ -137,12 +143,15 @@ protected:
 private:
     // Entries appended in this run share the tapped item, so that taking it back finds the very entry.
     std::vector<Item>& PendingPurchases();
-    static std::vector<ShopConfigItem> ReadPending();
+    std::vector<ShopConfigItem> ReadPending();
+    // Moves the unreadable file aside; when it cannot be moved, nothing is saved over it in this run.
+    void SetAsideUnreadablePending();
     void SavePending();
 
     std::unique_ptr<ShopConfigData> data;
     Item lastItemPurchased;
     std::optional<std::vector<Item>> pendingPurchases;
+    bool keepUnreadablePending = false;
 };
 
 }  // namespace core

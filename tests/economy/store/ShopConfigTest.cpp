@@ -160,6 +160,8 @@ TEST_F(ShopConfigTest, AnUnreadablePendingFileIsAnEmptyList) {
         EXPECT_EQ(Shop().FindInPending("gems_100"), nullptr);
     }
     EXPECT_TRUE(Logged("Pending purchases unreadable"));
+    EXPECT_EQ(base::ReadFile(PendingFile().parent_path() / ShopConfig::UNREADABLE_PENDING_FILE), "not a cipher")
+        << "the purchases it may hold are kept aside";
     Shop().SetLastItemPurchased(Item("gems_100"));
     RestartCatalogue();
     EXPECT_NE(Shop().FindInPending("gems_100"), nullptr) << "the next tap writes a sound file";
