@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
@@ -138,6 +139,11 @@ protected:
             const bool still = now == before;
             const bool marker = ContinueMarkerShows();
             before = now;
+            // The wardrobe the story opens and the first-time tips over the story are answered as a player would.
+            if (still && (core::ClosetManager::IsOpen() || Popup() == "PopupFTUE") &&
+                AnswerStoryPopup(*session, windowSize)) {
+                continue;
+            }
             for (const base::Json& text : screen["texts"].Items()) {
                 if (still) {
                     shown.push_back(text.AsString());
