@@ -6,7 +6,7 @@
 // partner of the lantern swim. At midnight a storm builds over the point, and O asks for a meeting at high tide.
 //
 // Reads what the earlier episodes left: $s06001_male (for $MALE), $s06001_tower, $s06001_partner, $s06002_chair,
-// $s06003_day, $s06003_raft, $s06003_casa, $s06003_clue, $s06003_swim, $s06003_date, $s06004_shirt, $giftChoice,
+// $s06003_day, $s06003_raft, $s06003_casa, $s06003_clue, $s06003_swim, $s06003_date, $s06004_shirt, $s06004_gift,
 // $s06004_red, and everyone's affinity.
 //
 // Read by the next episode:
@@ -149,17 +149,17 @@ choose
       The {$s06003_raft} slips between the rocks with a hand's width to spare. Tobin doesn't breathe for a minute.
       Tobin (happy): Good hands. Very good hands.
       @ affinity tobin 1 show
-      As we pass, the rower lifts the one oar left like a salute, and turns for the old boathouse on the point.
+      As you pass, the rower lifts the one oar left like a salute, and turns for the old boathouse on the point.
   - me_serious: Turn back for the rowing boat and its oar.
       set $s06005_race = "helped"
       Tobin (happy): Right answer.
       @ affinity tobin 1 show
-      I lean over the side, fish out the oar and hold it out. A hand in a sailing glove takes it.
-      Under the hat, a smile I could swear I've seen before. Then the rower turns for the boathouse on the point.
+      You lean over the side, fish out the oar and hold it out. A hand in a sailing glove takes it.
+      Under the hat, a smile you could swear you've seen before. Then the rower turns for the boathouse on the point.
   - me_happy: Stay with the fleet and enjoy the ride.
       set $s06005_race = "fleet"
       Me (happy): We're not here to win. We're here to float, with dignity, in the general direction of the finish.
-      By the time we round the buoy, the rowing boat has gone behind the point, oar or no oar.
+      By the time you round the buoy, the rowing boat has gone behind the point, oar or no oar.
 end
 @ goout all
 -> S06_E005_Prize
@@ -208,7 +208,7 @@ else
   Me (thinking): The water heater hums the march the brass band played. It only knows one too.
 end
 if $s06004_red == "bought"
-  Me (thinking): Something red, O said yesterday. The red outfit is hanging on the door, waiting for its moment.
+  Me (thinking): Something red, O said yesterday. The red outfit has waited all day on the door for tonight.
 else
   Me (thinking): Something grander for the ball, Ines said. Let's see what the wardrobe can do.
 end
@@ -307,15 +307,15 @@ else
   @ actor tobin_happy right
   Tobin (happy): Don't dance much. Fixed the band's music stand, though. They owe me one song.
 end
-if $giftChoice == "flowers"
+if $s06004_gift == "flowers"
   Me (happy): I give {$swimmer} the flowers from the village. They've had a long day too, but they're still smiling.
-elif $giftChoice == "bracelet"
+elif $s06004_gift == "bracelet"
   Me (happy): I give {$swimmer} the shell bracelet. It rattles in time with the band, which is more than the band does.
-elif $giftChoice == "shades"
+elif $s06004_gift == "shades"
   Me (happy): I give {$swimmer} the sunglasses. At night. They go straight on anyway. Very glamorous. Very dark.
-elif $giftChoice == "pearls"
+elif $s06004_gift == "pearls"
   Me (happy): I give {$swimmer} the pearls. Too much, for a shirt and a swim. Then I see their face. Not too much.
-elif $giftChoice == "perfume"
+elif $s06004_gift == "perfume"
   Me (happy): I give {$swimmer} the lemon-blossom perfume. Now the whole summer fits in a pocket.
 else
   Me (happy): I give {$swimmer} a lemon from the garden. It's a thank-you. Lemons always feel right.
