@@ -350,6 +350,9 @@ Mireille (serious): Everybody back up to the villa! Item three, nobody gets blow
 @ actor tobin_serious left
 Tobin (serious): I'll bring the {$s06003_raft} up the beach. Storm's early.
 @ goout all
+if $s06003_date == "market"
+  Me (thinking): So much for the night market. I owe {$swimmer} a grilled corn, and O owes me an explanation.
+end
 @ playSound S06_Phone_Buzz
 svtext: Tomorrow at high tide, six o'clock, the boathouse on the point. Come alone, {$playername}. – O
 @ delayMS 600
