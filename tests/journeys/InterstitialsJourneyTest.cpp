@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, FirstEpisodeAdJourney, ::testing::Values(PHONES
 
 // The narrator's night is counted among the scenes but never brings the ad; a scene flash counts no scene of its own
 // but may bring it.
-constexpr std::string_view NIGHT_AND_FLASH = R"(=== S06_E005
+constexpr std::string_view NIGHT_AND_FLASH = R"(=== S06_E006
 @ scene DAYWEAR terrace_day In
 The terrace, first thing.
 @ scene DAYWEAR garden_day In
@@ -285,8 +285,8 @@ Me: And on we go.
 class NarratorAndFlashAdJourney : public InterstitialsJourney {};
 
 TEST_P(NarratorAndFlashAdJourney, TheNarratorsNightBringsNoAdAndTheSceneFlashAfterItDoes) {
-    WriteEpisode(BOOK, "06", 5, NIGHT_AND_FLASH);
-    OpenEpisodeOfAPlayedBook(5);
+    WriteEpisode(BOOK, "06", 6, NIGHT_AND_FLASH);
+    OpenEpisodeOfAPlayedBook(6);
     PlayToTheEnd(FirstFree);
     const std::vector<AdSeen> sceneAds = Ads(core::Constants::AD_PLACEMENT_SCENE_CHANGE);
     EXPECT_EQ(Pictures(sceneAds), std::vector<std::string>{"pool_day"});
@@ -300,8 +300,8 @@ class EndOfEpisodeChainJourney : public InterstitialsJourney {};
 
 // Two ads are due at the end, but the next one never loads: the end waits for it, then opens the home on its page.
 TEST_P(EndOfEpisodeChainJourney, ANextAdThatNeverLoadsLeavesForHomeAfterTheWait) {
-    WriteEpisode(BOOK, "06", 5, NIGHT_AND_FLASH);
-    OpenEpisodeOfAPlayedBook(5);
+    WriteEpisode(BOOK, "06", 6, NIGHT_AND_FLASH);
+    OpenEpisodeOfAPlayedBook(6);
     core::EndEpisodeAd::SetConfig({true, 2});
     double closed = -1;
     const auto onAd = [&](const AdSeen& ad) {

@@ -32,8 +32,8 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr int TURNHEAD_GEMS = 15;
 constexpr std::string_view SECOND_TIER = "1 / 3";
 
-// An episode of its own in place of the last released one, which the book's package leaves to the journeys.
-constexpr std::string_view EPISODE = R"(=== S06_E005
+// An episode of its own in place of the one still to come, which the book's package does not carry yet.
+constexpr std::string_view EPISODE = R"(=== S06_E006
 @ scene DAYWEAR terrace_day In
 The whole terrace turns to look when you walk in.
 @ quest turnhead
@@ -87,13 +87,13 @@ protected:
 };
 
 TEST_P(QuestClaimJourney, AStoryStepCountsShowsItsToastAndItsTierIsCollectedOnceInThePhone) {
-    WriteEpisode(BOOK, "06", 5, EPISODE);
+    WriteEpisode(BOOK, "06", 6, EPISODE);
     LaunchHomeAfterTheFirstEpisode();
     core::Game& game = *core::App::GetGame();
     const Counters before = DiskCounters("phone");
     EXPECT_EQ(before.quests.count("turnhead"), 0u);
 
-    OpenEpisode(*session, BOOK, 5);
+    OpenEpisode(*session, BOOK, 6);
     PlayToTheEnd();
     Run("until 2_MyLibrary");
     Run("wait 3");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "avatars/wardrobe/ClosetManager.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
@@ -138,6 +139,11 @@ protected:
             const bool still = now == before;
             const bool marker = ContinueMarkerShows();
             before = now;
+            // The wardrobe the story opens and the first-time tips over the story are answered as a player would.
+            if (still && (core::ClosetManager::IsOpen() || Popup() == "PopupFTUE") &&
+                AnswerStoryPopup(*session, windowSize)) {
+                continue;
+            }
             for (const base::Json& text : screen["texts"].Items()) {
                 if (still) {
                     shown.push_back(text.AsString());
@@ -385,10 +391,10 @@ TEST_F(StoryJourney, ABrokenScriptEndsAtHomeWithNothingLost) {
         {"an unreadable script asset", "this is not a compiled story", {}},
         {"a line calling a function the story does not have",
          {},
-         "=== S06_E005\nMe: A calm start.\nMe: {= noSuchFunction(1)}\n"},
+         "=== S06_E006\nMe: A calm start.\nMe: {= noSuchFunction(1)}\n"},
     };
-    // Progress and story variables to lose: episode 1 played. The broken script is a later episode's, one the
-    // book's package does not carry (the package's scripts are mounted over the journey's).
+    // Progress and story variables to lose: episode 1 played. The broken script is the episode still to come, which
+    // the book's package does not carry yet (the package's scripts are mounted over the journey's).
     LaunchIntoEpisodeOne();
     PlayToTheEnd(EPISODE_ONE_CHOICES);
     NameTheHeroine();
@@ -401,13 +407,13 @@ TEST_F(StoryJourney, ABrokenScriptEndsAtHomeWithNothingLost) {
     for (const Broken& broken : cases) {
         SCOPED_TRACE(broken.what);
         if (broken.source.empty()) {
-            WriteEpisodeAsset(5, broken.bytes);
+            WriteEpisodeAsset(6, broken.bytes);
         } else {
-            WriteEpisode(5, broken.source);
+            WriteEpisode(6, broken.source);
         }
         const std::size_t eventsBefore = AnalyticsEvents().size();
         Launch();
-        OpenEpisode(5);
+        OpenEpisode(6);
         shown.clear();
         PlayToTheEnd({});
         EXPECT_EQ(WasShown("A calm start."), !broken.source.empty()) << "the lines before the fault are played";

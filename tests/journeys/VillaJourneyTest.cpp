@@ -32,10 +32,10 @@ namespace {
 
 constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
-constexpr int EPISODE = 5;
+constexpr int EPISODE = 6;
 
 // Three maps in a row: the villa by day with its hint, the villa by night, the beach house by night.
-constexpr std::string_view WALK = R"(=== S06_E005
+constexpr std::string_view WALK = R"(=== S06_E006
 Me: The whole villa, and a free afternoon.
 @ optionGroup walk
 @ optionPrices A
@@ -111,7 +111,7 @@ protected:
         core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, EPISODE);
         core::ScreenLoader::Open(STORY, true);
         for (int i = 0; i < 200 && !(Canvas() != nullptr && Canvas()->vrellRunner &&
-                                     Canvas()->vrellRunner->CurrentNodeName() == "S06_E005");
+                                     Canvas()->vrellRunner->CurrentNodeName() == "S06_E006");
              ++i) {
             Run("wait 0.1");
         }

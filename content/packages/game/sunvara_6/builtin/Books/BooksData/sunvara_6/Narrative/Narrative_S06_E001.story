@@ -71,6 +71,9 @@ Mireille (embarrassed): The guests do arrive tomorrow. This one is a rebel.
 Mireille (serious): He also does not do schedules.
 Dario (flirty): Schedules are for trains. This is a villa. Come, the others are at the pool, pretending to relax.
 @ showtop mireille dario
+Me (thinking): The pool, in the clothes I slept in on the ferry? I'd better change first.
+// The player's first visit to the wardrobe, before the pool: its tip explains the outfits that cost gems.
+@ closet SWIMWEAR
 -> S06_E001_Pool
 
 === S06_E001_Pool
@@ -136,6 +139,8 @@ Tobin (outscreen): It hums. It's soothing.
 Ines (flirty): Sweet dreams, newcomer. The tower has a balcony, a view of the bay, and me.
 @ optionGroup tower
 @ optionPrices E
+// The first choice that costs gems: its tip says so as the choices come in.
+@ FTUE 3
 choose
   - *me_excited: Bet Ines the tower room on one game of cards.
       set $s06001_tower = true
@@ -258,6 +263,8 @@ Later, the villa goes quiet one lantern at a time.
 Down in the dark, the bay breathes in and out against the rocks.
 Six strangers fall asleep sure of why they came. The seventh isn't sure of anything.
 @ narratorBackground end
+// The day's choices are all made and kept: the tip says the story saves as it goes.
+@ FTUE 4
 if $s06001_phone == "basket"
   Me (thinking): Mireille handed my phone back at midnight, labelled Mr {$playername} in three colours.$$Mireille handed my phone back at midnight, labelled Ms {$playername} in three colours.
 else

@@ -37,7 +37,7 @@ Tobin eats the fish. The whole table leans in.
 Tobin (happy): Good fish.
 @ actor ines_suspicious left
 Ines (suspicious): The fish is acquitted. I still want to know who accused it.
-Dario (outscreen): I have been cooking for twenty years and I have never been so insulted by a text message.
+Dario (outscreen): I have cooked since I could reach the stove, and I have never been so insulted by a text message.
 @ lights off
 @ playSound S06_Power_Out
 @ delayMS 1200

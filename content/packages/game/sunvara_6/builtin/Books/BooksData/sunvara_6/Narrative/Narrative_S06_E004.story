@@ -9,7 +9,8 @@
 // Read by the next episodes:
 //   $s06004_shirt   what the player did with the borrowed shirt: "wear" (wore it to breakfast) or "fold" (folded
 //                   it on the chair)
-//   $giftChoice     the thank-you gift picked in the village shop (empty when nothing was picked)
+//   $s06004_gift    the thank-you gift picked in the village shop, kept from the shop's $giftChoice (empty when
+//                   nothing was picked)
 //   $s06004_red     what became of Ines's red outfit: "bought" (the premium choice, now in the wardrobe) or
 //                   "returned"
 
@@ -89,6 +90,8 @@ elif $giftChoice == "perfume"
 else
   Me (thinking): Nothing feels right. I'll bring lemons from the garden instead. Lemons always feel right.
 end
+// The shop's pick lives only in this episode; the next one reads the gift from here.
+set $s06004_gift = $giftChoice
 if $giftChoice != null and $giftChoice != ""
   Me (happy): Wrapped in yesterday's paper. Perfect. Well, nearly perfect.
   @ affinity {$s06003_swim} 1 show
