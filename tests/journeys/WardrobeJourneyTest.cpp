@@ -66,15 +66,6 @@ constexpr Purchase PURCHASES[] = {
 // A player at home, with the book's preview on show.
 class WardrobeVisit : public Journey {
 protected:
-    // Steps until the condition holds, a tenth of a second at a time; false when it never does.
-    template <class Condition>
-    bool Until(Condition condition, int steps = 200) {
-        for (int step = 0; step < steps && !condition(); ++step) {
-            Run("wait 0.1");
-        }
-        return condition();
-    }
-
     void OpenThePreview() {
         Run("until " + std::string(HOME));
         if (!Until(PreviewShows, 40)) {
