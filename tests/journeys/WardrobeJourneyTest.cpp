@@ -135,6 +135,9 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     }
     ASSERT_TRUE(Until([] { return !core::ClosetManager::IsOpen(); })) << "the wardrobe closes";
     EXPECT_TRUE(Until(PreviewShows)) << "the preview comes back";
+    const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_TRUE(runner != nullptr && runner->floatingButtons);
+    EXPECT_FALSE(runner->floatingButtons->ActiveSelf()) << "no floating button covers the book's page";
     Shot("back-home");
     EXPECT_EQ(Profile().GetCloset(SECTION), purchase.keeps ? std::string(PRICED) : worn) << "on leaving";
 
