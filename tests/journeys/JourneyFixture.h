@@ -59,6 +59,14 @@ protected:
     void WriteEpisode(std::string_view book, std::string_view season, int episode, std::string_view source);
 
     base::Json Run(const std::string& command);
+    // Steps until the condition holds, a tenth of a second at a time; false when it never does.
+    template <class Condition>
+    bool Until(Condition condition, int steps = 200) {
+        for (int step = 0; step < steps && !condition(); ++step) {
+            Run("wait 0.1");
+        }
+        return condition();
+    }
     // A picture of the frame, named after the test, into build/journeys.
     void Shot(std::string_view name);
     std::string Scene();

@@ -109,14 +109,6 @@ protected:
         ASSERT_TRUE(Run("shot " + (Pictures() / file).string()).GetBool("ok"));
     }
 
-    // Steps until the condition holds, a tenth of a second at a time; false when it never does.
-    template <class Condition>
-    bool Until(Condition condition, int steps = 200) {
-        for (int step = 0; step < steps && !condition(); ++step) {
-            Run("wait 0.1");
-        }
-        return condition();
-    }
     bool PopupShows(std::string_view name) {
         return Until([this, name] { return Popup() == name; }, 60);
     }

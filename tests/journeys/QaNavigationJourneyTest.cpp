@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "avatars/wardrobe/ClosetManager.h"
 #include "core/app/App.h"
 #include "core/popups/PopupManager.h"
 #include "player/canvas/NarrativeCanvas.h"
@@ -57,6 +58,19 @@ TEST_P(QaNavigationJourney, TheHomeChipOpensThePanelThatPlaysTheTestEpisodeInQaM
     EXPECT_EQ(played.episodeID, 0);
     EXPECT_TRUE(played.qaMode);
     EXPECT_FALSE(core::PopupManager::ShowingPopup()) << "the panel has closed";
+}
+
+TEST_P(QaNavigationJourney, OneTapOnWardrobeOpensItStraightFromHome) {
+    launchLink = DEV_LINK;
+    LaunchHomeAfterTheFirstEpisode();
+    Tap("QA");
+    ASSERT_EQ(Popup().value_or(""), "PopupDebugNavigation");
+    // The panel opens on the current book, which the home has not set; the tester picks another.
+    Tap(core::App::Book());
+    Tap("sunvara_6");
+    Tap("Wardrobe");
+    EXPECT_TRUE(Until(core::ClosetManager::IsOpen));
+    EXPECT_EQ(core::App::Book(), "sunvara_6") << "the wardrobe of the book chosen in the panel";
 }
 
 TEST_P(QaNavigationJourney, UnderProductionTheHomeHasNoQaChip) {

@@ -66,15 +66,6 @@ constexpr Purchase PURCHASES[] = {
 // A player at home, with the book's preview on show.
 class WardrobeVisit : public Journey {
 protected:
-    // Steps until the condition holds, a tenth of a second at a time; false when it never does.
-    template <class Condition>
-    bool Until(Condition condition, int steps = 200) {
-        for (int step = 0; step < steps && !condition(); ++step) {
-            Run("wait 0.1");
-        }
-        return condition();
-    }
-
     void OpenThePreview() {
         Run("until " + std::string(HOME));
         if (!Until(PreviewShows, 40)) {
@@ -144,6 +135,9 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     }
     ASSERT_TRUE(Until([] { return !core::ClosetManager::IsOpen(); })) << "the wardrobe closes";
     EXPECT_TRUE(Until(PreviewShows)) << "the preview comes back";
+    const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
+    ASSERT_TRUE(runner != nullptr && runner->floatingButtons);
+    EXPECT_FALSE(runner->floatingButtons->ActiveSelf()) << "no floating button covers the book's page";
     Shot("back-home");
     EXPECT_EQ(Profile().GetCloset(SECTION), purchase.keeps ? std::string(PRICED) : worn) << "on leaving";
 

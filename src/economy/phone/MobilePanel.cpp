@@ -141,13 +141,15 @@ int MobileTab::QuestPriority(const Quest::QuestStatusInfo& status) {
     if (status.tier == -1) {
         return PRIORITY_CLAIMED;
     }
-    if (status.value == status.require) {
-        return PRIORITY_CLAIMABLE;
+    const int progress = status.require != 0 ? status.value * PROGRESS_STEPS / status.require : 0;
+    // A quest at or past its target shows Collect, hidden or not, so it sorts with the claimable ones.
+    if (status.IsClaimable()) {
+        return std::max(PRIORITY_CLAIMABLE, progress);
     }
     if (status.hidden) {
         return PRIORITY_HIDDEN;
     }
-    return status.require != 0 ? status.value * PROGRESS_STEPS / status.require : 0;
+    return progress;
 }
 
 std::vector<Quest::QuestStatusInfo> MobileTab::SortByPriority(std::vector<Quest::QuestStatusInfo> list) {

@@ -101,6 +101,7 @@ void RewardClaim::Show(std::vector<GameItem> items, std::function<void()> onClos
     claim->itemsData = std::move(items);
     claim->timeout = timeout;
     claim->yOffset = yOffset;
+    engine::SetActive(claim->tapHint, timeout <= 0);
     if (claim->background) {
         claim->background->SetEnabled(backgroundEnabled);
     }
@@ -262,6 +263,7 @@ void RewardClaim::Bind(engine::Fields& fields) {
         .Add("itemsRoot", itemsRoot)
         .Add("itemTemplate", itemTemplate)
         .Add("captions", captions)
+        .Add("tapHint", tapHint)
         .Add("easeIn", easeIn)
         .Add("easeInTime", easeInTime)
         .Add("easeOut", easeOut)

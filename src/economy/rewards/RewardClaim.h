@@ -70,6 +70,8 @@ public:
     engine::Ref<engine::Object> itemTemplate;
     // The title and the hint to tap, shown with the background once every item has arrived.
     engine::Ref<engine::ui::CanvasGroup> captions;
+    // The call to tap, shown only when the overlay waits for one: an overlay with a time-out claims by itself.
+    engine::Ref<engine::Object> tapHint;
     engine::motion::Ease easeIn = engine::motion::Ease::OutBack;
     float easeInTime = 0.5f;
     engine::motion::Ease easeOut = engine::motion::Ease::InBack;

@@ -533,6 +533,11 @@ void BookPreviewCanvasUI::OnClosetReturn(engine::Object* closet) {
     Opening = false;
     ToggleUIVisibility(true);
     AnimateAndUpdateUI();
+    // The page closed behind the wardrobe, which brought the home's floating buttons back; the page now covers
+    // the home again, and they would float over its episode cards.
+    if (RunnerLibrary* runner = Runner()) {
+        runner->HideFloatingButtons();
+    }
     Open(App::Book());
     if (closet != nullptr) {
         engine::Destroy(*closet);

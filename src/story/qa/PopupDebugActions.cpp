@@ -21,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "home/preview/BookPreviewCanvasUI.h"
 #include "home/runner/RunnerLibrary.h"
 #include "story/qa/PopupDebugNavigation.h"
 
@@ -48,6 +49,11 @@ void PopupDebugNavigation::OnTestPopup(std::string_view name) {
             book, [] {}, [hidden](engine::Object* /*screen*/) { Reopen(hidden); }, false);
     } else if (screen == "closet") {
         if (RunnerLibrary* runner = RunnerLibrary::GetInstance()) {
+            // The wardrobe opens on the book page's book, so that page first turns to the chosen one: from home
+            // the first tap would otherwise only set it.
+            if (BookPreviewCanvasUI* preview = runner->bookPreviewCanvas.Get()) {
+                preview->PrepareOpen(book);
+            }
             runner->OnGameEvent("openCloset", book, "");
         }
     } else if (screen == "clearautosave") {

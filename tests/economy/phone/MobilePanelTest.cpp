@@ -74,19 +74,27 @@ TEST_F(MobilePanelTest, QuestsAreOrderedByHowNearTheyAreToBeingClaimed) {
         int priority;
     };
     const std::vector<Case> cases = {
-        {Step(3, 4), 7},  {Step(15, 20), 7},         {Step(10, 10), 10},   {Step(12, 10), 12},
-        {Step(0, 0), 10}, {Step(2, 5, 0, true), -1}, {Step(0, 5, -1), -2},
+        {Step(3, 4), 7},
+        {Step(15, 20), 7},
+        {Step(10, 10), 10},
+        {Step(12, 10), 12},
+        {Step(0, 0), 10},
+        {Step(2, 5, 0, true), -1},
+        {Step(0, 5, -1), -2},
+        // A hidden quest at or past its target shows Collect and sorts with the claimable ones.
+        {Step(5, 5, 0, true), 10},
+        {Step(7, 5, 0, true), 14},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MobileTab::QuestPriority(c.status), c.priority) << c.status.strCategory << " tier " << c.status.tier;
     }
 
     std::vector<std::string> order;
-    for (const Status& status :
-         MobileTab::SortByPriority({Step(0, 5, -1), Step(1, 10), Step(2, 5, 0, true), Step(5, 5), Step(9, 10)})) {
+    for (const Status& status : MobileTab::SortByPriority(
+             {Step(0, 5, -1), Step(1, 10), Step(2, 5, 0, true), Step(5, 5), Step(9, 10), Step(6, 5, 0, true)})) {
         order.push_back(status.strCategory + (status.tier < 0 ? " claimed" : ""));
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"q5_5", "q9_10", "q1_10", "q2_5", "q0_5 claimed"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"q6_5", "q5_5", "q9_10", "q1_10", "q2_5", "q0_5 claimed"}));
 }
 
 TEST_F(MobilePanelTest, TheFirstShowOpensOnQuestsAndLaterShowsOnTheLastTabChosen) {

@@ -105,6 +105,8 @@ TEST_F(RewardClaimTest, OnlyATapAfterTheRevealClaimsAndOnlyOnce) {
     Seconds(5);
     EXPECT_FALSE(claim.IsCreating());
     EXPECT_FALSE(claim.IsClaiming()) << "without a time-out the overlay waits for a tap";
+    ASSERT_TRUE(claim.tapHint);
+    EXPECT_TRUE(claim.tapHint->ActiveInHierarchy()) << "and says so";
     const engine::Color dimming = claim.background->GetColor();
     EXPECT_NEAR(dimming.a, 0.8f, 1e-3);
     EXPECT_EQ((engine::Color{dimming.r, dimming.g, dimming.b, 1}), engine::BLACK) << "the screen dims in black";
@@ -129,6 +131,8 @@ TEST_F(RewardClaimTest, ATimeOutClaimsByItselfAfterTheLastItem) {
     RewardClaim& claim = Show(Gems(2), 0.75f);
     Seconds(0.3 + 0.6);
     EXPECT_FALSE(claim.IsClaiming());
+    ASSERT_TRUE(claim.tapHint);
+    EXPECT_FALSE(claim.tapHint->ActiveInHierarchy()) << "an overlay that claims by itself asks for no tap";
     Seconds(0.3);
     EXPECT_TRUE(claim.IsClaiming());
     claim.OnClick();

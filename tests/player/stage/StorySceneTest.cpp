@@ -12,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,17 @@ bool IsBelow(const engine::Object* object, const engine::Object* ancestor) {
         }
     }
     return false;
+}
+
+// The order of the nearest canvas above the object that sorts on its own, as a skeleton counts it.
+int OwnSortingOrder(const engine::Object* object) {
+    for (; object != nullptr; object = object->Parent()) {
+        const auto* canvas = object->GetComponent<engine::ui::Canvas>();
+        if (canvas != nullptr && canvas->SortsOnItsOwn()) {
+            return canvas->SortingOrder();
+        }
+    }
+    return 0;
 }
 
 // Every object below the root, depth first, in the order the canvas draws them.
@@ -132,6 +144,12 @@ TEST_F(StorySceneTest, CharactersEnterFromTheirOwnSideWithMarkersAndStarsOnEachC
         ASSERT_TRUE(slot->avatarRoot) << name;
         EXPECT_TRUE(orders.insert(slot->renderOrder).second) << name << " draws at another slot's order";
         EXPECT_TRUE(slot->particlesRoot && slot->particlesStars1 && slot->particlesStars2) << name;
+        // A skeleton sorts at its stage's order plus its place's: the stars burst over every figure.
+        for (NarrativeDialogGroup* figure : Figures()) {
+            EXPECT_GT(OwnSortingOrder(slot->particlesRoot.Get()),
+                      OwnSortingOrder(figure->avatarRoot.Get()) + figure->renderOrder)
+                << name << " under " << figure->GetObject().Name();
+        }
         for (const auto* stars : {&slot->particlesStars1, &slot->particlesStars2}) {
             EXPECT_FALSE((*stars)->ActiveSelf()) << name;
             EXPECT_NE((*stars)->GetComponentInChildren<engine::motion::Particles>(true), nullptr) << name;
@@ -213,7 +231,12 @@ TEST_F(StorySceneTest, TheCameraMovesTheThreeFiguresAndTheBandFades) {
     EXPECT_EQ(camera.outscreens.size(), 3u);
     EXPECT_EQ(camera.background.Get(), canvas->sceneRoot.Get()) << "the scene picture is what zooms";
     EXPECT_FALSE(camera.separatorImages.empty());
-    EXPECT_TRUE(camera.separatorImages.front());
+    for (const auto& separator : camera.separatorImages) {
+        ASSERT_TRUE(separator);
+        // Leaving the close-up fades each one back to full opacity, so that must be how it rests: a shade drawn
+        // through its colour's own transparency would come back as a solid block.
+        EXPECT_FLOAT_EQ(separator->Alpha(), 1) << separator->GetObject().Name();
+    }
     EXPECT_EQ(camera.playerDialogTransform.Get(), canvas->groupPlayer->textRoot.Get());
     EXPECT_TRUE(camera.playerDialogFocusTransform);
     // The narrator's slot sits at its rest place, from which a narrator scene lowers it.
