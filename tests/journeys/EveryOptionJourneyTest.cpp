@@ -4,7 +4,8 @@
 // options, pictures and pins; the next run takes, at each set of options, one not yet taken, or failing that the one
 // that last led on to options not yet taken. A run fails on any error line, an unknown command, a missing picture
 // or sound, a missing text key on screen, and an episode that never ends; the report names the episode and the
-// choices that led there.
+// choices that led there. A picture of each set of options and each popup, the first time, goes to
+// build/pictures/every-option.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,7 @@
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
+#include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "home/library/LibraryData.h"
 #include "player/canvas/NarrativeCanvas.h"
@@ -83,19 +85,22 @@ constexpr int TICKETS = 50;
 constexpr int MAX_RUNS = 12;
 // Moves of one run, about a tenth of a second of game time each: an episode reads in a few minutes.
 constexpr int MAX_MOVES = 9000;
+// Moves that a popup of none of the story's kinds may stand in front before the run gives up.
+constexpr int MAX_MOVES_UNDER_A_POPUP = 100;
 // The simulated interstitial at an episode's end, and its button.
 constexpr std::string_view END_AD_TITLE = "Simulated ad";
 constexpr std::string_view END_AD_BUTTON = "Close";
 
-// Warnings that mean the content asks for something the game cannot find: a command nobody serves, a sound or a
-// picture or a template that is not there.
-constexpr std::string_view MISSING[] = {
-    "UNKNOWN Command", "Unknown sound", "sound file", "Cannot decode",  "Mismatch",       "not found",     "Not found",
-    "NOT FOUND",       "No found",      "missing",    "Unable to load", "Unable to find", "has no picture"};
-
+// Warnings that mean the content asks for something the game cannot find or cannot use: a command nobody serves, a
+// sound, a picture, a template or a character that is not there, a value of the wrong kind.
+constexpr std::string_view MISSING[] = {"UNKNOWN Command", "Unknown sound",  "sound file", "Cannot decode", "Mismatch",
+                                        "not found",       "Not found",      "NOT FOUND",  "No found",      "missing",
+                                        "Unable to",       "has no picture", "Can't",      "EXCEPTION",     "Exception",
+                                        "INVALID",         "Invalid",        "Skip Shot"};
 // Warnings those words match that tell of nothing missing: a layered player's face, shown before any expression was
-// set, asks for the expression "none" and shows the idle one, as it should.
-constexpr std::string_view NOT_MISSING[] = {"Not found animation:none"};
+// set, asks for the expression "none" and shows the idle one, as it should; two screen changes that overlap each
+// get their own curtain.
+constexpr std::string_view NOT_MISSING[] = {"Not found animation:none", "REASON: Found instance"};
 
 bool IsFault(base::Log::Level level, std::string_view text) {
     const auto says = [text](std::string_view words) { return base::Contains(text, words); };
@@ -172,7 +177,7 @@ protected:
         std::vector<std::string> left = coverage.Untaken();
         for (int run = 1; run <= MAX_RUNS; ++run) {
             const bool ended = ReadThrough(episode.number, coverage);
-            if (std::optional<std::string> report = RunReport(run)) {
+            if (std::optional<std::string> report = RunReport(base::Format("run {0} of {1}", run, Named(episode)))) {
                 reports.push_back(std::move(*report));
             }
             const std::vector<std::string> now = coverage.Untaken();
@@ -189,9 +194,10 @@ protected:
     void ReadTheEpisodesBefore() {
         for (int number = 1; number < episode.number; ++number) {
             Coverage first(ScriptOptions(episode.book, number).value_or(std::vector<std::string>{}));
-            ASSERT_TRUE(ReadThrough(number, first)) << "episode " << number << " ends";
-            const std::lock_guard lock(faultsMutex);
-            runFaults.clear();
+            const bool ended = ReadThrough(number, first);
+            const std::optional<std::string> report =
+                RunReport(base::Format("{0}, read before it", Named({episode.book, number})));
+            ASSERT_TRUE(ended) << report.value_or("");
         }
     }
 
@@ -203,6 +209,7 @@ private:
     bool ReadThrough(int number, Coverage& coverage) {
         coverage.StartRun();
         path.clear();
+        picturing = number == episode.number;
         core::Game& game = *core::App::GetGame();
         game.SetGems(GEMS);
         game.SetTickets(TICKETS);
@@ -210,9 +217,10 @@ private:
         // restart popup deletes it before an episode is played again, and so does each run.
         game.DeleteAutosaves();
         OpenEpisode(*session, episode.book, number, number == 0);
-        bool tapped = true;
+        int movesUnderAPopup = 0;
         for (int move = 0; move < MAX_MOVES && !HomeAskedFor(); ++move) {
             LookForMissingKeys();
+            PictureANewPopup();
             if (AnswerStoryPopup(*session, windowSize)) {
                 continue;
             }
@@ -221,33 +229,71 @@ private:
                 Run("tap " + std::string(END_AD_BUTTON));
                 continue;
             }
-            AdvanceStory(*session, [&] { tapped = Choose(coverage) && tapped; });
+            // A popup the player has no answer to covers the story: it may go by itself, or else it ends the run.
+            if (const std::optional<std::string> popup = core::PopupManager::FrontPopupName()) {
+                if (++movesUnderAPopup == MAX_MOVES_UNDER_A_POPUP) {
+                    Fault("the popup " + *popup + " stands in front of the story, with nothing to answer it");
+                    break;
+                }
+                Run("wait 0.1");
+                continue;
+            }
+            movesUnderAPopup = 0;
+            AdvanceStory(*session, [&] { Choose(coverage); });
         }
         const bool ended = HomeAskedFor();
         if (!ended) {
-            Fault(base::Format("the episode never ended; the screen shows {0}", Run("screen")["texts"].Dump()));
-        } else if (!tapped) {
-            Fault("an option's tap was refused");
+            Fault(base::Format("the episode did not end; the screen shows {0}", Run("screen")["texts"].Dump()));
+            return false;
         }
         Run("until " + std::string(core::Constants::SCENE_LIBRARY));
         Run("wait 2");
         return ended;
     }
 
-    // Takes the option the plan picks among those shown; false when its tap was refused.
-    bool Choose(Coverage& coverage) {
-        const std::vector<core::NarrativeOption*> shown = ShownOptions();
-        std::vector<std::string> offered;
-        for (const core::NarrativeOption* option : shown) {
-            offered.push_back(OptionId(*option));
-        }
+    // Takes the option the plan picks among those shown. One that the story does not take when tapped is a fault,
+    // and counts as taken, so that the run goes on with another.
+    void Choose(Coverage& coverage) {
+        const std::vector<std::string> offered = OfferedNow();
         coverage.Offered(offered);
-        core::NarrativeOption& option = *shown[coverage.Pick(offered)];
-        path.push_back(base::Format("\"{0}\" ({1})", option.RawText, OptionId(option)));
-        coverage.Take(OptionId(option));
+        if (picturing && pictured.insert(base::Join(offered, " ")).second) {
+            Picture(base::Format("options-{0}", ++setsPictured));
+        }
+        core::NarrativeOption& option = *ShownOptions()[coverage.Pick(offered)];
+        const std::string id = OptionId(option);
+        const std::string seen = base::Format("\"{0}\" ({1})", option.RawText, id);
+        coverage.Take(id);
         const bool tapped = TapOption(*session, windowSize, option);
         Run("wait 1.5");
-        return tapped;
+        if (!tapped || OfferedNow() == offered) {
+            Fault("the story did not take the option " + seen);
+        } else {
+            path.push_back(seen);
+        }
+    }
+
+    // The line ids of the options on show.
+    static std::vector<std::string> OfferedNow() {
+        std::vector<std::string> offered;
+        for (const core::NarrativeOption* option : ShownOptions()) {
+            offered.push_back(OptionId(*option));
+        }
+        return offered;
+    }
+
+    // The first time each popup of the story stands in front, its picture.
+    void PictureANewPopup() {
+        const std::optional<std::string> popup = core::PopupManager::FrontPopupName();
+        if (picturing && popup && pictured.insert(*popup).second) {
+            Run("wait 1");
+            Picture(*popup);
+        }
+    }
+
+    void Picture(std::string_view name) {
+        const std::filesystem::path folder = std::filesystem::path(STORY_PICTURES).parent_path() / "every-option";
+        std::filesystem::create_directories(folder);
+        Run("shot " + (folder / base::Format("{0}-{1}.png", Named(episode), name)).string());
     }
 
     void LookForMissingKeys() {
@@ -263,8 +309,9 @@ private:
         runFaults.push_back(std::move(text));
     }
 
-    // The run's faults, once each, after the choices that led to them; nothing for a run without one.
-    std::optional<std::string> RunReport(int run) {
+    // The run's faults, once each, after the run's name and the choices that led to them; nothing for a run without
+    // one.
+    std::optional<std::string> RunReport(std::string_view run) {
         std::vector<std::string> faults;
         {
             const std::lock_guard lock(faultsMutex);
@@ -279,7 +326,7 @@ private:
         if (once.empty()) {
             return std::nullopt;
         }
-        return base::Format("run {0} of {1}, choosing {2}:\n  {3}", run, Named(episode),
+        return base::Format("{0}, choosing {1}:\n  {2}", run,
                             path.empty() ? std::string("nothing") : base::Join(path, " > "), base::Join(once, "\n  "));
     }
 
@@ -288,6 +335,10 @@ private:
     std::vector<std::string> runFaults;
     // The options taken so far in this run, as the player saw them.
     std::vector<std::string> path;
+    // The sets of options and the popups pictured so far, of the episode itself (not of those read before it).
+    std::set<std::string> pictured;
+    int setsPictured = 0;
+    bool picturing = false;
 };
 
 class EveryOptionJourney : public EpisodeReading, public ::testing::WithParamInterface<Episode> {
@@ -304,6 +355,9 @@ TEST_P(EveryOptionJourney, EveryOptionIsTakenWithoutAFault) {
     const std::optional<std::vector<std::string>> script = ScriptOptions(episode.book, episode.number);
     ASSERT_TRUE(script) << "the book's package has a script for the episode";
     ReadTheEpisodesBefore();
+    if (HasFatalFailure()) {
+        return;
+    }
     Coverage coverage(*script);
     for (const std::string& report : ReadEveryOption(coverage)) {
         ADD_FAILURE() << report;
