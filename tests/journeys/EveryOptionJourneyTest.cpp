@@ -201,6 +201,27 @@ protected:
         }
     }
 
+    // The run's faults, once each, after the run's name and the choices that led to them; nothing for a run without
+    // one.
+    std::optional<std::string> RunReport(std::string_view run) {
+        std::vector<std::string> faults;
+        {
+            const std::lock_guard lock(faultsMutex);
+            faults.swap(runFaults);
+        }
+        std::vector<std::string> once;
+        for (std::string& fault : faults) {
+            if (std::ranges::find(once, fault) == once.end()) {
+                once.push_back(std::move(fault));
+            }
+        }
+        if (once.empty()) {
+            return std::nullopt;
+        }
+        return base::Format("{0}, choosing {1}:\n  {2}", run,
+                            path.empty() ? std::string("nothing") : base::Join(path, " > "), base::Join(once, "\n  "));
+    }
+
     Episode episode;
 
 private:
@@ -309,27 +330,6 @@ private:
         runFaults.push_back(std::move(text));
     }
 
-    // The run's faults, once each, after the run's name and the choices that led to them; nothing for a run without
-    // one.
-    std::optional<std::string> RunReport(std::string_view run) {
-        std::vector<std::string> faults;
-        {
-            const std::lock_guard lock(faultsMutex);
-            faults.swap(runFaults);
-        }
-        std::vector<std::string> once;
-        for (std::string& fault : faults) {
-            if (std::ranges::find(once, fault) == once.end()) {
-                once.push_back(std::move(fault));
-            }
-        }
-        if (once.empty()) {
-            return std::nullopt;
-        }
-        return base::Format("{0}, choosing {1}:\n  {2}", run,
-                            path.empty() ? std::string("nothing") : base::Join(path, " > "), base::Join(once, "\n  "));
-    }
-
     base::Log::ScopedSink capture;
     std::mutex faultsMutex;
     std::vector<std::string> runFaults;
@@ -354,6 +354,9 @@ TEST_P(EveryOptionJourney, EveryOptionIsTakenWithoutAFault) {
     ASSERT_TRUE(DownloadBook(*session, episode.book)) << "the book's package came";
     const std::optional<std::vector<std::string>> script = ScriptOptions(episode.book, episode.number);
     ASSERT_TRUE(script) << "the book's package has a script for the episode";
+    if (const std::optional<std::string> report = RunReport("the launch and the book's download")) {
+        ADD_FAILURE() << *report;
+    }
     ReadTheEpisodesBefore();
     if (HasFatalFailure()) {
         return;
