@@ -18,6 +18,9 @@
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
+#include "dialogue/Program.h"
+#include "dialogue/ProgramMessages.pb.h"
+#include "dialogue/runner/ScriptAssets.h"
 #include "economy/itemshop/InGameShopManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -29,6 +32,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/pictures/ConfirmButton.h"
 #include "player/pictures/GraphicButtonsManager.h"
+#include "services/content/DownloadManager.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/villa/OpenVillaManager.h"
@@ -82,7 +86,66 @@ bool ScrollIntoView(drive::Session& session, engine::PixelSize window, const eng
     return false;
 }
 
+// Downloads what the QA panel would before it plays a book: the base packages and the book's own.
+class BookDownload : public core::DownloadManager::IDownload {
+public:
+    explicit BookDownload(std::string_view book) : prefix("game/" + base::ToLower(book)) {}
+    void OnFinishDownload(core::DownloadManager::Error err) override {
+        finished = true;
+        failed = err != core::DownloadManager::Error::None;
+    }
+    void OnNeedsDownload(int /*kb*/) override { core::DownloadManager::Instance()->DoDownload(); }
+    void OnCompletedLoadPackage(const std::string& /*bundleName*/) override {}
+    bool IsPackageNeededNow(const std::string& packageName) override {
+        const std::string name = base::ToLower(packageName);
+        return core::DownloadManager::IsBasePackage(name) || name.starts_with(prefix);
+    }
+
+    bool finished = false;
+    bool failed = false;
+
+private:
+    std::string prefix;
+};
+
 }  // namespace
+
+std::optional<std::vector<std::string>> ScriptOptions(std::string_view book, int episode) {
+    const auto script =
+        dialogue::LoadVrellProgram(core::NarrativeCanvas::ScriptPath(book, core::Constants::BookId(book), episode));
+    if (script == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> options;
+    const dialogue::Program program = script->GetProgram();
+    for (const std::string& name : program.NodeNames()) {
+        for (const auto& instruction : program.FindNode(name)->Message().instructions()) {
+            if (instruction.opcode() == static_cast<int>(dialogue::OpCode::AddOption) &&
+                instruction.operands_size() > 0) {
+                options.push_back(instruction.operands(0).stringvalue());
+            }
+        }
+    }
+    return options;
+}
+
+const std::string& OptionId(const core::NarrativeOption& option) {
+    return option.cb_optionString.Line.ID;
+}
+
+bool DownloadBook(drive::Session& session, std::string_view book) {
+    BookDownload download(book);
+    if (!core::DownloadManager::Ensure().Open(&download, true)) {
+        return false;
+    }
+    for (int i = 0; i < 600 && !download.finished; ++i) {
+        Run(session, "wait 0.1");
+    }
+    if (!download.finished) {
+        core::DownloadManager::Instance()->Unload();
+    }
+    return download.finished && !download.failed;
+}
 
 core::NarrativeCanvas* StoryCanvas() {
     return core::NarrativeCanvas::GetInstance();
@@ -149,9 +212,13 @@ void AdvanceStory(drive::Session& session, const std::function<void()>& choose) 
     Run(session, "wait 0.1");
 }
 
-void OpenEpisode(drive::Session& session, std::string_view book, int episode) {
+void OpenEpisode(drive::Session& session, std::string_view book, int episode, bool asTester) {
     core::App::SetBook(std::string(book));
     core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(book, episode);
+    core::NarrativeCanvas::sharedParams.qaMode = false;
+    if (asTester) {
+        core::NarrativeCanvas::sharedParams.SetQA_Mode();
+    }
     const auto shown = core::App::Library()->GetBook();
     if (shown) {
         shown->currentEpisode = episode;  // as the home scene marks the episode it opens

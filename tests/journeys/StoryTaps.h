@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,9 +43,17 @@ bool StageSettled();
 // One move of reading an episode through: on a settled stage, choose() once options wait and stand still, else a
 // tap on through a resting line; then a tenth of a second passes.
 void AdvanceStory(drive::Session& session, const std::function<void()>& choose);
+// The line id of every option the episode's script can offer, in script order; nothing when the content has no
+// script for it.
+std::optional<std::vector<std::string>> ScriptOptions(std::string_view book, int episode);
+// The line id of the option a button, picture or pin stands for.
+const std::string& OptionId(const core::NarrativeOption& option);
+// Brings the book's package onto the device as the QA panel does before it plays, and waits for the download to
+// end; false when it failed or never ended.
+bool DownloadBook(drive::Session& session, std::string_view book);
 // From the home scene, opens that episode of the book in its story scene as the home's play button does (without
-// its ticket), and waits until the story has begun.
-void OpenEpisode(drive::Session& session, std::string_view book, int episode);
+// its ticket), or as the QA panel plays it for a tester, and waits until the story has begun.
+void OpenEpisode(drive::Session& session, std::string_view book, int episode, bool asTester = false);
 
 // The centre of an object in the frame's pixels from its top-left corner (the world's y points up).
 engine::Vec2 PixelOf(const engine::Object& object, engine::PixelSize window);

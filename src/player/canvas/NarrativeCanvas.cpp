@@ -170,6 +170,10 @@ void NarrativeCanvas::Start() {
     }
 }
 
+std::string NarrativeCanvas::ScriptPath(std::string_view bookKey, int bookId, int episode) {
+    return std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + base::Format(SCRIPT_PATH, bookKey, bookId, episode);
+}
+
 void NarrativeCanvas::Initialize() {
     const LibraryData::BookPtr book = BookByID(sharedParams.bookID);
     if (book == nullptr) {
@@ -177,8 +181,7 @@ void NarrativeCanvas::Initialize() {
     }
     SetCanvasBook(book->key);
 
-    const std::string basePath = std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) +
-                                 base::Format(SCRIPT_PATH, book->key, sharedParams.bookID, sharedParams.episodeID);
+    const std::string basePath = ScriptPath(book->key, sharedParams.bookID, sharedParams.episodeID);
     std::string path = basePath + sharedParams.variant;
     std::shared_ptr<const dialogue::VrellProgram> script = dialogue::LoadVrellProgram(path);
     if (script == nullptr && !sharedParams.variant.empty()) {

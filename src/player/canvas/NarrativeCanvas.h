@@ -99,6 +99,8 @@ public:
     };
     // In registration order.
     static std::vector<VocabularyEntry> Vocabulary();
+    // The logical path of an episode's script, without a variant.
+    static std::string ScriptPath(std::string_view bookKey, int bookId, int episode);
     // A name with the method that serves it; the tables are the vocabulary's.
     struct CommandEntry;
 

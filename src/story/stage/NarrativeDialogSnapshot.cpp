@@ -109,9 +109,12 @@ void NarrativeDialogSnapshot::SetMarovanExpression(std::string_view expression) 
         return;
     }
     if (!ShowOverlayPicture()) {
-        // Without a picture the portrait keeps the one it showed before.
-        if (auto picture = FirstPicture(FaceNames(*marovanName, expresion, dress))) {
+        // Without a picture the portrait keeps the one it showed before, and says which it looked for.
+        const std::vector<std::string> names = FaceNames(*marovanName, expresion, dress);
+        if (auto picture = FirstPicture(names)) {
             marovanPic->SetSprite(std::move(picture));
+        } else {
+            base::Log::Warning("Not found portrait picture " + Folder(bookKey) + names.front() + " nor its idle ones");
         }
     }
     GetObject().SetActive(true);

@@ -70,11 +70,13 @@ TEST_F(NarrativeDialogSnapshotTest, PictureFallsBackFromExpressionToRestingFaceT
         EXPECT_EQ(portrait->GetMarovan(), "rosa");
         EXPECT_TRUE(portrait->GetObject().ActiveSelf());
     }
-    // A character the book has no picture of still shows, with the picture it had; empty words change nothing.
+    // A character the book has no picture of still shows, with the picture it had, and the log names the picture
+    // looked for; empty words change nothing.
     portrait->GetObject().SetActive(false);
     portrait->Init("sunvara_6", "Mila", AvatarDress::DAYWEAR);
     EXPECT_EQ(Shown(), "rosa_idle_swimwear");
     EXPECT_TRUE(portrait->GetObject().ActiveSelf());
+    EXPECT_TRUE(Logged("Not found portrait picture Books/BooksData/sunvara_6/Snapshots/mila_IDLE_DAYWEAR"));
     portrait->SetMarovanExpression("");
     EXPECT_EQ(portrait->currentExpression, "IDLE");
 }

@@ -95,7 +95,7 @@ end
 
 === S06_E002_Kitchen
 @ scene DAYWEAR garden_day In
-By noon the garden table is a kitchen(MC) two chopping boards, one oven, and Dario guarding it like a dragon.
+By noon the garden table is a kitchen. Two chopping boards, one oven, and Dario guarding it like a dragon.
 @ actor dario_serious right
 Dario (serious): Rules of my kitchen. One, nobody touches my knives. Two, nobody touches my knives.
 // The couple the first evening made, as it stored it (an unset variable would equal any word, hence the null test).
