@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
+#include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "economy/daily/DailyPrizes.h"
 #include "economy/inbox/Inbox.h"
@@ -120,7 +121,11 @@ TEST_F(StoredFilesFault, AnUnreadableProfileIsSetAsideAndTheGameStartsFromTheDef
          "Error Casting Key:gems",
          {},
          {},
-         readable},
+         [&] {
+             readable();
+             // The two games played stand, and the launch counts itself.
+             EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 3) << "the readable values were not kept";
+         }},
     });
 }
 
