@@ -248,9 +248,9 @@ TEST_F(StoredFilesFault, TheDevicesOwnFilesAreReadAnewOrSetAside) {
         const auto boot = base::ReadFile(File("Data/boot_Android.json"));
         EXPECT_TRUE(boot && base::Json::TryParse(*boot)) << "the boot file's copy was not fetched anew";
     };
-    const auto newId = [this] {
-        const auto id = base::ReadFile(File("device.id"));
-        ASSERT_TRUE(id.has_value());
+    const auto newId = [this](std::string_view file) {
+        const auto id = base::ReadFile(File(file));
+        ASSERT_TRUE(id.has_value()) << file;
         EXPECT_EQ(id->size(), 32U);
         EXPECT_EQ(id->find_first_not_of("0123456789abcdef"), std::string::npos) << "the unreadable id is kept";
     };
@@ -286,8 +286,11 @@ TEST_F(StoredFilesFault, TheDevicesOwnFilesAreReadAnewOrSetAside) {
          }},
         {"backend-session.json", HALF, {}, {}, {}, signedIn},
         {"backend-session.json", Holding("the wrong types", R"({"uid": 5, "token": []})"), {}, {}, {}, signedIn},
-        {"device.id", RandomBytes(), {}, {}, {}, newId},
-        {"device.id", Emptied(), {}, {}, {}, newId},
+        {"device.id", RandomBytes(), {}, {}, {}, [&] { newId("device.id"); }},
+        {"device.id", Emptied(), {}, {}, {}, [&] { newId("device.id"); }},
+        {"analytics-instance.id", HALF, {}, {}, {}, [&] { newId("analytics-instance.id"); }},
+        // A social sign-in that cannot be read is none: the player is signed in as a guest.
+        {"social-session.json", RandomBytes(), {}, {}, {}, signedIn},
         {"remote-values.json", HALF, {}, {}, {}, valuesFetchedAnew},
         {"remote-values.json",
          Holding("the wrong types", R"({"banners": 5, "shop_config": ["x"]})"),
