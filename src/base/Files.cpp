@@ -136,7 +136,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return std::move(out).str();
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
     std::error_code error;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), error);
@@ -151,9 +151,9 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
         Log::Error("Cannot create a temporary file beside " + path.string() + ": " + Reason());
         return false;
     }
-    // A temporary file is private; the saved one is made like any other new file.
-    const bool written =
-        ::fchmod(descriptor, NewFileMode()) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    // A temporary file is private; the saved one is made like any other new file, unless it is the owner's alone.
+    const mode_t mode = access == FileAccess::OwnerOnly ? S_IRUSR | S_IWUSR : NewFileMode();
+    const bool written = ::fchmod(descriptor, mode) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
     const std::string writeReason = written ? std::string() : Reason();
     ::close(descriptor);
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {

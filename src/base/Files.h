@@ -12,9 +12,13 @@ namespace base {
 // The file's bytes, or nothing when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
+// Who may read a saved file: anyone the process's mask allows, or its owner alone (a file holding a secret).
+enum class FileAccess { Shared, OwnerOnly };
+
 // Writes to a temporary file beside the target, flushes it to the disk and renames it over the target. Creates
-// the missing folders. False, with the reason logged, when any step fails; the old file is then untouched.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// the missing folders. False, with the reason logged, when any step fails; the old file is then untouched. The
+// file is readable by others only once it has its bytes, and an owner-only one never is.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access = FileAccess::Shared);
 
 // Removes the temporary files that writes of this path left beside it when the process was killed before their
 // rename: regular files in its folder named exactly as WriteFileAtomic names them, the file's name, a dot and six

@@ -34,7 +34,7 @@ using journeys::testing::TapOption;
 
 constexpr std::string_view BOOK = "sunvara_6";
 // The game's files say which file they failed to save; the engine's own name the file the disk refused.
-constexpr std::string_view SAVE_FAILED = "Error saving at:";
+constexpr std::string_view SAVE_FAILED = "Error saving at: ";
 constexpr std::string_view WRITE_FAILED = "Cannot save ";
 // No room at all, and room for the first bytes of the file only.
 constexpr std::size_t ROOMS[] = {0, 64};
@@ -56,7 +56,8 @@ protected:
             EXPECT_GE(full.Refused(), 1) << "the save wrote nothing";
         }
         EXPECT_EQ(base::ReadFile(File(relative)), before) << "the earlier save was written over";
-        EXPECT_TRUE(Logged(logged)) << LoggedLines();
+        // The refusal was this file's, not that of another save the same step made.
+        EXPECT_TRUE(Logged(std::string(logged) + File(relative).string())) << LoggedLines();
         const auto folder = File(relative).parent_path();
         const std::string name = File(relative).filename().string();
         EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(folder), {},

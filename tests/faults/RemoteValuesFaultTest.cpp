@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
+#include "core/profile/InitialValues.h"
 #include "economy/daily/DailyPrizes.h"
 #include "economy/store/ShopConfig.h"
 #include "tests/faults/FaultJourney.h"
@@ -60,8 +61,8 @@ protected:
 TEST_F(RemoteValuesFault, EveryDamagedValueFallsBackAndTheGameComesHome) {
     const struct {
         std::optional<Damage> damage;
-        // A text is handed to its owner, read or not; an empty or missing value counts as none, and the store
-        // waits for a game configuration before it starts selling.
+        // A text is handed to its owner, read or not; an empty or missing value counts as none: the store waits
+        // for a game configuration before it starts selling, and the profile for initial values before it saves.
         bool handedOver;
         // What the daily prizes say of theirs.
         std::string_view dailyPrizes;
@@ -91,6 +92,8 @@ TEST_F(RemoteValuesFault, EveryDamagedValueFallsBackAndTheGameComesHome) {
         if (handedOver) {
             EXPECT_TRUE(Logged("ShopConfig no ha superado la validación. Cargando de resources")) << LoggedLines();
         }
+        // The profile is saved once initial values were handed over, even ones that do not read.
+        EXPECT_EQ(core::InitialValues::Exists(), handedOver);
         ASSERT_NE(core::DailyPrizes::Instance(), nullptr);
         core::DailyPrizes::Instance()->CanBeClaimed();
         if (!dailyPrizes.empty()) {

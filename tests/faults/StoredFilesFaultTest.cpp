@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
+#include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "economy/daily/DailyPrizes.h"
 #include "economy/inbox/Inbox.h"
@@ -51,6 +52,22 @@ void ReadPending() {
 void ReadDailyPrizes() {
     ASSERT_NE(core::DailyPrizes::Instance(), nullptr);
     core::DailyPrizes::Instance()->CanBeClaimed();
+}
+
+// An unreadable calendar gives way to a new one from the built-in calendar, its first prize due tomorrow.
+void ANewCalendar() {
+    const auto& calendar = core::DailyPrizes::Instance()->Calendar();
+    ASSERT_TRUE(calendar.has_value()) << "no calendar replaced the unreadable one";
+    EXPECT_EQ(calendar->daysClaimed, 0);
+    EXPECT_EQ(calendar->lastClaimTS, core::DailyPrizes::Today());
+    EXPECT_FALSE(calendar->days.empty());
+    EXPECT_FALSE(core::DailyPrizes::Instance()->CanBeClaimed());
+}
+
+// An unreadable inbox gives way to an empty one.
+void AnEmptyInbox() {
+    ASSERT_NE(core::Inbox::Instance(), nullptr);
+    EXPECT_TRUE(core::Inbox::Instance()->GetData().empty());
 }
 
 class StoredFilesFault : public FaultJourney {
@@ -104,7 +121,11 @@ TEST_F(StoredFilesFault, AnUnreadableProfileIsSetAsideAndTheGameStartsFromTheDef
          "Error Casting Key:gems",
          {},
          {},
-         readable},
+         [&] {
+             readable();
+             // The two games played stand, and the launch counts itself.
+             EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 3) << "the readable values were not kept";
+         }},
     });
 }
 
@@ -143,17 +164,31 @@ TEST_F(StoredFilesFault, TheInboxDailyPrizesAndPendingPurchasesReadAsEmptyWhenUn
     const std::string pendingAside = "Data/" + std::string(core::ShopConfig::UNREADABLE_PENDING_FILE);
     // A file that does not decipher or read is set aside quietly; one that reads as no inbox says so first.
     constexpr std::string_view SET_ASIDE = "The unreadable inbox was moved to";
+    // What takes an unreadable file's place is saved at once.
+    const auto savedAnew = [this](const std::string& file) {
+        const auto bytes = base::ReadFile(File(file));
+        EXPECT_TRUE(bytes && !bytes->empty() && *bytes != Damaged()) << file << " was not saved anew";
+    };
+    const auto emptyInbox = [&] {
+        AnEmptyInbox();
+        savedAnew(inbox);
+    };
+    const auto newCalendar = [&] {
+        ANewCalendar();
+        savedAnew(prizes);
+    };
     Play(
         {
-            {inbox, HALF, SET_ASIDE, inboxAside, {}, {}},
-            {inbox, RandomBytes(), SET_ASIDE, inboxAside, {}, {}},
-            {inbox, NOT_JSON, SET_ASIDE, inboxAside, {}, {}},
+            {inbox, HALF, SET_ASIDE, inboxAside, {}, emptyInbox},
+            {inbox, RandomBytes(), SET_ASIDE, inboxAside, {}, emptyInbox},
+            {inbox, NOT_JSON, SET_ASIDE, inboxAside, {}, emptyInbox},
             {inbox,
              EncipheredHolding("enciphered, a list", "[1, 2]"),
              "Invalid INBOX file....\nReset values",
              inboxAside,
              {},
-             {}},
+             emptyInbox},
+            {inbox, Emptied(), {}, {}, {}, emptyInbox},
             // A message field of the wrong type reads as its default; the message itself stays.
             {inbox,
              EncipheredHolding("a message with a text time stamp",
@@ -172,14 +207,27 @@ TEST_F(StoredFilesFault, TheInboxDailyPrizesAndPendingPurchasesReadAsEmptyWhenUn
                  EXPECT_EQ(message->status, 0);
                  EXPECT_EQ(message->text.at("en"), "A gift");
              }},
-            {prizes, HALF, "Daily prizes unreadable", {}, ReadDailyPrizes, {}},
-            {prizes, NOT_JSON, "Daily prizes unreadable", {}, ReadDailyPrizes, {}},
-            {prizes, EncipheredHolding("enciphered, a list", "[]"), "Daily prizes unreadable", {}, ReadDailyPrizes, {}},
-            {pending, HALF, "Pending purchases unreadable", {}, ReadPending, {}},
-            {pending, RandomBytes(), "Pending purchases unreadable", {}, ReadPending, {}},
+            {prizes, HALF, "Daily prizes unreadable", {}, ReadDailyPrizes, newCalendar},
+            {prizes, NOT_JSON, "Daily prizes unreadable", {}, ReadDailyPrizes, newCalendar},
+            {prizes,
+             EncipheredHolding("enciphered, a list", "[]"),
+             "Daily prizes unreadable",
+             {},
+             ReadDailyPrizes,
+             newCalendar},
+            {prizes, Emptied(), {}, {}, ReadDailyPrizes, newCalendar},
+            {pending, HALF, "Pending purchases unreadable", pendingAside, ReadPending, {}},
+            {pending, RandomBytes(), "Pending purchases unreadable", pendingAside, ReadPending, {}},
             {pending,
              EncipheredHolding("enciphered, a list", "[]"),
              "Pending purchases unreadable",
+             pendingAside,
+             ReadPending,
+             {}},
+            // A record whose list is of the wrong type reads as no list: nothing in it to keep.
+            {pending,
+             EncipheredHolding("a list of the wrong type", R"({"pendingPurchases": 5})"),
+             {},
              {},
              ReadPending,
              {}},
@@ -199,6 +247,19 @@ TEST_F(StoredFilesFault, TheDevicesOwnFilesAreReadAnewOrSetAside) {
     const auto bootRead = [this] {
         const auto boot = base::ReadFile(File("Data/boot_Android.json"));
         EXPECT_TRUE(boot && base::Json::TryParse(*boot)) << "the boot file's copy was not fetched anew";
+    };
+    const auto newId = [this](std::string_view file) {
+        const auto id = base::ReadFile(File(file));
+        ASSERT_TRUE(id.has_value()) << file;
+        EXPECT_EQ(id->size(), 32U);
+        EXPECT_EQ(id->find_first_not_of("0123456789abcdef"), std::string::npos) << "the unreadable id is kept";
+    };
+    const auto valuesFetchedAnew = [this] {
+        const auto values = base::ReadFile(File("remote-values.json"));
+        const auto json = values ? base::Json::TryParse(*values) : std::nullopt;
+        EXPECT_TRUE(json && json->IsObject() && json->Find("shop_config") != nullptr &&
+                    json->Find("shop_config")->IsString())
+            << "the remote values were not kept anew";
     };
     Play({
         {PREFERENCES, HALF, UNREADABLE_PREFERENCES, "preferences.txt.bad", {}, {}},
@@ -225,11 +286,25 @@ TEST_F(StoredFilesFault, TheDevicesOwnFilesAreReadAnewOrSetAside) {
          }},
         {"backend-session.json", HALF, {}, {}, {}, signedIn},
         {"backend-session.json", Holding("the wrong types", R"({"uid": 5, "token": []})"), {}, {}, {}, signedIn},
-        {"device.id", RandomBytes(), {}, {}, {}, {}},
-        {"remote-values.json", HALF, {}, {}, {}, {}},
-        {"remote-values.json", Holding("the wrong types", R"({"banners": 5, "shop_config": ["x"]})"), {}, {}, {}, {}},
+        {"device.id", RandomBytes(), {}, {}, {}, [&] { newId("device.id"); }},
+        {"device.id", Emptied(), {}, {}, {}, [&] { newId("device.id"); }},
+        {"analytics-instance.id", HALF, {}, {}, {}, [&] { newId("analytics-instance.id"); }},
+        // A social sign-in that cannot be read is none: the player is signed in as a guest.
+        {"social-session.json", RandomBytes(), {}, {}, {}, signedIn},
+        {"remote-values.json", HALF, {}, {}, {}, valuesFetchedAnew},
+        {"remote-values.json",
+         Holding("the wrong types", R"({"banners": 5, "shop_config": ["x"]})"),
+         {},
+         {},
+         {},
+         valuesFetchedAnew},
         {"Data/boot_Android.json", RandomBytes(), {}, {}, {}, bootRead},
-        {"store/unfinished_purchases.json", RandomBytes(), "unfinished purchases is unreadable", {}, {}, {}},
+        {"store/unfinished_purchases.json",
+         RandomBytes(),
+         "unfinished purchases is unreadable",
+         "store/unfinished_purchases.json.bad",
+         {},
+         {}},
     });
 }
 

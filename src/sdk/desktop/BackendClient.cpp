@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "base/Crypto.h"
 #include "base/Files.h"
 #include "base/Log.h"
@@ -19,31 +15,6 @@ constexpr std::string_view SESSION_FILE = "backend-session.json";
 // Never reached by a request: a scheme the HTTP client refuses, so that the refusal arrives on its next poll.
 constexpr std::string_view NOWHERE = "unreachable:";
 constexpr double REQUEST_TIMEOUT_SECONDS = 30;
-
-// Writes the file readable by its owner only, from its first byte: a temporary file made with that mode, flushed,
-// then renamed over the target.
-bool WriteOwnerOnly(const std::filesystem::path& file, std::string_view bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temporary =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) return false;
-    bool written = ::fchmod(descriptor, S_IRUSR | S_IWUSR) == 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        written = count > 0;
-        if (written) done += static_cast<std::size_t>(count);
-    }
-    written = written && ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (written) {
-        std::filesystem::rename(temporary, file, error);
-        written = !error;
-    }
-    if (!written) std::filesystem::remove(temporary, error);
-    return written;
-}
 
 }  // namespace
 
@@ -69,7 +40,8 @@ std::shared_ptr<BackendSession> BackendSession::OpenFile(std::filesystem::path f
 bool BackendSession::Replace(std::string newUid, std::string newToken) {
     uid = std::move(newUid);
     token = std::move(newToken);
-    const bool kept = WriteOwnerOnly(file, base::Json::Object().Set("uid", uid).Set("token", token).Dump());
+    const bool kept = base::WriteFileAtomic(file, base::Json::Object().Set("uid", uid).Set("token", token).Dump(),
+                                            base::FileAccess::OwnerOnly);
     if (!kept) base::Log::Warning("Could not keep the signed-in user in " + file.string());
     return kept;
 }

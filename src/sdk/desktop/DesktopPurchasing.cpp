@@ -336,14 +336,29 @@ private:
         }
         const auto json = base::Json::TryParse(*text);
         if (!json) {
-            base::Log::Error("The store's file of unfinished purchases is unreadable: " + file.string());
+            SetAsideUnreadable();
             return;
         }
         unfinished = base::FromJson<UnfinishedFile>(*json).purchases;
         std::erase_if(unfinished, [](const Unfinished& u) { return u.transaction.empty() || u.product.empty(); });
     }
 
+    // The purchases an unreadable file may still hold are moved aside rather than saved over; kept in place when
+    // they cannot be moved, and then nothing is saved in this run.
+    void SetAsideUnreadable() {
+        std::filesystem::path aside = file;
+        aside += ".bad";
+        std::error_code error;
+        std::filesystem::rename(file, aside, error);
+        keepUnreadable = static_cast<bool>(error);
+        base::Log::Error("The store's file of unfinished purchases is unreadable: " + file.string() +
+                         (error ? ", kept in place and not saved over" : ", moved to " + aside.string()));
+    }
+
     void SaveUnfinished() {
+        if (keepUnreadable) {
+            return;
+        }
         std::filesystem::create_directories(file.parent_path());
         if (!base::WriteFileAtomic(file, base::ToJson(UnfinishedFile{unfinished}).Dump())) {
             base::Log::Error("The store could not keep its unfinished purchases in " + file.string());
@@ -352,6 +367,7 @@ private:
 
     engine::World& world;
     std::filesystem::path file;
+    bool keepUnreadable = false;
     LaterReports reports{world, "the store's report"};
     PurchasingListener* listener = nullptr;
     std::function<void(const Product&)> deferredListener;
