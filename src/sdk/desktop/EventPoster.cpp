@@ -4,7 +4,16 @@
 
 namespace sdk::desktop {
 
+// A stalled client, or one without a network, never answers: its events are lost as they are sent, and none waits
+// behind them.
+bool EventPoster::Unanswered() const {
+    return client.Faults().Get() == ClientFault::Stall || client.Options().http == nullptr;
+}
+
 void EventPoster::Post(const std::string& name, base::Json body) {
+    if (Unanswered()) {
+        return;
+    }
     waiting.push_back({name, std::move(body)});
     if (!sending) {
         SendNext();
@@ -12,9 +21,7 @@ void EventPoster::Post(const std::string& name, base::Json body) {
 }
 
 void EventPoster::SendNext() {
-    // A stalled client, or one without a network, never answers: its events are lost as they are sent, and none
-    // waits behind them.
-    while (!waiting.empty() && (client.Faults().Get() == ClientFault::Stall || client.Options().http == nullptr)) {
+    while (!waiting.empty() && Unanswered()) {
         waiting.pop_front();
     }
     if (waiting.empty()) {

@@ -24,6 +24,7 @@ private:
         std::string name;
         base::Json body;
     };
+    bool Unanswered() const;
     void SendNext();
 
     BackendClient& client;
