@@ -280,6 +280,17 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
                                 {"attribution", "app_opened"},
                             });
     ExpectStored(road);
+    // Nor did the road report a fault: every story variable read had been set, every book and script loaded, and
+    // every save and time stamp held.
+    std::string faults;
+    for (const base::Json& event : AnalyticsEvents()) {
+        const std::string name = event.GetString("name");
+        if (name == "narrativeWarning" || name == "developer_log" || name == "reported_errors" ||
+            name == "exception_saving") {
+            faults += name + " " + At(event, {"params"}).Dump() + "\n";
+        }
+    }
+    EXPECT_EQ(faults, "");
     EXPECT_EQ(missing, "") << "the catalogue says " << released << " episodes are out, and the book has no script "
                            << missing;
 }
