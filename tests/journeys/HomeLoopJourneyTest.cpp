@@ -310,6 +310,10 @@ TEST_P(HomeLoopJourney, ABookNotOnTheDeviceDownloadsWhenItsTileIsTappedAndThenPl
     Picture("next-season-offered");
     Run("tap Later");
     Run("wait 1");
+    const base::Json declined = AnalyticsEvents().back();
+    EXPECT_EQ(declined.GetString("name"), "next_season_prompted");
+    EXPECT_EQ(At(declined, {"params", "suggested_next_season"}).Dump(), R"("Villa Sunvara: Tides")");
+    EXPECT_EQ(At(declined, {"params", "did_follow_prompt"}).Dump(), R"("no")");
     UntilPreviewOf(DOWNLOADED_BOOK, 2);
     EXPECT_TRUE(core::RunnerLibrary::IsBookFinished(DOWNLOADED_BOOK));
     Picture("downloaded-preview-finished");
