@@ -1,8 +1,8 @@
 // The whole game, as a new player meets it: from an empty data folder the launch leads into the default book, whose
 // opening makes the avatar; then every episode the catalogue says is out is played in turn from home, its ticket
-// paid at the gate; a pack of gems is bought in the store; and after a restart the game comes back home with all of
-// it kept. Along the road, the analytics and attribution events the backend stored are the ones the game sent, in
-// the order it sent them. Pictures of the screens it passes go to build/journeys.
+// paid at the gate; a pack of gems is bought in the store; after a restart the game comes back home with all of it
+// kept; and last the season starts over. Along the road, the analytics and attribution events the backend stored are
+// the ones the game sent, in the order it sent them. Pictures of the screens it passes go to build/journeys.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -22,6 +22,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "home/library/LibraryData.h"
+#include "home/preview/BookPreviewCanvasUI.h"
 #include "home/runner/RunnerLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/desktop/SimulationSheet.h"
@@ -225,6 +226,18 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
     EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), played + 1);
     EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS);
 
+    // Last, the season from its start again, which costs nothing: the book opens on its first episode.
+    UntilPreview();
+    ASSERT_TRUE(BookPreview()->resetButton);
+    ASSERT_TRUE(TapObject(*session, windowSize, BookPreview()->resetButton->GetObject()));
+    ASSERT_TRUE(Until([this] { return Popup() == "PopupNarrativeReset"; }, 30)) << "the restart popup";
+    ASSERT_TRUE(Run("tap Season").GetBool("ok"));
+    ASSERT_TRUE(Until([this] { return Popup() == "PopupQuestion"; }, 30)) << "the season restart asks first";
+    ASSERT_TRUE(Run("tap Yes").GetBool("ok"));
+    ASSERT_TRUE(UntilEpisode(*session)) << Run("screen").Dump();
+    EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, 1);
+    EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 1);
+
     // The first launch: the terms, the downloads, the session, the creation and the first episode, with its
     // first-time landmarks, a choice paid in gems, its quest and its end-of-episode ad.
     std::vector<Expected> road = {
@@ -278,6 +291,8 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
                                 {"analytics", "purchase_completed", "product", PACK},
                                 {"analytics", "session_start"},
                                 {"attribution", "app_opened"},
+                                {"analytics", "restart_season"},
+                                {"analytics", "episode_start"},
                             });
     ExpectStored(road);
     // Nor did the road report a fault: every story variable read had been set, every book and script loaded, and
