@@ -1,5 +1,8 @@
 // Launches whose progress travels through the cloud: one offline, whose games are kept on the device and reach the
 // cloud at the next launch online, and a second device that takes an account over through the conflict popup.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
@@ -66,6 +69,24 @@ TEST_F(CloudJourney, AnOfflineLaunchKeepsItsGamesAndALaterOnlineLaunchBringsThem
     EXPECT_EQ(GamesPlayed(DiskProfile("phone")), "3");
     // Online again, the launch uploads what was played offline, and its close uploads the game it counted itself.
     EXPECT_EQ(GamesPlayed(CloudNode("phone")), "3") << "the cloud holds what the device holds";
+
+    // An upload the backend refuses is reported to the backend's analytics and is not tried again; the next launch
+    // finds the device's profile newer and brings the cloud up to date.
+    Launch();
+    Arrive("6_Narrative");
+    backend.SetFault("/db", server::Fault::Unavailable);
+    core::App::GetGame()->Save(true, true);
+    Run("wait 2");
+    backend.ClearFaults();
+    const std::vector<base::Json> events = AnalyticsEvents();
+    EXPECT_TRUE(std::ranges::any_of(
+        events, [](const base::Json& event) { return event.GetString("name") == "exception_saving"; }));
+    Quit();
+    Launch();
+    Arrive("6_Narrative");
+    Quit();
+    EXPECT_EQ(GamesPlayed(CloudNode("phone")), "5");
+    EXPECT_EQ(GamesPlayed(DiskProfile("phone")), "5");
 }
 
 TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflictPopup) {

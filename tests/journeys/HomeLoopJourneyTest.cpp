@@ -30,6 +30,7 @@
 #include "home/shelves/LibraryFooterUI.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeOption.h"
+#include "tests/journeys/HomeTaps.h"
 #include "tests/journeys/JourneyFixture.h"
 #include "tests/journeys/StoryTaps.h"
 
@@ -40,24 +41,9 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view DOWNLOADED_BOOK = "sunvara_4";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 constexpr std::string_view STORY = "6_Narrative";
-// An interstitial shows as the simulated ad, which the player closes.
-constexpr std::string_view END_AD_TITLE = "Simulated ad";
-constexpr std::string_view END_AD_BUTTON = "Close";
 
 core::Game& Profile() {
     return *core::App::GetGame();
-}
-
-core::BookPreviewCanvasUI* Preview() {
-    core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
-    return runner != nullptr ? runner->bookPreviewCanvas.Get() : nullptr;
-}
-
-// The preview stands open on that book, its list built.
-bool PreviewShows(std::string_view book) {
-    const core::BookPreviewCanvasUI* preview = Preview();
-    return preview != nullptr && core::BookPreviewCanvasUI::book == book && preview->seasonRoot &&
-           preview->seasonRoot->ActiveInHierarchy() && !preview->Opening && !preview->IsCaching;
 }
 
 struct Shape {
@@ -80,33 +66,12 @@ protected:
         ASSERT_TRUE(Run("shot " + (Pictures() / file).string()).GetBool("ok"));
     }
 
-    // Taps on through the story to its end, taking the first option it can pay for at each choice.
     void PlayToTheEnd() {
-        for (int step = 0; step < 9000 && !HomeAskedFor(); ++step) {
-            if (AnswerStoryPopup(*session, windowSize)) {
-                continue;
-            }
-            if (Shows(END_AD_TITLE)) {
-                Run("tap " + std::string(END_AD_BUTTON));
-            }
-            AdvanceStory(*session, [this] { Choose(); });
-        }
-        ASSERT_TRUE(HomeAskedFor()) << "the story stands still: " << Run("screen")["texts"].Dump();
+        ASSERT_TRUE(PlayEpisodeThrough(*session, windowSize))
+            << "the story stands still: " << Run("screen")["texts"].Dump();
     }
-
-    // Taps the first option the gems cover.
-    void Choose() {
-        const std::vector<core::NarrativeOption*> options = ShownOptions();
-        const auto affordable = std::ranges::find_if(
-            options, [](const core::NarrativeOption* option) { return option->Price <= Profile().Gems(); });
-        EXPECT_TRUE(TapOption(*session, windowSize, affordable != options.end() ? **affordable : *options.front()));
-        Run("wait 1.5");
-    }
-
     void TapObject(const engine::Object& object) {
-        const engine::Vec2 at = PixelOf(object, windowSize);
-        ASSERT_TRUE(Run(base::Format("tap {0} {1}", std::lround(at.x), std::lround(at.y))).GetBool("ok"))
-            << object.Name();
+        ASSERT_TRUE(journeys::testing::TapObject(*session, windowSize, object)) << object.Name();
     }
 
     // Waits for the home scene and the preview of that book, and for its entrance to settle. After the end of an
@@ -130,7 +95,7 @@ protected:
         for (int step = 0; step < 200 && !PreviewShows(book); ++step) {
             Run("wait 0.1");
         }
-        const core::BookPreviewCanvasUI* preview = Preview();
+        const core::BookPreviewCanvasUI* preview = BookPreview();
         ASSERT_TRUE(PreviewShows(book)) << "the preview of " << book << " opens; in " << Scene() << " the preview "
                                         << (preview == nullptr ? std::string("is missing")
                                                                : base::Format("shows {0}, opening {1}, building {2}",
@@ -143,12 +108,7 @@ protected:
     }
     // The story scene opens on that episode of that book.
     void UntilEpisode(std::string_view book, int episode) {
-        Run("until " + std::string(STORY));
-        for (int step = 0; step < 100 && (StoryCanvas() == nullptr || !StoryCanvas()->runtimeProgress.runtimeSave);
-             ++step) {
-            Run("wait 0.1");
-        }
-        ASSERT_NE(StoryCanvas(), nullptr);
+        ASSERT_TRUE(journeys::testing::UntilEpisode(*session));
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookKey, book);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, episode);
     }
@@ -162,11 +122,7 @@ protected:
         }
         return "-";
     }
-    void TapPlay() {
-        ASSERT_TRUE(Preview()->playButton);
-        TapObject(Preview()->playButton->GetObject());
-        Run("wait 0.5");
-    }
+    void TapPlay() { ASSERT_TRUE(journeys::testing::TapPlay(*session, windowSize)); }
 
     // Brings the home page's tile of that book into view, dragging the page as a player does, and taps it.
     void TapShelfTile(std::string_view book) {
@@ -257,6 +213,7 @@ TEST_P(HomeLoopJourney, AnEpisodeEndsOnThePreviewWhoseTicketsOpenTheNextAndTheCl
     Run("wait 1");
     Picture("out-of-tickets");
     EXPECT_EQ(Popup(), "PopupQuestion");
+    EXPECT_EQ(AnalyticsEvents().back().GetString("name"), "be_out_of_tickets");
     Run("tap No");
     Run("wait 1");
     EXPECT_EQ(Popup(), std::nullopt);
@@ -353,6 +310,10 @@ TEST_P(HomeLoopJourney, ABookNotOnTheDeviceDownloadsWhenItsTileIsTappedAndThenPl
     Picture("next-season-offered");
     Run("tap Later");
     Run("wait 1");
+    const base::Json declined = AnalyticsEvents().back();
+    EXPECT_EQ(declined.GetString("name"), "next_season_prompted");
+    EXPECT_EQ(At(declined, {"params", "suggested_next_season"}).Dump(), R"("Villa Sunvara: Tides")");
+    EXPECT_EQ(At(declined, {"params", "did_follow_prompt"}).Dump(), R"("no")");
     UntilPreviewOf(DOWNLOADED_BOOK, 2);
     EXPECT_TRUE(core::RunnerLibrary::IsBookFinished(DOWNLOADED_BOOK));
     Picture("downloaded-preview-finished");
@@ -367,8 +328,8 @@ TEST_P(HomeLoopJourney, APaidVolumeRestartPlaysTheVolumeAgainAndItsEpisodeThenCo
     ASSERT_EQ(Profile().PlayingEpisodeGet(BOOK), 3);
 
     const int tickets = Profile().Tickets();
-    ASSERT_TRUE(Preview()->resetButton);
-    TapObject(Preview()->resetButton->GetObject());
+    ASSERT_TRUE(BookPreview()->resetButton);
+    TapObject(BookPreview()->resetButton->GetObject());
     Run("wait 1");
     EXPECT_EQ(Popup(), "PopupNarrativeReset");
     Picture("restart");
@@ -380,6 +341,19 @@ TEST_P(HomeLoopJourney, APaidVolumeRestartPlaysTheVolumeAgainAndItsEpisodeThenCo
     UntilEpisode(BOOK, 1);
     EXPECT_EQ(Profile().Tickets(), tickets - core::Config::RestartVolumeCost());
     EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), 1);
+    // The backend hears of the restart and of the tickets it cost, from both streams.
+    const std::string cost = std::to_string(core::Config::RestartVolumeCost());
+    const auto last = [](const std::vector<base::Json>& events, std::string_view name) {
+        const auto found = std::ranges::find_if(events.rbegin(), events.rend(), [name](const base::Json& event) {
+            return event.GetString("name") == name;
+        });
+        return found != events.rend() ? *found : base::Json(nullptr);
+    };
+    EXPECT_EQ(At(last(AnalyticsEvents(), "restart_volume"), {"params", "ticket_cost"}).Dump(), cost);
+    const base::Json spent = last(AttributionEvents(), "spend_tickets");
+    EXPECT_EQ(At(spent, {"params", "af_content_type"}).Dump(), R"("restart_volume")");
+    EXPECT_EQ(At(spent, {"params", "af_content_id"}).Dump(), R"("1")");
+    EXPECT_EQ(At(spent, {"params", "af_price"}).Dump(), "\"" + cost + "\"");
 
     // The volume's first episode played again counts, and the next one, paid before, opens for free.
     PlayToTheEnd();

@@ -2,10 +2,12 @@
 // their end, each paying the next amount of gems through the reward overlay, then the cooldown counting down on the
 // button; an ad closed early, which pays nothing and leaves the popup up; an ad that cannot show; a tap offline; and
 // the day's cap ending a chain. The pictures of the first journey go to build/pictures/home-rewarded-ad.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,17 @@ constexpr std::int64_t COOLDOWN = 900;
 
 core::Game& Profile() {
     return *core::App::GetGame();
+}
+
+// The states the backend stored for the rewarded ads' views, oldest first: 1 watched, -1 closed early, 0 failed.
+std::vector<std::string> RewardedViewStates(const std::vector<base::Json>& events) {
+    std::vector<std::string> states;
+    for (const base::Json& event : events) {
+        if (event.GetString("name") == "ad_view" && At(event, {"params", "ad_type"}).Dump() == R"("REWARDED")") {
+            states.push_back(At(event, {"params", "ad_state"}).AsString());
+        }
+    }
+    return states;
 }
 
 std::int64_t StoredCooldownLeft() {
@@ -168,6 +181,7 @@ TEST_F(HomeRewardedAdOnePhone, AnAdClosedEarlyPaysNothingAndLeavesThePopupUp) {
     EXPECT_EQ(Profile().Gems(), gems);
     EXPECT_EQ(Profile().Pref_RewardedAdNext(), "") << "no cooldown starts";
     EXPECT_EQ(HomeRewardedAd::AdsCounter(), 0);
+    EXPECT_EQ(RewardedViewStates(AnalyticsEvents()), std::vector<std::string>{"-1"});
 
     Run("back");
     Run("wait 1");
@@ -213,6 +227,12 @@ TEST_F(HomeRewardedAdOnePhone, AnAdThatCannotShowSaysSoAndTheSameAdCanBeTriedAga
     ClaimTheReward();
     Run("until x10");
     EXPECT_EQ(Profile().Gems(), gems + 5);
+    const std::vector<base::Json> events = AnalyticsEvents();
+    EXPECT_EQ(RewardedViewStates(events), (std::vector<std::string>{"0", "1"}));
+    EXPECT_TRUE(std::ranges::any_of(events, [](const base::Json& event) {
+        return event.GetString("name") == "ad_impression" &&
+               At(event, {"params", "ad_format"}).Dump() == R"("Rewarded")";
+    })) << "the ad watched made an impression";
 }
 
 TEST_F(HomeRewardedAdOnePhone, TheDaysCapEndsTheChainAndHidesTheButtonForTheDay) {

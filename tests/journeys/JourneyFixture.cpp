@@ -400,10 +400,10 @@ std::map<std::string, int> Journey::NewContentRequests() {
     return fresh;
 }
 
-std::vector<base::Json> Journey::AnalyticsEvents() {
+std::vector<base::Json> Journey::StoredEvents(const std::string& kind) {
     std::ostringstream out;
     std::string error;
-    EXPECT_TRUE(server::PrintEvents(root / "backend", "analytics", out, error)) << error;
+    EXPECT_TRUE(server::PrintEvents(root / "backend", kind, out, error)) << error;
     std::vector<base::Json> events;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {

@@ -120,8 +120,9 @@ protected:
 
     // The requests for content since the last call, by path.
     std::map<std::string, int> NewContentRequests();
-    // The analytics events the backend has stored, oldest first.
-    std::vector<base::Json> AnalyticsEvents();
+    // The analytics and the attribution events the backend has stored, each kind oldest first.
+    std::vector<base::Json> AnalyticsEvents() { return StoredEvents("analytics"); }
+    std::vector<base::Json> AttributionEvents() { return StoredEvents("attribution"); }
 
     std::filesystem::path root;
     // The packages the backend serves: the content build's own, or the journey's copy of them.
@@ -150,6 +151,7 @@ protected:
 
 private:
     explicit Journey(bool ownContent);
+    std::vector<base::Json> StoredEvents(const std::string& kind);
     void QuietenOffers();
     void QuietenSpinWheel();
     void QuietenGifts();

@@ -389,9 +389,9 @@ TEST_F(StoryJourney, ABrokenScriptEndsAtHomeWithNothingLost) {
     };
     const Broken cases[] = {
         {"an unreadable script asset", "this is not a compiled story", {}},
-        {"a line calling a function the story does not have",
+        {"a line calling a function the story does not have, after one reading a variable never set",
          {},
-         "=== S06_E006\nMe: A calm start.\nMe: {= noSuchFunction(1)}\n"},
+         "=== S06_E006\nMe: A calm start.\nif $never_set\n  Me: Never.\nend\nMe: {= noSuchFunction(1)}\n"},
     };
     // Progress and story variables to lose: episode 1 played. The broken script is the episode still to come, which
     // the book's package does not carry yet (the package's scripts are mounted over the journey's).
@@ -423,6 +423,11 @@ TEST_F(StoryJourney, ABrokenScriptEndsAtHomeWithNothingLost) {
             events.begin() + static_cast<std::ptrdiff_t>(eventsBefore), events.end(),
             [](const base::Json& event) { return base::Contains(event.Dump(), "error_loading_narrative"); });
         EXPECT_TRUE(reported) << "the developer log names the failure";
+        const bool warned = std::any_of(
+            events.begin() + static_cast<std::ptrdiff_t>(eventsBefore), events.end(), [](const base::Json& event) {
+                return event.GetString("name") == "narrativeWarning" && base::Contains(event.Dump(), "never_set");
+            });
+        EXPECT_EQ(warned, !broken.source.empty()) << "the variable never set is reported";
         Run("until " + std::string(core::Constants::SCENE_LIBRARY));
         Quit();
         EXPECT_EQ(At(DiskProfile("phone"), {"library", BOOK}).GetString("episode"), "2") << "no episode counted";

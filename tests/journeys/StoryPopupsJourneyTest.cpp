@@ -2,6 +2,7 @@
 // and player names vetted by the backend's filter, the restart popup with its question, the next-season prompt, the
 // rating prompt, the thanks for an update, the home's update and new-content questions, the episode's settings and the
 // settings hub. Each is answered by real taps and typing, and a picture of each goes to build/pictures/popups.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -324,6 +325,16 @@ TEST_P(StoryPopupsJourney, TheEpisodesSettingsAndTheHubAnswerThePlayer) {
     Tap("Leave the episode");
     Run("until 2_MyLibrary");
     EXPECT_EQ(Front(), "");
+    // The backend heard of the link shared from the hub and of the episode left.
+    const std::vector<base::Json> events = AnalyticsEvents();
+    const auto heard = [&events](std::string_view name, std::string_view parameter = {}, std::string_view value = {}) {
+        return std::ranges::any_of(events, [=](const base::Json& event) {
+            return event.GetString("name") == name &&
+                   (parameter.empty() || At(event, {"params", parameter}).Dump() == value);
+        });
+    };
+    EXPECT_TRUE(heard("social_action", "social_action_id", R"("SEND_LINK")"));
+    EXPECT_TRUE(heard("episode_exit"));
 }
 
 // A popup the story opens while a cut-scene plays comes over the cut-scene, and takes the taps meant for it.

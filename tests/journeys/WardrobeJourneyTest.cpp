@@ -3,12 +3,14 @@
 // what was worn, and a player short of gems is sent to the store and, still short, refuses. After a restart the
 // balance and the outfit are as the player left them. With nothing unpaid, the photo button writes a real photo of
 // the avatar. Pictures of each screen, and the photo, go to build/journeys.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,29 @@ TEST_P(WardrobeJourney, APricedTryOnIsPaidOrPutBackAndStaysSoAfterARestart) {
     EXPECT_FALSE(runner->floatingButtons->ActiveSelf()) << "no floating button covers the book's page";
     Shot("back-home");
     EXPECT_EQ(Profile().GetCloset(SECTION), purchase.keeps ? std::string(PRICED) : worn) << "on leaving";
+    // What the backend heard of the visit: the wardrobe opened, its bill shown, and paid or turned down; an outfit
+    // changed, and the gems spent on it, only when the dress was bought.
+    std::vector<std::string> heard;
+    for (const base::Json& event : AnalyticsEvents()) {
+        if (event.GetString("name").starts_with("wardrobe_") || event.GetString("name") == "open_wardrobe" ||
+            event.GetString("name") == "outfit_changed") {
+            heard.push_back(event.GetString("name"));
+        }
+    }
+    std::vector<std::string> expected = {"open_wardrobe", "wardrobe_purchase_popup"};
+    if (purchase.keeps) {
+        expected.insert(expected.end(), {"outfit_changed", "wardrobe_purchase_completed"});
+    } else {
+        expected.emplace_back("wardrobe_purchase_canceled");
+    }
+    std::ranges::sort(heard);
+    std::ranges::sort(expected);
+    EXPECT_EQ(heard, expected);
+    const auto closetSpends = std::ranges::count_if(AttributionEvents(), [](const base::Json& event) {
+        return event.GetString("name") == "spend_gems_closet" &&
+               At(event, {"params", "af_price"}).Dump() == "\"" + std::to_string(PRICE) + "\"";
+    });
+    EXPECT_EQ(closetSpends, purchase.keeps ? 1 : 0);
 
     Quit();
     Launch();

@@ -9,7 +9,6 @@
 #include "core/app/Device.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
-#include "core/config/DeploymentAccessor.h"
 #include "core/localisation/Language.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
@@ -24,6 +23,7 @@
 #include "sdk/Services.h"
 #include "sdk/Share.h"
 #include "services/analytics/Analytics.h"
+#include "services/cloud/FirebaseManager.h"
 #include "story/vars/NarrativeVars.h"
 
 namespace core {
@@ -356,8 +356,7 @@ std::string App::getVersionString(bool newLine) {
 }
 
 std::string App::getVersionFullString(bool newLine) {
-    return std::string(base::TrimEnd(getVersionString(newLine))) + " " +
-           DeploymentAccessor::Current().DATABASE_ENV().value_or("");
+    return std::string(base::TrimEnd(getVersionString(newLine))) + " " + FirebaseManager::GetDatabaseEnv();
 }
 
 std::string App::GetEpisodeName() {

@@ -22,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "home/library/LibraryData.h"
 #include "player/autosave/RuntimeProgress.h"
+#include "services/cloud/FirebaseManager.h"
 
 namespace core {
 
@@ -227,6 +228,11 @@ void Game::CheckSanity(bool save) {
         }
     }
     Savegame.Erase("levels");
+}
+
+void Game::OnLoaded() {
+    const std::optional<std::string> group = FirebaseManager::TestAB();
+    OnLoaded(group ? std::optional<std::string_view>(*group) : std::nullopt);
 }
 
 void Game::OnLoaded(std::optional<std::string_view> serverAB) {

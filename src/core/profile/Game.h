@@ -78,7 +78,10 @@ public:
     void ReloadDefault();
     void CheckSanity(bool save);
     // The cloud backend passes its remote A/B group; nothing or empty leaves the stored one.
-    void OnLoaded(std::optional<std::string_view> serverAB = std::nullopt);
+    // Stores the A/B group the remote values give, when they give one.
+    void OnLoaded();
+    // The same with the group at hand; none or an empty one keeps the stored group.
+    void OnLoaded(std::optional<std::string_view> serverAB);
     void Save(bool force = false, bool stampTime = true);
     void SaveCloud();
     // The account is gone and the device wiped: from now on this profile is written nowhere, neither to its file

@@ -1,6 +1,5 @@
 #include "sdk/desktop/DesktopAnalytics.h"
 
-#include "base/Log.h"
 #include "sdk/desktop/DesktopIdentity.h"
 #include "sdk/desktop/EventBody.h"
 
@@ -8,6 +7,7 @@ namespace sdk::desktop {
 
 DesktopAnalytics::DesktopAnalytics(BackendClientOptions options)
     : client(std::move(options)),
+      poster(client, "Analytics", "/events/analytics"),
       deviceId(InstallationId(client.Options().dataFolder, "device")),
       instanceId(InstallationId(client.Options().dataFolder, "analytics-instance")) {}
 
@@ -19,11 +19,7 @@ void DesktopAnalytics::LogEvent(std::string name, std::vector<AnalyticsParameter
     for (const auto& [key, value] : parameters) {
         params.Set(key, std::visit([](const auto& held) { return base::Json(held); }, value));
     }
-    client.Send(engine::HttpMethod::Post, "/events/analytics",
-                EventBody(name, std::move(params), client.Session().Uid(), deviceId), false,
-                [name](const BackendAnswer& answer) {
-                    if (!answer.ok) base::Log::Warning("Analytics event " + name + " was not stored: " + answer.error);
-                });
+    poster.Post(name, EventBody(name, std::move(params), client.Session().Uid(), deviceId));
 }
 
 void DesktopAnalytics::SetUserProperty(std::string name, std::string value) {

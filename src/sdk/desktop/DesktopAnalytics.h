@@ -8,6 +8,7 @@
 
 #include "sdk/Analytics.h"
 #include "sdk/desktop/BackendClient.h"
+#include "sdk/desktop/EventPoster.h"
 
 namespace sdk::desktop {
 
@@ -32,6 +33,7 @@ public:
 
 private:
     BackendClient client;
+    EventPoster poster;
     std::string deviceId;
     std::string instanceId;
     bool collectionEnabled = true;

@@ -1,6 +1,5 @@
 #include "sdk/desktop/DesktopAttribution.h"
 
-#include "base/Log.h"
 #include "sdk/desktop/DesktopIdentity.h"
 #include "sdk/desktop/EventBody.h"
 
@@ -13,7 +12,9 @@ constexpr std::string_view AD_REVENUE_EVENT = "ad_revenue";
 }  // namespace
 
 DesktopAttribution::DesktopAttribution(BackendClientOptions options)
-    : client(std::move(options)), deviceId(InstallationId(client.Options().dataFolder, "device")) {}
+    : client(std::move(options)),
+      poster(client, "Attribution", "/events/attribution"),
+      deviceId(InstallationId(client.Options().dataFolder, "device")) {}
 
 void DesktopAttribution::Start(const AttributionStart& start) {
     started = start;
@@ -48,11 +49,7 @@ void DesktopAttribution::Post(const std::string& name, base::Json params) {
     const bool anonymous = started && (started->anonymizeUser || started->anonymizeFromTermsScreen);
     const std::string user = started && !anonymous ? started->customerUserId.value_or("") : std::string();
     const std::string device = anonymous ? std::string() : deviceId;
-    client.Send(engine::HttpMethod::Post, "/events/attribution", EventBody(name, std::move(params), user, device),
-                false, [name](const BackendAnswer& answer) {
-                    if (!answer.ok)
-                        base::Log::Warning("Attribution event " + name + " was not stored: " + answer.error);
-                });
+    poster.Post(name, EventBody(name, std::move(params), user, device));
 }
 
 std::unique_ptr<sdk::Attribution> MakeDesktopAttribution(BackendClientOptions options) {

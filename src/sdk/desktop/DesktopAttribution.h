@@ -7,6 +7,7 @@
 
 #include "sdk/Attribution.h"
 #include "sdk/desktop/BackendClient.h"
+#include "sdk/desktop/EventPoster.h"
 
 namespace sdk::desktop {
 
@@ -32,6 +33,7 @@ private:
     void Post(const std::string& name, base::Json params);
 
     BackendClient client;
+    EventPoster poster;
     std::string deviceId;
     std::optional<AttributionStart> started;
     bool adRevenueStarted = false;

@@ -242,8 +242,7 @@ void RemoteConfig::Distribute() {
     }
     Deliver(CONFIG_DELIVERY);
     if (Game* game = Game::Instance()) {
-        const std::optional<std::string> group = FirebaseManager::TestAB();
-        game->OnLoaded(group ? std::optional<std::string_view>(*group) : std::nullopt);
+        game->OnLoaded();
     }
     for (const Delivery& delivery : DELIVERIES) {
         Deliver(delivery);

@@ -107,6 +107,19 @@ TEST_F(ReconciliationTest, TakingTheCloudProfileDropsWhatTheDiscardedOneStillHad
     EXPECT_EQ(Count(Database().calls, "read known"), 3) << "two progress answers and one download";
 }
 
+TEST_F(ReconciliationTest, TheCloudProfileTakenKeepsTheGroupTheRemoteValuesGive) {
+    Remote().server["KEY_TESTAB"] = "groupB";
+    PlayedLocally(0, 0);
+    base::Json cloud = CloudProfile("2000");
+    cloud["status"].Set("test_ab", "groupA");
+    RememberUser("known", std::move(cloud));
+    StartUp();
+    ASSERT_EQ(Profile().Gems(), 99) << "the cloud copy was taken";
+    EXPECT_EQ(Profile().test_ab(), "groupB");
+    Seconds(2);
+    EXPECT_EQ((*Database().At("known"))["status"].GetString("test_ab"), "groupB") << "and the cloud copy learns it";
+}
+
 TEST_F(ReconciliationTest, KeepingTheLocalProfileOverwritesTheCloudCopy) {
     StartWith({"conflict", 1000, 3, "2000", "1", Outcome::Ask});
     keepLocal();

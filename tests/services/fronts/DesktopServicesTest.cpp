@@ -74,6 +74,30 @@ TEST_F(DesktopServicesTest, AnalyticsEventsAreStoredWithTheirTypedParametersAndT
     ASSERT_TRUE(Until([&] { return !instance.empty(); }));
 }
 
+TEST_F(DesktopServicesTest, EventsSentInOneFrameAreStoredInTheOrderTheyWereSentAndAStallHoldsNoneBack) {
+    auto analytics = MakeDesktopAnalytics(Options());
+    auto* desktop = static_cast<DesktopAnalytics*>(analytics.get());
+    std::vector<std::string> sent;
+    for (int step = 1; step <= 12; ++step) {
+        sent.push_back("landmark_" + std::to_string(step));
+        analytics->LogEvent(sent.back(), {});
+    }
+    ASSERT_TRUE(Until([&] { return Events("analytics").size() == sent.size(); }));
+    // Sent while the backend stalls: lost, and the events after it still go.
+    desktop->Faults().Set(ClientFault::Stall);
+    analytics->LogEvent("stalled", {});
+    desktop->Faults().Set(ClientFault::None);
+    sent.emplace_back("after_the_stall");
+    analytics->LogEvent(sent.back(), {});
+    ASSERT_TRUE(Until([&] { return Events("analytics").size() >= sent.size(); }));
+    Frames(5);
+    std::vector<std::string> stored;
+    for (const base::Json& event : Events("analytics")) {
+        stored.push_back(event.GetString("name"));
+    }
+    EXPECT_EQ(stored, sent);
+}
+
 TEST_F(DesktopServicesTest, TheSocialLoginPicksAnAccountWhoseTokenTheBackendAccepts) {
     auto social = MakeDesktopSocialLogin(Options());
     bool started = false;
