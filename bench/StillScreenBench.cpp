@@ -147,13 +147,10 @@ void StillHomeProcessorShare(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / ("sunvara-bench-still-" + std::to_string(::getpid()));
     fs::remove_all(data);
     std::string error;
-    if (!MakeHomePlayer(data, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const StillFrames still = DrivenStillHome(data, error);
+    const StillFrames still = MakeHomePlayer(data, error) ? DrivenStillHome(data, error) : StillFrames{};
     base::Log::SetConsole(true);
     if (still.drawn < 0) {
+        fs::remove_all(data);
         state.SkipWithError(error.c_str());
         return;
     }
