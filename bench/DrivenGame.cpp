@@ -1,10 +1,13 @@
 #include "bench/DrivenGame.h"
 
+#include <algorithm>
 #include <ctime>
+#include <string_view>
 
 #include "app/Options.h"
 #include "base/Log.h"
 #include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
 #include "engine/Engine.h"
 
 namespace bench {
@@ -24,8 +27,12 @@ std::unique_ptr<drive::Session> LaunchDrivenGame(const std::filesystem::path& ex
     drive::SessionOptions options;
     options.engine.content = app::BuiltContentFolder();
     options.engine.moreContent = {extraContent};
-    options.engine.sound = false;
     options.dataFolder = dataFolder;
+    return LaunchDrivenGame(std::move(options), error);
+}
+
+std::unique_ptr<drive::Session> LaunchDrivenGame(drive::SessionOptions options, std::string& error) {
+    options.engine.sound = false;
     auto session = drive::Session::Start(
         options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
         error);
@@ -33,6 +40,37 @@ std::unique_ptr<drive::Session> LaunchDrivenGame(const std::filesystem::path& ex
         base::Log::SetConsole(false);
     }
     return session;
+}
+
+bool NameTheHeroine(std::string& error) {
+    core::Game* game = core::Game::Instance();
+    if (game == nullptr) {
+        error = "the game has no profile";
+        return false;
+    }
+    game->PlayerNameSet("sunvara_6", "Rosa");
+    game->Save(true, true);
+    return true;
+}
+
+bool TapFrontPopupAway(drive::Session& session) {
+    if (!core::PopupManager::FrontPopupName()) {
+        return false;
+    }
+    const base::Json screen = session.Execute("screen");
+    const auto& buttons = screen["buttons"].Items();
+    std::string name = buttons.empty() ? "" : buttons.front().GetString("name");
+    for (const std::string_view preferred : {"TapArea", "Close"}) {
+        const auto found = std::ranges::find_if(
+            buttons, [&](const base::Json& button) { return button.GetString("name") == preferred; });
+        if (found != buttons.end()) {
+            name = found->GetString("name");
+            break;
+        }
+    }
+    session.Execute("tap " + name);
+    session.Execute("wait 2");
+    return true;
 }
 
 double ThreadSeconds() {

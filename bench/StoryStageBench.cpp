@@ -33,6 +33,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
+#include "tests/journeys/StoryTaps.h"
 #include "tools/drive/Session.h"
 
 namespace {
@@ -65,7 +66,8 @@ bool Shown(const engine::Ref<engine::Object>& object) {
     return object && object->ActiveInHierarchy();
 }
 
-// The first episode of the layered book, reached by a launch from an empty data folder and played on by taps.
+// The first episode of the layered book, reached by a launch from an empty data folder through its opening and
+// avatar creation, and played on by taps.
 class StoryRun {
 public:
     explicit StoryRun(std::string& error)
@@ -84,6 +86,14 @@ public:
             return;
         }
         base::Log::SetConsole(false);
+        // A new player's episode opens on its cut-scene and avatar creation, which the player goes through first.
+        if (!session->Execute("until " + std::string(STORY_SCENE)).GetBool("ok") ||
+            !journeys::testing::CompleteCreation(*session, options.engine.windowSize)) {
+            error = "the launch did not reach the story through avatar creation, but stays in " +
+                    engine::World::Current().ActiveScene().Name();
+            session.reset();
+            return;
+        }
         const auto playing = [] {
             NarrativeCanvas* canvas = NarrativeCanvas::GetInstance();
             return engine::World::Current().ActiveScene().Name() == STORY_SCENE && canvas != nullptr &&

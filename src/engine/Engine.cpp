@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "base/Log.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
@@ -59,6 +63,26 @@ void AskForOffscreenVideo() {
     }
 }
 
+// Pictures are decoded into buffers of megabytes, on several threads, and freed again as scenes come and go. Left
+// to itself the allocator raises its mapping threshold after the first such buffer is freed, so that later ones
+// are carved from its heaps, where the small blocks allocated between them keep the freed space from going back to
+// the system: after one episode the process held nearly six times the memory in use. Large blocks keep mappings
+// of their own, returned when freed, and what a scene's end leaves free in the heaps is handed back as the next
+// one loads.
+constexpr int OWN_MAPPING_BYTES = 256 * 1024;
+
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
+#endif
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 Engine::Engine(Key, Host& host, const EngineOptions& options) : host(host), options(options) {}
@@ -71,6 +95,7 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
     if (!options.visible) {
         AskForOffscreenVideo();
     }
+    KeepLargeBlocksApart();
     auto engine = std::make_unique<Engine>(Key{}, host, options);
     engine->window = Window::Open({"Sunvara", options.windowSize}, error);
     if (!engine->window) {
@@ -87,6 +112,7 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
     }
     LoadTheme(*engine->assets);
     engine->world = std::make_unique<World>(host);
+    engine->world->SceneLoaded.Subscribe([](Scene&) { ReturnFreedMemory(); });
     engine->preferences = std::make_unique<Preferences>(host.DataFolder() / PREFERENCES_FILE);
     engine->http = std::make_unique<Http>([&host] { return host.NetworkReachable(); });
     Assets* content = engine->assets.get();
