@@ -74,6 +74,12 @@ end
 @ actor dario_excited left
 Dario (excited): Coffee! Strong enough to stand a spoon in. Tobin tested it.
 Tobin (outscreen): Spoon's still standing. I'm a little worried about the spoon.
+// Whoever the player spent the first afternoon with at the pool remembers it.
+if $s06001_pool == "lucan"
+  Lucan (outscreen): Morning, club member! I jumped again at six. The board held. Mostly.
+elif $s06001_pool == "soraya"
+  Soraya (outscreen): Chapter ten. The butler lied again. I'm telling you so you can relax.
+end
 {$seat} has saved you a seat in the shade. At this villa the shade is a big deal.
 if $ines_mood < 0
   @ actor ines_angry left

@@ -5,7 +5,7 @@
 // somebody to set the last lantern free, and plans tomorrow with them. Far out on the bay, one lantern nobody lit.
 //
 // Reads what the earlier episodes left: $s06001_male (for $MALE), $s06001_partner, $s06001_tower,
-// $s06002_door, $s06002_favourite, $s06002_dessert, $s06002_chair, and everyone's affinity.
+// $s06002_door, $s06002_dessert, $s06002_chair, and everyone's affinity.
 //
 // Read by the next episodes:
 //   $s06003_day      where the player spent the day: "pool", "terrace", "garden" or "beach" (followed Dario and Ines

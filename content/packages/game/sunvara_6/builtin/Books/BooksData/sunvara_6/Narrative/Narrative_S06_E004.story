@@ -3,8 +3,8 @@
 // the terrace, a thank-you gift from the village's little shop, and in the evening Ines's boutique find, the red
 // outfit, tried on in the lounge. Whoever owns the shirt, O knew about it first.
 //
-// Reads what the earlier episodes left: $s06001_male (for $MALE), $s06003_swim, $s06003_date, and everyone's
-// affinity.
+// Reads what the earlier episodes left: $s06001_male (for $MALE), $s06003_swim, $s06003_date (the plan, put off to
+// the next day), and everyone's affinity.
 //
 // Read by the next episodes:
 //   $s06004_shirt   what the player did with the borrowed shirt: "wear" (wore it to breakfast) or "fold" (folded
@@ -23,9 +23,10 @@ if $playername == null or $playername == ""
   set $playername = "Alex"
 end
 set $giftChoice = ""
+set $swimmer = trait("name", $s06003_swim)
 @ scene DAYWEAR bedroom_day In
 @ playMusic S06_Music_Lanterns
-Morning. Salt in the hair, sand in the sheets, and a shirt on the chair that is not mine.
+Morning. Salt in the hair, sand in the sheets, and a shirt on the chair that is not yours.
 Me (thinking): Blue linen, sleeves rolled, smells of lantern smoke. Somebody lent it to me last night. But who?
 @ playSound S06_Phone_Buzz
 svtext: Nice shirt. It suits you better than its owner. – O
@@ -41,7 +42,7 @@ end
 Me (thinking): First things first. The wardrobe, and something that says I slept perfectly, thank you.
 @ closet DAYWEAR
 @ playerDress
-Me (happy): There. Nobody will guess I swam out to the point at two in the morning.
+Me (happy): There. Nobody will guess I swam out into the bay at midnight.
 -> S06_E004_Terrace
 
 === S06_E004_Terrace
@@ -69,6 +70,12 @@ elif $s06003_swim == "soraya"
 else
   Mireille (outscreen): The shirt belongs to the house. Everything here does, after a summer.
 end
+// The plan made on the roof last night keeps for a day: the next episode opens on it.
+if $s06003_date == "cliff"
+  Me (thinking): The cliff walk with {$swimmer} was meant to be at sunrise. We slept through it. Tomorrow, then.
+else
+  Me (thinking): And the night market with {$swimmer} only opens once a week. Tomorrow night, it turns out.
+end
 Me (thinking): A thank-you is in order. The village shop opens at ten, and I have a pocket full of gems.
 -> S06_E004_Village
 
@@ -94,7 +101,7 @@ end
 set $s06004_gift = $giftChoice
 if $giftChoice != null and $giftChoice != ""
   Me (happy): Wrapped in yesterday's paper. Perfect. Well, nearly perfect.
-  @ affinity {$s06003_swim} 1 show
+  @ affinity $s06003_swim 1 show
 end
 @ playSound S06_Phone_Buzz
 svtext: Good choice. Wear something red tonight. – O

@@ -48,7 +48,7 @@ Tobin (serious): She's a raft with a sail. She's barely bigger than a bath toy. 
 @ playSound S06_Phone_Buzz
 svtext: Good morning, skipper. Did you bring the shirt? – O
 if $s06004_shirt == "wear"
-  Me (thinking): I'm wearing it. I haven't taken it off since yesterday. I won't be saying that out loud.
+  Me (thinking): I'm wearing it again. Second day running. I won't be saying that out loud.
 else
   Me (thinking): It's in my bag, still folded, corners neat. I brought it because O told me to. That's a worry.
 end
@@ -256,9 +256,13 @@ else
   Ines (happy): He is cooking me a fish. It's the most romantic threat anybody has ever made me.
 end
 Ines (suspicious): Look at the fridge. Somebody has pinned up a tide table. Tomorrow's high tide is circled.
-Me (thinking): Six o'clock tomorrow evening, circled twice, in the same handwriting as the shopping list.
+if $s06003_clue == "list"
+  Me (thinking): Six o'clock tomorrow evening, circled twice, in the same handwriting as the shopping list.
+else
+  Me (thinking): Six o'clock tomorrow evening, circled twice, in the same neat hand as the invitation.
+end
 @ affinity dario 1 show
-Dario (serious): Whoever O is, they shop well and they circle things. I respect that. I resent it, but I respect it.
+Dario (serious): Whoever O is, they plan ahead and they circle things. I respect that. I resent it, but I respect it.
 -> S06_E005_Dance
 
 === S06_E005_Lounge
@@ -288,7 +292,7 @@ Tobin (serious): And look past it. Out to sea.
 Me (thinking): A long grey wall of cloud, low on the water, with the last of the sun going out behind it.
 Tobin: Storm. Tomorrow. About high tide.
 @ affinity tobin 1 show
-Lucan (excited): A storm! A mystery! A ball! This is the most legendary week of my life, and I lost a boat race.
+Lucan (excited): A storm! A mystery! A ball! This is the most legendary week of my life.
 -> S06_E005_Dance
 
 === S06_E005_Dance
@@ -334,7 +338,7 @@ choose
       @ affinity $s06003_swim 1 show
   - me_happy: Dance with {$swimmer} in the crowd, badly and happily.
       set $s06005_dance = "crowd"
-      Me (happy): We tread on Lucan, then on Ines, then on each other. Nobody has ever danced worse, or had more fun.
+      Me (happy): We tread on Ines, then on Dario, then on each other. Nobody has ever danced worse, or had more fun.
   - me_idle: Sit on the steps with {$swimmer} and just talk.
       set $s06005_dance = "steps"
       Me (happy): We sit on the steps with our shoes off and talk until the band packs up. About everything but O.
@@ -351,7 +355,7 @@ Mireille (serious): Everybody back up to the villa! Item three, nobody gets blow
 Tobin (serious): I'll bring the {$s06003_raft} up the beach. Storm's early.
 @ goout all
 if $s06003_date == "market"
-  Me (thinking): So much for the night market. I owe {$swimmer} a grilled corn, and O owes me an explanation.
+  Me (thinking): So much for the night market after the ball. I owe {$swimmer} a grilled corn, and O owes me an explanation.
 end
 @ playSound S06_Phone_Buzz
 svtext: Tomorrow at high tide, six o'clock, the boathouse on the point. Come alone, {$playername}. – O
