@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
 #include "home/runner/RunnerLibrary.h"
+#include "tests/support/GpuDriver.h"
 #include "tools/drive/Session.h"
 #include "tools/monkey/Monkey.h"
 
@@ -31,6 +32,9 @@ public:
     explicit Run(const PlayOptions& options) : options(options), player(options.seed, ScreenSize()) {}
 
     std::optional<Failure> Go() {
+        // Every launch opens a window of its own; the leak checker must not find the GPU driver's memory orphaned
+        // when the last one closes.
+        engine::testing::KeepGpuDriverLoaded();
         std::error_code ignored;
         std::filesystem::remove_all(options.dataFolder, ignored);
         if (auto failure = Launch()) {
