@@ -35,12 +35,14 @@ using Clock = std::chrono::steady_clock;
 // The game runs at least this long and at most this long before it is killed, counted from its launch: the launch
 // itself, the first episode and the home are all in reach.
 constexpr int SHORTEST_RUN_MILLISECONDS = 300;
-constexpr int LONGEST_RUN_MILLISECONDS = 9000;
+constexpr int LONGEST_RUN_MILLISECONDS = 6000;
 // A relaunch plays this long, untouched, before the monkey starts again: what it kept is what the kill left.
 constexpr std::string_view SETTLE = "wait 4";
 // The next launch's clock starts this long after the furthest time the last one saved.
 constexpr std::int64_t BETWEEN_LAUNCHES_SECONDS = 600;
 constexpr engine::Vec2 SCREEN{540, 960};
+// A long run tells how far it has come this often.
+constexpr int PROGRESS_EVERY = 25;
 
 // The game's data folder holds these files of its own, each kept whole by every save.
 std::filesystem::path SaveFolder(const std::filesystem::path& data) {
@@ -78,63 +80,6 @@ std::optional<base::Json> Decode(const std::string& bytes, const std::string& pa
     return base::Json::TryParse(bytes);
 }
 
-std::int64_t Whole(const base::Json& value) {
-    if (value.IsString()) {
-        return std::strtoll(value.AsString().c_str(), nullptr, 10);
-    }
-    return value.AsInt64();
-}
-
-// Whatever before holds under an object, after holds too (values may have moved on).
-std::optional<std::string> MissingKeys(const base::Json& before, const base::Json& after, const std::string& path) {
-    if (!before.IsObject()) {
-        return std::nullopt;
-    }
-    for (const auto& [key, value] : before.Members()) {
-        const base::Json* kept = after.Find(key);
-        if (kept == nullptr) {
-            return path + "/" + key + " is gone";
-        }
-        if (auto missing = MissingKeys(value, *kept, path + "/" + key)) {
-            return missing;
-        }
-    }
-    return std::nullopt;
-}
-
-// What a launch without a single tap may not take from a saved profile.
-std::optional<std::string> LostFromProfile(const base::Json& before, const base::Json& after) {
-    const auto number = [](const base::Json& profile, std::string_view node, std::string_view key) {
-        return Whole(profile[node][key]);
-    };
-    if (number(after, "progress", "timestamp") < number(before, "progress", "timestamp")) {
-        return "the profile went back to an older save";
-    }
-    if (before["prefs"].GetString("initialgems") == "1") {
-        for (const std::string_view key : {"gems", "gamesplayed"}) {
-            if (number(after, "status", key) < number(before, "status", key)) {
-                return fmt::format("status/{} fell from {} to {}", key, number(before, "status", key),
-                                   number(after, "status", key));
-            }
-        }
-    }
-    if (before["status"].GetString("payer") == "1" && after["status"].GetString("payer") != "1") {
-        return std::string("the payer mark is gone");
-    }
-    for (const auto& [book, node] : before["library"].Members()) {
-        const base::Json& kept = after["library"][book];
-        if (Whole(kept["episode"]) < Whole(node["episode"])) {
-            return book + "'s episode went back";
-        }
-        for (const std::string_view key : {"closet_unlocks", "purchased_options", "closet"}) {
-            if (auto missing = MissingKeys(node[key], kept[key], "library/" + book + "/" + std::string(key))) {
-                return missing;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 // The game as a child process, steered through its standard input.
 class Child {
 public:
@@ -158,6 +103,11 @@ public:
             ::close(out[0]);
             ::close(out[1]);
             ::setenv(std::string(core::Constants::PASS_PHRASE_VARIABLE).c_str(), passPhrase.c_str(), 1);
+            // Under the sanitizers a game that quits by itself would report the GPU driver's memory, orphaned when
+            // its window closes, as leaked; leaks are the in-process monkey's to find, which keeps the driver loaded.
+            const char* sanitizer = std::getenv("ASAN_OPTIONS");
+            const std::string quiet = std::string(sanitizer == nullptr ? "" : sanitizer) + ":detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", quiet.c_str(), 1);
             const std::string driver = options.driver.string();
             const std::string data = options.dataFolder.string();
             const std::string seedText = std::to_string(seed);
@@ -260,6 +210,10 @@ public:
             }
             kill += killed ? 1 : 0;
             ++round;
+            if (killed && kill % PROGRESS_EVERY == 0) {
+                std::printf("%d kills in %d launches, nothing saved lost so far\n", kill, round);
+                std::fflush(stdout);
+            }
         }
         return std::nullopt;
     }
@@ -348,7 +302,7 @@ private:
         const auto profile = stored.find(std::string(core::Game::SAVE_FILE));
         if (profile != stored.end()) {
             if (const auto json = Decode(profile->second.bytes, passPhrase)) {
-                launchSeconds = std::max(launchSeconds, Whole((*json)["progress"]["timestamp"]));
+                launchSeconds = std::max(launchSeconds, StoredWhole((*json)["progress"]["timestamp"]));
             }
         }
         launchSeconds += BETWEEN_LAUNCHES_SECONDS;
@@ -421,7 +375,7 @@ private:
         // Launches only count up, on the device first: the copy never counts more than the device has saved. (Time
         // stamps cannot tell: they follow the device's clock, which the player may set back.)
         const auto local = Decode(profile->second.bytes, passPhrase);
-        const auto launches = [](const base::Json& profile) { return Whole(profile["status"]["gamesplayed"]); };
+        const auto launches = [](const base::Json& profile) { return StoredWhole(profile["status"]["gamesplayed"]); };
         if (local && launches(*cloud) > launches(*local)) {
             return Fail(
                 fmt::format("the backend counts {} launches, the device only {}", launches(*cloud), launches(*local)));

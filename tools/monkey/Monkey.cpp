@@ -46,7 +46,8 @@ constexpr std::array TYPED{
 constexpr std::array KEYS{"backspace", "backspace", "backspace", "delete", "enter", "left", "right", "home", "end"};
 
 // Error lines the game logs by design, each handled on screen (the retry popup, a later retry, nothing lost): those
-// of requests that failed while the network was down, and the address a headless run has no browser to open.
+// of requests that failed while the network was down, and the addresses (a web page, a mail) that a headless run
+// has nothing to open with.
 struct Expected {
     std::string_view text;
     bool onlyOffline;
@@ -59,7 +60,7 @@ constexpr std::array EXPECTED_ERRORS{
     Expected{"Missing library `books/library`", true},
     Expected{"The manifest package StandaloneLinux was not found", true},
     Expected{"the network is off", true},
-    Expected{"Cannot open the address https://", false},
+    Expected{"Cannot open the address ", false},
 };
 
 // Names of the buttons that close a popup or leave a screen, as the templates call them.
@@ -274,6 +275,66 @@ std::vector<std::string> Player::Leave(const base::Json& screen, int attempt) {
     // A popup with none of those (a question): any of its answers.
     return {TapAt(Centre(buttons[static_cast<std::size_t>(Between(0, static_cast<int>(buttons.size()) - 1))])),
             "wait 1"};
+}
+
+std::int64_t StoredWhole(const base::Json& value) {
+    if (value.IsString()) {
+        return std::strtoll(value.AsString().c_str(), nullptr, 10);
+    }
+    return value.AsInt64();
+}
+
+namespace {
+
+// Whatever before holds under an object, after holds too (values may have moved on).
+std::optional<std::string> MissingKeys(const base::Json& before, const base::Json& after, const std::string& path) {
+    if (!before.IsObject()) {
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : before.Members()) {
+        const base::Json* kept = after.Find(key);
+        if (kept == nullptr) {
+            return path + "/" + key + " is gone";
+        }
+        if (auto missing = MissingKeys(value, *kept, path + "/" + key)) {
+            return missing;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> LostFromProfile(const base::Json& before, const base::Json& after) {
+    const auto number = [](const base::Json& profile, std::string_view node, std::string_view key) {
+        return StoredWhole(profile[node][key]);
+    };
+    if (number(after, "progress", "timestamp") < number(before, "progress", "timestamp")) {
+        return "the profile went back to an older save";
+    }
+    if (before["prefs"].GetString("initialgems") == "1") {
+        for (const std::string_view key : {"gems", "gamesplayed"}) {
+            if (number(after, "status", key) < number(before, "status", key)) {
+                return fmt::format("status/{} fell from {} to {}", key, number(before, "status", key),
+                                   number(after, "status", key));
+            }
+        }
+    }
+    if (before["status"].GetString("payer") == "1" && after["status"].GetString("payer") != "1") {
+        return std::string("the payer mark is gone");
+    }
+    for (const auto& [book, node] : before["library"].Members()) {
+        const base::Json& kept = after["library"][book];
+        if (StoredWhole(kept["episode"]) < StoredWhole(node["episode"])) {
+            return book + "'s episode went back";
+        }
+        for (const std::string_view key : {"closet_unlocks", "purchased_options", "closet"}) {
+            if (auto missing = MissingKeys(node[key], kept[key], "library/" + book + "/" + std::string(key))) {
+                return missing;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace monkey

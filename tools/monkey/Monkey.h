@@ -66,6 +66,14 @@ bool ExpectedError(std::string_view line, bool networkWasDown);
 // The balances of a profile document that must never fall below zero; empty when both are fine.
 std::optional<std::string> NegativeBalance(const base::Json& profile, std::string_view where);
 
+// A number as the profile stores it (decimal text), or a JSON number; 0 for anything else.
+std::int64_t StoredWhole(const base::Json& value);
+
+// What a launch that nobody touched took from the profile saved before it: an older save, fewer gems or launches
+// (once the first launch's gems were given), the payer mark, a book's episode, a wardrobe unlock or a bought
+// option; none when it kept them all.
+std::optional<std::string> LostFromProfile(const base::Json& before, const base::Json& after);
+
 // Whether the screen is one the player can act on: home or the story, with no popup in front and something to tap.
 bool Actionable(const base::Json& screen);
 
