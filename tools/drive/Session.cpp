@@ -127,13 +127,21 @@ void Session::Step() {
 
 const std::vector<Session::Command>& Session::Commands() {
     static const std::vector<Command> commands{
-        {"wait", 1, &Session::Wait},       {"until", 1, &Session::Until},
-        {"tap", 1, &Session::Tap},         {"drag", 4, &Session::Drag},
-        {"type", 1, &Session::Type},       {"back", 0, &Session::Back},
-        {"pause", 0, &Session::Pause},     {"resume", 0, &Session::Resume},
-        {"clock", 1, &Session::Clock},     {"serverclock", 1, &Session::ServerClock},
-        {"network", 1, &Session::Network}, {"screen", 0, &Session::Screen},
-        {"shot", 1, &Session::Shot},       {"quit", 0, &Session::Quit},
+        {"wait", 1, &Session::Wait},
+        {"until", 1, &Session::Until},
+        {"tap", 1, &Session::Tap},
+        {"drag", 4, &Session::Drag},
+        {"type", 1, &Session::Type},
+        {"key", 1, &Session::PressKey},
+        {"back", 0, &Session::Back},
+        {"pause", 0, &Session::Pause},
+        {"resume", 0, &Session::Resume},
+        {"clock", 1, &Session::Clock},
+        {"serverclock", 1, &Session::ServerClock},
+        {"network", 1, &Session::Network},
+        {"screen", 0, &Session::Screen},
+        {"shot", 1, &Session::Shot},
+        {"quit", 0, &Session::Quit},
     };
     return commands;
 }
@@ -250,12 +258,32 @@ base::Json Session::Type(const Arguments& arguments) {
     return Done();
 }
 
-base::Json Session::Back(const Arguments&) {
-    engine->Feed(engine::KeyEvent{true, engine::Key::Escape});
-    Step();
-    engine->Feed(engine::KeyEvent{false, engine::Key::Escape});
-    Step();
+base::Json Session::PressKey(const Arguments& arguments) {
+    static constexpr std::pair<std::string_view, engine::Key> KEYS[] = {
+        {"enter", engine::Key::Enter},   {"backspace", engine::Key::Backspace},
+        {"delete", engine::Key::Delete}, {"left", engine::Key::Left},
+        {"right", engine::Key::Right},   {"home", engine::Key::Home},
+        {"end", engine::Key::End},       {"tab", engine::Key::Tab},
+    };
+    const auto found =
+        std::find_if(std::begin(KEYS), std::end(KEYS), [&](const auto& named) { return named.first == arguments[0]; });
+    if (found == std::end(KEYS)) {
+        return Failed("no key is called " + arguments[0]);
+    }
+    Press(found->second);
     return Done();
+}
+
+base::Json Session::Back(const Arguments&) {
+    Press(engine::Key::Escape);
+    return Done();
+}
+
+void Session::Press(engine::Key key) {
+    engine->Feed(engine::KeyEvent{true, key});
+    Step();
+    engine->Feed(engine::KeyEvent{false, key});
+    Step();
 }
 
 base::Json Session::Pause(const Arguments&) {

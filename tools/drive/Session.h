@@ -34,6 +34,8 @@ inline constexpr const char* USAGE = R"(Commands, one a line:
   tap TEXT | tap X Y      presses and releases on that object or text, or at that pixel, through the hit test
   drag X1 Y1 X2 Y2        a pointer drag
   type TEXT               text input into the focused field
+  key NAME                presses and releases a key of the keyboard: enter, backspace, delete, left, right, home,
+                          end or tab
   back                    the back key
   pause | resume          the application minimised and restored
   clock SECONDS           moves the device's wall clock
@@ -108,6 +110,7 @@ private:
     base::Json Tap(const Arguments& arguments);
     base::Json Drag(const Arguments& arguments);
     base::Json Type(const Arguments& arguments);
+    base::Json PressKey(const Arguments& arguments);
     base::Json Back(const Arguments& arguments);
     base::Json Pause(const Arguments& arguments);
     base::Json Resume(const Arguments& arguments);
@@ -119,6 +122,7 @@ private:
     base::Json Quit(const Arguments& arguments);
 
     void Press(engine::Vec2 pixel);
+    void Press(engine::Key key);
     void Release(engine::Vec2 pixel);
     void MoveTo(engine::Vec2 pixel);
 

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "tools/monkey/Monkey.h"
+
+namespace monkey {
+namespace {
+
+base::Json Profile(std::string_view text) {
+    return base::Json::Parse(text);
+}
+
+// A profile saved after its first launch's gems were given: the one each case below changes.
+constexpr std::string_view SAVED = R"({
+    "progress": {"timestamp": "1767225600"},
+    "status": {"gems": "35", "tickets": "2", "gamesplayed": "3", "payer": "1"},
+    "prefs": {"initialgems": "1"},
+    "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}},
+                              "purchased_options": {"1": {"3": {"dress": "1"}}}}}
+})";
+
+TEST(MonkeyCheckers, ALaunchMayAddButNeverTakeWhatWasSaved) {
+    struct Case {
+        std::string_view what;
+        std::string_view after;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"the same", SAVED, false},
+        {"more gems, a later save, a new unlock",
+         R"({"progress": {"timestamp": "1767229200"}, "status": {"gems": "60", "gamesplayed": "4", "payer": "1"},
+             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1", "h3": "1"}},
+                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
+         false},
+        {"an older save",
+         R"({"progress": {"timestamp": "1767220000"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "1"},
+             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}},
+                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
+         true},
+        {"fewer gems",
+         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "20", "gamesplayed": "3", "payer": "1"},
+             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}},
+                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
+         true},
+        {"the payer mark gone",
+         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "0"},
+             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}},
+                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
+         true},
+        {"an episode back",
+         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "1"},
+             "library": {"sunvara_6": {"episode": "3", "closet_unlocks": {"hair": {"h2": "1"}},
+                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
+         true},
+        {"an unlock gone",
+         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "1"},
+             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {}},
+                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
+         true},
+        {"a bought option gone",
+         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "1"},
+             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}}}}})",
+         true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LostFromProfile(Profile(SAVED), Profile(c.after)).has_value(), c.lost) << c.what;
+    }
+    // Before the first launch's gems are given, the remote initial value may set them lower.
+    EXPECT_FALSE(LostFromProfile(Profile(R"({"status": {"gems": "20"}})"), Profile(R"({"status": {"gems": "5"}})")));
+}
+
+TEST(MonkeyCheckers, BalancesBelowZeroAndUnexpectedErrorsAreFaults) {
+    EXPECT_FALSE(NegativeBalance(Profile(SAVED), "memory"));
+    EXPECT_FALSE(NegativeBalance(Profile(R"({"status": {"gems": "0", "tickets": "0"}})"), "memory"));
+    EXPECT_TRUE(NegativeBalance(Profile(R"({"status": {"gems": "-5"}})"), "memory"));
+    EXPECT_TRUE(NegativeBalance(Profile(R"({"status": {"gems": "3", "tickets": "-1"}})"), "disk"));
+
+    EXPECT_TRUE(ExpectedError("--- Error saving in Firebase (Dictionary)", true));
+    EXPECT_FALSE(ExpectedError("--- Error saving in Firebase (Dictionary)", false)) << "only while offline";
+    EXPECT_TRUE(ExpectedError("Cannot open the address https://sunvara.app/terms", false));
+    EXPECT_TRUE(ExpectedError("Cannot open the address mailto:?subject=Player%20Id", false));
+    EXPECT_FALSE(
+        ExpectedError("Exception in Update of Closet on Closet: a null or destroyed reference was used", true));
+}
+
+TEST(MonkeyCheckers, OnlyHomeOrTheStoryWithNothingInFrontCanBeActedOn) {
+    const auto screen = [](std::string_view scene, std::string_view popup, bool buttons) {
+        return base::Json::Object()
+            .Set("scene", scene)
+            .Set("popup", popup.empty() ? base::Json(nullptr) : base::Json(popup))
+            .Set("buttons", buttons ? base::Json::Array().Push(base::Json::Object().Set("x", 1).Set("y", 1))
+                                    : base::Json::Array());
+    };
+    EXPECT_TRUE(Actionable(screen("2_MyLibrary", "", true)));
+    EXPECT_TRUE(Actionable(screen("6_Narrative", "", true)));
+    EXPECT_FALSE(Actionable(screen("2_MyLibrary", "PopupTC", true)));
+    EXPECT_FALSE(Actionable(screen("6_Narrative", "", false)));
+    EXPECT_FALSE(Actionable(screen("1_Launch", "", true)));
+}
+
+}  // namespace
+}  // namespace monkey

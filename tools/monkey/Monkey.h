@@ -1,0 +1,80 @@
+// The seeded monkey: a player who taps, drags, types, goes back, minimises the game, moves both clocks, drops the
+// network and lets time pass, each drawn from a generator seeded once, so that a seed plays the same run again. It
+// plays through the driver's commands (a session in this process, or the driver as a child process) and watches
+// for what must never happen: an error line it does not expect (a caught null handle among them), a balance below
+// zero, and a screen that cannot be left once the network is back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Json.h"
+#include "engine/core/Math.h"
+
+namespace monkey {
+
+// One driver command in, its answer out.
+using Channel = std::function<base::Json(const std::string& line)>;
+
+// Draws the monkey's actions. Each action is a few driver commands, chosen for the screen as it stands: mostly taps
+// on what the screen offers, sometimes anywhere.
+class Player {
+public:
+    Player(std::uint64_t seed, engine::Vec2 screenSize);
+
+    // The commands of the next action, given the answer of the driver's `screen`.
+    std::vector<std::string> Next(const base::Json& screen);
+    bool NetworkOn() const { return networkOn; }
+    // Whether the network was down since the look before last: requests that were under way when it went down may
+    // fail a little after it is back.
+    bool NetworkWasDown() const { return looksSinceOffline < 2; }
+    // Counts a look at the screen.
+    void Looked();
+    // The commands that put the network back, when the last action left it down.
+    std::vector<std::string> Restore();
+    // How a player leaves whatever screen the game shows, with the network up: the commands of one try (the back
+    // key, a tap on what closes or answers the front popup, or a short wait).
+    std::vector<std::string> Leave(const base::Json& screen, int attempt);
+
+private:
+    int Between(int low, int high);
+    double Seconds(double low, double high);
+    engine::Vec2 Anywhere();
+    std::string TapOnOffer(const base::Json& buttons);
+    std::string Drag(const base::Json& buttons);
+    std::string Type();
+    std::vector<std::string> PauseAndResume();
+    std::string DeviceClock();
+    std::string TrustedClock();
+    std::string Wait();
+
+    std::mt19937_64 random;
+    engine::Vec2 screen;
+    bool networkOn = true;
+    int looksSinceOffline = 2;
+};
+
+// Whether an error line is one the game may log while played this way (a request refused while the network is
+// down); any other error line is a fault, a caught null handle among them.
+bool ExpectedError(std::string_view line, bool networkWasDown);
+
+// The balances of a profile document that must never fall below zero; empty when both are fine.
+std::optional<std::string> NegativeBalance(const base::Json& profile, std::string_view where);
+
+// A number as the profile stores it (decimal text), or a JSON number; 0 for anything else.
+std::int64_t StoredWhole(const base::Json& value);
+
+// What a launch that nobody touched took from the profile saved before it: an older save, fewer gems or launches
+// (once the first launch's gems were given), the payer mark, a book's episode, a wardrobe unlock or a bought
+// option; none when it kept them all.
+std::optional<std::string> LostFromProfile(const base::Json& before, const base::Json& after);
+
+// Whether the screen is one the player can act on: home or the story, with no popup in front and something to tap.
+bool Actionable(const base::Json& screen);
+
+}  // namespace monkey

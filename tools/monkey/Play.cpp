@@ -1,0 +1,232 @@
+#include "tools/monkey/Play.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/Options.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "core/app/App.h"
+#include "core/config/Constants.h"
+#include "core/crypto/Encrypter.h"
+#include "core/popups/PopupManager.h"
+#include "core/profile/Game.h"
+#include "engine/Engine.h"
+#include "engine/host/DesktopHost.h"
+#include "home/runner/RunnerLibrary.h"
+#include "tests/support/GpuDriver.h"
+#include "tools/drive/Session.h"
+#include "tools/monkey/Monkey.h"
+
+namespace monkey {
+
+namespace {
+
+// Tries to leave a screen before it counts as one the player cannot leave.
+constexpr int LEAVE_TRIES = 40;
+
+class Run {
+public:
+    explicit Run(const PlayOptions& options) : options(options), player(options.seed, ScreenSize()) {}
+
+    std::optional<Failure> Go() {
+        // Every launch opens a window of its own; the leak checker must not find the GPU driver's memory orphaned
+        // when the last one closes.
+        engine::testing::KeepGpuDriverLoaded();
+        std::error_code ignored;
+        std::filesystem::remove_all(options.dataFolder, ignored);
+        if (auto failure = Launch()) {
+            return failure;
+        }
+        for (action = 0; action < options.actions; ++action) {
+            if (auto failure = Act()) {
+                return failure;
+            }
+            if ((action + 1) % options.leaveEvery == 0) {
+                if (auto failure = LeaveToAnActionableScreen()) {
+                    return failure;
+                }
+            }
+        }
+        if (auto failure = LeaveToAnActionableScreen()) {
+            return failure;
+        }
+        if (auto failure = CheckDisk()) {
+            return failure;
+        }
+        Send("quit");
+        session.reset();
+        return CheckDisk();
+    }
+
+private:
+    static engine::Vec2 ScreenSize() {
+        const engine::PixelSize size = engine::EngineOptions{}.windowSize;
+        return {static_cast<float>(size.width), static_cast<float>(size.height)};
+    }
+
+    Failure Fail(std::string what) const {
+        return {options.seed, fmt::format("action {}", action), std::move(what),
+                fmt::format("sunvara-monkey play --seed {} --actions {} --trace", options.seed, action + 1)};
+    }
+
+    std::optional<Failure> Launch() {
+        session.reset();
+        // A launch is a new process, where the home's class-wide state starts afresh.
+        core::RunnerLibrary::CleanInstance();
+        drive::SessionOptions launch;
+        launch.engine.content = app::BuiltContentFolder();
+        launch.engine.sound = false;
+        launch.dataFolder = options.dataFolder;
+        launch.seed = options.seed;
+        // Each launch starts the device's clock where the last one left it.
+        if (deviceNowMilliseconds > 0) {
+            launch.nowSeconds = deviceNowMilliseconds / 1000 + 60;
+        }
+        std::string error;
+        session = drive::Session::Start(
+            launch,
+            {[](engine::Engine& engine) { engine.LoadScene(std::string(core::Constants::SCENE_LAUNCH)); },
+             core::PopupManager::FrontPopupName},
+            error);
+        if (!session) {
+            return Fail("the game did not start: " + error);
+        }
+        base::Log::SetConsole(options.trace);
+        return std::nullopt;
+    }
+
+    base::Json Send(const std::string& line) {
+        if (options.trace && line != "screen") {
+            std::printf("%d: %s\n", action, line.c_str());
+        }
+        base::Json answer = session->Execute(line);
+        deviceNowMilliseconds = session->Host().NowMilliseconds();
+        return answer;
+    }
+
+    // The screen, failing on an error line logged since the last look.
+    std::optional<Failure> Look(base::Json& screen) {
+        screen = Send("screen");
+        if (options.trace) {
+            std::printf("   on %s, popup %s, buttons %s\n", screen.GetString("scene").c_str(),
+                        screen["popup"].Dump().c_str(), screen["buttons"].Dump().c_str());
+        }
+        for (const base::Json& line : screen["errors"].Items()) {
+            if (!ExpectedError(line.AsString(), player.NetworkWasDown())) {
+                return Fail("an unexpected error line: " + line.AsString());
+            }
+        }
+        player.Looked();
+        return std::nullopt;
+    }
+
+    std::optional<Failure> SendAll(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            if (session->Ended()) {
+                break;
+            }
+            const base::Json answer = Send(line);
+            if (!answer.GetBool("ok") && !session->Ended()) {
+                return Fail(line + " failed: " + answer.GetString("error"));
+            }
+        }
+        if (session->Ended()) {
+            // The monkey chose to leave the game; the player opens it again.
+            return Launch();
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Failure> Act() {
+        base::Json screen;
+        if (auto failure = Look(screen)) {
+            return failure;
+        }
+        if (auto failure = SendAll(player.Next(screen))) {
+            return failure;
+        }
+        if (auto failure = CheckMemory()) {
+            return failure;
+        }
+        if ((action + 1) % options.diskEvery == 0) {
+            return CheckDisk();
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Failure> CheckMemory() {
+        const core::Game* game = core::App::GetGame();
+        if (game == nullptr || !game->isDataReady) {
+            return std::nullopt;
+        }
+        if (auto negative = NegativeBalance(game->Savegame, "the profile in memory")) {
+            return Fail(*negative);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Failure> CheckDisk() {
+        if (!passPhrase) {
+            passPhrase = core::Constants::PASS_PHRASE();
+        }
+        const auto file = options.dataFolder / core::Game::SAVE_FOLDER / core::Game::SAVE_FILE;
+        const std::optional<std::string> stored = base::ReadFile(file);
+        if (!stored || !passPhrase) {
+            return std::nullopt;
+        }
+        const std::optional<std::string> text = core::Encrypter::Decipher(*stored, *passPhrase);
+        const std::optional<base::Json> profile = text ? base::Json::TryParse(*text) : std::nullopt;
+        if (!profile) {
+            return Fail("the profile on the disk does not read back");
+        }
+        if (auto negative = NegativeBalance(*profile, "the profile on the disk")) {
+            return Fail(*negative);
+        }
+        return std::nullopt;
+    }
+
+    // With the network back, a few back keys, closing taps and waits must reach a screen the player can act on.
+    std::optional<Failure> LeaveToAnActionableScreen() {
+        if (auto failure = SendAll(player.Restore())) {
+            return failure;
+        }
+        base::Json screen;
+        for (int attempt = 0; attempt < LEAVE_TRIES; ++attempt) {
+            if (auto failure = Look(screen)) {
+                return failure;
+            }
+            if (Actionable(screen)) {
+                return std::nullopt;
+            }
+            if (auto failure = SendAll(player.Leave(screen, attempt))) {
+                return failure;
+            }
+        }
+        return Fail(fmt::format("a screen that cannot be left: scene {}, popup {}, texts {}, buttons {}",
+                                screen.GetString("scene"), screen["popup"].Dump(), screen["texts"].Dump(),
+                                screen["buttons"].Dump()));
+    }
+
+    const PlayOptions& options;
+    Player player;
+    std::unique_ptr<drive::Session> session;
+    std::optional<std::string> passPhrase;
+    std::int64_t deviceNowMilliseconds = 0;
+    int action = 0;
+};
+
+}  // namespace
+
+std::optional<Failure> Play(const PlayOptions& options) {
+    return Run(options).Go();
+}
+
+std::string Describe(const Failure& failure) {
+    return fmt::format("seed {}, {}: {}\n  to play it again: {}", failure.seed, failure.where, failure.what,
+                       failure.replay);
+}
+
+}  // namespace monkey
