@@ -207,7 +207,9 @@ void AdvanceStory(drive::Session& session, const std::function<void()>& choose) 
     if (StageSettled() && !ShownOptions().empty() && OptionsStandStill(session)) {
         choose();
     } else if (StageSettled() && LineResting()) {
-        Run(session, "tap ClickScreen");
+        // A screen going away over the stage, such as a picture choice fading out, may refuse the tap for a moment;
+        // the next move taps again, and a story that stays stuck runs out of moves.
+        session.Execute("tap ClickScreen");
     }
     Run(session, "wait 0.1");
 }

@@ -16,8 +16,8 @@ if $playername == null or $playername == ""
 end
 
 // ---- Scenes
-@ scene DAYWEAR lounge_day In
-Cue one(MC) the lounge comes in with no fade, because it is the first scene.
+@ scene DAYWEAR market_day In
+Cue one(MC) the market square comes in with no fade, because it is the first scene.
 @ sceneDress EVENINGWEAR
 Cue two(MC) whoever walks on from now wears evening clothes.
 
@@ -126,16 +126,16 @@ Cue twenty-four(MC) the player went off.
 
 // ---- Later scenes
 @ actor yael_idle right
-@ sceneFlash SLEEP dressing_room In
+@ sceneFlash SLEEP terrace_night In
 Cue twenty-five(MC) a flash, a new scene and sleepwear, with nobody cleared.
-@ scene PARTYWEAR stage_night In
+@ scene PARTYWEAR market_day In
 Cue twenty-six(MC) a later scene fades in and clears the stage.
 @ narratorBackground start
 Narrator: Cue twenty-seven: the night sky behind the narrator.
 @ narratorBackground end
 Cue twenty-eight(MC) the night sky is gone.
 @ cutscene CTS_Curtain
-Cue twenty-nine(MC) a cut-scene the book does not have ends at once.
+Cue twenty-nine(MC) the curtain parted and fell, in a cut-scene of the book's own.
 
 // ---- The choices
 Maren: One more for the road. Do we do the encore?
