@@ -318,7 +318,8 @@ private:
     }
 
     void LookForMissingKeys() {
-        for (const base::Json& text : Run("screen")["texts"].Items()) {
+        const base::Json screen = Run("screen");
+        for (const base::Json& text : screen["texts"].Items()) {
             if (text.AsString().starts_with("*")) {
                 Fault("a text key is missing: " + text.AsString());
             }
