@@ -24,6 +24,13 @@ public:
     bool uppercase = false;
 
 protected:
+    // A label that comes to life in the middle of a frame is drawn before it starts: one whose key its template
+    // gave is filled as it wakes too, so that no frame shows the authored key.
+    void Wake() override {
+        if (!key.empty()) {
+            Refresh();
+        }
+    }
     void Start() override { Refresh(); }
 };
 

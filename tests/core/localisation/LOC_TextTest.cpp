@@ -46,6 +46,15 @@ TEST_F(LOC_TextTest, FillsTheLabelWhenItStarts) {
     }
 }
 
+TEST_F(LOC_TextTest, ALabelShownInTheMiddleOfAFrameNeverShowsItsKey) {
+    engine::Object& label = engine::Object::Create("Label");
+    label.SetActive(false);
+    label.AddComponent<engine::ui::Text>().SetText("*stay");
+    label.AddComponent<LOC_Text>().key = "*";
+    label.SetActive(true);
+    EXPECT_EQ(label.GetComponent<engine::ui::Text>()->GetText(), "Stay") << "filled before the frame is drawn";
+}
+
 TEST_F(LOC_TextTest, AnObjectWithoutALabelIsReported) {
     engine::Object::Create("Empty").AddComponent<LOC_Text>().key = "exit";
     Frames(1);
