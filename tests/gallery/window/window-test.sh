@@ -15,13 +15,23 @@ xvfb-run -a -s "-screen 0 540x960x24" bash -c '
     game=$!
     trap "kill $game 2>/dev/null || true" EXIT
     window=$(timeout 20 xdotool search --sync --name "^Sunvara$" | head -n 1)
-    sleep 2
     # Left of the centre the switch shows its lit track while on and its knob while off.
     probe="1x1+$(( $2 - 24 ))+$3"
-    before=$(import -window root -crop "$probe" -depth 8 txt:- | tail -n 1)
+    pixel() { import -window root -crop "$probe" -depth 8 txt:- | tail -n 1; }
+    # The window stays black until the gallery has drawn, which takes long on a busy machine.
+    for _ in $(seq 60); do
+        before=$(pixel)
+        [[ $before == *"#000000"* ]] || break
+        sleep 0.5
+    done
+    sleep 0.5
+    before=$(pixel)
     xdotool mousemove --window "$window" "$2" "$3" click 1
-    sleep 1
-    after=$(import -window root -crop "$probe" -depth 8 txt:- | tail -n 1)
+    for _ in $(seq 20); do
+        sleep 0.5
+        after=$(pixel)
+        [ "$before" = "$after" ] || break
+    done
     import -window root "$1/gallery-window.png"
     echo "before: $before"
     echo "after:  $after"
