@@ -140,7 +140,7 @@ else
   Me (surprised): You're making a speech. To the barrels.
 end
 Aurelio (embarrassed): It's the harvest toast. I practise on the barrels. The barrels don't laugh.
-Aurelio (serious): {$s04002_goat} comes too. The barrels are polite, but {$s04002_goat} tells me when it's boring.
+Aurelio (serious): The goat comes too. Kasimir says you named it {$s04002_goat}. {$s04002_goat} yawns when I'm boring.
 Aurelio (sad): Last year I stopped in the middle. Everyone waited. I slept down here for a week after.
 Me (thinking): So that was the week in the cellar. Not a secret. Stage fright, with a padlock.
 choose

@@ -133,9 +133,14 @@ Corentin (embarrassed): I don't know what to say. I've got a cue for everything 
 Seven o'clock exactly. The tart is on the table, the lemon was smug to the end, and the radio is warming up.
 @ actor maren_happy right
 Maren (happy): On time. Everything on time. Except the whole middle of the day, which I'm choosing to forget.
+if $s05001_first == "maren"
+  Maren (embarrassed): And the lemon you picked was perfect. I've noted it. Twice. Once in pen.
+end
 @ actor yael_happy left
 if $s05001_dog == "sketch"
   Yael (happy): I've pinned Pepper's picture over the bread stall. Twelve people asked to buy it. I sold it fourteen times.
+elif $s05001_first == "yael"
+  Yael (happy): I sold thirty-one postcards, and the table never folded once. It likes you better than me.
 else
   Yael (happy): I sold thirty-one postcards. Nine of them to the same man, who wanted all the towers.
 end
