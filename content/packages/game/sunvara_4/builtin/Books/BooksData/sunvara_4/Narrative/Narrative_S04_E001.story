@@ -74,9 +74,12 @@ end
 -> S04_E001_Supper
 
 === S04_E001_Supper
-@ scene EVENINGWEAR terrace_night In
+@ scene PARTYWEAR terrace_night In
 Supper is loud, long and mostly bread. Belen pours the wine and tells me which of the jokes are true.
 @ actor belen_happy right
+if dressClass("harvest")
+  Belen (excited): Aurelio dropped the bread when you came in. Nadia bet me he would. I owe her a coin.
+end
 Belen (happy): Kasimir really did lose a bet to the goat. Aurelio really did sleep in the cellar for a week.
 Me (suspicious): Why would anyone sleep in the cellar?
 Belen (serious): That one nobody explains. Ask him. Actually, don't ask him.

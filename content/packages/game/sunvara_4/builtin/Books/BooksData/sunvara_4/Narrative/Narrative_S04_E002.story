@@ -34,7 +34,7 @@ end
 Me (suspicious): Nadia, who goes down to the cellar at night?
 Nadia (surprised): At night? Nobody. The cellar's locked at night. For the wine.
 Me (thinking): Word for word what Aurelio said. Like a line somebody learned.
-Nadia (thinking): Although... somebody has been eating the biscuits. And it isn't the trunk.
+Nadia (suspicious): Although... somebody has been eating the biscuits. And it isn't the trunk.
 @ goout nadia
 Me (thinking): Four people, one key and a cellar. Somebody here knows. Where do I ask first?
 @ optionGroup clue
@@ -79,7 +79,7 @@ else
   Kasimir (happy): There were two when I drew it. They keep building them.
 end
 Me (suspicious): Kasimir, who goes down to the cellar at night?
-Kasimir (thinking): The goat comes up every morning with a cork in its mouth. It doesn't open the door itself.
+Kasimir (suspicious): The goat comes up every morning with a cork in its mouth. It doesn't open the door itself.
 Kasimir (serious): I asked it once. It looked at me for a long time. I went home.
 @ affinity kasimir 1 show
 -> S04_E002_Goat
@@ -90,16 +90,16 @@ Belen is at the desk in the lounge with the villa's accounts, three pencils and 
 @ actor belen_serious right
 Belen (serious): Candles. Three a night, gone from the store. I count them. I count everything.
 Me (surprised): Who steals three candles a night?
-Belen (thinking): Someone who wants light but not the lamps. Lamps show under a door. Candles don't.
+Belen (suspicious): Someone who wants light but not the lamps. Lamps show under a door. Candles don't.
 Belen (happy): If you're going down there, take me. Or don't. I don't mind. I mind a little.
 @ affinity belen 1 show
 -> S04_E002_Goat
 
 === S04_E002_Vines
-@ scene DAYWEAR garden_day In
-The vines start where the garden gives up. Aurelio is between two rows, tasting a grape with his eyes closed.
+@ scene DAYWEAR terrace_day In
+From the terrace you can see where the garden gives up and the vines begin. Aurelio is tasting a grape, eyes closed.
 @ actor aurelio_happy right
-Aurelio (happy): Four more days. Then it's sugar, and noise, and everyone wanting me to say something.
+Aurelio (happy): Six more days. Then it's sugar, and noise, and everyone wanting me to say something.
 Me (surprised): Say something?
 Aurelio (serious): At the harvest supper. The owner gives the toast. My grandmother's toasts made grown men cry.
 Aurelio (sad): Mine made a grown man leave. He said he'd left the oven on. He doesn't have an oven.
@@ -140,7 +140,7 @@ else
   Me (surprised): You're making a speech. To the barrels.
 end
 Aurelio (embarrassed): It's the harvest toast. I practise on the barrels. The barrels don't laugh.
-Aurelio (serious): {$s04002_goat} comes too. The barrels are polite, but {$s04002_goat} tells me when it's boring.
+Aurelio (serious): The goat comes too. Kasimir says you named it {$s04002_goat}. {$s04002_goat} yawns when I'm boring.
 Aurelio (sad): Last year I stopped in the middle. Everyone waited. I slept down here for a week after.
 Me (thinking): So that was the week in the cellar. Not a secret. Stage fright, with a padlock.
 choose
@@ -163,7 +163,7 @@ end
 
 === S04_E002_Harvest
 @ scene PARTYWEAR terrace_night In
-Four days later the whole valley comes for the harvest supper, with baskets, cousins and opinions.
+Six days later the whole valley comes for the harvest supper, with baskets, cousins and opinions.
 Me (thinking): Lanterns in the fig tree, music, a table for forty. I should dress for it.
 @ closet PARTYWEAR
 @ actor nadia_excited left
@@ -176,7 +176,7 @@ end
 Belen (happy): I counted the guests. Forty-two. Forty-one people and {$s04002_goat}, who wasn't invited.
 @ goout all
 @ actor aurelio_serious right
-@ playSound S06_Glass_Clink
+@ playSound S04_Glass_Tap
 Aurelio taps his glass. The table goes quiet. Somewhere, the goat stops chewing.
 if $s04002_cellar == "stay"
   Aurelio (happy): Friends. Neighbours. People who have come for the food. This year the rain was rude...
@@ -219,13 +219,14 @@ end
 === S04_E002_Aurelio
 @ actor aurelio_flirty right
 Aurelio (flirty): I've never walked out here with anyone. The vines don't mind. They're very discreet.
-if traitAffinity("aurelio") >= 3
+if $s04002_asked == "aurelio"
   Aurelio (happy): You came down the steps when I asked you not to. I'm glad you never listen.
 else
   Aurelio (happy): You found us by accident. I'd like it to stop being an accident.
 end
 @ couple aurelio player
 Me (happy): Then let's not call it one.
+Back at the table, Kasimir is drawing Belen a map of the stars on a napkin, and she is counting them.
 @ coupleNoView kasimir belen
 -> S04_E002_Dawn
 
@@ -235,6 +236,7 @@ Nadia (flirty): You dance like you drive: lots of wrong turns, and somehow you a
 Me (happy): Is that a compliment?
 Nadia (happy): From me it's a proposal. Of another dance. Don't get ideas. Get more ideas.
 @ couple nadia player
+Over by the wall, Kasimir is showing Belen the stars one by one. Belen is checking his arithmetic.
 @ coupleNoView kasimir belen
 -> S04_E002_Dawn
 
@@ -258,6 +260,8 @@ Belen (flirty): Higher than the candles. Don't tell Aurelio, he thinks he's winn
 @ scene DAYWEAR terrace_day In
 Dawn, and the first baskets are already filling. The goat is wearing what's left of my hat.
 if $s04002_partner == "none"
+  Me (thinking): Last night, from my window, two shapes on the wall: Kasimir pointing at stars, Belen counting them.
+  @ coupleNoView kasimir belen
   Me (thinking): I slept four hours and I've never felt so awake. Whatever happens next, I'm staying for it.
 else
   Me (thinking): Four hours of sleep, sticky hands, and someone saving me a place in their row. I'm staying.

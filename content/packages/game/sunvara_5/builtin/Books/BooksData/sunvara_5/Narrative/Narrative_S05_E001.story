@@ -13,7 +13,7 @@
 tags: market
 
 if $playername == null or $playername == ""
-  set $playername = "Robin"
+  set $playername = "Alex"
 end
 @ scene DAYWEAR market_day In
 Saturday in town. Striped awnings, a church bell that is seven minutes fast, and the smell of peaches everywhere.
@@ -47,7 +47,7 @@ end
 === S05_E001_Lemons
 @ goout all
 @ actor maren_thinking right
-Maren (thinking): A lemon should be heavy for its size, bright, and slightly smug. Like a good stage manager.
+Maren (serious): A lemon should be heavy for its size, bright, and slightly smug. Like a good stage manager.
 Me (surprised): You're weighing every lemon on the stall.
 Maren (serious): The tart is at seven. The tart has never once been late. The tart is not going to start today.
 Me (happy): This one. Heavy, bright, and very smug.
@@ -106,9 +106,15 @@ end
 
 === S05_E001_Owner
 Pepper leads us straight to the radio stall and sits under it as if nothing ever happened.
+if $s05001_dog != "sausage"
+  He drops the lemon at the feet of the old man behind the stall, like a tip. It is hardly even chewed.
+  @ actor maren_happy right
+  Maren (happy): The lemon! Back in the plan. Slightly damp, but back in the plan.
+  @ goout maren
+end
 @ actor corentin_surprised left
 Corentin (surprised): The radio stall. The one with the radio. My radio. The sold one.
-The old man behind the stall laughs until he has to sit down. The radio was sold to him(MC) he was keeping it for Pepper.
+The old man laughs until he has to sit down. Nobody bought the radio(MC) he put it by for Pepper.
 Me (happy): Pepper listens to the radio?
 Corentin (happy): Of course he does. Every good dog has a favourite station.
 if $s05001_first == "corentin"
@@ -127,9 +133,14 @@ Corentin (embarrassed): I don't know what to say. I've got a cue for everything 
 Seven o'clock exactly. The tart is on the table, the lemon was smug to the end, and the radio is warming up.
 @ actor maren_happy right
 Maren (happy): On time. Everything on time. Except the whole middle of the day, which I'm choosing to forget.
+if $s05001_first == "maren"
+  Maren (embarrassed): And the lemon you picked was perfect. I've noted it. Twice. Once in pen.
+end
 @ actor yael_happy left
 if $s05001_dog == "sketch"
   Yael (happy): I've pinned Pepper's picture over the bread stall. Twelve people asked to buy it. I sold it fourteen times.
+elif $s05001_first == "yael"
+  Yael (happy): I sold thirty-one postcards, and the table never folded once. It likes you better than me.
 else
   Yael (happy): I sold thirty-one postcards. Nine of them to the same man, who wanted all the towers.
 end

@@ -66,7 +66,7 @@ Dario (excited): Ah! A handsome stranger on my terrace!$$Ah! A beautiful strange
 @ quest turnhead
 Dario (happy): I am Dario. I cook, I sing, and I do not do dishes.
 Dario (suspicious): Mireille, you told me the guests arrive tomorrow. I planned the welcome cake for tomorrow.
-Mireille (embarrassed): The guests do arrive tomorrow. This one is a rebel.
+Mireille (embarrassed): The guests do arrive tomorrow. Officially. Everybody here is a rebel.
 @ marovanIntro dario;The cook of the house;Sings to the onions;Has opinions about your breakfast
 Mireille (serious): He also does not do schedules.
 Dario (flirty): Schedules are for trains. This is a villa. Come, the others are at the pool, pretending to relax.
@@ -97,7 +97,7 @@ Tobin (serious): It did not hold.
 @ marovanIntro tobin;Fixes things that are broken;Fixes things that are not broken yet;Uses words sparingly
 Lucan (outscreen): I'm fine! The water broke my fall!
 Soraya (serious): He's been at that board since eight. I've been on this page since eight. We are both losing.
-Me (thinking): Everyone here already has a corner. I need one too.
+Me (thinking): A whole house of guests a day early, and every one of them already has a corner. I need one too.
 choose
   - me_happy: Sit in the shade with Soraya.
       set $s06001_pool = "soraya"

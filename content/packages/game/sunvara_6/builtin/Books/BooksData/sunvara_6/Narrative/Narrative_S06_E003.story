@@ -352,4 +352,4 @@ elif $s06003_clue == "guestbook"
 else
   Me (thinking): O ordered the fish, wrote the list and sent the invitation. O is planning something. But what?
 end
-Out on the water, forty lanterns and one more float towards the point, where nobody lit one.
+Out on the water, forty-one lanterns drift towards the point. Far beyond them burns a forty-second, where nobody lit one.
