@@ -165,7 +165,7 @@ TEST_F(FullDiskFault, AnAutosaveThatCannotBeWrittenKeepsTheOneBeforeAndTheStoryG
             autosave, [this] { ChooseOnce(); }, room);
     }
     SaveWithRoom(autosave, [this] { ChooseOnce(); });
-    const auto kept = core::RuntimeProgress::GetAutosave(BOOK);
+    const auto kept = core::RuntimeProgress::RuntimeProgress_GetAutosave(BOOK);
     ASSERT_TRUE(kept.has_value()) << "the autosave does not read";
     EXPECT_GE(kept->VM.size(), 2U);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "home/popups/PopupSignin.h"
@@ -87,6 +88,23 @@ TEST_F(CloudJourney, AnOfflineLaunchKeepsItsGamesAndALaterOnlineLaunchBringsThem
     Quit();
     EXPECT_EQ(GamesPlayed(CloudNode("phone")), "5");
     EXPECT_EQ(GamesPlayed(DiskProfile("phone")), "5");
+
+    // A device whose stored time stamp is no number reports it to the backend, and takes the cloud's game as the
+    // one to play on; its next save stamps the time again.
+    Launch();
+    Arrive("6_Narrative");
+    core::App::GetGame()->SetTimestamp("yesterday");
+    core::App::GetGame()->Save(true, false);
+    Kill();
+    Launch();
+    Arrive("6_Narrative");
+    const std::vector<base::Json> reported = AnalyticsEvents();
+    EXPECT_TRUE(std::ranges::any_of(reported, [](const base::Json& event) {
+        return event.GetString("name") == "reported_errors" &&
+               base::Contains(At(event, {"params", "error"}).Dump(), "yesterday");
+    }));
+    Quit();
+    EXPECT_NE(At(DiskProfile("phone"), {"progress"}).GetString("timestamp"), "yesterday");
 }
 
 TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflictPopup) {

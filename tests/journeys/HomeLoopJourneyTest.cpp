@@ -1,8 +1,9 @@
 // The loop from one episode to the next, by taps through the real game: an episode ends at home on its book's
 // preview, whose play button pays a ticket for the next one; a player out of tickets waits for the clock to refill
 // them; a book not on the device downloads from the content server when its tile is tapped and then plays; a paid
-// volume restart plays the volume again and its episode counts once finished. Each journey runs on a narrow, a
-// common and a squarer phone, and a picture of each screen it passes goes to build/journeys/home-loop.
+// volume restart plays the volume again and its episode counts once finished, and an episode restart plays that
+// episode again. Each journey runs on a narrow, a common and a squarer phone, and a picture of each screen it passes
+// goes to build/journeys/home-loop.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -302,6 +303,15 @@ TEST_P(HomeLoopJourney, ABookNotOnTheDeviceDownloadsWhenItsTileIsTappedAndThenPl
     UntilEpisode(DOWNLOADED_BOOK, 2);
     EXPECT_EQ(Profile().Tickets(), tickets - 1);
     PlayToTheEnd();
+    // The book's last episode ended with a partner for the heroine: the backend hears the season completed.
+    const std::string partner = Profile().Partner(DOWNLOADED_BOOK);
+    ASSERT_FALSE(partner.empty()) << "the harvest night paired the heroine";
+    EXPECT_TRUE(Until([this, &partner] {
+        return std::ranges::any_of(AnalyticsEvents(), [&partner](const base::Json& event) {
+            return event.GetString("name") == "season_completed" &&
+                   At(event, {"params", "partner_id"}).Dump() == "\"" + partner + "\"";
+        });
+    }));
     // A finished book's player is offered the book still to be played; later, the preview shows it finished.
     Run("until " + std::string(HOME));
     Run("wait 3");
@@ -319,7 +329,7 @@ TEST_P(HomeLoopJourney, ABookNotOnTheDeviceDownloadsWhenItsTileIsTappedAndThenPl
     Picture("downloaded-preview-finished");
 }
 
-TEST_P(HomeLoopJourney, APaidVolumeRestartPlaysTheVolumeAgainAndItsEpisodeThenCounts) {
+TEST_P(HomeLoopJourney, PaidRestartsOfAVolumeAndOfAnEpisodePlayThemAgain) {
     PlayFirstEpisode();
     TapPlay();
     UntilEpisode(BOOK, 2);
@@ -364,6 +374,31 @@ TEST_P(HomeLoopJourney, APaidVolumeRestartPlaysTheVolumeAgainAndItsEpisodeThenCo
     TapPlay();
     UntilEpisode(BOOK, 2);
     EXPECT_EQ(Profile().Tickets(), ticketsLeft);
+
+    // Once it is played, the episode alone can be played again, for its own price.
+    PlayToTheEnd();
+    UntilPreviewOf(BOOK, 2);
+    if (Profile().Tickets() < core::Config::RestartEpisodeCost()) {
+        Run(base::Format("clock {0}",
+                         core::Config::TicketsMinutesToRecover() * 60 * core::Config::RestartEpisodeCost()));
+        Run("wait 2");
+    }
+    const int ticketsBefore = Profile().Tickets();
+    ASSERT_GE(ticketsBefore, core::Config::RestartEpisodeCost()) << "the clock refilled the tickets";
+    TapObject(BookPreview()->resetButton->GetObject());
+    Run("wait 1");
+    Run("tap Episode");
+    Run("wait 1");
+    EXPECT_EQ(Popup(), "PopupQuestion");
+    Run("tap Yes");
+    UntilEpisode(BOOK, 2);
+    EXPECT_EQ(Profile().Tickets(), ticketsBefore - core::Config::RestartEpisodeCost());
+    const std::string episodeCost = std::to_string(core::Config::RestartEpisodeCost());
+    EXPECT_EQ(At(last(AnalyticsEvents(), "restart_episode"), {"params", "ticket_cost"}).Dump(), episodeCost);
+    const base::Json episodeSpent = last(AttributionEvents(), "spend_tickets");
+    EXPECT_EQ(At(episodeSpent, {"params", "af_content_type"}).Dump(), R"("restart_episode")");
+    EXPECT_EQ(At(episodeSpent, {"params", "af_content_id"}).Dump(), R"("2")");
+    EXPECT_EQ(At(episodeSpent, {"params", "af_price"}).Dump(), "\"" + episodeCost + "\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, HomeLoopJourney, ::testing::ValuesIn(SHAPES),

@@ -320,6 +320,10 @@ TEST_F(PurchaseJourney, APremiumChoiceShortOfGemsOpensTheStoreAndGoesThroughOnce
     EXPECT_EQ(Profile().Gems(), SHORT_GEMS + PACK_GEMS - PREMIUM_PRICE);
     EXPECT_EQ(At(DiskProfile("phone"), {"status"}).GetString("gems"),
               std::to_string(SHORT_GEMS + PACK_GEMS - PREMIUM_PRICE));
+    // The backend hears that the choice was the first spend since the purchase.
+    ASSERT_TRUE(Until([&] { return !EventsSince(mark, "first_spend_after_purchase").empty(); }, 50));
+    EXPECT_EQ(At(EventsSince(mark, "first_spend_after_purchase").front(), {"params", "virtual_currency_name"}).Dump(),
+              R"("GEM")");
 }
 
 TEST_F(PurchaseJourney, AWardrobeBillShortOfGemsWaitsBehindTheStoreAndIsPaidOnceAPackIsBought) {

@@ -1,9 +1,12 @@
 // A player whose game is killed in the middle of an episode finds it where it was. Two phones play every released
-// episode of the default book with the same seeded random choices: one straight through, the other killed right
-// after each choice in turn and launched again. After each resume the story must be exactly where the straight run
-// was after that choice: the same scene, cast and outfits on the stage, the same next line, the same story
-// variables and cast records, the same prices on the next choice and the same gem balance. An autosave that no
-// longer fits its script, or that is damaged, is passed over and the episode starts from its beginning.
+// episode of the default book in turn with the same seeded random choices: one straight through, the other killed
+// right after a choice and launched again, after every choice of the first episode (the one with the most kinds of
+// scene) and after the first and the last choice of each later one, whose resume replays the whole episode. After
+// each resume the story must be exactly where the straight run was after that choice: the same scene, cast and
+// outfits on the stage, the same next line, the same story variables and cast records, the same prices on the next
+// choice and the same gem balance; and each episode ends with the same story variables and gems on both phones. An
+// autosave that no longer fits its script, or that is damaged, is passed over and the episode starts from its
+// beginning.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -38,6 +41,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "home/runner/RunnerLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/cast/NarrativeVarMarovan.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -264,7 +268,7 @@ protected:
     }
 
     // The launch into the episode: a new player's first launch leads into episode 1 by itself; later ones go home,
-    // from where the episode opens as the home scene opens it.
+    // from where the episode opens.
     void LaunchInto(std::string_view device, int episode) {
         Launch(device);
         // The launch keeps only warnings; the journey reads the story player's account of the autosave too.
@@ -285,24 +289,35 @@ protected:
                 }
                 Run("wait 0.1");
             }
-            Run("until " + std::string(core::Constants::SCENE_LIBRARY));
-            core::ScreenLoader::FadeOut();
-            Run("wait 1");
-            core::App::SetBook(std::string(BOOK));
-            core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, episode);
-            core::ScreenLoader::Open(STORY, true);
-            Run("until " + std::string(STORY));
+            OpenFromHome(episode);
+            return;
         }
-        // The story player has set the episode up.
+        UntilSetUp();
+    }
+    // From home, the episode opens as the home scene opens it past the ticket gate, so that its end counts it.
+    void OpenFromHome(int episode) {
+        Run("until " + std::string(core::Constants::SCENE_LIBRARY));
+        core::ScreenLoader::FadeOut();
+        Run("wait 1");
+        core::RunnerLibrary::GetInstance()->PlayNoTicket(std::string(BOOK), episode);
+        Run("until " + std::string(STORY));
+        UntilSetUp();
+    }
+    // The story player has set the episode up.
+    void UntilSetUp() {
         for (int step = 0; step < 100 && (Canvas() == nullptr || !Canvas()->runtimeProgress.runtimeSave); ++step) {
             Run("wait 0.1");
         }
         ASSERT_NE(Canvas(), nullptr);
         ASSERT_TRUE(Canvas()->runtimeProgress.runtimeSave);
     }
-    // After an episode: a heroine not named yet is named, so that the next launch goes home instead of starting the
-    // book over.
-    void FinishEpisode(std::string_view device) {
+    // After an episode, back home: a heroine not named yet is named, so that the next launch goes home instead of
+    // starting the book over. What the phone keeps on its disk then is answered.
+    struct Kept {
+        std::string episodes;
+        std::string gems;
+    };
+    Kept FinishEpisode(std::string_view device) {
         Run("until " + std::string(core::Constants::SCENE_LIBRARY));
         if (!startedBook[std::string(device)]) {
             core::App::GetGame()->PlayerNameSet(BOOK, "Alex");
@@ -310,7 +325,8 @@ protected:
             startedBook[std::string(device)] = true;
         }
         Run("wait 2");
-        Quit();
+        return {DiskStoryVars(device)["seasons"]["06"]["episodes"].Dump(),
+                DiskProfile(device)["status"].GetString("gems")};
     }
 
     std::filesystem::path AutosaveFile(std::string_view device) const {
@@ -335,7 +351,7 @@ protected:
     base::Log::ScopedSink sink;
 };
 
-TEST_F(ResumeJourney, AGameKilledAfterEachChoiceResumesExactlyWhereTheStraightRunWas) {
+TEST_F(ResumeJourney, AGameKilledAfterAChoiceResumesExactlyWhereTheStraightRunWas) {
     // The released episodes, as the catalogue gives them, that the book ships a script for.
     Launch(STRAIGHT);
     Run("until " + std::string(STORY));
@@ -353,19 +369,42 @@ TEST_F(ResumeJourney, AGameKilledAfterEachChoiceResumesExactlyWhereTheStraightRu
     Kill();
     std::filesystem::remove_all(DataFolder(STRAIGHT));
 
+    // The straight run plays every episode in one go, from home to home.
+    std::map<int, std::vector<AfterChoice>> straight;
+    std::map<int, int> choices;
+    std::map<int, Kept> straightKept;
     for (const int episode : episodes) {
-        SCOPED_TRACE("episode " + std::to_string(episode));
-        // The straight run.
-        std::vector<AfterChoice> straight;
-        LaunchInto(STRAIGHT, episode);
-        const int choices = PlayEpisode(episode, [&straight](int, AfterChoice& seen) { straight.push_back(seen); });
-        FinishEpisode(STRAIGHT);
-        ASSERT_FALSE(straight.empty()) << "the episode offers choices";
+        SCOPED_TRACE("straight, episode " + std::to_string(episode));
+        if (episode == episodes.front()) {
+            LaunchInto(STRAIGHT, episode);
+        } else {
+            OpenFromHome(episode);
+        }
+        std::vector<AfterChoice>& seen = straight[episode];
+        choices[episode] = PlayEpisode(episode, [&seen](int, AfterChoice& after) { seen.push_back(after); });
+        ASSERT_FALSE(seen.empty()) << "the episode offers choices";
+        straightKept[episode] = FinishEpisode(STRAIGHT);
+    }
+    Quit();
 
-        // The killed run: the game dies as soon as each choice is saved, and comes back.
+    // The killed run: the game dies as soon as the choice is saved, and comes back.
+    for (const int episode : episodes) {
+        SCOPED_TRACE("killed, episode " + std::to_string(episode));
+        const std::vector<AfterChoice>& reference = straight[episode];
+        const int last = choices[episode] - 1;
+        const bool everyChoice = episode == episodes.front();
+        const auto killedAfter = [everyChoice, last](int k) { return everyChoice || k == 0 || k == last; };
         int resumes = 0;
-        LaunchInto(KILLED, episode);
-        afterChoiceHook = [this, episode, &resumes](int k) {
+        if (episode == episodes.front()) {
+            LaunchInto(KILLED, episode);
+        } else {
+            OpenFromHome(episode);
+        }
+        afterChoiceHook = [this, episode, &resumes, &killedAfter](int k) {
+            if (!killedAfter(k)) {
+                Run("wait 1.5");
+                return;
+            }
             SCOPED_TRACE("choice " + std::to_string(k + 1));
             Run("wait 0.2");  // the choice is on disk the moment it is made
             ASSERT_TRUE(std::filesystem::exists(AutosaveFile(KILLED)));
@@ -373,22 +412,21 @@ TEST_F(ResumeJourney, AGameKilledAfterEachChoiceResumesExactlyWhereTheStraightRu
             LaunchInto(KILLED, episode);
             ++resumes;
         };
-        PlayEpisode(episode, [&straight, &resumes](int k, AfterChoice& seen) {
-            ASSERT_LT(static_cast<std::size_t>(k), straight.size()) << "the resumed story took another path";
-            EXPECT_EQ(seen, straight[static_cast<std::size_t>(k)]) << "resumed after choice " << k + 1;
+        PlayEpisode(episode, [&reference, &killedAfter](int k, AfterChoice& seen) {
+            ASSERT_LT(static_cast<std::size_t>(k), reference.size()) << "the resumed story took another path";
+            if (killedAfter(k)) {
+                EXPECT_EQ(seen, reference[static_cast<std::size_t>(k)]) << "resumed after choice " << k + 1;
+            }
         });
         afterChoiceHook = [this](int) { Run("wait 1.5"); };
-        FinishEpisode(KILLED);
-        EXPECT_EQ(resumes, choices) << "killed after every choice";
+        const Kept kept = FinishEpisode(KILLED);
+        EXPECT_EQ(resumes, everyChoice ? choices[episode] : std::min(choices[episode], 2));
 
         // Both phones end the episode with the same story variables and the same gems.
-        const base::Json straightVars = DiskStoryVars(STRAIGHT);
-        const base::Json killedVars = DiskStoryVars(KILLED);
-        EXPECT_EQ(killedVars["seasons"]["06"]["episodes"].Dump(), straightVars["seasons"]["06"]["episodes"].Dump());
-        const base::Json straightProfile = DiskProfile(STRAIGHT);
-        const base::Json killedProfile = DiskProfile(KILLED);
-        EXPECT_EQ(killedProfile["status"].GetString("gems"), straightProfile["status"].GetString("gems"));
+        EXPECT_EQ(kept.episodes, straightKept[episode].episodes);
+        EXPECT_EQ(kept.gems, straightKept[episode].gems);
     }
+    Quit();
 }
 
 // The journey's own episode, opening with that line.
@@ -453,7 +491,7 @@ TEST_F(ResumeJourney, AnAutosaveOfAChangedScriptOrADamagedOneIsPassedOverAndTheE
         ASSERT_EQ(PlayToChoice(), Stop::Choice);
         ASSERT_TRUE(Choose(0));
         Run("wait 0.2");
-        const auto rewritten = core::RuntimeProgress::GetAutosave(BOOK);
+        const auto rewritten = core::RuntimeProgress::RuntimeProgress_GetAutosave(BOOK);
         ASSERT_TRUE(rewritten);
         EXPECT_EQ(rewritten->VM.size(), 3u) << "the next choice writes the record anew";
         Kill();

@@ -45,6 +45,8 @@ constexpr std::string_view PREMIUM_CHOICE = "Bet Ines";
 // The simulated full-screen ad, and its only button, which closes it.
 constexpr std::string_view END_AD_TITLE = "Simulated ad";
 constexpr std::string_view END_AD_BUTTON = "Close";
+// A book number the catalogue holds no book for.
+constexpr int UNKNOWN_BOOK_ID = 99;
 
 bool EndAdShows() {
     const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
@@ -434,6 +436,27 @@ TEST_F(StoryJourney, ABrokenScriptEndsAtHomeWithNothingLost) {
         EXPECT_EQ(FileBytes(StoryVarsFile()), storyVars) << "the story variables untouched";
         EXPECT_EQ(At(DiskProfile("phone"), {"status"}).GetString("gems"), gems);
     }
+
+    // A book the catalogue does not hold ends at home as well, and the developer log names the failure.
+    const std::size_t eventsBefore = AnalyticsEvents().size();
+    Launch();
+    Run("until " + std::string(core::Constants::SCENE_LIBRARY));
+    core::ScreenLoader::FadeOut();
+    Run("wait 2");
+    core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(UNKNOWN_BOOK_ID, 1);
+    core::ScreenLoader::Open(STORY, true);
+    Run("until " + std::string(STORY));
+    Run("until " + std::string(core::Constants::SCENE_LIBRARY));
+    EXPECT_TRUE(Until([this, eventsBefore] {
+        const std::vector<base::Json> events = AnalyticsEvents();
+        return std::any_of(
+            events.begin() + static_cast<std::ptrdiff_t>(eventsBefore), events.end(), [](const base::Json& event) {
+                return event.GetString("name") == "developer_log" && base::Contains(event.Dump(), "error_loading_book");
+            });
+    })) << "the developer log names the failure";
+    Quit();
+    EXPECT_EQ(At(DiskProfile("phone"), {"library", BOOK}).GetString("episode"), "2");
+    EXPECT_EQ(FileBytes(StoryVarsFile()), storyVars);
 }
 
 }  // namespace

@@ -372,7 +372,7 @@ void Game::DeleteAutosaves() {
                     base::Log::Warning("--- DeleteAutosaves book is null or key empty");
                     continue;
                 }
-                RuntimeProgress::Delete(RuntimeProgress::GetAutoSaveNames(book->key));
+                RuntimeProgress::RuntimeProgress_Delete(RuntimeProgress::GetAutoSaveNames(book->key));
             }
         }
         base::Log::Info("Delete old Autosaves: Completed");

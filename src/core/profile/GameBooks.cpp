@@ -191,7 +191,7 @@ void Game::TEST_FixMissingData(std::string_view book) {
             Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_MISSING_PLAYERNAME, "");
             PlayingEpisodeSet(book, 1);
             record->currentEpisode = 1;
-            RuntimeProgress::Delete(RuntimeProgress::GetAutoSaveNames(record->key));
+            RuntimeProgress::RuntimeProgress_Delete(RuntimeProgress::GetAutoSaveNames(record->key));
             Save(false, true);
         }
     } catch (const std::exception&) {

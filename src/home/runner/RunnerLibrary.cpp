@@ -160,7 +160,7 @@ void RunnerLibrary::CalculateCharacterCards(std::string_view bookKey) {
 // The running episode may have handed out cards that are not stored yet: its autosave holds them.
 void RunnerLibrary::AddInProgressCards(std::string_view bookKey, int episode) {
     try {
-        const std::optional<RuntimeSave> autosave = RuntimeProgress::GetAutosave(bookKey);
+        const std::optional<RuntimeSave> autosave = RuntimeProgress::RuntimeProgress_GetAutosave(bookKey);
         if (!autosave) {
             return;
         }

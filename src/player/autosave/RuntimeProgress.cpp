@@ -72,12 +72,12 @@ std::array<std::string, 2> RuntimeProgress::GetAutoSaveNames(std::optional<std::
     return {name + std::string(AUTOSAVE_EXTENSION), name + std::string(CLOUD_SUFFIX) + std::string(AUTOSAVE_EXTENSION)};
 }
 
-std::optional<RuntimeSave> RuntimeProgress::GetAutosave(std::optional<std::string_view> bookKey) {
+std::optional<RuntimeSave> RuntimeProgress::RuntimeProgress_GetAutosave(std::optional<std::string_view> bookKey) {
     const auto text = App::LoadText(GetAutoSaveName(bookKey), DataFolder());
     return text && !text->empty() ? RuntimeSave::FromJSON(*text) : std::nullopt;
 }
 
-bool RuntimeProgress::IsPlayingEpisode(std::string_view bookKey, int episode) {
+bool RuntimeProgress::RuntimeProgress_IsPlayingEpisode(std::string_view bookKey, int episode) {
     try {
         base::Log::Info("Is Playing {0} Episode {1}?", bookKey, episode);
         const std::string fileName = GetAutoSaveName(bookKey);
@@ -106,7 +106,7 @@ bool RuntimeProgress::IsPlayingEpisode(std::string_view bookKey, int episode) {
     return false;
 }
 
-bool RuntimeProgress::Delete(std::string_view fileName) {
+bool RuntimeProgress::RuntimeProgress_Delete(std::string_view fileName) {
     if (fileName.empty() || !App::DeleteFile(fileName, DataFolder())) {
         return false;
     }
@@ -114,9 +114,9 @@ bool RuntimeProgress::Delete(std::string_view fileName) {
     return true;
 }
 
-void RuntimeProgress::Delete(std::span<const std::string> fileNames) {
+void RuntimeProgress::RuntimeProgress_Delete(std::span<const std::string> fileNames) {
     for (const std::string& name : fileNames) {
-        if (!Delete(name)) {
+        if (!RuntimeProgress_Delete(name)) {
             base::Log::Warning("Error deleting file $" + name);
         }
     }
@@ -148,7 +148,7 @@ void RuntimeProgress::OnRegisterRuntimeProgress(std::string_view lineId, std::st
     step.option = option;
     step.tag = text;
     std::optional<RuntimeSceneItem> scene = nextScene;
-    if (const RuntimeSaveItem* replayed = CheckPlayingLine(lineId)) {
+    if (const RuntimeSaveItem* replayed = RuntimeProgress_CheckPlayingLine(lineId)) {
         step.groups = replayed->groups;
         step.skins = replayed->skins;
         scene = replayed->scn.empty() ? std::nullopt : std::optional(replayed->getScene());
@@ -199,7 +199,7 @@ void RuntimeProgress::OnRegisterRuntimeNewCard(const BookCharacterCard& card) {
     }
 }
 
-bool RuntimeProgress::Save(std::string_view fileName) const {
+bool RuntimeProgress::RuntimeProgress_Save(std::string_view fileName) const {
     base::Log::Info(Orange("PROGRESS SAVE [" + std::string(fileName) + "]"));
     try {
         if (!runtimeSave) {
@@ -212,7 +212,7 @@ bool RuntimeProgress::Save(std::string_view fileName) const {
     }
 }
 
-AutosaveLoad RuntimeProgress::Load(std::string_view fileName, const AutosaveEpisode& playing) {
+AutosaveLoad RuntimeProgress::RuntimeProgress_Load(std::string_view fileName, const AutosaveEpisode& playing) {
     const std::string name(fileName);
     const auto text = App::LoadText(fileName, DataFolder());
     if (!text || text->empty()) {
@@ -261,14 +261,14 @@ std::optional<AutosaveLoad> RuntimeProgress::TryAutoload(const AutosaveEpisode& 
         return std::nullopt;
     }
     tryAutoloadProgress = false;
-    AutosaveLoad result = Load(GetAutoSaveName(), playing);
+    AutosaveLoad result = RuntimeProgress_Load(GetAutoSaveName(), playing);
     if (!result.Accepted() && Constants::VERBOSE()) {
         base::Log::Info("<color=orange>" + result.error + "</color>");
     }
     return result;
 }
 
-RuntimeSaveItem* RuntimeProgress::CheckPlayingLine(std::string_view lineId) {
+RuntimeSaveItem* RuntimeProgress::RuntimeProgress_CheckPlayingLine(std::string_view lineId) {
     if (!runtimePlayback) {
         return nullptr;
     }

@@ -61,13 +61,13 @@ public:
     // The autosave and its cloud copy's names, both deleted together.
     static std::array<std::string, 2> GetAutoSaveNames(std::optional<std::string_view> bookKey = std::nullopt);
     // The book's record as stored, unchecked; nothing when the file is missing, empty or unreadable.
-    static std::optional<RuntimeSave> GetAutosave(std::optional<std::string_view> bookKey);
+    static std::optional<RuntimeSave> RuntimeProgress_GetAutosave(std::optional<std::string_view> bookKey);
     // The book's autosave holds that episode in progress. Never throws.
-    static bool IsPlayingEpisode(std::string_view bookKey, int episode);
+    static bool RuntimeProgress_IsPlayingEpisode(std::string_view bookKey, int episode);
     // Deletes one file of the "Data" folder; false for an empty name or when there is no such file.
-    static bool Delete(std::string_view fileName);
+    static bool RuntimeProgress_Delete(std::string_view fileName);
     // Deletes each, warning for each that was not deleted.
-    static void Delete(std::span<const std::string> fileNames);
+    static void RuntimeProgress_Delete(std::span<const std::string> fileNames);
 
     // Starts a new, empty record for the episode at each set-up; md5 is the script's text asset's.
     void RegisterCommands_RuntimeProgress(const AutosaveEpisode& episode, std::string_view fullPath,
@@ -81,13 +81,13 @@ public:
     void OnRegisterRuntimeNewCard(const BookCharacterCard& card);
 
     // Writes the record under that name in "Data"; false, logged, on failure.
-    bool Save(std::string_view fileName) const;
+    bool RuntimeProgress_Save(std::string_view fileName) const;
     // Reads the named file and checks it against the episode being played and the record just registered.
-    AutosaveLoad Load(std::string_view fileName, const AutosaveEpisode& playing);
+    AutosaveLoad RuntimeProgress_Load(std::string_view fileName, const AutosaveEpisode& playing);
     // Loads the current book's autosave at the first set-up of a visit only; nothing at later set-ups.
     std::optional<AutosaveLoad> TryAutoload(const AutosaveEpisode& playing);
     // While replaying, the step under the cursor when it is this line; else null.
-    RuntimeSaveItem* CheckPlayingLine(std::string_view lineId);
+    RuntimeSaveItem* RuntimeProgress_CheckPlayingLine(std::string_view lineId);
     bool IsReplaying() const { return runtimePlayback.has_value(); }
 
     // The record being written; a new one at every set-up.

@@ -183,7 +183,7 @@ std::string NarrativeCanvas::DebugProgressName(bool withExtension) {
 }
 
 void NarrativeCanvas::DebugProgressSave() {
-    runtimeProgress.Save(DebugProgressName(true));
+    runtimeProgress.RuntimeProgress_Save(DebugProgressName(true));
     DebugUploadTempgame();
 }
 
@@ -207,7 +207,7 @@ engine::Routine NarrativeCanvas::CR_UploadTempgame() {
 
 void NarrativeCanvas::DebugProgressLoad() {
     const AutosaveEpisode episode{sharedParams.bookKey, sharedParams.bookID, sharedParams.episodeID};
-    const AutosaveLoad load = runtimeProgress.Load(DebugProgressName(true), episode);
+    const AutosaveLoad load = runtimeProgress.RuntimeProgress_Load(DebugProgressName(true), episode);
     if (!load.Accepted()) {
         StopPlayback();
         PopupInfo::ShowLiteral("NARRATIVE DEBUG LOAD", load.error);
@@ -221,7 +221,7 @@ void NarrativeCanvas::DebugProgressLoad() {
 void NarrativeCanvas::DebugResetAndPlay() {
     base::Log::Info("DEBUG RESET AND PLAY");
     PopupInfo::Show("DEBUG", "RESET AUTOSAVE & REPLAY");
-    RuntimeProgress::Delete(RuntimeProgress::GetAutoSaveName());
+    RuntimeProgress::RuntimeProgress_Delete(RuntimeProgress::GetAutoSaveName());
     // From the beginning, not from a record being replayed.
     runtimeProgress.runtimePlayback.reset();
     RuntimeProgress_Restart();

@@ -313,7 +313,7 @@ void NarrativeCanvas::OnSelectedOption(int index, NarrativeOption& option) {
     try {
         const std::string label = option.Text ? option.Text->GetText() : std::string();
         runtimeProgress.OnRegisterRuntimeProgress(option.cb_optionString.Line.ID, label, index, CurrentStageCast());
-        runtimeProgress.Save(RuntimeProgress::GetAutoSaveName());
+        runtimeProgress.RuntimeProgress_Save(RuntimeProgress::GetAutoSaveName());
     } catch (const std::exception& exception) {
         base::Log::Warning(std::string("The choice was not autosaved: ") + exception.what());
     }

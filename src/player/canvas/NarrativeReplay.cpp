@@ -347,7 +347,7 @@ bool NarrativeCanvas::RuntimeProgress_ResetToStep(int steps, bool save) {
     runtimeProgress.runtimePlayback = written.CopyKeepingSteps(kept);
     if (save) {
         runtimeProgress.runtimeSave = runtimeProgress.runtimePlayback;
-        runtimeProgress.Save(RuntimeProgress::GetAutoSaveName());
+        runtimeProgress.RuntimeProgress_Save(RuntimeProgress::GetAutoSaveName());
     }
     SceneSkinManager::Reset();
     if (kept == 0) {

@@ -68,7 +68,7 @@ void ShowPicture(const engine::Ref<engine::ui::Image>& image, const LibraryData*
 }
 
 void DeleteAutosaves(const std::string& bookKey) {
-    RuntimeProgress::Delete(RuntimeProgress::GetAutoSaveNames(bookKey));
+    RuntimeProgress::RuntimeProgress_Delete(RuntimeProgress::GetAutoSaveNames(bookKey));
 }
 
 }  // namespace
@@ -97,8 +97,9 @@ void PopupNarrativeReset::Fill() {
         target = {};
     } else {
         const std::string key = book->key;
-        target = ResetTarget::Find(*book, game->PlayingEpisodeGet(key),
-                                   [&key](int episode) { return RuntimeProgress::IsPlayingEpisode(key, episode); });
+        target = ResetTarget::Find(*book, game->PlayingEpisodeGet(key), [&key](int episode) {
+            return RuntimeProgress::RuntimeProgress_IsPlayingEpisode(key, episode);
+        });
     }
 
     DialogText::Set(m_restartEpisodePrice, Util::NumberToString(Config::RestartEpisodeCost(), false));

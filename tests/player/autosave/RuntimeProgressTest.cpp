@@ -144,7 +144,7 @@ TEST_F(RuntimeProgressTest, AChoiceWritesAFileThatTheNextVisitReplays) {
     progress.OnRegisterRuntimeView("CLOSE");
     BookCharacterCard card{"marco", {"Lifeguard", "Loves the sea"}};
     progress.OnRegisterRuntimeNewCard(card);
-    ASSERT_TRUE(progress.Save(RuntimeProgress::GetAutoSaveName()));
+    ASSERT_TRUE(progress.RuntimeProgress_Save(RuntimeProgress::GetAutoSaveName()));
 
     const base::Json file = base::Json::Parse(StoredText());
     std::vector<std::string> fields;
@@ -157,7 +157,7 @@ TEST_F(RuntimeProgressTest, AChoiceWritesAFileThatTheNextVisitReplays) {
                                           .Pretty());
     EXPECT_NE(StoredText().find("\n  \"bookKey\": \"sunvara_6\""), std::string::npos) << "indented by two";
 
-    const auto home = RuntimeProgress::GetAutosave(BOOK);
+    const auto home = RuntimeProgress::RuntimeProgress_GetAutosave(BOOK);
     ASSERT_TRUE(home.has_value());
     EXPECT_EQ(home->Cards, std::vector<std::string>{"marco;Lifeguard;Loves the sea"});
     EXPECT_EQ(home->view, "CLOSE");
@@ -188,7 +188,7 @@ TEST_F(RuntimeProgressTest, AWriteThatFailsIsLoggedAndReportedWithoutThrowing) {
     for (const auto& test : cases) {
         lines->clear();
         RuntimeProgress progress = test.registered ? Played(2) : RuntimeProgress{};
-        EXPECT_FALSE(progress.Save(RuntimeProgress::GetAutoSaveName())) << test.what;
+        EXPECT_FALSE(progress.RuntimeProgress_Save(RuntimeProgress::GetAutoSaveName())) << test.what;
         EXPECT_TRUE(Logged(test.log)) << test.what;
     }
     EXPECT_EQ(App::LoadText("inside", inPlace), "kept");
@@ -240,7 +240,7 @@ TEST_F(RuntimeProgressTest, ARecordIsReplayedOnlyWhenItIsWholeAndOfThisEpisodeAn
     for (const auto& test : cases) {
         Store(test.text, test.fileName);
         RuntimeProgress progress = Played(0);
-        const AutosaveLoad load = progress.Load(test.fileName, EPISODE);
+        const AutosaveLoad load = progress.RuntimeProgress_Load(test.fileName, EPISODE);
         EXPECT_EQ(load.outcome, test.outcome) << test.what << ": " << load.error;
         EXPECT_NE(load.error.find(test.error), std::string::npos) << test.what << ": " << load.error;
         EXPECT_EQ(progress.IsReplaying(), test.outcome == Outcome::Accepted || test.outcome == Outcome::Rejected)
@@ -273,7 +273,7 @@ TEST_F(RuntimeProgressTest, TheReplayCursorStartsAtTheFirstStepAndWalksToTheEnd)
 }
 
 TEST_F(RuntimeProgressTest, TheProfileAndTheRestartPopupFindAndDeleteABooksAutosave) {
-    Played(2).Save(RuntimeProgress::GetAutoSaveName());
+    Played(2).RuntimeProgress_Save(RuntimeProgress::GetAutoSaveName());
     const struct {
         std::string_view book;
         int episode;
@@ -286,25 +286,26 @@ TEST_F(RuntimeProgressTest, TheProfileAndTheRestartPopupFindAndDeleteABooksAutos
     };
     for (const auto& test : cases) {
         lines->clear();
-        EXPECT_EQ(RuntimeProgress::IsPlayingEpisode(test.book, test.episode), test.playing) << test.book;
+        EXPECT_EQ(RuntimeProgress::RuntimeProgress_IsPlayingEpisode(test.book, test.episode), test.playing)
+            << test.book;
         EXPECT_TRUE(Logged(test.log)) << test.book;
     }
     Store("not json");
-    EXPECT_FALSE(RuntimeProgress::IsPlayingEpisode(BOOK, 4));
+    EXPECT_FALSE(RuntimeProgress::RuntimeProgress_IsPlayingEpisode(BOOK, 4));
     EXPECT_TRUE(Logged("Not found (Error)"));
-    EXPECT_EQ(RuntimeProgress::GetAutosave(BOOK), std::nullopt);
-    Played(2, {std::string(BOOK), 6, 0}).Save(RuntimeProgress::GetAutoSaveName());
-    EXPECT_FALSE(RuntimeProgress::IsPlayingEpisode(BOOK, 0));
+    EXPECT_EQ(RuntimeProgress::RuntimeProgress_GetAutosave(BOOK), std::nullopt);
+    Played(2, {std::string(BOOK), 6, 0}).RuntimeProgress_Save(RuntimeProgress::GetAutoSaveName());
+    EXPECT_FALSE(RuntimeProgress::RuntimeProgress_IsPlayingEpisode(BOOK, 0));
     EXPECT_TRUE(Logged("Not found (Episode 0)"));
 
     const auto names = RuntimeProgress::GetAutoSaveNames(BOOK);
     EXPECT_EQ(names, (std::array<std::string, 2>{"Autosave_sunvara_6.json", "Autosave_sunvara_6_Cloud.json"}));
     lines->clear();
-    RuntimeProgress::Delete(names);
+    RuntimeProgress::RuntimeProgress_Delete(names);
     EXPECT_TRUE(Logged("PROGRESS DELETE: [Autosave_sunvara_6.json]"));
     EXPECT_TRUE(Logged("Error deleting file $Autosave_sunvara_6_Cloud.json"));
     EXPECT_EQ(StoredText(), "");
-    EXPECT_FALSE(RuntimeProgress::Delete(""));
+    EXPECT_FALSE(RuntimeProgress::RuntimeProgress_Delete(""));
 
     App::SetBook("");
     EXPECT_EQ(RuntimeProgress::GetAutoSaveNames(),

@@ -277,7 +277,7 @@ TEST_F(ChoicesTest, TheRunnerGoesOnAlongTheChosenBranchAfterTheExit) {
         EXPECT_EQ(ShownCount(), 0);
 
         // The choice is the autosave's last step, with the words the button showed.
-        const auto saved = RuntimeProgress::GetAutosave(BOOK);
+        const auto saved = RuntimeProgress::RuntimeProgress_GetAutosave(BOOK);
         ASSERT_TRUE(saved);
         ASSERT_FALSE(saved->VM.empty());
         EXPECT_EQ(saved->VM.back().option, c.chosen);

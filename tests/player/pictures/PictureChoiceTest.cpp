@@ -263,7 +263,7 @@ TEST_F(PictureChoiceTest, ConfirmingAFreePictureGoesOnAndTheScreenFadesAwayAfter
     EXPECT_EQ(game->Gems(), 30);
 
     // Recorded for the autosave under the words of the picture's option.
-    const auto saved = RuntimeProgress::GetAutosave(BOOK);
+    const auto saved = RuntimeProgress::RuntimeProgress_GetAutosave(BOOK);
     ASSERT_TRUE(saved);
     ASSERT_FALSE(saved->VM.empty());
     EXPECT_EQ(saved->VM.back().option, 0);

@@ -230,7 +230,7 @@ protected:
         return std::ranges::any_of(texts, [text](const std::string& t) { return t.find(text) != std::string::npos; });
     }
 
-    std::optional<RuntimeSave> StoredRecord() const { return RuntimeProgress::GetAutosave(BOOK); }
+    std::optional<RuntimeSave> StoredRecord() const { return RuntimeProgress::RuntimeProgress_GetAutosave(BOOK); }
     void Store(const RuntimeSave& record) { ASSERT_TRUE(App::SaveText(AUTOSAVE, {"Data"}, record.GetJSON())); }
     // A record of this script, as its first visit would write it, with these steps.
     RuntimeSave Record(const std::vector<RuntimeSaveItem>& steps) const {
