@@ -58,6 +58,11 @@ void Canvas::SetFitInside(bool value) {
     GetWorld().NoteTransformChange();
 }
 
+void Canvas::SetPictureReferenceSize(Vec2 value) {
+    pictureReferenceSize = value;
+    GetWorld().NoteTransformChange();
+}
+
 void Canvas::SetScaleWithScreen(bool value) {
     scaleWithScreen = value;
     GetWorld().NoteTransformChange();
@@ -76,18 +81,17 @@ bool Canvas::Showing() const {
     return shown == nullptr || (shown->IsActiveAndEnabled() && !shown->Target());
 }
 
-float Canvas::ScaleFor(const Screen& screen) const {
-    if (!scaleWithScreen || referenceSize.x <= 0 || referenceSize.y <= 0 || screen.size.width <= 0 ||
-        screen.size.height <= 0) {
+float Canvas::ScaleFor(const Screen& screen, Vec2 reference) const {
+    if (!scaleWithScreen || reference.x <= 0 || reference.y <= 0 || screen.size.width <= 0 || screen.size.height <= 0) {
         return 1;
     }
     if (fitInside) {
-        return std::min(static_cast<float>(screen.size.width) / referenceSize.x,
-                        static_cast<float>(screen.size.height) / referenceSize.y);
+        return std::min(static_cast<float>(screen.size.width) / reference.x,
+                        static_cast<float>(screen.size.height) / reference.y);
     }
     // Blending the logarithms keeps a 50 % match fair: doubling the width and halving the height cancel out.
-    const float byWidth = std::log2(static_cast<float>(screen.size.width) / referenceSize.x);
-    const float byHeight = std::log2(static_cast<float>(screen.size.height) / referenceSize.y);
+    const float byWidth = std::log2(static_cast<float>(screen.size.width) / reference.x);
+    const float byHeight = std::log2(static_cast<float>(screen.size.height) / reference.y);
     return std::exp2(Lerp(byWidth, byHeight, std::clamp(match, 0.0f, 1.0f)));
 }
 
@@ -95,7 +99,10 @@ void Canvas::Fit(const Screen& screen) {
     if (IsNested()) {
         return;
     }
-    const float scale = ScaleFor(screen);
+    const Camera* pictured = camera.Get();
+    const bool intoPicture =
+        pictured != nullptr && pictured->Target() && pictureReferenceSize.x > 0 && pictureReferenceSize.y > 0;
+    const float scale = ScaleFor(screen, intoPicture ? pictureReferenceSize : referenceSize);
     const Vec2 pixels{static_cast<float>(screen.size.width), static_cast<float>(screen.size.height)};
     Transform& transform = GetTransform();
     transform.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -120,6 +127,7 @@ void Canvas::Bind(Fields& fields) {
         .Add("referenceSize", referenceSize)
         .Add("match", match)
         .Add("fitInside", fitInside)
+        .Add("pictureReferenceSize", pictureReferenceSize)
         .Add("scaleWithScreen", scaleWithScreen);
 }
 

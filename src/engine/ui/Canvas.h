@@ -6,7 +6,8 @@
 // first. A canvas nested in another draws as part of it unless it overrides the sorting.
 //
 // A canvas may name a Camera: it then draws on the screen and takes taps only while that camera is active and
-// enabled (the popup layer shows and hides itself so), and through the camera it can be drawn into a picture.
+// enabled (the popup layer shows and hides itself so), and through the camera it can be drawn into a picture,
+// fitted there to a reference of its own where the picture's framing differs from the screen's.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -39,6 +40,8 @@ public:
     float Match() const { return match; }
     // Keeps the whole reference on the screen, whatever the match: the smaller of the two factors.
     void SetFitInside(bool value);
+    // The reference fitted to the camera's picture; none (a zero size) fits the picture as the screen.
+    void SetPictureReferenceSize(Vec2 value);
 
     // A canvas inside another canvas's tree.
     bool IsNested() const;
@@ -48,7 +51,7 @@ public:
     bool Showing() const;
 
     // The canvas units to window pixels factor a root canvas would use on this screen.
-    float ScaleFor(const Screen& screen) const;
+    float ScaleFor(const Screen& screen) const { return ScaleFor(screen, referenceSize); }
     // Places a root canvas over the whole screen at that scale; nested canvases keep their place.
     void Fit(const Screen& screen);
     // Window pixels per canvas unit, as drawn.
@@ -57,11 +60,14 @@ public:
     void Bind(Fields& fields) override;
 
 private:
+    float ScaleFor(const Screen& screen, Vec2 reference) const;
+
     SortingLayer sortingLayer = SortingLayer::Enclosing;
     int sortingOrder = 0;
     bool overrideSorting = false;
     Ref<Camera> camera;
     Vec2 referenceSize = REFERENCE_SIZE;
+    Vec2 pictureReferenceSize{};
     // 0 matches the width, 1 the height; between, a blend on a logarithmic scale.
     float match = 0;
     bool fitInside = false;

@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/host/Host.h"
 #include "engine/scene/Fields.h"
@@ -90,6 +91,7 @@ void InputField::SetText(std::string_view value) {
 }
 
 void InputField::SetTextQuietly(std::string_view value) {
+    allSelected = false;
     text.clear();
     caret = 0;
     Insert(value);
@@ -151,6 +153,10 @@ bool InputField::Insert(std::string_view utf8) {
 }
 
 void InputField::EraseBefore() {
+    if (TakeSelection()) {
+        Changed();
+        return;
+    }
     if (caret == 0) {
         return;
     }
@@ -161,6 +167,10 @@ void InputField::EraseBefore() {
 }
 
 void InputField::EraseAfter() {
+    if (TakeSelection()) {
+        Changed();
+        return;
+    }
     if (caret >= text.size()) {
         return;
     }
@@ -186,6 +196,55 @@ void InputField::Show() {
     }
     blinkStarted = World::CurrentOrNull() != nullptr ? GetWorld().GetTime().realTime : 0;
     PlaceCaret();
+    PlaceSelection();
+}
+
+bool InputField::TakeSelection() {
+    if (!allSelected) {
+        return false;
+    }
+    Deselect();
+    text.clear();
+    caret = 0;
+    return true;
+}
+
+void InputField::Deselect() {
+    allSelected = false;
+    PlaceSelection();
+}
+
+void InputField::PlaceSelection() {
+    const Graphic* graphic = textGraphic.Get();
+    const bool shown = allSelected && editing && graphic != nullptr;
+    if (shown && !selectionImage) {
+        Object& holder = Object::Create("Selection", &textGraphic->GetObject());
+        Image& image = holder.AddComponent<Image>();
+        image.SetColor(selectionColor);
+        image.SetRaycastTarget(false);
+        selectionImage = &image;
+    }
+    Image* highlight = selectionImage.Get();
+    if (highlight == nullptr) {
+        return;
+    }
+    highlight->SetEnabled(shown);
+    if (!shown) {
+        return;
+    }
+    // One line: from the first character to the last; several: the lines' whole width.
+    const CaretPlace first = CaretOf(*graphic, 0);
+    const CaretPlace last = CaretOf(*graphic, text.size());
+    const Rect parent = graphic->GetTransform().LocalRect();
+    const bool oneLine = first.foot.y == last.foot.y;
+    const float left = oneLine ? first.foot.x : parent.x;
+    const float right = oneLine ? last.foot.x : parent.XMax();
+    const float bottom = std::min(first.foot.y, last.foot.y);
+    const float top = std::max(first.foot.y + first.height, last.foot.y + last.height);
+    Transform& transform = highlight->GetTransform();
+    transform.SetPivot({0.5f, 0.5f});
+    transform.SetSizeDelta({right - left, top - bottom});
+    transform.SetAnchoredPosition(Vec2{(left + right) / 2, (bottom + top) / 2} - parent.Center());
 }
 
 void InputField::PlaceCaret() {
@@ -246,7 +305,9 @@ void InputField::OnFocusLost() {
         return;
     }
     editing = false;
+    allSelected = false;
     PlaceCaret();
+    PlaceSelection();
     onEndEdit.Raise(text);
 }
 
@@ -255,6 +316,7 @@ void InputField::OnPointerClick(PointerData& data) {
         return;
     }
     Focus();
+    Deselect();
     // A tap inside the text puts the caret there.
     if (const Graphic* shown = textGraphic.Get()) {
         const Vec2 local = shown->GetTransform().WorldToLocal().Apply(data.position);
@@ -265,6 +327,19 @@ void InputField::OnPointerClick(PointerData& data) {
 
 void InputField::OnTextInput(std::string_view utf8) {
     if (!editing) {
+        return;
+    }
+    if (allSelected) {
+        // What is typed over the selection replaces it; what the field refuses leaves it as it was.
+        std::string before = std::exchange(text, {});
+        const std::size_t caretBefore = std::exchange(caret, 0);
+        if (Insert(utf8)) {
+            Deselect();
+            Changed();
+        } else {
+            text = std::move(before);
+            caret = caretBefore;
+        }
         return;
     }
     if (Insert(utf8)) {
@@ -281,10 +356,17 @@ void InputField::OnKey(const KeyEvent& key) {
     switch (key.key) {
         case Key::Backspace: EraseBefore(); break;
         case Key::Delete: EraseAfter(); break;
-        case Key::Left: caret = Previous(text, caret); break;
-        case Key::Right: caret = Next(text, caret); break;
-        case Key::Home: caret = 0; break;
-        case Key::End: caret = text.size(); break;
+        // An arrow moves off a selection to its start or its end.
+        case Key::Left: caret = std::exchange(allSelected, false) ? 0 : Previous(text, caret); break;
+        case Key::Right: caret = std::exchange(allSelected, false) ? text.size() : Next(text, caret); break;
+        case Key::Home:
+            allSelected = false;
+            caret = 0;
+            break;
+        case Key::End:
+            allSelected = false;
+            caret = text.size();
+            break;
         case Key::Enter:
             if (multiLine && !command) {
                 OnTextInput("\n");
@@ -308,6 +390,7 @@ void InputField::OnKey(const KeyEvent& key) {
         case Key::X:
             if (command) {
                 host.SetClipboard(text);
+                allSelected = false;
                 text.clear();
                 caret = 0;
                 Changed();
@@ -315,12 +398,14 @@ void InputField::OnKey(const KeyEvent& key) {
             return;
         case Key::A:
             if (command) {
+                allSelected = !text.empty();
                 caret = text.size();
             }
             break;
     }
     blinkStarted = GetWorld().GetTime().realTime;
     PlaceCaret();
+    PlaceSelection();
 }
 
 void InputField::OnEnable() {
@@ -354,7 +439,8 @@ void InputField::Bind(Fields& fields) {
         .Add("multiLine", multiLine)
         .Add("caretColor", caretColor)
         .Add("caretWidth", caretWidth)
-        .Add("caretBlink", caretBlink);
+        .Add("caretBlink", caretBlink)
+        .Add("selectionColor", selectionColor);
     BindCalls(fields, "onSubmit", submitCalls);
     fields.Method("Focus", [this] { Focus(); });
 }

@@ -1,5 +1,6 @@
 // A field the player types into: tapped, it takes the text focus (the keyboard opens), shows a blinking caret,
-// and takes typed text, paste from the clipboard and the editing keys. What may be typed follows its content type
+// and takes typed text, paste from the clipboard and the editing keys; Ctrl+A selects the whole text, shown under a
+// highlight, and what is typed next replaces it. What may be typed follows its content type
 // and its character limit; one line or several. It raises onValueChanged on every change, onSubmit on Enter in a
 // single-line field, and onEndEdit when editing ends. Its text shows in a text graphic, with a placeholder graphic
 // shown while it is empty.
@@ -38,6 +39,8 @@ public:
     bool IsEditing() const { return editing; }
     // Byte offset of the caret in the text.
     std::size_t Caret() const { return caret; }
+    // Whether the whole text is selected, to be replaced by what is typed next.
+    bool AllSelected() const { return allSelected; }
     void SetContentType(ContentType value) { contentType = value; }
     int CharacterLimit() const { return characterLimit; }
     void SetCharacterLimit(int value) { characterLimit = value; }
@@ -68,6 +71,10 @@ private:
     void Changed();
     void Show();
     void PlaceCaret();
+    void PlaceSelection();
+    // Drops a selection of the whole text; true when there was one, which the text then loses.
+    bool TakeSelection();
+    void Deselect();
 
     std::string text;
     Ref<Graphic> textGraphic;
@@ -85,6 +92,9 @@ private:
     bool editing = false;
     std::size_t caret = 0;
     Ref<Image> caretImage;
+    bool allSelected = false;
+    Ref<Image> selectionImage;
+    Color selectionColor{0.071f, 0.710f, 0.788f, 0.35f};
     double blinkStarted = 0;
 };
 

@@ -22,7 +22,8 @@ protected:
         // Through the camera: red on the left half, and green top right in a layer that sorts on its own, as a
         // character standing in the scene does.
         Object& pictured = MakeCanvas("Pictured", 5);
-        pictured.GetComponent<Canvas>()->SetCamera(&camera);
+        picturedCanvas = pictured.GetComponent<Canvas>();
+        picturedCanvas->SetCamera(&camera);
         red = &PlaceImage(pictured, "Red", {0, 0, 360, 360});
         red->SetColor(Color::Rgb(0xFF0000));
         Object& layer = Place(pictured, "Layer", {360, 180, 360, 180});
@@ -44,6 +45,7 @@ protected:
     std::optional<render::Image> Picture() { return camera.ReadPixels({0, 0, PICTURE.width, PICTURE.height}); }
 
     Camera& camera = Object::Create("Eye").AddComponent<Camera>();
+    Canvas* picturedCanvas = nullptr;
     Image* red = nullptr;
 };
 
@@ -93,6 +95,16 @@ TEST_F(CameraTest, ItsCanvasesComeBackToTheScreenWhenItLetsGoOfItsTarget) {
     screen = ui.DrawNow(true);
     ASSERT_TRUE(screen);
     ExpectNear(At(*screen, 100, 100), RED, "laid out for the screen again");
+}
+
+TEST_F(CameraTest, FitsItsPictureToAReferenceOfItsOwn) {
+    // One unit to a pixel: the red square of 360 units covers the whole picture.
+    picturedCanvas->SetPictureReferenceSize({200, 100});
+    camera.SetTarget(gpu->renderer->CreateTarget(PICTURE));
+    ASSERT_TRUE(camera.Render());
+    const auto picture = Picture();
+    ASSERT_TRUE(picture);
+    ExpectNear(picture->At(150, 75), RED, "bottom right, blue at the screen's framing");
 }
 
 TEST_F(CameraTest, RefusesWithoutATargetAndOutsideIt) {

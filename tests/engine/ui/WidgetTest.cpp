@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -284,6 +286,54 @@ TEST_F(WidgetTest, InputFieldTakesTheFocusAndEditsAName) {
     TapOn("Name");
     Tap(Pixel(650, 50));
     EXPECT_FALSE(field.IsEditing());
+}
+
+TEST_F(WidgetTest, SelectAllLetsTheNextKeyReplaceAPrefilledName) {
+    InputField& field = Widget<InputField>("Name");
+    struct Case {
+        std::function<void()> after;
+        std::string kept;
+        bool stillSelected;
+    };
+    const std::vector<Case> cases = {
+        {[&] { Type("zoe"); }, "Zoe", false},
+        // The name field refuses a digit: the selection stays for the next key.
+        {[&] { Type("7"); }, "Alex", true},
+        {[&] { PressKey(Key::Backspace); }, "", false},
+        {[&] { PressKey(Key::Delete); }, "", false},
+        {[&] {
+             host.SetClipboard("ann");
+             PressKey(Key::V, true);
+         },
+         "Ann", false},
+        {[&] {
+             PressKey(Key::Left);
+             Type("m");
+         },
+         "MAlex", false},
+        {[&] {
+             PressKey(Key::End);
+             PressKey(Key::Backspace);
+         },
+         "Ale", false},
+        {[&] { TapOn("Name"); }, "Alex", false},
+        {[&] { PressKey(Key::Escape); }, "Alex", false},
+    };
+    for (const Case& test : cases) {
+        field.SetText("Alex");
+        TapOn("Name");
+        PressKey(Key::A, true);
+        ASSERT_TRUE(field.AllSelected());
+        test.after();
+        EXPECT_EQ(field.Text(), test.kept);
+        EXPECT_EQ(field.AllSelected(), test.stillSelected) << test.kept;
+        field.Unfocus();
+    }
+    // An empty field has nothing to select.
+    field.SetText("");
+    TapOn("Name");
+    PressKey(Key::A, true);
+    EXPECT_FALSE(field.AllSelected());
 }
 
 TEST_F(WidgetTest, ContentTypesKeepWhatFits) {
