@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <SDL2/SDL.h>
@@ -154,6 +155,45 @@ void Unpremultiply(std::span<std::uint8_t> rgba) {
             rgba[i + c] = static_cast<std::uint8_t>(std::min(straight, MAX_BYTE));
         }
     }
+}
+
+Image Halved(const Image& image) {
+    const int width = image.size.width;
+    const int height = image.size.height;
+    Image half{{(width + 1) / 2, (height + 1) / 2}, {}};
+    half.pixels.resize(static_cast<std::size_t>(half.size.width) * static_cast<std::size_t>(half.size.height) *
+                       BYTES_PER_PIXEL);
+    const auto at = [&](int x, int y) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               BYTES_PER_PIXEL;
+    };
+    std::uint8_t* out = half.pixels.data();
+    for (int y = 0; y < half.size.height; ++y) {
+        const int top = 2 * y;
+        const int bottom = std::min(top + 1, height - 1);
+        for (int x = 0; x < half.size.width; ++x) {
+            const int left = 2 * x;
+            const int right = std::min(left + 1, width - 1);
+            const std::size_t corners[4] = {at(left, top), at(right, top), at(left, bottom), at(right, bottom)};
+            for (std::size_t c = 0; c < static_cast<std::size_t>(BYTES_PER_PIXEL); ++c) {
+                unsigned sum = 2;
+                for (const std::size_t corner : corners) sum += image.pixels[corner + c];
+                *out++ = static_cast<std::uint8_t>(sum / 4);
+            }
+        }
+    }
+    return half;
+}
+
+bool FitToScreen(Image& image, float texelsPerUnit, float screenPixelsPerUnit) {
+    if (screenPixelsPerUnit <= 0 || texelsPerUnit <= 0) return false;
+    bool halved = false;
+    while (texelsPerUnit / 2 >= screenPixelsPerUnit && image.size.width > 1 && image.size.height > 1) {
+        image = Halved(image);
+        texelsPerUnit /= 2;
+        halved = true;
+    }
+    return halved;
 }
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 #include "engine/ui/SpriteLibrary.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL_thread.h>
 
 #include "base/Json.h"
@@ -89,6 +91,10 @@ SpriteLibrary* SpriteLibrary::CurrentOrNull() {
     return current;
 }
 
+void SpriteLibrary::SetScreenPixelsPerUnit(float value) {
+    screenPixelsPerUnit = std::max(value, 0.0f);
+}
+
 void SpriteLibrary::SetRenderer(render::Renderer* value) {
     if (renderer != value) {
         renderer = value;
@@ -136,10 +142,6 @@ SpritePtr SpriteLibrary::LoadStandalone(const std::string& canonical) {
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->path = canonical;
-    sprite->texture = Picture(canonical, sprite->size);
-    if (sprite->size.x <= 0) {
-        return nullptr;
-    }
     if (const auto found = assets.Find(canonical, {".sprite.json"})) {
         if (const auto text = assets.Read(*found)) {
             if (const auto shape = ParseJson(*text, canonical + ".sprite.json")) {
@@ -147,7 +149,25 @@ SpritePtr SpriteLibrary::LoadStandalone(const std::string& canonical) {
             }
         }
     }
+    sprite->texture = Picture(canonical, sprite->size, sprite->pixelsPerUnit);
+    if (sprite->size.x <= 0) {
+        return nullptr;
+    }
     return sprite;
+}
+
+float SpriteLibrary::StandaloneDetail(const std::string& canonical) {
+    if (!assets.Exists(canonical, {".png"})) {
+        return 0;
+    }
+    Sprite shape;
+    if (const auto found = assets.Find(canonical, {".sprite.json"})) {
+        const auto text = assets.Read(*found);
+        if (const auto parsed = text ? ParseJson(*text, canonical + ".sprite.json") : std::nullopt) {
+            ReadShape(*parsed, shape);
+        }
+    }
+    return shape.pixelsPerUnit;
 }
 
 SpritePtr SpriteLibrary::LoadFromAtlas(const std::string& canonical) {
@@ -166,7 +186,7 @@ SpritePtr SpriteLibrary::LoadFromAtlas(const std::string& canonical) {
     auto sprite = std::make_shared<Sprite>();
     sprite->path = canonical;
     Vec2 pageSize;
-    sprite->texture = Picture(atlas->pages[entry->second.page], pageSize);
+    sprite->texture = Picture(atlas->pages[entry->second.page], pageSize, 0);
     if (pageSize.x <= 0 || pageSize.y <= 0) {
         return nullptr;
     }
@@ -249,7 +269,7 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     if (!picture || reading.contains(*picture)) {
         return;
     }
-    if (auto found = textures.find(*picture); found != textures.end() && !found->second.expired()) {
+    if (auto found = textures.find(*picture); found != textures.end() && !found->second.texture.expired()) {
         return;
     }
     const auto file = assets.Find(*picture, {".png"});
@@ -257,18 +277,24 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     if (!bytes) {
         return;
     }
-    // Only the decoding leaves this thread: the content sources are read here, as everywhere else.
-    reading.emplace(*picture, ReadAhead{std::async(std::launch::async,
-                                                   [bytes = std::move(*bytes)] {
-                                                       std::string error;
-                                                       auto image = render::DecodeImage(
-                                                           std::as_bytes(std::span(bytes.data(), bytes.size())), error);
-                                                       // A failed decoding leaves its error text in this thread's
-                                                       // storage, which SDL frees only for its own threads.
-                                                       SDL_TLSCleanup();
-                                                       return image;
-                                                   }),
-                                        frames});
+    // Only the decoding and the fitting to the screen leave this thread: the content sources are read here, as
+    // everywhere else.
+    const float detail = *picture == *canonical ? StandaloneDetail(*canonical) : 0;
+    const float screen = screenPixelsPerUnit;
+    const auto decode = [bytes = std::move(*bytes), detail, screen] {
+        std::string error;
+        Decoded decoded{render::DecodeImage(std::as_bytes(std::span(bytes.data(), bytes.size())), error), {}};
+        if (decoded.image) {
+            decoded.size = {static_cast<float>(decoded.image->size.width),
+                            static_cast<float>(decoded.image->size.height)};
+            render::FitToScreen(*decoded.image, detail, screen);
+        }
+        // A failed decoding leaves its error text in this thread's storage, which SDL frees only for its own
+        // threads.
+        SDL_TLSCleanup();
+        return decoded;
+    };
+    reading.emplace(*picture, ReadAhead{std::async(std::launch::async, decode), frames});
 }
 
 void SpriteLibrary::EndFrame() {
@@ -296,17 +322,19 @@ void SpriteLibrary::PrefetchAll(const ObjectSpec& object) {
     }
 }
 
-std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logical, Vec2& size) {
+std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logical, Vec2& size, float texelsPerUnit) {
     if (auto found = textures.find(logical); found != textures.end()) {
-        if (auto alive = found->second.lock()) {
-            size = {static_cast<float>(alive->Size().width), static_cast<float>(alive->Size().height)};
+        if (auto alive = found->second.texture.lock()) {
+            size = found->second.size;
             keptThisFrame.insert_or_assign(logical, alive);
             return alive;
         }
     }
     std::optional<render::Image> image;
     if (auto ahead = reading.find(logical); ahead != reading.end()) {
-        image = ahead->second.image.get();
+        Decoded decoded = ahead->second.image.get();
+        image = std::move(decoded.image);
+        size = decoded.size;
         reading.erase(ahead);
     }
     std::string error;
@@ -318,17 +346,20 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
             return nullptr;
         }
         image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
+        if (image) {
+            size = {static_cast<float>(image->size.width), static_cast<float>(image->size.height)};
+            render::FitToScreen(*image, texelsPerUnit, screenPixelsPerUnit);
+        }
     }
     if (!image) {
         base::Log::Error("The picture " + logical + " cannot be read: " + error);
         return nullptr;
     }
-    size = {static_cast<float>(image->size.width), static_cast<float>(image->size.height)};
     if (renderer == nullptr) {
         return nullptr;
     }
     auto texture = renderer->CreateTexture(*image);
-    textures[logical] = texture;
+    textures[logical] = {texture, size};
     keptThisFrame.insert_or_assign(logical, texture);
     return texture;
 }

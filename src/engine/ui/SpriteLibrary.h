@@ -50,6 +50,10 @@ public:
     static SpriteLibrary* CurrentOrNull();
 
     void SetRenderer(render::Renderer* value);
+    // How many pixels of the screen one unit covers. A standalone picture with more than twice as many pixels per
+    // unit is uploaded halved (again while that holds): pictures made for a larger screen cost a smaller one no
+    // more memory than it can show. Sprites keep the sizes of their files. 0, the default, keeps pictures whole.
+    void SetScreenPixelsPerUnit(float value);
 
     // The sprite at a logical path; null, with one error naming the path, when there is none.
     SpritePtr Get(std::string_view logical);
@@ -73,8 +77,11 @@ private:
     SpritePtr LoadStandalone(const std::string& canonical);
     SpritePtr LoadFromAtlas(const std::string& canonical);
     const Atlas* AtlasOf(const std::string& folder);
-    // The texture of a picture file by logical path, shared by every sprite on it; its size in size.
-    std::shared_ptr<render::Texture> Picture(const std::string& logical, Vec2& size);
+    // The texture of a picture file by logical path, shared by every sprite on it; the file's size in size. A
+    // picture of texelsPerUnit pixels per unit may be uploaded smaller (0 keeps it whole: an atlas page).
+    std::shared_ptr<render::Texture> Picture(const std::string& logical, Vec2& size, float texelsPerUnit);
+    // The pixels per unit a standalone sprite's file gives (1 without one); 0 for a picture that is not one.
+    float StandaloneDetail(const std::string& canonical);
     // The logical path of the picture file a sprite is cut from; nothing when there is none.
     std::optional<std::string> PictureOf(const std::string& canonical);
     void PrefetchAll(const ObjectSpec& object);
@@ -82,19 +89,29 @@ private:
     Assets& assets;
     render::Renderer* renderer;
     std::map<std::string, std::weak_ptr<const Sprite>> sprites;
-    std::map<std::string, std::weak_ptr<render::Texture>> textures;
+    // A picture's texture while held, with the size of its file.
+    struct Uploaded {
+        std::weak_ptr<render::Texture> texture;
+        Vec2 size;
+    };
+    std::map<std::string, Uploaded> textures;
     std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> keptThisFrame;
     std::map<std::string, std::shared_ptr<const Atlas>> atlases;
     // The assets' generation the atlases were read in.
     std::uint64_t atlasesGeneration = 0;
     std::set<std::string> reported;
     // Pictures being read ahead, by logical path, until a sprite takes them; with the frame each was asked in.
+    struct Decoded {
+        std::optional<render::Image> image;
+        Vec2 size;
+    };
     struct ReadAhead {
-        std::future<std::optional<render::Image>> image;
+        std::future<Decoded> image;
         int frame = 0;
     };
     std::map<std::string, ReadAhead> reading;
     int frames = 0;
+    float screenPixelsPerUnit = 0;
 };
 
 }  // namespace engine::ui
