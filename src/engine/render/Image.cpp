@@ -99,9 +99,12 @@ std::array<std::uint8_t, 4> Image::At(int x, int y) const {
 
 std::optional<Image> DecodeImage(std::span<const std::byte> bytes, std::string& error) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    const SurfacePointer decoded{stream == nullptr ? nullptr : IMG_Load_RW(stream, 1), SDL_FreeSurface};
-    const SurfacePointer converted{
-        decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr, SDL_FreeSurface};
+    SurfacePointer converted{stream == nullptr ? nullptr : IMG_Load_RW(stream, 1), SDL_FreeSurface};
+    // A large picture is held once as decoded and once as ours: converted only when it comes in another form, and
+    // the decoded form let go of before ours is made.
+    if (converted && converted->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(converted.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    }
     if (!converted) {
         error = fmt::format("not a PNG or JPG picture ({})", SDL_GetError());
         return std::nullopt;

@@ -281,7 +281,8 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     // everywhere else.
     const float detail = *picture == *canonical ? StandaloneDetail(*canonical) : 0;
     const float screen = screenPixelsPerUnit;
-    const auto decode = [bytes = std::move(*bytes), detail, screen] {
+    const auto decode = [bytes = std::move(*bytes), detail, screen, decoders = decoders] {
+        decoders->acquire();
         std::string error;
         Decoded decoded{render::DecodeImage(std::as_bytes(std::span(bytes.data(), bytes.size())), error), {}};
         if (decoded.image) {
@@ -289,6 +290,7 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
                             static_cast<float>(decoded.image->size.height)};
             render::FitToScreen(*decoded.image, detail, screen);
         }
+        decoders->release();
         // A failed decoding leaves its error text in this thread's storage, which SDL frees only for its own
         // threads.
         SDL_TLSCleanup();

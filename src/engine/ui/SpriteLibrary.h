@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <semaphore>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +55,7 @@ public:
     // unit is uploaded halved (again while that holds): pictures made for a larger screen cost a smaller one no
     // more memory than it can show. Sprites keep the sizes of their files. 0, the default, keeps pictures whole.
     void SetScreenPixelsPerUnit(float value);
+    float ScreenPixelsPerUnit() const { return screenPixelsPerUnit; }
 
     // The sprite at a logical path; null, with one error naming the path, when there is none.
     SpritePtr Get(std::string_view logical);
@@ -110,6 +112,11 @@ private:
         int frame = 0;
     };
     std::map<std::string, ReadAhead> reading;
+    // Pictures decoded at once on other threads: each holds its picture twice while it decodes, and a scene that
+    // reads a dozen ahead must not hold them all at once.
+    static constexpr std::ptrdiff_t DECODERS = 2;
+    std::shared_ptr<std::counting_semaphore<DECODERS>> decoders =
+        std::make_shared<std::counting_semaphore<DECODERS>>(DECODERS);
     int frames = 0;
     float screenPixelsPerUnit = 0;
 };
