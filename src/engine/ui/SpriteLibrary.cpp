@@ -1,6 +1,7 @@
 #include "engine/ui/SpriteLibrary.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <SDL2/SDL_thread.h>
 
@@ -71,6 +72,7 @@ struct SpriteLibrary::AtlasEntry {
 
 struct SpriteLibrary::Atlas {
     std::vector<std::string> pages;             // logical paths of the page pictures
+    std::vector<float> pageDetail;              // the fewest pixels per unit any sprite of each page has
     std::map<std::string, AtlasEntry> entries;  // by canonical name
 };
 
@@ -156,6 +158,18 @@ SpritePtr SpriteLibrary::LoadStandalone(const std::string& canonical) {
     return sprite;
 }
 
+float SpriteLibrary::PageDetail(const std::string& canonical) {
+    const std::size_t slash = canonical.rfind('/');
+    const Atlas* atlas = slash != std::string::npos ? AtlasOf(canonical.substr(0, slash)) : nullptr;
+    if (atlas == nullptr) {
+        return 0;
+    }
+    const auto entry = atlas->entries.find(canonical.substr(slash + 1));
+    return entry != atlas->entries.end() && entry->second.page < atlas->pageDetail.size()
+               ? atlas->pageDetail[entry->second.page]
+               : 0;
+}
+
 float SpriteLibrary::StandaloneDetail(const std::string& canonical) {
     if (!assets.Exists(canonical, {".png"})) {
         return 0;
@@ -186,7 +200,7 @@ SpritePtr SpriteLibrary::LoadFromAtlas(const std::string& canonical) {
     auto sprite = std::make_shared<Sprite>();
     sprite->path = canonical;
     Vec2 pageSize;
-    sprite->texture = Picture(atlas->pages[entry->second.page], pageSize, 0);
+    sprite->texture = Picture(atlas->pages[entry->second.page], pageSize, atlas->pageDetail[entry->second.page]);
     if (pageSize.x <= 0 || pageSize.y <= 0) {
         return nullptr;
     }
@@ -230,11 +244,21 @@ const SpriteLibrary::Atlas* SpriteLibrary::AtlasOf(const std::string& folder) {
                 base::Log::Error(folder + "/atlas.json: the sprite " + name + " has no usable page and rectangle");
                 continue;
             }
-            atlas->entries[*canonical] = {page == nullptr ? 0 : static_cast<std::size_t>(page->AsInt64()),
+            const std::size_t pageIndex = page == nullptr ? 0 : static_cast<std::size_t>(page->AsInt64());
+            atlas->entries[*canonical] = {pageIndex,
                                           PixelRect{static_cast<int>(rect[0]), static_cast<int>(rect[1]),
                                                     static_cast<int>(rect[2]), static_cast<int>(rect[3])},
                                           entry};
+            if (pageIndex < atlas->pages.size()) {
+                Sprite shape;
+                ReadShape(entry, shape);
+                atlas->pageDetail.resize(atlas->pages.size(), std::numeric_limits<float>::max());
+                atlas->pageDetail[pageIndex] = std::min(atlas->pageDetail[pageIndex], shape.pixelsPerUnit);
+            }
         }
+        // A page no sprite names is kept whole.
+        atlas->pageDetail.resize(atlas->pages.size(), 0);
+        std::ranges::replace(atlas->pageDetail, std::numeric_limits<float>::max(), 0.0f);
     }
     // A folder without an atlas is remembered too, so that every miss does not read the disk again.
     atlases[folder] = atlas;
@@ -279,7 +303,7 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     }
     // Only the decoding and the fitting to the screen leave this thread: the content sources are read here, as
     // everywhere else.
-    const float detail = *picture == *canonical ? StandaloneDetail(*canonical) : 0;
+    const float detail = *picture == *canonical ? StandaloneDetail(*canonical) : PageDetail(*canonical);
     const float screen = screenPixelsPerUnit;
     const auto decode = [bytes = std::move(*bytes), detail, screen, decoders = decoders] {
         decoders->acquire();

@@ -53,7 +53,8 @@ public:
     void SetRenderer(render::Renderer* value);
     // How many pixels of the screen one unit covers. A standalone picture with more than twice as many pixels per
     // unit is uploaded halved (again while that holds): pictures made for a larger screen cost a smaller one no
-    // more memory than it can show. Sprites keep the sizes of their files. 0, the default, keeps pictures whole.
+    // more memory than it can show; an atlas page is halved as its coarsest sprite allows. Sprites keep the sizes
+    // of their files. 0, the default, keeps pictures whole.
     void SetScreenPixelsPerUnit(float value);
     float ScreenPixelsPerUnit() const { return screenPixelsPerUnit; }
 
@@ -84,6 +85,8 @@ private:
     std::shared_ptr<render::Texture> Picture(const std::string& logical, Vec2& size, float texelsPerUnit);
     // The pixels per unit a standalone sprite's file gives (1 without one); 0 for a picture that is not one.
     float StandaloneDetail(const std::string& canonical);
+    // The fewest pixels per unit of the sprites on the atlas page a sprite is cut from; 0 for none.
+    float PageDetail(const std::string& canonical);
     // The logical path of the picture file a sprite is cut from; nothing when there is none.
     std::optional<std::string> PictureOf(const std::string& canonical);
     void PrefetchAll(const ObjectSpec& object);
