@@ -117,7 +117,7 @@ private:
     std::map<std::string, ReadAhead> reading;
     // Pictures decoded at once on other threads: each holds its picture twice while it decodes, and a scene that
     // reads a dozen ahead must not hold them all at once.
-    static constexpr std::ptrdiff_t DECODERS = 2;
+    static constexpr std::ptrdiff_t DECODERS = 1;
     std::shared_ptr<std::counting_semaphore<DECODERS>> decoders =
         std::make_shared<std::counting_semaphore<DECODERS>>(DECODERS);
     int frames = 0;
