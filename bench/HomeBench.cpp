@@ -40,6 +40,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -75,6 +76,8 @@ constexpr int STEP_LIMIT = 60 * 60;
 // Frames of a scroll: the finger's drag, then the glide it leaves.
 constexpr int DRAG_FRAMES = 30;
 constexpr int GLIDE_FRAMES = 30;
+// A drag that took moves the list by at least this much (the finger travels 80 % of the list's height).
+constexpr float MIN_TRAVEL_PIXELS = 100;
 
 std::string BookKey(int index) {
     return base::Format("shelf_{0}", FIRST_ID + index);
@@ -392,13 +395,20 @@ public:
         return measure;
     }
 
-    // A finger drags the scroll up half the screen and lets go; every frame is stepped and drawn. What moved is
-    // the content's travel, to show the drag took.
+    // A finger drags the scroll up (or down) from a tenth of its height above its bottom edge to a tenth below
+    // its top, inside its own rectangle on the screen, and lets go; every frame is stepped and drawn. What moved
+    // is the content's travel, to show the drag took.
     Frames Scroll(const engine::ui::ScrollRect& scroll, bool up) {
         const engine::PixelSize size = Engine().GetWindow().DrawableSize();
-        const float x = static_cast<float>(size.width) / 2;
-        const float low = static_cast<float>(size.height) * 0.7f;
-        const float high = static_cast<float>(size.height) * 0.3f;
+        const engine::ui::Screen& screen = Engine().GetInterface().GetScreen();
+        const engine::Rect bounds = scroll.GetTransform().WorldBounds();
+        const engine::Vec2 corner = engine::ui::WorldToScreen(screen, {bounds.x, bounds.y});
+        const engine::Vec2 opposite = engine::ui::WorldToScreen(screen, {bounds.XMax(), bounds.YMax()});
+        const float x = (corner.x + opposite.x) / 2;
+        const float top = std::min(corner.y, opposite.y);
+        const float height = std::abs(opposite.y - corner.y);
+        const float low = top + height * 0.9f;
+        const float high = top + height * 0.1f;
         const engine::Vec2 from{x, up ? low : high};
         const engine::Vec2 to{x, up ? high : low};
         const float startY = scroll.Content()->GetTransform().AnchoredPosition().y;
@@ -451,6 +461,18 @@ public:
         return preview != nullptr && preview->episodesRoot
                    ? preview->episodesRoot->GetObject().GetComponentInParent<engine::ui::ScrollRect>()
                    : nullptr;
+    }
+
+    // A popup the home shows by itself after a while (a seasonal gift) is tapped away once it has come in, and a
+    // glide left by the last drag ends, so that the next drag lands on the list and starts from rest.
+    void ClearTheWay(const engine::ui::ScrollRect& scroll) {
+        for (int popup = 0; popup < 5 && core::PopupManager::FrontPopupName(); ++popup) {
+            session->Execute("wait 2");
+            bench::TapFrontPopupAway(*session);
+        }
+        for (int step = 0; step < STEP_LIMIT && scroll.Velocity() != engine::Vec2{}; ++step) {
+            session->Step();
+        }
     }
 
     // Lets the scene settle: its tweens and fades end.
@@ -629,8 +651,13 @@ void MeasureScroll(benchmark::State& state, Reach reach, Pick pick, const char* 
     Frames worst;
     bool up = true;
     for (auto _ : state) {
+        home->ClearTheWay(*scroll);
         const Frames frames = home->Scroll(*scroll, up);
         up = !up;
+        if (frames.moved < MIN_TRAVEL_PIXELS) {
+            state.SkipWithError("a drag did not scroll the list");
+            return;
+        }
         state.SetIterationTime(frames.worstSeconds);
         worst = Worse(worst, frames);
     }

@@ -24,6 +24,7 @@
 #include "core/popups/PopupManager.h"
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -188,6 +189,11 @@ public:
             if (done()) {
                 return true;
             }
+            // The wardrobe the story opens before the pool is left with the back key, as a player in a hurry
+            // does; those few steps are not measured.
+            if (journeys::testing::AnswerStoryPopup(*session, session->GetEngine().GetWindow().DrawableSize())) {
+                continue;
+            }
             if (measured) {
                 measured(TimedFrame());
             } else {
@@ -327,7 +333,8 @@ struct Stretch {
 constexpr Stretch STRETCHES[] = {
     // Dario walks in beside Mireille.
     {"entrance beside another", "I have not done my hair", "A handsome stranger"},
-    // The portraits go up, the fade covers the stage, the cast walks off, the pool comes in at speed 4.
+    // The portraits go up, the wardrobe opens and is left, the fade covers the stage, the cast walks off, the pool
+    // comes in at speed 4.
     {"scene change", "Schedules are for trains", "The pool is the colour"},
     // Lucan walks onto the new, empty stage.
     {"entrance", "The pool is the colour", "I'm about to test the diving board"},

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/TextLayout.h"
@@ -75,6 +77,14 @@ void KeepLargeBlocksApart() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
 #endif
+}
+
+// Pixels of the window to one unit of the interface, as the canvases scale with the screen; the larger of the two
+// directions, so that no picture is loaded with less detail than the window could show either way.
+float ScreenPixelsPerUnit(PixelSize drawable) {
+    const Vec2 reference = ui::Canvas::REFERENCE_SIZE;
+    return std::max(static_cast<float>(drawable.width) / reference.x,
+                    static_cast<float>(drawable.height) / reference.y);
 }
 
 void ReturnFreedMemory() {
@@ -199,6 +209,7 @@ void Engine::FollowWindowSize() {
     ui::Screen screen = interface->GetScreen();
     screen.size = window->DrawableSize();
     interface->SetScreen(screen);
+    sprites->SetScreenPixelsPerUnit(ScreenPixelsPerUnit(screen.size));
 }
 
 void Engine::PollWindow() {

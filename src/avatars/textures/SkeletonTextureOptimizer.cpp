@@ -18,13 +18,17 @@ std::string AtlasBaseNameOf(engine::skeleton::SkeletonGraphic& skeleton) {
     return skeleton.EnsureLoaded() ? skeleton.GetSkeleton().Data().AtlasBaseName() : std::string();
 }
 
+float PageDetailOf(engine::skeleton::SkeletonGraphic& skeleton) {
+    return skeleton.EnsureLoaded() ? skeleton.GetSkeleton().Data().texelsPerUnit : 0;
+}
+
 TextureCached& UsePage(TexturePages& pages, const std::string& materialName, std::string_view texturesPath,
-                       std::string_view atlasBaseName) {
+                       std::string_view atlasBaseName, float texelsPerUnit) {
     if (const auto page = pages.find(materialName); page != pages.end()) {
         page->second.Reuse();
         return page->second;
     }
-    return pages.try_emplace(materialName, materialName, texturesPath, atlasBaseName).first->second;
+    return pages.try_emplace(materialName, materialName, texturesPath, atlasBaseName, texelsPerUnit).first->second;
 }
 
 void ReleasePage(TextureCached& page) {
@@ -59,11 +63,13 @@ void SkeletonTextureOptimizer::OptimizeTextures(engine::skeleton::SkeletonGraphi
         for (auto& [name, page] : loadedTextures) {
             page.referenced = false;
         }
+        const float detail = PageDetailOf(skeleton);
         for (engine::skeleton::Material* material : *materials) {
             if (material == nullptr) {
                 continue;
             }
-            material->SetMainTexture(UsePage(loadedTextures, material->Name(), texturePath, atlasBaseName).textureData);
+            material->SetMainTexture(
+                UsePage(loadedTextures, material->Name(), texturePath, atlasBaseName, detail).textureData);
         }
         for (auto& [name, page] : loadedTextures) {
             if (!page.referenced) {

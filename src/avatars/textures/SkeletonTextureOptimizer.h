@@ -45,10 +45,12 @@ private:
 
 // The atlas base name of a skeleton, or "" while it has none loaded.
 std::string AtlasBaseNameOf(engine::skeleton::SkeletonGraphic& skeleton);
-// The page of a material: the cached one, loaded again if it was released, or a new one read from the folder.
-// Either way it is marked in use.
+// How fine a skeleton's pages are, in pixels per unit; 0 while it has none loaded.
+float PageDetailOf(engine::skeleton::SkeletonGraphic& skeleton);
+// The page of a material: the cached one, loaded again if it was released, or a new one read from the folder
+// (made smaller on a screen that shows less than half of its texelsPerUnit). Either way it is marked in use.
 TextureCached& UsePage(TexturePages& pages, const std::string& materialName, std::string_view texturesPath,
-                       std::string_view atlasBaseName);
+                       std::string_view atlasBaseName, float texelsPerUnit = 0);
 // Lets go of a page's texture if it holds one, saying so when the log is verbose.
 void ReleasePage(TextureCached& page);
 

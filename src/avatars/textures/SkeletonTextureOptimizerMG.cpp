@@ -33,7 +33,9 @@ void SkeletonTextureOptimizerMG::OnTextureUpdate(engine::skeleton::CanvasRendere
     if (!loadedTextures) {
         Init();
     }
-    const TextureCached& page = UsePage(*loadedTextures, submeshMaterial.Name(), texturePath, atlasBaseName);
+    engine::skeleton::SkeletonGraphic* graphic = skeletonGraphic.Get();
+    const TextureCached& page = UsePage(*loadedTextures, submeshMaterial.Name(), texturePath, atlasBaseName,
+                                        graphic != nullptr ? PageDetailOf(*graphic) : 0);
     if (page.textureData) {
         canvasRenderer.SetMaterial(material, page.textureData);
     }

@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::string_view INSTANCE_SUFFIX = " (Instance)";
 
-std::shared_ptr<engine::render::Texture> LoadPage(const std::string& logical) {
+std::shared_ptr<engine::render::Texture> LoadPage(const std::string& logical, float texelsPerUnit) {
     const auto found = ResourcesEx::Find(logical, ResourcesEx::Kind::Picture);
-    return found ? engine::skeleton::PageCache::Shared().Load(*found) : nullptr;
+    return found ? engine::skeleton::PageCache::Shared().Load(*found, texelsPerUnit) : nullptr;
 }
 
 }  // namespace
@@ -30,15 +30,15 @@ std::string TextureCached::PageName(std::string_view materialName, std::string_v
 }
 
 TextureCached::TextureCached(std::string_view materialName, std::string_view texturesPath,
-                             std::string_view atlasBaseName)
-    : materialName(materialName), texturesPath(texturesPath) {
+                             std::string_view atlasBaseName, float texelsPerUnit)
+    : materialName(materialName), texturesPath(texturesPath), texelsPerUnit(texelsPerUnit) {
     textureName = this->texturesPath + "/" + PageName(materialName, atlasBaseName);
     referenced = true;
     Load();
 }
 
 void TextureCached::Load() {
-    textureData = LoadPage(textureName);
+    textureData = LoadPage(textureName, texelsPerUnit);
     if (!textureData) {
         base::Log::Warning(" ! Unable to load Texture from Material [" + materialName + "] Texture [" + textureName +
                            "] Path [" + texturesPath + "]");

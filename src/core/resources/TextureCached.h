@@ -17,7 +17,9 @@ namespace core {
 class TextureCached {
 public:
     // Loads the page at once and marks it in use; a page that cannot be loaded is black, with a warning.
-    TextureCached(std::string_view materialName, std::string_view texturesPath, std::string_view atlasBaseName);
+    // texelsPerUnit is how fine the skeleton's pages are (0 keeps them whole on every screen).
+    TextureCached(std::string_view materialName, std::string_view texturesPath, std::string_view atlasBaseName,
+                  float texelsPerUnit = 0);
 
     // Loads the page again when it was released, and marks it in use.
     void Reuse();
@@ -37,6 +39,7 @@ private:
     // Kept to name what failed when the page cannot be loaded.
     std::string materialName;
     std::string texturesPath;
+    float texelsPerUnit = 0;
 };
 
 }  // namespace core

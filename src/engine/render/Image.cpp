@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <SDL2/SDL.h>
@@ -98,9 +99,12 @@ std::array<std::uint8_t, 4> Image::At(int x, int y) const {
 
 std::optional<Image> DecodeImage(std::span<const std::byte> bytes, std::string& error) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    const SurfacePointer decoded{stream == nullptr ? nullptr : IMG_Load_RW(stream, 1), SDL_FreeSurface};
-    const SurfacePointer converted{
-        decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr, SDL_FreeSurface};
+    SurfacePointer converted{stream == nullptr ? nullptr : IMG_Load_RW(stream, 1), SDL_FreeSurface};
+    // A large picture is held once as decoded and once as ours: converted only when it comes in another form, and
+    // the decoded form let go of before ours is made.
+    if (converted && converted->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(converted.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    }
     if (!converted) {
         error = fmt::format("not a PNG or JPG picture ({})", SDL_GetError());
         return std::nullopt;
@@ -154,6 +158,45 @@ void Unpremultiply(std::span<std::uint8_t> rgba) {
             rgba[i + c] = static_cast<std::uint8_t>(std::min(straight, MAX_BYTE));
         }
     }
+}
+
+Image Halved(const Image& image) {
+    const int width = image.size.width;
+    const int height = image.size.height;
+    Image half{{(width + 1) / 2, (height + 1) / 2}, {}};
+    half.pixels.resize(static_cast<std::size_t>(half.size.width) * static_cast<std::size_t>(half.size.height) *
+                       BYTES_PER_PIXEL);
+    const auto at = [&](int x, int y) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               BYTES_PER_PIXEL;
+    };
+    std::uint8_t* out = half.pixels.data();
+    for (int y = 0; y < half.size.height; ++y) {
+        const int top = 2 * y;
+        const int bottom = std::min(top + 1, height - 1);
+        for (int x = 0; x < half.size.width; ++x) {
+            const int left = 2 * x;
+            const int right = std::min(left + 1, width - 1);
+            const std::size_t corners[4] = {at(left, top), at(right, top), at(left, bottom), at(right, bottom)};
+            for (std::size_t c = 0; c < static_cast<std::size_t>(BYTES_PER_PIXEL); ++c) {
+                unsigned sum = 2;
+                for (const std::size_t corner : corners) sum += image.pixels[corner + c];
+                *out++ = static_cast<std::uint8_t>(sum / 4);
+            }
+        }
+    }
+    return half;
+}
+
+bool FitToScreen(Image& image, float texelsPerUnit, float screenPixelsPerUnit) {
+    if (screenPixelsPerUnit <= 0 || texelsPerUnit <= 0) return false;
+    bool halved = false;
+    while (texelsPerUnit / 2 >= screenPixelsPerUnit && image.size.width > 1 && image.size.height > 1) {
+        image = Halved(image);
+        texelsPerUnit /= 2;
+        halved = true;
+    }
+    return halved;
 }
 
 }  // namespace engine::render

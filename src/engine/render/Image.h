@@ -38,4 +38,12 @@ bool SaveJpg(const Image& image, const std::filesystem::path& path, int quality 
 void Premultiply(std::span<std::uint8_t> rgba);
 void Unpremultiply(std::span<std::uint8_t> rgba);
 
+// The picture at half its width and height (an odd one rounded up), each pixel the mean of the up to four it
+// covers; premultiplied colour averages without dark fringes.
+Image Halved(const Image& image);
+// Halves a picture drawn at texelsPerUnit texels per unit for as long as it keeps at least one texel to each pixel
+// of a screen that shows screenPixelsPerUnit pixels per unit: a picture made for a larger screen costs no more
+// memory than the screen can show. A screen of 0 pixels per unit keeps every picture whole. True when it halved.
+bool FitToScreen(Image& image, float texelsPerUnit, float screenPixelsPerUnit);
+
 }  // namespace engine::render

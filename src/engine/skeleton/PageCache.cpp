@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::skeleton {
@@ -18,7 +19,7 @@ render::Renderer* PageRenderer() {
     return interface != nullptr ? interface->GetRenderer() : nullptr;
 }
 
-std::shared_ptr<render::Texture> Decode(const Assets::Found& file) {
+std::shared_ptr<render::Texture> Decode(const Assets::Found& file, float texelsPerUnit) {
     render::Renderer* renderer = PageRenderer();
     const auto bytes = file.source->Read(file.relative);
     if (renderer == nullptr || !bytes) {
@@ -27,11 +28,12 @@ std::shared_ptr<render::Texture> Decode(const Assets::Found& file) {
         return nullptr;
     }
     std::string error;
-    const auto image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
+    auto image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
     if (!image) {
         base::Log::Error("The skeleton page " + file.relative + " cannot be read: " + error);
         return nullptr;
     }
+    render::FitToScreen(*image, texelsPerUnit, ui::UiSystem::CurrentOrNull()->Sprites().ScreenPixelsPerUnit());
     return renderer->CreateTexture(*image);
 }
 
@@ -62,21 +64,22 @@ std::shared_ptr<render::Texture> PageCache::Get(std::string_view key, const Load
     return loaded;
 }
 
-std::shared_ptr<render::Texture> PageCache::Load(const Assets::Found& file) {
+std::shared_ptr<render::Texture> PageCache::Load(const Assets::Found& file, float texelsPerUnit) {
     if (file.source == nullptr) {
         return nullptr;
     }
-    return Get(file.source->Name() + ":" + file.relative, [&file](std::string_view) { return Decode(file); });
+    return Get(file.source->Name() + ":" + file.relative,
+               [&file, texelsPerUnit](std::string_view) { return Decode(file, texelsPerUnit); });
 }
 
-std::shared_ptr<render::Texture> PageCache::Load(std::string_view logical) {
+std::shared_ptr<render::Texture> PageCache::Load(std::string_view logical, float texelsPerUnit) {
     const Assets* assets = Assets::CurrentOrNull();
     const auto file = assets != nullptr ? assets->Find(logical, {".png"}) : std::nullopt;
     if (!file) {
         base::Log::Error("The skeleton page " + std::string(logical) + " is missing");
         return nullptr;
     }
-    return Load(*file);
+    return Load(*file, texelsPerUnit);
 }
 
 std::shared_ptr<render::Texture> PageCache::Black() {

@@ -26,11 +26,12 @@ public:
     std::shared_ptr<render::Texture> Get(std::string_view key, const Loader& load);
 
     // A picture file of the content, made for the interface's renderer; one texture per file while it is held,
-    // so a package that replaces a page gives a new one. Null, with an error logged, when the file cannot be
-    // read or nothing draws.
-    std::shared_ptr<render::Texture> Load(const Assets::Found& file);
+    // so a package that replaces a page gives a new one. A page of texelsPerUnit pixels per unit is made smaller
+    // on a screen that shows less than half of them, as the interface's sprites are (0 keeps it whole). Null, with
+    // an error logged, when the file cannot be read or nothing draws.
+    std::shared_ptr<render::Texture> Load(const Assets::Found& file, float texelsPerUnit = 0);
     // The ".png" picture at a logical path of the mounted content; null, with an error logged, when there is none.
-    std::shared_ptr<render::Texture> Load(std::string_view logical);
+    std::shared_ptr<render::Texture> Load(std::string_view logical, float texelsPerUnit = 0);
     // One black pixel, shown for a page that cannot be loaded; null when nothing draws.
     std::shared_ptr<render::Texture> Black();
 

@@ -1,5 +1,6 @@
 #include "engine/skeleton/SkeletonData.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -109,7 +110,12 @@ void ReadSkins(const Json& json, const std::map<std::string, PixelSize>& pages, 
         for (const auto& [slotName, entries] : item["attachments"].Members()) {
             const int slot = Index("slot", slotName, [&](auto n) { return data.FindSlot(n); });
             for (const auto& [name, attachment] : entries.Members()) {
-                skin.attachments[{slot, name}] = ReadAttachment(name, attachment, pages);
+                const Attachment& read = skin.attachments[{slot, name}] = ReadAttachment(name, attachment, pages);
+                if (read.size.x > 0 && read.size.y > 0) {
+                    data.texelsPerUnit =
+                        std::max({data.texelsPerUnit, static_cast<float>(read.region.width) / read.size.x,
+                                  static_cast<float>(read.region.height) / read.size.y});
+                }
             }
         }
         data.skins.push_back(std::move(skin));

@@ -95,6 +95,8 @@ public:
     std::vector<SlotData> slots;
     std::vector<Skin> skins;
     std::vector<Animation> animations;
+    // The most page pixels any attachment shows per unit of its size: how fine the pages are. 0 with no attachment.
+    float texelsPerUnit = 0;
 
     // The prefix that names the atlas's materials: the atlas name, less "Atlas" when it ends with "_Atlas", so that
     // "hero_Atlas" gives "hero_".

@@ -202,7 +202,8 @@ Material& SkeletonGraphic::MaterialFor(const std::string& page) {
         return **kept;
     }
     const std::string base = skeleton->Data().AtlasBaseName();
-    return *ownedMaterials.emplace_back(std::make_unique<Material>(base + page + " (Instance)", page, pageFolder));
+    return *ownedMaterials.emplace_back(
+        std::make_unique<Material>(base + page + " (Instance)", page, pageFolder, skeleton->Data().texelsPerUnit));
 }
 
 void SkeletonGraphic::ChooseTextures() {

@@ -4,13 +4,13 @@
 
 namespace engine::skeleton {
 
-Material::Material(std::string name, std::string page, std::string pageFolder)
-    : name(std::move(name)), page(std::move(page)), pageFolder(std::move(pageFolder)) {}
+Material::Material(std::string name, std::string page, std::string pageFolder, float texelsPerUnit)
+    : name(std::move(name)), page(std::move(page)), pageFolder(std::move(pageFolder)), texelsPerUnit(texelsPerUnit) {}
 
 const std::shared_ptr<render::Texture>& Material::MainTexture() {
     if (mainTexture == nullptr && !loadTried && !page.empty()) {
         loadTried = true;
-        mainTexture = PageCache::Shared().Load(pageFolder.empty() ? page : pageFolder + "/" + page);
+        mainTexture = PageCache::Shared().Load(pageFolder.empty() ? page : pageFolder + "/" + page, texelsPerUnit);
     }
     return mainTexture;
 }

@@ -16,7 +16,8 @@ namespace engine::skeleton {
 
 class Material {
 public:
-    Material(std::string name, std::string page, std::string pageFolder);
+    // texelsPerUnit says how fine the skeleton's pages are, so that a small screen may load them smaller.
+    Material(std::string name, std::string page, std::string pageFolder, float texelsPerUnit = 0);
 
     // "<atlas base name><page> (Instance)", or the name a base material was given.
     const std::string& Name() const { return name; }
@@ -33,6 +34,7 @@ private:
     std::string name;
     std::string page;
     std::string pageFolder;
+    float texelsPerUnit = 0;
     std::shared_ptr<render::Texture> mainTexture;
     bool loadTried = false;  // a page that failed is not read again every frame
 };

@@ -1,5 +1,8 @@
 #include "engine/ui/SpriteLibrary.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <SDL2/SDL_thread.h>
 
 #include "base/Json.h"
@@ -69,6 +72,7 @@ struct SpriteLibrary::AtlasEntry {
 
 struct SpriteLibrary::Atlas {
     std::vector<std::string> pages;             // logical paths of the page pictures
+    std::vector<float> pageDetail;              // the fewest pixels per unit any sprite of each page has
     std::map<std::string, AtlasEntry> entries;  // by canonical name
 };
 
@@ -87,6 +91,10 @@ SpriteLibrary::~SpriteLibrary() {
 
 SpriteLibrary* SpriteLibrary::CurrentOrNull() {
     return current;
+}
+
+void SpriteLibrary::SetScreenPixelsPerUnit(float value) {
+    screenPixelsPerUnit = std::max(value, 0.0f);
 }
 
 void SpriteLibrary::SetRenderer(render::Renderer* value) {
@@ -136,10 +144,6 @@ SpritePtr SpriteLibrary::LoadStandalone(const std::string& canonical) {
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->path = canonical;
-    sprite->texture = Picture(canonical, sprite->size);
-    if (sprite->size.x <= 0) {
-        return nullptr;
-    }
     if (const auto found = assets.Find(canonical, {".sprite.json"})) {
         if (const auto text = assets.Read(*found)) {
             if (const auto shape = ParseJson(*text, canonical + ".sprite.json")) {
@@ -147,7 +151,37 @@ SpritePtr SpriteLibrary::LoadStandalone(const std::string& canonical) {
             }
         }
     }
+    sprite->texture = Picture(canonical, sprite->size, sprite->pixelsPerUnit);
+    if (sprite->size.x <= 0) {
+        return nullptr;
+    }
     return sprite;
+}
+
+float SpriteLibrary::PageDetail(const std::string& canonical) {
+    const std::size_t slash = canonical.rfind('/');
+    const Atlas* atlas = slash != std::string::npos ? AtlasOf(canonical.substr(0, slash)) : nullptr;
+    if (atlas == nullptr) {
+        return 0;
+    }
+    const auto entry = atlas->entries.find(canonical.substr(slash + 1));
+    return entry != atlas->entries.end() && entry->second.page < atlas->pageDetail.size()
+               ? atlas->pageDetail[entry->second.page]
+               : 0;
+}
+
+float SpriteLibrary::StandaloneDetail(const std::string& canonical) {
+    if (!assets.Exists(canonical, {".png"})) {
+        return 0;
+    }
+    Sprite shape;
+    if (const auto found = assets.Find(canonical, {".sprite.json"})) {
+        const auto text = assets.Read(*found);
+        if (const auto parsed = text ? ParseJson(*text, canonical + ".sprite.json") : std::nullopt) {
+            ReadShape(*parsed, shape);
+        }
+    }
+    return shape.pixelsPerUnit;
 }
 
 SpritePtr SpriteLibrary::LoadFromAtlas(const std::string& canonical) {
@@ -166,7 +200,7 @@ SpritePtr SpriteLibrary::LoadFromAtlas(const std::string& canonical) {
     auto sprite = std::make_shared<Sprite>();
     sprite->path = canonical;
     Vec2 pageSize;
-    sprite->texture = Picture(atlas->pages[entry->second.page], pageSize);
+    sprite->texture = Picture(atlas->pages[entry->second.page], pageSize, atlas->pageDetail[entry->second.page]);
     if (pageSize.x <= 0 || pageSize.y <= 0) {
         return nullptr;
     }
@@ -210,11 +244,21 @@ const SpriteLibrary::Atlas* SpriteLibrary::AtlasOf(const std::string& folder) {
                 base::Log::Error(folder + "/atlas.json: the sprite " + name + " has no usable page and rectangle");
                 continue;
             }
-            atlas->entries[*canonical] = {page == nullptr ? 0 : static_cast<std::size_t>(page->AsInt64()),
+            const std::size_t pageIndex = page == nullptr ? 0 : static_cast<std::size_t>(page->AsInt64());
+            atlas->entries[*canonical] = {pageIndex,
                                           PixelRect{static_cast<int>(rect[0]), static_cast<int>(rect[1]),
                                                     static_cast<int>(rect[2]), static_cast<int>(rect[3])},
                                           entry};
+            if (pageIndex < atlas->pages.size()) {
+                Sprite shape;
+                ReadShape(entry, shape);
+                atlas->pageDetail.resize(atlas->pages.size(), std::numeric_limits<float>::max());
+                atlas->pageDetail[pageIndex] = std::min(atlas->pageDetail[pageIndex], shape.pixelsPerUnit);
+            }
         }
+        // A page no sprite names is kept whole.
+        atlas->pageDetail.resize(atlas->pages.size(), 0);
+        std::ranges::replace(atlas->pageDetail, std::numeric_limits<float>::max(), 0.0f);
     }
     // A folder without an atlas is remembered too, so that every miss does not read the disk again.
     atlases[folder] = atlas;
@@ -249,7 +293,7 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     if (!picture || reading.contains(*picture)) {
         return;
     }
-    if (auto found = textures.find(*picture); found != textures.end() && !found->second.expired()) {
+    if (auto found = textures.find(*picture); found != textures.end() && !found->second.texture.expired()) {
         return;
     }
     const auto file = assets.Find(*picture, {".png"});
@@ -257,18 +301,26 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     if (!bytes) {
         return;
     }
-    // Only the decoding leaves this thread: the content sources are read here, as everywhere else.
-    reading.emplace(*picture, ReadAhead{std::async(std::launch::async,
-                                                   [bytes = std::move(*bytes)] {
-                                                       std::string error;
-                                                       auto image = render::DecodeImage(
-                                                           std::as_bytes(std::span(bytes.data(), bytes.size())), error);
-                                                       // A failed decoding leaves its error text in this thread's
-                                                       // storage, which SDL frees only for its own threads.
-                                                       SDL_TLSCleanup();
-                                                       return image;
-                                                   }),
-                                        frames});
+    // Only the decoding and the fitting to the screen leave this thread: the content sources are read here, as
+    // everywhere else.
+    const float detail = *picture == *canonical ? StandaloneDetail(*canonical) : PageDetail(*canonical);
+    const float screen = screenPixelsPerUnit;
+    const auto decode = [bytes = std::move(*bytes), detail, screen, decoders = decoders] {
+        decoders->acquire();
+        std::string error;
+        Decoded decoded{render::DecodeImage(std::as_bytes(std::span(bytes.data(), bytes.size())), error), {}};
+        if (decoded.image) {
+            decoded.size = {static_cast<float>(decoded.image->size.width),
+                            static_cast<float>(decoded.image->size.height)};
+            render::FitToScreen(*decoded.image, detail, screen);
+        }
+        decoders->release();
+        // A failed decoding leaves its error text in this thread's storage, which SDL frees only for its own
+        // threads.
+        SDL_TLSCleanup();
+        return decoded;
+    };
+    reading.emplace(*picture, ReadAhead{std::async(std::launch::async, decode), frames});
 }
 
 void SpriteLibrary::EndFrame() {
@@ -296,17 +348,19 @@ void SpriteLibrary::PrefetchAll(const ObjectSpec& object) {
     }
 }
 
-std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logical, Vec2& size) {
+std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logical, Vec2& size, float texelsPerUnit) {
     if (auto found = textures.find(logical); found != textures.end()) {
-        if (auto alive = found->second.lock()) {
-            size = {static_cast<float>(alive->Size().width), static_cast<float>(alive->Size().height)};
+        if (auto alive = found->second.texture.lock()) {
+            size = found->second.size;
             keptThisFrame.insert_or_assign(logical, alive);
             return alive;
         }
     }
     std::optional<render::Image> image;
     if (auto ahead = reading.find(logical); ahead != reading.end()) {
-        image = ahead->second.image.get();
+        Decoded decoded = ahead->second.image.get();
+        image = std::move(decoded.image);
+        size = decoded.size;
         reading.erase(ahead);
     }
     std::string error;
@@ -318,17 +372,20 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
             return nullptr;
         }
         image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
+        if (image) {
+            size = {static_cast<float>(image->size.width), static_cast<float>(image->size.height)};
+            render::FitToScreen(*image, texelsPerUnit, screenPixelsPerUnit);
+        }
     }
     if (!image) {
         base::Log::Error("The picture " + logical + " cannot be read: " + error);
         return nullptr;
     }
-    size = {static_cast<float>(image->size.width), static_cast<float>(image->size.height)};
     if (renderer == nullptr) {
         return nullptr;
     }
     auto texture = renderer->CreateTexture(*image);
-    textures[logical] = texture;
+    textures[logical] = {texture, size};
     keptThisFrame.insert_or_assign(logical, texture);
     return texture;
 }

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <semaphore>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,6 +51,12 @@ public:
     static SpriteLibrary* CurrentOrNull();
 
     void SetRenderer(render::Renderer* value);
+    // How many pixels of the screen one unit covers. A standalone picture with more than twice as many pixels per
+    // unit is uploaded halved (again while that holds): pictures made for a larger screen cost a smaller one no
+    // more memory than it can show; an atlas page is halved as its coarsest sprite allows. Sprites keep the sizes
+    // of their files. 0, the default, keeps pictures whole.
+    void SetScreenPixelsPerUnit(float value);
+    float ScreenPixelsPerUnit() const { return screenPixelsPerUnit; }
 
     // The sprite at a logical path; null, with one error naming the path, when there is none.
     SpritePtr Get(std::string_view logical);
@@ -73,8 +80,13 @@ private:
     SpritePtr LoadStandalone(const std::string& canonical);
     SpritePtr LoadFromAtlas(const std::string& canonical);
     const Atlas* AtlasOf(const std::string& folder);
-    // The texture of a picture file by logical path, shared by every sprite on it; its size in size.
-    std::shared_ptr<render::Texture> Picture(const std::string& logical, Vec2& size);
+    // The texture of a picture file by logical path, shared by every sprite on it; the file's size in size. A
+    // picture of texelsPerUnit pixels per unit may be uploaded smaller (0 keeps it whole: an atlas page).
+    std::shared_ptr<render::Texture> Picture(const std::string& logical, Vec2& size, float texelsPerUnit);
+    // The pixels per unit a standalone sprite's file gives (1 without one); 0 for a picture that is not one.
+    float StandaloneDetail(const std::string& canonical);
+    // The fewest pixels per unit of the sprites on the atlas page a sprite is cut from; 0 for none.
+    float PageDetail(const std::string& canonical);
     // The logical path of the picture file a sprite is cut from; nothing when there is none.
     std::optional<std::string> PictureOf(const std::string& canonical);
     void PrefetchAll(const ObjectSpec& object);
@@ -82,19 +94,34 @@ private:
     Assets& assets;
     render::Renderer* renderer;
     std::map<std::string, std::weak_ptr<const Sprite>> sprites;
-    std::map<std::string, std::weak_ptr<render::Texture>> textures;
+    // A picture's texture while held, with the size of its file.
+    struct Uploaded {
+        std::weak_ptr<render::Texture> texture;
+        Vec2 size;
+    };
+    std::map<std::string, Uploaded> textures;
     std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> keptThisFrame;
     std::map<std::string, std::shared_ptr<const Atlas>> atlases;
     // The assets' generation the atlases were read in.
     std::uint64_t atlasesGeneration = 0;
     std::set<std::string> reported;
     // Pictures being read ahead, by logical path, until a sprite takes them; with the frame each was asked in.
+    struct Decoded {
+        std::optional<render::Image> image;
+        Vec2 size;
+    };
     struct ReadAhead {
-        std::future<std::optional<render::Image>> image;
+        std::future<Decoded> image;
         int frame = 0;
     };
     std::map<std::string, ReadAhead> reading;
+    // Pictures decoded at once on other threads: each holds its picture twice while it decodes, and a scene that
+    // reads a dozen ahead must not hold them all at once.
+    static constexpr std::ptrdiff_t DECODERS = 1;
+    std::shared_ptr<std::counting_semaphore<DECODERS>> decoders =
+        std::make_shared<std::counting_semaphore<DECODERS>>(DECODERS);
     int frames = 0;
+    float screenPixelsPerUnit = 0;
 };
 
 }  // namespace engine::ui

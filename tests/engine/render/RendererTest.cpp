@@ -159,5 +159,24 @@ TEST_F(RendererTest, WrittenPicturesReadBackEqual) {
     EXPECT_NE(error.find("missing.png"), std::string::npos);
 }
 
+// Halving takes the mean of each two by two pixels; an odd edge keeps its last row or column, counted twice.
+TEST(HalvedPicture, AveragesPremultipliedPixelsAndRoundsOddSizesUp) {
+    // Three by one: a transparent and an opaque red pixel, then half-covering green.
+    const Image strip{{3, 1}, {0, 0, 0, 0, 200, 0, 0, 255, 0, 100, 0, 128}};
+    const Image half = Halved(strip);
+    ASSERT_EQ(half.size, (PixelSize{2, 1}));
+    EXPECT_EQ(half.At(0, 0), (std::array<std::uint8_t, 4>{100, 0, 0, 128}));
+    EXPECT_EQ(half.At(1, 0), (std::array<std::uint8_t, 4>{0, 100, 0, 128}));
+
+    Image fitted = strip;
+    EXPECT_FALSE(FitToScreen(fitted, 1.5f, 1));
+    EXPECT_FALSE(FitToScreen(fitted, 2, 0)) << "no screen size known: kept whole";
+    EXPECT_EQ(fitted.size, strip.size);
+    Image big{{8, 4}, std::vector<std::uint8_t>(8 * 4 * 4, 255)};
+    EXPECT_TRUE(FitToScreen(big, 2, 0.5f));
+    EXPECT_EQ(big.size, (PixelSize{2, 1}));
+    EXPECT_EQ(big.At(1, 0), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+}
+
 }  // namespace
 }  // namespace engine::render

@@ -21,6 +21,19 @@ TEST(SkeletonData, ReadsTheFixture) {
     EXPECT_EQ(data->FindAnimation("lift")->duration, 2);
 }
 
+// How fine the pages are is the most pixels any attachment shows per unit of its size, so that a small screen can
+// load them smaller without losing what any attachment needs.
+TEST(SkeletonData, SaysHowFineItsPagesAre) {
+    EXPECT_EQ(FixtureData()->texelsPerUnit, 1) << "attachments as large as their regions";
+    std::string text = FIXTURE_SKELETON;
+    const std::string hat = R"("region": [32, 0, 8, 8]})";
+    text.replace(text.find(hat), hat.size(), R"("region": [32, 0, 12, 8], "width": 8, "height": 4})");
+    std::string error;
+    const auto finer = SkeletonData::Parse(text, error);
+    ASSERT_TRUE(finer) << error;
+    EXPECT_EQ(finer->texelsPerUnit, 2);
+}
+
 TEST(SkeletonData, RefusesMalformedFiles) {
     const struct {
         const char* json;

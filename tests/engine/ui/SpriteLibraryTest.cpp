@@ -179,6 +179,41 @@ TEST_F(SpriteLibraryTest, PicturesReadAheadAreTheOnesShownOnceAndWithTheirTextur
     EXPECT_EQ(drawn.Get("icons/gem")->texture->Size(), (PixelSize{16, 8}));
 }
 
+// The button's file has 2 pixels per unit. A screen that shows fewer than half of them gets the picture halved,
+// again while that holds, whether it was read ahead or not; the sprite keeps its file's size. An atlas page is
+// halved as its coarsest sprite allows (the icons have 1 pixel per unit), and its sprites keep their places.
+TEST_F(SpriteLibraryTest, APictureMadeForALargerScreenIsUploadedAtWhatTheScreenShows) {
+    const render::Offscreen gpu = render::Offscreen::Open();
+    ASSERT_TRUE(gpu.renderer);
+    const struct {
+        float screenPixelsPerUnit;
+        PixelSize uploaded;
+        PixelSize page;
+    } cases[] = {{0, {40, 20}, {64, 32}},     {1.5f, {40, 20}, {64, 32}}, {1, {20, 10}, {64, 32}},
+                 {0.75f, {20, 10}, {64, 32}}, {0.5f, {10, 5}, {32, 16}},  {0.3f, {10, 5}, {32, 16}}};
+    for (const auto& screen : cases) {
+        for (const bool readAhead : {false, true}) {
+            SpriteLibrary drawn(assets, gpu.renderer.get());
+            drawn.SetScreenPixelsPerUnit(screen.screenPixelsPerUnit);
+            if (readAhead) {
+                drawn.Prefetch("ui/button");
+                drawn.Prefetch("icons/gem");
+            }
+            const SpritePtr button = drawn.Get("ui/button");
+            const SpritePtr gem = drawn.Get("icons/gem");
+            ASSERT_TRUE(button && button->texture && gem && gem->texture);
+            EXPECT_EQ(button->texture->Size(), screen.uploaded)
+                << screen.screenPixelsPerUnit << (readAhead ? " read ahead" : "");
+            EXPECT_EQ(button->size, (Vec2{40, 20}));
+            EXPECT_EQ(button->UnitSize(), (Vec2{20, 10}));
+            EXPECT_EQ(drawn.Get("ui/button")->size, (Vec2{40, 20})) << "held, it keeps its file's size";
+            EXPECT_EQ(gem->texture->Size(), screen.page);
+            EXPECT_EQ(gem->size, (Vec2{32, 32}));
+            EXPECT_EQ(gem->uv, (Rect{0, 0, 0.5f, 1}));
+        }
+    }
+}
+
 TEST_F(SpriteLibraryTest, APictureReadAheadThatCannotBeReadIsReportedWhenItIsWanted) {
     WriteText(host.Root() / "more" / "ui/torn.png", "not a picture");
     assets.Mount(std::make_shared<FolderSource>("more", host.Root() / "more"));
