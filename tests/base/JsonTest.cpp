@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "base/JsonMerge.h"
 
 namespace {
 
@@ -125,6 +126,12 @@ TEST(JsonTest, BuildingAndPrettyOutput) {
     EXPECT_NE(Json(-1), Json(UINT64_MAX));
     EXPECT_THROW(json["a"]["oops"], std::logic_error);
     EXPECT_EQ(Json::Parse("\xEF\xBB\xBF {\"a\":1}").GetInt("a"), 1) << "a byte order mark is skipped";
+}
+
+TEST(JsonTest, MergingAddsWhatIsMissingAndReplacesNothing) {
+    Json left = Json::Parse(R"({"a": 5, "b": {}, "c": [1], "d": null})");
+    base::MergeNoOverwrite(left, Json::Parse(R"({"a": 1, "b": {"c": 2}, "c": [2, 3], "d": {"e": 1}, "f": "new"})"));
+    EXPECT_EQ(left.Dump(), R"({"a":5,"b":{"c":2},"c":[1],"d":{"e":1},"f":"new"})");
 }
 
 }  // namespace

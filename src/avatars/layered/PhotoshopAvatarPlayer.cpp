@@ -128,7 +128,8 @@ void PhotoshopAvatarPlayer::ShowBodyOrFace(Character& character, bool withBody) 
     if (withBody) {
         character.SetBody(*tone);
     }
-    character.SetExpression(*tone, playingAnim);
+    // Until an expression is asked for, the face is the resting one: there is no layer named for no expression.
+    character.SetExpression(*tone, playingAnim == AvatarExpresion::NONE ? AvatarExpresion::IDLE : playingAnim);
 }
 
 void PhotoshopAvatarPlayer::ShowFaceAgain() {

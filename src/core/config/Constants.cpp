@@ -6,10 +6,10 @@
 
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WholeNumber.h"
 #include "core/app/Device.h"
 #include "core/config/BuildProfile.h"
 #include "core/config/DeploymentAccessor.h"
-#include "core/profile/WholeNumber.h"
 #include "engine/host/Host.h"
 
 namespace core::Constants {
@@ -27,7 +27,7 @@ bool WellFormedPassPhrase(std::string_view phrase) {
 
 int BookId(std::string_view key) {
     const std::vector<std::string> pieces = base::Split(key, '_');
-    return pieces.size() < 2 ? -1 : ParseWholeNumber<int>(pieces[1]).value_or(-1);
+    return pieces.size() < 2 ? -1 : base::ParseWholeNumber<int>(pieces[1]).value_or(-1);
 }
 
 bool VERBOSE() {

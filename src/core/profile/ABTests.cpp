@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "base/Json.h"
+#include "base/JsonMerge.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/profile/Game.h"
-#include "core/util/JsonMerge.h"
 #include "engine/scene/World.h"
 
 namespace core {
@@ -92,7 +92,7 @@ void ABTests::LoadTestNarrative(std::string_view text) {
             for (const std::string& key : arrays) {
                 held._narrative.Erase(key);
             }
-            MergeNoOverwrite(held._narrative, remote);
+            base::MergeNoOverwrite(held._narrative, remote);
         }
         if (Game* game = Game::Instance()) {
             game->ABNarrativeSave(held._narrative);

@@ -8,13 +8,13 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WholeNumber.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
 #include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/crypto/Encrypter.h"
 #include "core/profile/InitialValues.h"
-#include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Registry.h"
@@ -397,7 +397,8 @@ int Game::GetInt(std::string_view key, const base::Json* node, int defaultValue)
     if (value == nullptr) {
         return defaultValue;
     }
-    if (const auto parsed = value->IsString() ? ParseWholeNumber<std::int32_t>(value->AsString()) : std::nullopt) {
+    if (const auto parsed =
+            value->IsString() ? base::ParseWholeNumber<std::int32_t>(value->AsString()) : std::nullopt) {
         return *parsed;
     }
     base::Log::Error("Error Casting Key:" + lower);

@@ -6,11 +6,11 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/WholeNumber.h"
 #include "core/app/Device.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
-#include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
 #include "economy/store/ShopConfig.h"
 #include "engine/host/Preferences.h"
@@ -39,7 +39,7 @@ std::int64_t SaneTime(std::int64_t seconds) {
 }
 
 std::optional<std::int64_t> ParseInt64(std::string_view text) {
-    return ParseWholeNumber<std::int64_t>(text);
+    return base::ParseWholeNumber<std::int64_t>(text);
 }
 
 // A legacy stored preference, whether it was kept as text or as a number.

@@ -4,11 +4,11 @@
 
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WholeNumber.h"
 #include "core/app/Device.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
-#include "core/profile/WholeNumber.h"
 #include "core/util/StoredPrefsEx.h"
 #include "engine/host/Preferences.h"
 #include "services/analytics/Analytics.h"
@@ -60,7 +60,7 @@ std::int64_t Game::TimestampLong() {
     if (text.empty()) {
         return 0;
     }
-    if (const auto value = ParseWholeNumber<std::int64_t>(text)) {
+    if (const auto value = base::ParseWholeNumber<std::int64_t>(text)) {
         return *value;
     }
     const std::string error = "Error parsing Timestamp " + text + ": not a whole number of seconds";

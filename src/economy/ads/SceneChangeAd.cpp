@@ -5,10 +5,10 @@
 
 #include "base/JsonFields.h"
 #include "base/Log.h"
+#include "base/WholeNumber.h"
 #include "core/app/Device.h"
 #include "core/config/BusinessRules.h"
 #include "core/config/Constants.h"
-#include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
 #include "economy/ads/AdsManager.h"
 #include "engine/host/Preferences.h"
@@ -52,7 +52,7 @@ std::int64_t StoredTime(std::string_view key, std::int64_t now) {
         return 0;
     }
     const std::string text = preferences->GetString(key);
-    if (const auto seconds = ParseWholeNumber<std::int64_t>(text)) {
+    if (const auto seconds = base::ParseWholeNumber<std::int64_t>(text)) {
         return *seconds;
     }
     base::Log::Error("Cannot read " + std::string(key) + ": \"" + text + "\" is not a whole number of seconds");

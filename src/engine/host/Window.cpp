@@ -1,10 +1,11 @@
 #include "engine/host/Window.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
+
+#include "base/WholeNumber.h"
 
 namespace engine {
 
@@ -67,9 +68,8 @@ bool DriverShowsWindows() {
 }
 
 std::optional<int> ParseSide(std::string_view text) {
-    int value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc{} || end != text.data() + text.size() || value < 1 || value > MAX_WINDOW_SIDE) {
+    const std::optional<int> value = base::ParseWholeNumber<int>(text);
+    if (!value || *value < 1 || *value > MAX_WINDOW_SIDE) {
         return std::nullopt;
     }
     return value;

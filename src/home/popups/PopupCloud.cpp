@@ -5,13 +5,13 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WholeNumber.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
 #include "core/popups/DialogText.h"
 #include "core/popups/PopupManager.h"
 #include "core/popups/PopupQuestion.h"
 #include "core/profile/Game.h"
-#include "core/profile/WholeNumber.h"
 #include "core/time/NetworkTime.h"
 #include "core/util/Util.h"
 #include "engine/host/Host.h"
@@ -50,7 +50,7 @@ std::string TimeText(std::int64_t timestamp) {
 
 // A balance with thousands separators; blank when the field is not a number.
 std::string Amount(std::string_view field) {
-    const auto number = ParseWholeNumber<std::int64_t>(base::Trim(field));
+    const auto number = base::ParseWholeNumber<std::int64_t>(base::Trim(field));
     return number ? Util::NumberToString(static_cast<double>(*number), false) : std::string();
 }
 
@@ -108,7 +108,7 @@ std::string PopupCloud::BookFriendlyName(std::string_view bookId) {
 }
 
 std::string PopupCloud::GetPlayingString(std::string_view name, std::string_view episodes) {
-    const auto count = ParseWholeNumber<int>(base::Trim(episodes));
+    const auto count = base::ParseWholeNumber<int>(base::Trim(episodes));
     return GetPlayingString(name, count.value_or(0));
 }
 

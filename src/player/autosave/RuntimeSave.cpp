@@ -5,7 +5,7 @@
 #include "base/JsonFields.h"
 #include "base/Log.h"
 #include "base/Text.h"
-#include "core/profile/WholeNumber.h"
+#include "base/WholeNumber.h"
 
 namespace core {
 namespace {
@@ -14,7 +14,7 @@ constexpr char PACK_SEPARATOR = '|';
 
 // A packed number; 0 when the part is no whole number.
 int PackedNumber(std::string_view part) {
-    return ParseWholeNumber<int>(base::Trim(part)).value_or(0);
+    return base::ParseWholeNumber<int>(base::Trim(part)).value_or(0);
 }
 
 }  // namespace

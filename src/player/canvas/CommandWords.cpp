@@ -2,7 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Text.h"
-#include "core/profile/WholeNumber.h"
+#include "base/WholeNumber.h"
 
 namespace core {
 
@@ -17,7 +17,7 @@ std::optional<int> WholeNumber(std::string_view text) {
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
         text.remove_prefix(1);
     }
-    return ParseWholeNumber<int>(text);
+    return base::ParseWholeNumber<int>(text);
 }
 
 }  // namespace core

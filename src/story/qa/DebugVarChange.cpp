@@ -8,6 +8,7 @@
 #include "base/JsonFields.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WholeNumber.h"
 #include "core/popups/PopupInfo.h"
 #include "core/resources/ResourcesEx.h"
 #include "dialogue/runner/DialogueRunner.h"
@@ -57,12 +58,7 @@ void Fill(const engine::Ref<engine::ui::Dropdown>& dropdown, std::vector<std::st
 }
 
 std::optional<int> IntegerOf(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return number;
+    return base::ParseWholeNumber<int>(text);
 }
 
 // A number written the invariant way, blanks around it allowed.

@@ -107,6 +107,7 @@ TEST_F(LayeredAvatarTest, AFreshPlayerGetsTheBooksInitialSetupAndWearsIt) {
     EXPECT_EQ(Game::Instance()->GetCloset(ClosetSection::necklace), "1");
     EXPECT_EQ(Game::Instance()->GetCloset(ClosetSection::tint), "black");
     EXPECT_TRUE(Logged("No Saved Closet Found"));
+    EXPECT_FALSE(Logged("Not found animation")) << "a fresh player's face rests until an expression is asked for";
     // No swimwear artwork: the first outfit set stands in.
     EXPECT_EQ(Shown(), (Names{"arms", "idle_eyes1", "lips1_mouth1", "lips1_mouth10", "idle_brow1", "hair1_black",
                               "partywear1_dress", "necklace1_a", "necklace1_b", "necklace1_hide", "shoes1_pair"}));

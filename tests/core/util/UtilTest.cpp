@@ -3,7 +3,6 @@
 #include "base/Json.h"
 #include "core/util/ComponentExtensions.h"
 #include "core/util/Extensions.h"
-#include "core/util/JsonMerge.h"
 #include "core/util/StoredPrefsEx.h"
 #include "core/util/Util.h"
 #include "engine/motion/Animation.h"
@@ -163,12 +162,6 @@ TEST_F(UtilTest, ListsShuffleMoveAndAnswerOutsideTheirRange) {
     EXPECT_EQ(*Util::TryGetValue(moved, 3), 4);
     EXPECT_TRUE(ExtensionMethod::NotContains(moved, 9));
     EXPECT_TRUE(ComponentExtensions::NotContains("sunvara_6", "_7"));
-}
-
-TEST_F(UtilTest, MergingAddsWhatIsMissingAndReplacesNothing) {
-    base::Json left = base::Json::Parse(R"({"a": 5, "b": {}, "c": [1], "d": null})");
-    MergeNoOverwrite(left, base::Json::Parse(R"({"a": 1, "b": {"c": 2}, "c": [2, 3], "d": {"e": 1}, "f": "new"})"));
-    EXPECT_EQ(left.Dump(), R"({"a":5,"b":{"c":2},"c":[1],"d":{"e":1},"f":"new"})");
 }
 
 TEST_F(UtilTest, BooleanPreferencesAreOneOrAMissingKey) {

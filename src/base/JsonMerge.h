@@ -3,11 +3,9 @@
 #pragma once
 
 namespace base {
+
 class Json;
-}
 
-namespace core {
+void MergeNoOverwrite(Json& left, const Json& right);
 
-void MergeNoOverwrite(base::Json& left, const base::Json& right);
-
-}  // namespace core
+}  // namespace base

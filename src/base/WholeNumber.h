@@ -1,11 +1,11 @@
-// Whole numbers read from the profile's texts: the whole text must be the number, in range.
+// Whole numbers read from texts (profiles, settings, commands): the whole text must be the number, in range.
 #pragma once
 
 #include <charconv>
 #include <optional>
 #include <string_view>
 
-namespace core {
+namespace base {
 
 template <class T>
 std::optional<T> ParseWholeNumber(std::string_view text) {
@@ -17,4 +17,4 @@ std::optional<T> ParseWholeNumber(std::string_view text) {
     return value;
 }
 
-}  // namespace core
+}  // namespace base

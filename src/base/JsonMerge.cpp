@@ -1,10 +1,10 @@
-#include "core/util/JsonMerge.h"
+#include "base/JsonMerge.h"
 
 #include "base/Json.h"
 
-namespace core {
+namespace base {
 
-void MergeNoOverwrite(base::Json& left, const base::Json& right) {
+void MergeNoOverwrite(Json& left, const Json& right) {
     if (left.IsNull()) {
         left = right;
         return;
@@ -13,7 +13,7 @@ void MergeNoOverwrite(base::Json& left, const base::Json& right) {
         return;
     }
     for (const auto& [name, value] : right.Members()) {
-        base::Json* mine = left.Find(name);
+        Json* mine = left.Find(name);
         if (mine == nullptr) {
             left.Set(name, value);
         } else if (value.IsObject() || value.IsArray()) {
@@ -22,4 +22,4 @@ void MergeNoOverwrite(base::Json& left, const base::Json& right) {
     }
 }
 
-}  // namespace core
+}  // namespace base
