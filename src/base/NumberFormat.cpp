@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <ranges>
 #include <vector>
 
 #include "base/Decimal.h"
@@ -193,9 +194,9 @@ std::string GroupDigits(const std::string& digits, const NumberCulture& culture)
         end -= length;
     }
     std::string out;
-    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+    for (const auto& group : std::views::reverse(groups)) {
         if (!out.empty()) out += culture.groupSeparator;
-        out += *group;
+        out += group;
     }
     return out;
 }

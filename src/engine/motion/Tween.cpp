@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ranges>
 
 #include "base/Log.h"
 #include "engine/scene/Routine.h"
@@ -221,8 +222,8 @@ struct TweenCore {
             // A new loop: the last one plays to its end, then every child goes back to its start (the last placed
             // first) and runs again.
             ShowChildrenAt(CycleLength());
-            for (auto child = children.rbegin(); child != children.rend(); ++child) {
-                child->core->Rewind();
+            for (auto& child : std::views::reverse(children)) {
+                child.core->Rewind();
             }
             sequenceLocal = 0;
         }
@@ -251,8 +252,8 @@ struct TweenCore {
         if (track && started && !TargetGone()) {
             track->Apply(Evaluate(ease, 0), 0);
         }
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            child->core->Rewind();
+        for (auto& child : std::views::reverse(children)) {
+            child.core->Rewind();
         }
         started = completed = false;
         sequenceLocal = 0;

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "base/Log.h"
 #include "engine/scene/Component.h"
@@ -144,8 +145,8 @@ void World::ReleaseLifecycle(Object& builtRoot) {
         for (const auto& component : object->components) {
             built.emplace_back(component.get());
         }
-        for (auto child = object->children.rbegin(); child != object->children.rend(); ++child) {
-            stack.push_back(child->get());
+        for (const auto& child : std::views::reverse(object->children)) {
+            stack.push_back(child.get());
         }
     }
     for (const Ref<Component>& component : built) {
@@ -217,8 +218,8 @@ void World::ForEachLiveComponent(const std::function<void(Component&)>& call) {
     const std::size_t base = scratch.size();
     std::vector<Object*> stack;
     for (Scene* scene : {kept.get(), active.get()}) {
-        for (auto root = scene->roots.rbegin(); root != scene->roots.rend(); ++root) {
-            stack.push_back(root->get());
+        for (const auto& root : std::views::reverse(scene->roots)) {
+            stack.push_back(root.get());
         }
     }
     while (!stack.empty()) {
@@ -232,8 +233,8 @@ void World::ForEachLiveComponent(const std::function<void(Component&)>& call) {
                 scratch.push_back(component.get());
             }
         }
-        for (auto child = object->children.rbegin(); child != object->children.rend(); ++child) {
-            stack.push_back(child->get());
+        for (const auto& child : std::views::reverse(object->children)) {
+            stack.push_back(child.get());
         }
     }
     for (std::size_t i = base; i < scratch.size(); ++i) {

@@ -184,10 +184,10 @@ std::vector<Entry> CollectSprites(const fs::path& out) {
         if (IsSkeleton(file)) {
             std::vector<Entry> posed = PosedEntries(file, file.stem().string());
             std::move(posed.begin(), posed.end(), std::back_inserter(entries));
-        } else if (file.parent_path().filename() == "SP") {
-            continue;  // a skeleton's pages, shown through its posed figure
-        } else if (relative.find("/Avatars/Photoshop/") != std::string::npos) {
-            continue;  // a layered character's pieces, a thousand of them: the game's own sheets show them whole
+        } else if (file.parent_path().filename() == "SP" || relative.find("/Avatars/Photoshop/") != std::string::npos) {
+            // A skeleton's pages, shown through its posed figure, and a layered character's pieces, a thousand of
+            // them: the game's own sheets show them whole.
+            continue;
         } else if (file.filename() == "atlas.json") {
             std::vector<Entry> atlas = AtlasEntries(file, folder);
             std::move(atlas.begin(), atlas.end(), std::back_inserter(entries));
