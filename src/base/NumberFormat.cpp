@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
-#include <ranges>
 #include <vector>
 
 #include "base/Decimal.h"
@@ -194,9 +193,9 @@ std::string GroupDigits(const std::string& digits, const NumberCulture& culture)
         end -= length;
     }
     std::string out;
-    for (const auto& group : std::views::reverse(groups)) {
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
         if (!out.empty()) out += culture.groupSeparator;
-        out += group;
+        out += *group;
     }
     return out;
 }

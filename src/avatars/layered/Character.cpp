@@ -3,7 +3,6 @@
 #include "avatars/layered/Character.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "avatars/layered/WardrobeChoices.h"
 #include "base/Log.h"
@@ -259,12 +258,12 @@ void Character::UpdateClosetSections() {
 }
 
 void Character::ResetClosetSections() {
-    for (const SpriteDataPtr& sprite : std::views::reverse(_modifiedSpriteDatas)) {
-        engine::ui::Image* image = sprite->Image.Get();
+    for (auto sprite = _modifiedSpriteDatas.rbegin(); sprite != _modifiedSpriteDatas.rend(); ++sprite) {
+        engine::ui::Image* image = (*sprite)->Image.Get();
         if (image == nullptr) {
             continue;
         }
-        image->GetObject().SetSiblingIndex(sprite->OriginalSibling);
+        image->GetObject().SetSiblingIndex((*sprite)->OriginalSibling);
         // A picture cleared since it was hidden stays off.
         if (HoldsPicture(*image)) {
             image->SetEnabled(true);

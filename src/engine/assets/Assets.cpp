@@ -1,7 +1,6 @@
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -145,12 +144,12 @@ std::optional<Assets::Found> Assets::Find(std::string_view logical,
     if (!canonical) {
         return std::nullopt;
     }
-    for (const auto& mounted : std::views::reverse(mounts)) {
-        const auto [first, last] = mounted.index.equal_range(*canonical);
+    for (auto mounted = mounts.rbegin(); mounted != mounts.rend(); ++mounted) {
+        const auto [first, last] = mounted->index.equal_range(*canonical);
         for (std::string_view wanted : extensions) {
             for (auto entry = first; entry != last; ++entry) {
                 if (entry->second.first == wanted) {
-                    return Found{mounted.source.get(), entry->second.second, entry->second.first};
+                    return Found{mounted->source.get(), entry->second.second, entry->second.first};
                 }
             }
         }

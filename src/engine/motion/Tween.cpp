@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <ranges>
 
 #include "base/Log.h"
 #include "engine/scene/Routine.h"
@@ -222,8 +221,8 @@ struct TweenCore {
             // A new loop: the last one plays to its end, then every child goes back to its start (the last placed
             // first) and runs again.
             ShowChildrenAt(CycleLength());
-            for (auto& child : std::views::reverse(children)) {
-                child.core->Rewind();
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                child->core->Rewind();
             }
             sequenceLocal = 0;
         }
@@ -252,8 +251,8 @@ struct TweenCore {
         if (track && started && !TargetGone()) {
             track->Apply(Evaluate(ease, 0), 0);
         }
-        for (auto& child : std::views::reverse(children)) {
-            child.core->Rewind();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            child->core->Rewind();
         }
         started = completed = false;
         sequenceLocal = 0;

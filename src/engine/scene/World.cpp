@@ -1,7 +1,6 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "base/Log.h"
 #include "engine/scene/Component.h"
@@ -145,8 +144,8 @@ void World::ReleaseLifecycle(Object& builtRoot) {
         for (const auto& component : object->components) {
             built.emplace_back(component.get());
         }
-        for (const auto& child : std::views::reverse(object->children)) {
-            stack.push_back(child.get());
+        for (auto child = object->children.rbegin(); child != object->children.rend(); ++child) {
+            stack.push_back(child->get());
         }
     }
     for (const Ref<Component>& component : built) {
@@ -218,8 +217,8 @@ void World::ForEachLiveComponent(const std::function<void(Component&)>& call) {
     const std::size_t base = scratch.size();
     std::vector<Object*> stack;
     for (Scene* scene : {kept.get(), active.get()}) {
-        for (const auto& root : std::views::reverse(scene->roots)) {
-            stack.push_back(root.get());
+        for (auto root = scene->roots.rbegin(); root != scene->roots.rend(); ++root) {
+            stack.push_back(root->get());
         }
     }
     while (!stack.empty()) {
@@ -233,8 +232,8 @@ void World::ForEachLiveComponent(const std::function<void(Component&)>& call) {
                 scratch.push_back(component.get());
             }
         }
-        for (const auto& child : std::views::reverse(object->children)) {
-            stack.push_back(child.get());
+        for (auto child = object->children.rbegin(); child != object->children.rend(); ++child) {
+            stack.push_back(child->get());
         }
     }
     for (std::size_t i = base; i < scratch.size(); ++i) {

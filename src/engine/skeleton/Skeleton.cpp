@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numeric>
-#include <ranges>
 
 namespace engine::skeleton {
 
@@ -63,8 +62,8 @@ const Attachment* Skeleton::FindAttachment(int slot, std::string_view name) cons
     if (name.empty()) {
         return nullptr;
     }
-    for (const auto* skin : std::views::reverse(skins)) {
-        if (const Attachment* found = skin->Find(slot, name)) {
+    for (auto skin = skins.rbegin(); skin != skins.rend(); ++skin) {
+        if (const Attachment* found = (*skin)->Find(slot, name)) {
             return found;
         }
     }

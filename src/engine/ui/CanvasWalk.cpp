@@ -1,7 +1,6 @@
 #include "engine/ui/CanvasWalk.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -51,8 +50,8 @@ Inherited Above(const Object& object) {
         chain.push_back(at);
     }
     Inherited state;
-    for (const Object* at : std::views::reverse(chain)) {
-        state = Apply(*at, state);
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        state = Apply(**at, state);
     }
     return state;
 }

@@ -1,7 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include <ranges>
-
 #include "base/Log.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Renderer.h"
@@ -150,15 +148,15 @@ const std::vector<DrawnGraphic>& UiSystem::Graphics() {
 
 Graphic* UiSystem::Raycast(Vec2 worldPoint) {
     const auto& drawn = Graphics();
-    for (const DrawnGraphic& entry : std::views::reverse(drawn)) {
-        if (!entry.blocksRaycasts || !entry.graphic->RaycastTarget()) {
+    for (auto entry = drawn.rbegin(); entry != drawn.rend(); ++entry) {
+        if (!entry->blocksRaycasts || !entry->graphic->RaycastTarget()) {
             continue;
         }
-        if (entry.clip && !entry.clip->Contains(worldPoint)) {
+        if (entry->clip && !entry->clip->Contains(worldPoint)) {
             continue;
         }
-        if (entry.graphic->Contains(worldPoint)) {
-            return entry.graphic;
+        if (entry->graphic->Contains(worldPoint)) {
+            return entry->graphic;
         }
     }
     return nullptr;

@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,9 +97,9 @@ std::vector<engine::Object*> PicturesUnder(const engine::Ref<engine::Object>& sc
 // The picture on show: the newest one standing (older ones may still be on their way out, or put aside).
 engine::Object* CurrentPicture(const engine::Ref<engine::Object>& sceneRoot) {
     const std::vector<engine::Object*> pictures = PicturesUnder(sceneRoot);
-    for (engine::Object* picture : std::views::reverse(pictures)) {
-        if (picture->ActiveSelf()) {
-            return picture;
+    for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture) {
+        if ((*picture)->ActiveSelf()) {
+            return *picture;
         }
     }
     return nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <ranges>
 
 #include "avatars/closet/Closet.h"
 #include "avatars/wardrobe/cart/ClosetShop.h"
@@ -66,8 +65,8 @@ void ClosetOptionManager::OrderSection(ClosetSection section, std::vector<std::s
     const base::Json* leading = order->Find(ClosetSectionName(section));
     if (leading == nullptr || !leading->IsArray()) return;
     const auto& ids = leading->Items();
-    for (const auto& id : std::views::reverse(ids)) {
-        auto found = std::ranges::find(items, id.AsString());
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        auto found = std::ranges::find(items, id->AsString());
         if (found == items.end()) continue;
         const auto index = found - items.begin();
         std::rotate(items.begin(), found, found + 1);
