@@ -135,7 +135,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> RandomPlayers(
                                                                 "earring", "piercing", kind + "prop"}) {
             if (random() % 2 == 0) pick(part, look);
         }
-        looks.push_back({"random " + std::to_string(player), look});
+        looks.emplace_back("random " + std::to_string(player), look);
     }
     return looks;
 }
@@ -153,7 +153,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine
     }
     const fs::path avatars = json.parent_path().parent_path().parent_path();
     const std::vector<std::string> skins = TemplateSkins(avatars / ("Avatar_" + json.stem().string() + ".xml"));
-    if (!skins.empty()) looks.push_back({"as its template shows it", skins});
+    if (!skins.empty()) looks.emplace_back("as its template shows it", skins);
     const auto random = RandomPlayers(data);
     looks.insert(looks.end(), random.begin(), random.end());
     return looks;
