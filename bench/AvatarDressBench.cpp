@@ -236,7 +236,7 @@ void AvatarRedressSkeletalPlayer(benchmark::State& state) {
     }
     const int loads = PageCache::Shared().Loads();
     std::size_t next = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         stage.Redress(*player.avatar, choices[next++ % choices.size()]);
         player.view->UpdateMesh();
     }
@@ -268,7 +268,7 @@ void AvatarFrameOfThreeCastMembers(benchmark::State& state) {
         return;
     }
     stage.Frame();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         stage.Frame();
     }
     std::size_t quads = 0;
@@ -295,7 +295,7 @@ void AvatarTwoHundredOutfitChanges(benchmark::State& state) {
     const int loads = PageCache::Shared().Loads();
     std::size_t mostHeld = player.PagesHeld();
     std::size_t changesHoldingMore = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (int change = 0; change < CHANGES; ++change) {
             stage.Redress(*player.avatar, choices[random() % choices.size()]);
             player.view->UpdateMesh();
@@ -336,7 +336,7 @@ void AvatarRedressLayeredPlayer(benchmark::State& state) {
     }
     std::size_t next = 0;
     std::size_t vertices = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         stage.Redress(*player, choices[next++ % choices.size()]);
         vertices = stage.Gather();
     }

@@ -79,7 +79,7 @@ void BM_DownloadLargePackage(benchmark::State& state) {
     double worstFrame = 0;
     double growth = 0;
     double pollPart = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         cache.Clear();
         const double before = ResidentBytes();
         auto request = engine::PackageRequest::Start(http, cache, {server.Url("large"), "game/large", 0, hash});
@@ -146,7 +146,7 @@ void BM_DownloadThroughTheDownloader(benchmark::State& state) {
 
     double worstFrame = 0;
     double growth = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         engine::PackageCache::OfHost(host).Clear();
         const double before = ResidentBytes();
         Taker client;

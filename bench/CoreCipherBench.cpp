@@ -24,7 +24,7 @@ std::string Profile() {
 
 void EncipherAProfile(benchmark::State& state) {
     const std::string profile = Profile();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(core::Encrypter::EncryptRijndael(profile, PHRASE));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * profile.size()));
@@ -33,7 +33,7 @@ BENCHMARK(EncipherAProfile)->Unit(benchmark::kMillisecond);
 
 void DecipherAProfile(benchmark::State& state) {
     const std::string stored = core::Encrypter::EncryptRijndael(Profile(), PHRASE);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(core::Encrypter::DecryptRijndael(stored, PHRASE));
     }
 }
@@ -41,7 +41,7 @@ BENCHMARK(DecipherAProfile)->Unit(benchmark::kMillisecond);
 
 void DeriveASaveKey(benchmark::State& state) {
     const auto salt = base::RandomBytes(core::Encrypter::SALT_BYTES);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(base::DeriveKeySha1(PHRASE, salt, core::Encrypter::ITERATIONS, 32));
     }
 }
@@ -51,7 +51,7 @@ void ChainAProfileThroughTheCipher(benchmark::State& state) {
     const auto cipher = base::Rijndael::Create(base::RandomBytes(32), 32);
     const auto vector = base::RandomBytes(32);
     const std::string profile = Profile();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(base::EncryptCbc(*cipher, vector, base::ByteView(profile)));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * profile.size()));
@@ -60,7 +60,7 @@ BENCHMARK(ChainAProfileThroughTheCipher)->Unit(benchmark::kMillisecond);
 
 void WriteAProfileInBase64(benchmark::State& state) {
     const std::string profile = Profile();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(base::EncodeBase64(base::ByteView(profile)));
     }
 }
@@ -68,7 +68,7 @@ BENCHMARK(WriteAProfileInBase64)->Unit(benchmark::kMillisecond);
 
 void ReadAProfileFromBase64(benchmark::State& state) {
     const std::string encoded = base::EncodeBase64(base::ByteView(Profile()));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(base::DecodeBase64(encoded));
     }
 }

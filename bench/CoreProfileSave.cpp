@@ -61,7 +61,7 @@ struct ProfileWorld {
 void SaveAProfile(benchmark::State& state, const std::filesystem::path& folder) {
     ProfileWorld profile(folder);
     int gems = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         profile.game->SetGems(++gems);
         profile.game->Save(false, true);
     }
@@ -82,7 +82,7 @@ BENCHMARK(SaveA100kBProfileOnDisk)->Unit(benchmark::kMillisecond);
 // The document's printing alone, the other large step of a save beside the cipher.
 void PrintA100kBProfile(benchmark::State& state) {
     ProfileWorld profile(std::filesystem::temp_directory_path());
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(profile.game->Savegame.Dump());
     }
 }

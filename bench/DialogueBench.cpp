@@ -86,7 +86,7 @@ void DialogueCountingLoop(benchmark::State& state) {
         return dialogue::HandlerExecutionType::ContinueExecution;
     };
     dialogue.SetProgram(dialogue::Program::FromMessage(message));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         dialogue.SetNode("Start");
         dialogue.Continue();
     }
@@ -116,7 +116,7 @@ end
     Discard discard;
     std::ostream output(&discard);
     std::istringstream input;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const story::CompiledStory compiled = story::CompileStory(SCRIPT, "lines.story");
         if (story::Play(compiled.program, compiled.Strings(), {}, input, output) != 0) state.SkipWithError("failed");
     }
@@ -156,7 +156,7 @@ void DialogueEpisodeLoad(benchmark::State& state) {
     engine::World world(host);
     engine::Object& object = engine::Object::Create("Dialogue");
     auto& storage = object.AddComponent<MemoryStorage>();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto& runner = object.AddComponent<dialogue::DialogueRunner>();
         runner.variableStorage = storage;
         runner.startAutomatically = false;

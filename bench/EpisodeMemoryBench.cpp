@@ -124,7 +124,7 @@ void EpisodePeakAndGrowth(benchmark::State& state) {
     fs::remove_all(data);
     std::vector<Sample> samples;
     std::string failure;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         drive::SessionOptions options;
         options.engine.content = app::BuiltContentFolder();
         options.dataFolder = data / "phone";

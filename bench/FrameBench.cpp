@@ -92,7 +92,7 @@ public:
 void MovingScreenUpdateAndDrawList(benchmark::State& state) {
     BusyScreen screen(true);
     std::size_t vertices = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         screen.world.Step(FRAME);
         vertices = screen.ui->BuildDrawList().Vertices().size();
     }
@@ -109,7 +109,7 @@ void StillScreenFrame(benchmark::State& state) {
     screen.world.Step(FRAME);
     const int layouts = screen.ui->LayoutPasses();
     const int drawn = screen.ui->DrawnFrames();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         screen.world.Step(FRAME);
     }
     state.counters["layouts"] = screen.ui->LayoutPasses() - layouts;
@@ -132,7 +132,7 @@ void DriverStepNotDrawn(benchmark::State& state) {
         return;
     }
     session->Execute("wait 1");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         session->Step();
     }
 }

@@ -52,7 +52,7 @@ void BM_LaunchFirstFrameOfTheProgram(benchmark::State& state) {
     const fs::path data = BenchFolder("program");
     const std::string command = "printf 'shot " + (data / "first.png").string() + "\\nquit\\n' | " + Quoted(program) +
                                 " --data " + Quoted(data) + " 2>/dev/null";
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const Clock::time_point started = Clock::now();
         FILE* driver = ::popen(command.c_str(), "r");
         if (driver == nullptr) {
@@ -88,7 +88,7 @@ std::unique_ptr<drive::Session> StartLaunch(const fs::path& data, std::string la
 void BM_LaunchFirstFrameInProcess(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const fs::path data = BenchFolder("process");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::string error;
         auto session = StartLaunch(data, {}, error);
         if (!session) {
@@ -161,7 +161,7 @@ void BM_LaunchAddsToItsWaits(benchmark::State& state) {
         }
         added = world.GetTime().time - started - PRESCRIBED_SECONDS - downloading;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.SetIterationTime(added);
     }
     state.counters["added_seconds"] = added;

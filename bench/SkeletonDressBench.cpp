@@ -198,7 +198,7 @@ void RedressWithPagesLoaded(benchmark::State& state) {
     std::mt19937 random(7);
     avatar.Dress(Outfit(random));
     const int loads = PageCache::Shared().Loads();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         avatar.Dress(Outfit(random));
     }
     state.counters["loads"] = PageCache::Shared().Loads() - loads;
@@ -220,7 +220,7 @@ void PoseThreeAvatarsAndRebuildTheirMeshes(benchmark::State& state) {
     DressedAvatar::Dress(scene.AddAvatar(), Outfit(random));
     DressedAvatar::Dress(scene.AddAvatar(), Outfit(random));
     scene.Frame();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         scene.Frame();
     }
     state.counters["quads"] = static_cast<double>(scene.skeleton->Quads().size());
@@ -240,7 +240,7 @@ void TwoHundredOutfitChanges(benchmark::State& state) {
     const int loads = PageCache::Shared().Loads();
     std::size_t mostHeld = 0;
     std::size_t wrongChanges = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (int change = 0; change < CHANGES; ++change) {
             avatar.Dress(Outfit(random));
             mostHeld = std::max(mostHeld, avatar.PagesHeld());

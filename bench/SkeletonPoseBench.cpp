@@ -55,7 +55,7 @@ void PoseThreeSkeletons(benchmark::State& state) {
         animations.SetAnimation(1, "talk", true);
     }
     int frame = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (int i = 0; i < CHARACTERS; ++i) {
             // Every second, a character changes what it does, so that a mix is nearly always under way.
             if (++frame % 60 == 0) {

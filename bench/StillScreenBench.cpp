@@ -157,7 +157,7 @@ void StillHomeProcessorShare(benchmark::State& state) {
     const std::string program = (app::BuiltContentFolder().parent_path() / "bin" / "sunvara").string();
     const std::string folder = data.string();
     double share = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

@@ -217,7 +217,7 @@ void StoryResume(benchmark::State& state) {
     double setUp = 0;
     double replayFrames = 0;
     int frames = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::optional<Resume::Measure> measure = resume.OpenAndReplay();
         if (!measure) {
             state.SkipWithError(resume.failure.c_str());

@@ -280,7 +280,7 @@ void StoryStageUpdateAndDrawList(benchmark::State& state) {
     Typist typist;
     double worst = 0;
     int calls = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const Clock::time_point start = Clock::now();
         run->Update();
         const engine::render::DrawList& list = ui.BuildDrawList();
@@ -306,7 +306,7 @@ void StoryStageFrameDrawn(benchmark::State& state) {
     Typist typist;
     double worst = 0;
     double total = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double took = run->TimedFrame().Total();
         state.SetIterationTime(took / 1000);
         worst = std::max(worst, took);
@@ -358,7 +358,7 @@ void StoryStageWorstFrame(benchmark::State& state) {
     double total = 0;
     int frames = 0;
     bool reached = false;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         run.Tap();
         reached = run.PlayUntil([&] { return StoryRun::Saying(stretch.until) && StoryRun::TypedOut(); },
                                 [&](StoryRun::FrameTime took) {

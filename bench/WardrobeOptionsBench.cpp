@@ -180,7 +180,7 @@ void WardrobeSectionOf100OptionsFirstOpen(benchmark::State& state) {
     double worst = 0;
     double first = -1;
     double firstShow = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         core::ClosetOptionManager* list = stage.Open();
         state.ResumeTiming();
@@ -211,7 +211,7 @@ BENCHMARK(WardrobeSectionOf100OptionsFirstOpen)->Unit(benchmark::kMillisecond);
 void WardrobeFirstSectionAfterReadAhead(benchmark::State& state) {
     double worst = 0;
     double worstWall = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         {
             OptionStage stage;
@@ -249,7 +249,7 @@ void WardrobeSectionOf100OptionsReopened(benchmark::State& state) {
     list->OptionsShow(ClosetSection::hair, options, options[1], prices);
     stage.Frame();
     double worst = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         list->OptionsHideCurrent();
         list->OptionsShow(ClosetSection::shoes, {"1", "2"}, "1", {});
@@ -276,7 +276,7 @@ void WardrobeOptionTapToFramedFrame(benchmark::State& state) {
     stage.Frame();
     std::size_t next = 0;
     double worst = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         core::ClosetOptionButton* button = list->OptionGet(ClosetSection::hair, options[next++ % 9]);
         const double start = bench::ThreadSeconds();
         button->Select();

@@ -190,7 +190,7 @@ void AddAuthRoutes(httplib::Server& http, BackendContext& context) {
         {"/auth/reauthenticate", Reauthenticate},
     }};
     for (const auto& [path, route] : POSTS) {
-        http.Post(path, [shared, route](const httplib::Request& request, httplib::Response& response) {
+        http.Post(path, [shared, route = route](const httplib::Request& request, httplib::Response& response) {
             route(*shared, request, response);
         });
     }

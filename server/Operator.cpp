@@ -17,7 +17,7 @@ bool OpenStore(Store& store, const std::filesystem::path& dataFolder, std::strin
 
 // The key a message goes under: its own "uid" when that is a usable key, else a new one that sorts by time.
 std::string MessageKey(const base::Json& message) {
-    const std::string own = message.GetString("uid");
+    std::string own = message.GetString("uid");
     const auto keys = SplitDataPath(own);
     if (keys && keys->size() == 1 && (*keys)[0] == own) return own;
     return "m" + std::to_string(NowMs()) + NewId().substr(0, 8);

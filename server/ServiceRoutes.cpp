@@ -83,7 +83,7 @@ void Remote(BackendContext& context, httplib::Response& response) {
 
 // A request's parameter, from the query or else from a JSON body's member of that name.
 std::string Parameter(const httplib::Request& request, const std::string& name) {
-    if (request.has_param(name.c_str())) return request.get_param_value(name.c_str());
+    if (request.has_param(name)) return request.get_param_value(name);
     if (request.body.empty()) return {};
     const auto body = base::Json::TryParse(request.body);
     return body ? body->GetString(name) : std::string();

@@ -1,9 +1,9 @@
 // The local backend on its own, and the developer's commands on its data.
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
-#include <signal.h>
 
 #include "server/Backend.h"
 #include "server/Folders.h"

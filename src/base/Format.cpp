@@ -67,7 +67,7 @@ std::optional<Item> ReadItem(std::string_view text) {
 
 void Align(std::string& out, std::string text, int width) {
     const std::size_t length = CodePointLength(text);
-    const std::size_t wanted = static_cast<std::size_t>(width < 0 ? -width : width);
+    const auto wanted = static_cast<std::size_t>(width < 0 ? -width : width);
     const std::string padding(length < wanted ? wanted - length : 0, ' ');
     out += width < 0 ? text + padding : padding + text;
 }

@@ -20,7 +20,7 @@ const Json& NullJson() {
 std::optional<Json> NumberFromText(std::string_view text) {
     text = Trim(text);
     if (text.empty()) return std::nullopt;
-    const auto parsed = Json::TryParse(text);
+    auto parsed = Json::TryParse(text);
     if (!parsed || !parsed->IsNumber()) return std::nullopt;
     return parsed;
 }

@@ -50,7 +50,7 @@ private:
     // What stands at the reading position, for an error message.
     std::string Describe() const {
         if (at >= text.size()) return "end of text";
-        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const auto c = static_cast<unsigned char>(text[at]);
         if (c < 0x20) return "control character " + std::to_string(c);
         std::size_t end = at + 1;
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;

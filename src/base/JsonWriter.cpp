@@ -69,7 +69,7 @@ private:
     void NewLine(int depth) {
         if (indent < 0) return;
         out += '\n';
-        out.append(static_cast<std::size_t>(indent * depth), ' ');
+        out.append(static_cast<std::size_t>(indent) * static_cast<std::size_t>(depth), ' ');
     }
 
     static bool NeedsEscape(char c) {

@@ -249,6 +249,7 @@ std::optional<Rijndael> Rijndael::Create(std::span<const std::uint8_t> key, std:
 
 Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t columns)
     : columns(columns), rounds(std::max(columns, key.size() / 4) + 6) {
+    // Create admits only keys of 16, 24 or 32 bytes, so keyWords is never 0.
     const std::size_t keyWords = key.size() / 4;
     const std::size_t words = columns * (rounds + 1);
     for (std::size_t i = 0; i < keyWords; ++i) {
@@ -257,7 +258,7 @@ Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t columns)
     std::uint8_t constant = 1;
     for (std::size_t i = keyWords; i < words; ++i) {
         std::uint32_t word = encryptKeys[i - 1];
-        if (i % keyWords == 0) {
+        if (i % keyWords == 0) {  // NOLINT(clang-analyzer-core.DivideZero)
             // The word's bytes rotate one place towards row 0, then substitute; the round constant is in row 0.
             word = Substitute(word >> 8 | word << 24) ^ constant;
             constant = Multiply(constant, 2);

@@ -41,7 +41,7 @@ std::string MapAscii(std::string_view text, char (*map)(char)) {
 
 // The code point that starts at offset, and the offset after it; an invalid byte reads as one code point.
 UChar32 NextCodePoint(std::string_view text, std::size_t& offset) {
-    int32_t i = static_cast<int32_t>(offset);
+    auto i = static_cast<int32_t>(offset);
     UChar32 c = 0;
     U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, static_cast<int32_t>(text.size()), c);
     offset = static_cast<std::size_t>(i);
@@ -49,7 +49,7 @@ UChar32 NextCodePoint(std::string_view text, std::size_t& offset) {
 }
 
 UChar32 PreviousCodePoint(std::string_view text, std::size_t& end) {
-    int32_t i = static_cast<int32_t>(end);
+    auto i = static_cast<int32_t>(end);
     UChar32 c = 0;
     U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, i, c);
     end = static_cast<std::size_t>(i);

@@ -95,7 +95,7 @@ void ReturnFreedMemory() {
 
 }  // namespace
 
-Engine::Engine(Key, Host& host, const EngineOptions& options) : host(host), options(options) {}
+Engine::Engine(Key, Host& host, EngineOptions options) : host(host), options(std::move(options)) {}
 
 std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options, std::string& error) {
     if (!std::filesystem::is_directory(options.content)) {

@@ -54,7 +54,7 @@ class Engine {
 public:
     // Null, with the reason in error (fit to show the player), when the window or the content cannot be opened.
     static std::unique_ptr<Engine> Create(Host& host, const EngineOptions& options, std::string& error);
-    Engine(Key, Host& host, const EngineOptions& options);
+    Engine(Key, Host& host, EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -1,6 +1,7 @@
 #include "tools/monkey/Kills.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -11,7 +12,6 @@
 #include <fmt/format.h>
 #include <httplib.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

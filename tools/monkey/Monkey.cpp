@@ -120,7 +120,7 @@ std::string Player::Drag(const base::Json& buttons) {
         from = Centre(button);
     }
     const bool vertical = Between(0, 1) == 0;
-    const float reach = static_cast<float>(Between(-400, 400));
+    const auto reach = static_cast<float>(Between(-400, 400));
     engine::Vec2 to = vertical ? engine::Vec2{from.x, from.y + reach} : engine::Vec2{from.x + reach, from.y};
     if (Between(0, 4) == 0) {
         to = Anywhere();

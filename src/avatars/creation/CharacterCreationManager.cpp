@@ -105,7 +105,7 @@ void CharacterCreationManager::Show(std::string_view key, Loaded onLoaded, Retur
     }
     engine::Object& made = found->Instantiate();
     made.SetName(std::string(Constants::CREATION_PREFAB));
-    CharacterCreationManager* screen = made.GetComponentInChildren<CharacterCreationManager>(true);
+    auto* screen = made.GetComponentInChildren<CharacterCreationManager>(true);
     if (screen == nullptr || !screen->Initialize(key, std::move(onLoaded), onReturn, skipName)) {
         engine::Destroy(made);
         fail(screen == nullptr ? "The creation template has no CharacterCreationManager: " + path

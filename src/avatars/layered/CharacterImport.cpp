@@ -64,6 +64,7 @@ Layer Restricted(const Layer& layer, ClosetSection section) {
 
 std::vector<Layer> Restricted(const std::vector<Layer>& layers, ClosetSection section) {
     std::vector<Layer> copies;
+    copies.reserve(layers.size());
     for (const Layer& layer : layers) copies.push_back(Restricted(layer, section));
     return copies;
 }

@@ -235,7 +235,7 @@ void Character::CopyModelFrom(const Character& original) {
 }
 
 Character::ModelCopy& Character::ModelCopy::operator=(const ModelCopy& original) {
-    if (owner != nullptr && original.owner != nullptr && owner != original.owner) {
+    if (this != &original && owner != nullptr && original.owner != nullptr && owner != original.owner) {
         owner->CopyModelFrom(*original.owner);
     }
     return *this;

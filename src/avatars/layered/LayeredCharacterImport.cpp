@@ -45,7 +45,7 @@ std::string EscapeAttribute(std::string_view text) {
 LayeredCharacter Build(const PhotoshopToCharacter& description, const PhotoshopToCharacterConfig& config,
                        const LayeredImportOptions& options) {
     engine::Object& root = engine::Object::Create("Character");
-    Character& character = root.AddComponent<Character>();
+    auto& character = root.AddComponent<Character>();
     const auto shared = std::make_shared<const PhotoshopToCharacterConfig>(config);
     const std::string& folder = description.skeleton.images;
     for (const auto& [skinName, slots] : description.skins) {

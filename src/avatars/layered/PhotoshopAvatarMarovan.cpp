@@ -19,7 +19,7 @@ constexpr std::string_view FIRST_HAIR = "1";
 constexpr std::string_view OUTFIT_ITEM = "0";
 constexpr std::string_view EVERY_BODY_TYPE = "-1";
 // A cast member's look has one body, drawn without a tone name.
-constexpr std::string_view CAST_TONE = "";
+constexpr std::string_view CAST_TONE;
 
 constexpr std::string_view ENTRANCE = "CTS_LevelIn";
 constexpr float ENTRANCE_STRIDE = 14;   // units of the step in, sideways

@@ -131,7 +131,7 @@ void CaptureAvatarScreen::Place(engine::Object& parent, const CaptureData& data)
 }
 
 std::optional<engine::render::Image> CaptureAvatarScreen::MakePicture() {
-    engine::ui::Camera* camera = GetComponent<engine::ui::Camera>();
+    auto* camera = GetComponent<engine::ui::Camera>();
     const engine::ui::UiSystem* ui = engine::ui::UiSystem::CurrentOrNull();
     engine::render::Renderer* renderer = ui != nullptr ? ui->GetRenderer() : nullptr;
     if (camera == nullptr || renderer == nullptr) {

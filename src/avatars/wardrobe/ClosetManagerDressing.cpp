@@ -316,7 +316,7 @@ engine::Routine ClosetManager::Recreate(engine::Ref<engine::Object> screen, Retu
         co_return;
     }
     if (screen) {
-        if (ClosetManager* wardrobe = screen->GetComponentInChildren<ClosetManager>(true)) {
+        if (auto* wardrobe = screen->GetComponentInChildren<ClosetManager>(true)) {
             wardrobe->closed = true;
         }
         engine::Destroy(*screen);

@@ -363,7 +363,7 @@ std::string App::GetEpisodeName() {
     Game* game = GetGame();
     const LibraryData* library = Library();
     const std::string bookKey = game != nullptr ? game->BookLast() : std::string();
-    const LibraryData::BookPtr book = library != nullptr ? library->GetBook(bookKey) : nullptr;
+    const LibraryData::BookPtr book = library != nullptr && game != nullptr ? library->GetBook(bookKey) : nullptr;
     if (!book) {
         return "S00_V00_E00";
     }
@@ -373,7 +373,7 @@ std::string App::GetEpisodeName() {
         base::Log::Warning("Unable to get Episode Name...");
         return base::Format("S{0:00}_V00_E00", bookId);
     }
-    const std::string code =
+    std::string code =
         base::Format("S{0:00}_V{1:00}_E{2:00}", bookId, episode->volume->ID, episode->volumeEpisodeID + 1);
     if (Constants::VERBOSE()) {
         base::Log::Info("GetEpisodeName: " + code + " / " + episode->name);

@@ -68,7 +68,7 @@ void StartFronts(engine::Object& root, AppState& state) {
     if (FacebookManager* facebook = state._facebook.Get()) {
         facebook->Init();
     }
-    if (FirebaseManager* cloud = root.GetComponentInChildren<FirebaseManager>(true)) {
+    if (auto* cloud = root.GetComponentInChildren<FirebaseManager>(true)) {
         cloud->Init();
     }
     // Purchasing starts on its own once the cloud backend and its remote values are up.

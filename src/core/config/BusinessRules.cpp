@@ -77,7 +77,7 @@ std::vector<Token> Tokenise(std::string_view text) {
     std::vector<Token> tokens;
     std::size_t at = 0;
     while (at < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const auto c = static_cast<unsigned char>(text[at]);
         if (std::isspace(c) != 0) {
             ++at;
         } else if (c == '!' || c == '(' || c == ')') {

@@ -44,8 +44,8 @@ void SafeAreaPadding::Refresh(engine::Rect area) {
 
 void SafeAreaPadding::ApplySafeArea(engine::Rect area) {
     const engine::ui::Screen screen = CurrentScreen();
-    const float width = static_cast<float>(screen.size.width);
-    const float height = static_cast<float>(screen.size.height);
+    const auto width = static_cast<float>(screen.size.width);
+    const auto height = static_cast<float>(screen.size.height);
     if (!Panel || width <= 0 || height <= 0) {
         return;
     }

@@ -134,6 +134,7 @@ void DialogueRunner::Start() {
     }
     if (!programs.empty()) {
         std::vector<const Program*> all;
+        all.reserve(programs.size());
         for (const Program& program : programs) all.push_back(&program);
         GetDialogue().SetProgram(Program::Combine(all));
     }

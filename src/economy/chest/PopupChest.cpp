@@ -56,7 +56,7 @@ std::optional<PopupChest::ListPrizes> LoadPrizes() {
     if (!json || !json->IsObject()) {
         return std::nullopt;
     }
-    PopupChest::ListPrizes prizes = base::FromJson<PopupChest::ListPrizes>(*json);
+    auto prizes = base::FromJson<PopupChest::ListPrizes>(*json);
     if (prizes.list.empty()) {
         return std::nullopt;
     }

@@ -176,7 +176,7 @@ void DailyPrizes::LoadRemote(std::string_view json) {
     if (parsed->IsNull()) {
         return;
     }
-    DataExtended taken = base::FromJson<DataExtended>(*parsed);
+    auto taken = base::FromJson<DataExtended>(*parsed);
     if (taken.enabled) {
         // A day left with nothing valid goes, and the days after it move up.
         for (std::size_t i = taken.days.size(); i-- > 0;) {

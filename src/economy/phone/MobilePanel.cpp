@@ -200,7 +200,7 @@ bool MobileTab::UpdateTile(std::string_view tileName, const Quest::QuestStatusIn
         if (!base::EqualsIgnoreCase(tile->Name(), tileName)) {
             continue;
         }
-        if (QuestItemPanel* panel = tile->GetComponent<QuestItemPanel>()) {
+        if (auto* panel = tile->GetComponent<QuestItemPanel>()) {
             panel->UpdateProgress(status);
             return true;
         }

@@ -130,7 +130,7 @@ engine::Routine PopUpQuest::CR_AnimateBar(Step shown) {
     const float duration = std::max(progressAnimDuration, 0.0f);
     bool textMoved = false;
     for (double elapsed = 0; elapsed < duration; elapsed += engine::GetTime().delta) {
-        const float fraction = static_cast<float>(elapsed / duration);
+        const auto fraction = static_cast<float>(elapsed / duration);
         if (progressBar) {
             progressBar->SetValueQuietly(static_cast<float>(shown.from) +
                                          static_cast<float>(shown.to - shown.from) * fraction);

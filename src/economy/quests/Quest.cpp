@@ -83,6 +83,7 @@ constexpr std::string_view CLAIM_EVENT = "questClaim";
 // Every category value, the season-5 range included.
 std::vector<Category> Quest::AllCategories() {
     std::vector<Category> all;
+    all.reserve(CATEGORY_NAMES.size());
     for (const auto& [category, name] : CATEGORY_NAMES) {
         all.push_back(category);
     }
@@ -528,7 +529,7 @@ std::vector<Quest::Category> Quest::GetDailyList(DailyGroup& dailyGroup) {
 // ---- Claims
 
 std::optional<Quest::QuestStatusInfo> Quest::DoClaim(Group group, Category category) {
-    const std::optional<QuestStatusInfo> status = GetCurrentStatus(group, category);
+    std::optional<QuestStatusInfo> status = GetCurrentStatus(group, category);
     if (!status) {
         return std::nullopt;
     }

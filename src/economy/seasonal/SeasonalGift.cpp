@@ -106,7 +106,7 @@ void SeasonalGift::LoadJson(std::string_view json) {
         Data().reset();
         return;
     }
-    SeasonalGifts list = base::FromJson<SeasonalGifts>(*parsed);
+    auto list = base::FromJson<SeasonalGifts>(*parsed);
     // From the last to the first, as the list is cut down in place.
     for (std::size_t index = list.popups.size(); index-- > 0;) {
         if (!Valid(list.popups[index])) {

@@ -41,7 +41,8 @@ void SpinWheelButton::Unsubscribe() {
 }
 
 void SpinWheelButton::OnPointerUp(engine::ui::PointerData& data) {
-    engine::ui::Button::OnPointerUp(data);
+    // The release is this button's own: the popup button's would spring the target back and sound a second time.
+    engine::ui::Button::OnPointerUp(data);  // NOLINT(bugprone-parent-virtual-call)
     if (opening || !m_button || !m_button->IsInteractable()) {
         return;
     }

@@ -51,7 +51,7 @@ std::unique_ptr<ShopConfig::ShopConfigData> Parse(std::string_view json) {
     if (!parsed->IsObject()) {
         return nullptr;
     }
-    Document document = base::FromJson<Document>(*parsed);
+    auto document = base::FromJson<Document>(*parsed);
     auto data = std::make_unique<ShopConfig::ShopConfigData>();
     data->uid = std::move(document.uid);
     data->version = std::move(document.version);

@@ -81,7 +81,7 @@ void PackageCache::Clear() const {
 }
 
 std::filesystem::path PackageCache::Incoming() const {
-    const std::filesystem::path folder = root / INCOMING;
+    std::filesystem::path folder = root / INCOMING;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return folder;

@@ -10,10 +10,9 @@
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/Log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -104,7 +103,7 @@ void DesktopHost::AdvanceClock(std::int64_t milliseconds) {
 }
 
 int DesktopHost::UtcOffsetSeconds() const {
-    const std::time_t now = static_cast<std::time_t>(NowMilliseconds() / 1000);
+    const auto now = static_cast<std::time_t>(NowMilliseconds() / 1000);
     std::tm local{};
     if (::localtime_r(&now, &local) == nullptr) {
         return 0;
@@ -163,6 +162,7 @@ bool DesktopHost::Spawn(const std::vector<std::string>& arguments) {
     ReapChildren();
     std::vector<std::string> owned = arguments;
     std::vector<char*> argv;
+    argv.reserve(owned.size() + 1);
     for (std::string& argument : owned) {
         argv.push_back(argument.data());
     }

@@ -1,8 +1,7 @@
 #include "engine/host/FakeHost.h"
 
+#include <cstdlib>
 #include <stdexcept>
-
-#include <stdlib.h>
 
 namespace engine {
 

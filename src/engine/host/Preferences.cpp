@@ -177,12 +177,12 @@ int Preferences::GetInt(std::string_view key, int fallback) const {
 }
 
 float Preferences::GetFloat(std::string_view key, float fallback) const {
-    const float* value = Find<float>(key);
+    const auto* value = Find<float>(key);
     return value ? *value : fallback;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
-    const std::string* value = Find<std::string>(key);
+    const auto* value = Find<std::string>(key);
     return value ? *value : std::string(fallback);
 }
 

@@ -159,7 +159,8 @@ void Animation::Update() {
     const Time& time = GetWorld().GetTime();
     const double seconds = realTime ? time.realDelta : time.delta;
     const Ref<Animation> self(this);
-    for (std::size_t i = 0; i < states.size(); ++i) {
+    // By index: an event may add a state, and the vector with it.
+    for (std::size_t i = 0; i < states.size(); ++i) {  // NOLINT(modernize-loop-convert)
         AnimationState& state = *states[i];
         if (!state.playing || !state.clip) {
             continue;

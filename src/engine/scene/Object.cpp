@@ -65,7 +65,8 @@ void Object::RefreshActivation(bool parentActive) {
     }
     activeInHierarchy = now;
     const Ref<Object> self(this);
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    // By index: a component coming alive may add another, and the vector with it.
+    for (std::size_t i = 0; i < components.size(); ++i) {  // NOLINT(modernize-loop-convert)
         components[i]->Refresh();
         if (!self) {
             return;

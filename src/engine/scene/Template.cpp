@@ -223,7 +223,7 @@ struct Placement {
 
 class Builder : public FieldContext {
 public:
-    Builder(const Template& source, World& world) : source(source), world(world) {}
+    explicit Builder(const Template& source) : source(source) {}
 
     void Error(int line, std::string message) override {
         base::Log::Error(source.File() + ":" + std::to_string(line) + ": " + message);
@@ -422,7 +422,6 @@ private:
     }
 
     const Template& source;
-    World& world;
     std::vector<Reference> references;
     std::vector<Scope> scopes;
     int failures = 0;
@@ -447,7 +446,7 @@ public:
         for (const auto& [path, line, within] : pending) {
             // Looked for as the builder does: inside the innermost used template first, then outwards.
             const bool found = std::any_of(within.rbegin(), within.rend(),
-                                           [&](const ObjectSpec* scope) { return Exists(*scope, path); }) ||
+                                           [&path = path](const ObjectSpec* scope) { return Exists(*scope, path); }) ||
                                Exists(root, path);
             if (!found) {
                 Error(line, "no object " + path + " in the template");
@@ -554,7 +553,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string fil
 Object& Template::Instantiate(Object* parent) const {
     World& world = parent != nullptr ? parent->GetWorld() : World::Current();
     world.HoldLifecycle();
-    Builder builder(*this, world);
+    Builder builder(*this);
     static const ObjectSpec EMPTY{"(empty)", {}, {}, {}, 0};
     Object& built = builder.Build(roots.empty() ? EMPTY : roots.front(), parent, nullptr);
     builder.Resolve(built);
@@ -566,7 +565,7 @@ void Template::Fill(Scene& target) const {
     World& world = World::Current();
     for (const ObjectSpec& element : roots) {
         world.HoldLifecycle();
-        Builder builder(*this, world);
+        Builder builder(*this);
         Object& built = builder.Build(element, nullptr, &target);
         builder.Resolve(built);
         world.ReleaseLifecycle(built);

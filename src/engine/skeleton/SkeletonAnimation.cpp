@@ -14,7 +14,7 @@ const bool registered = RegisterComponent<SkeletonAnimation>("SkeletonAnimation"
 }  // namespace
 
 ui::Canvas* SkeletonAnimation::Layer() {
-    ui::Canvas* canvas = GetObject().GetComponent<ui::Canvas>();
+    auto* canvas = GetObject().GetComponent<ui::Canvas>();
     if (canvas == nullptr) {
         canvas = &GetObject().AddComponent<ui::Canvas>();
     }

@@ -52,7 +52,7 @@ Object* RootCanvasObject(Object& from) {
 }
 
 void SortOnTop(Object& object, int order) {
-    Canvas& canvas = object.GetOrAddComponent<Canvas>();
+    auto& canvas = object.GetOrAddComponent<Canvas>();
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(order);
 }
@@ -147,7 +147,7 @@ void Dropdown::FillList(Object& list) {
                 Close();
             });
         } else {
-            DropdownItem& choice = copy.AddComponent<DropdownItem>();
+            auto& choice = copy.AddComponent<DropdownItem>();
             choice.owner = this;
             choice.index = index;
         }

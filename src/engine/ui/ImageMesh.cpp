@@ -61,9 +61,9 @@ void MeshBuilder::Sliced(const Rect& rect, const Rect& uv, const Insets& border,
     // Texture rows run downwards: the bottom of the rectangle samples the region's last row.
     const float vs[4] = {uv.YMax(), uv.YMax() - uvBorder.bottom, uv.y + uvBorder.top, uv.y};
     std::array<MeshPoint, 16> points;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            points[static_cast<std::size_t>(row * 4 + column)] = {{xs[column], ys[row]}, {us[column], vs[row]}};
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t column = 0; column < 4; ++column) {
+            points[row * 4 + column] = {{xs[column], ys[row]}, {us[column], vs[row]}};
         }
     }
     std::vector<std::uint32_t> indices;

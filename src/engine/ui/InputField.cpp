@@ -277,7 +277,7 @@ void InputField::Focus() {
     caret = text.size();
     if (!caretImage && textGraphic) {
         Object& holder = Object::Create("Caret", &textGraphic->GetObject());
-        Image& image = holder.AddComponent<Image>();
+        auto& image = holder.AddComponent<Image>();
         image.SetColor(caretColor);
         image.SetRaycastTarget(false);
         caretImage = &image;

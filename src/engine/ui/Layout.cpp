@@ -58,13 +58,13 @@ void ArrangeFrom(Object& object, int axis) {
 }  // namespace
 
 bool IgnoresLayout(const Object& object) {
-    const LayoutElement* element = LiveComponent<LayoutElement>(object);
+    const auto* element = LiveComponent<LayoutElement>(object);
     return element != nullptr && element->IgnoreLayout();
 }
 
 LayoutSizes SizesOf(const Object& object, int axis) {
     LayoutSizes sizes;
-    if (const LayoutGroup* group = LiveComponent<LayoutGroup>(object)) {
+    if (const auto* group = LiveComponent<LayoutGroup>(object)) {
         sizes = group->Computed(axis);
     } else {
         const float width = object.GetTransform().LocalRect().width;
@@ -74,7 +74,7 @@ LayoutSizes SizesOf(const Object& object, int axis) {
             }
         }
     }
-    if (const LayoutElement* element = LiveComponent<LayoutElement>(object)) {
+    if (const auto* element = LiveComponent<LayoutElement>(object)) {
         element->Override(axis, sizes);
     }
     sizes.preferred = std::max(sizes.preferred, sizes.min);

@@ -115,7 +115,8 @@ bool FieldTraits<ui::NamedCalls>::Parse(std::string_view text, ui::NamedCalls& v
         }
         value.calls.push_back(std::move(call));
     }
-    for (std::size_t i = 0; i < value.calls.size(); ++i) {
+    // By index: the reference is resolved later, and finds its call by its place.
+    for (std::size_t i = 0; i < value.calls.size(); ++i) {  // NOLINT(modernize-loop-convert)
         if (value.calls[i].path.empty()) {
             continue;
         }

@@ -219,7 +219,7 @@ void ScrollRect::LateUpdate() {
     if (!content) {
         return;
     }
-    const float seconds = static_cast<float>(GetWorld().GetTime().realDelta);
+    const auto seconds = static_cast<float>(GetWorld().GetTime().realDelta);
     const Vec2 offset = Offset({});
     Transform& moved = content->GetTransform();
     if (!dragging && seconds > 0 && (!(offset == Vec2{}) || !(velocity == Vec2{}))) {

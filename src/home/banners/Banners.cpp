@@ -75,7 +75,7 @@ void MarkDownloaded() {
     if (engine::World::CurrentOrNull() == nullptr) {
         return;
     }
-    if (RunnerLaunch* launch = App::Runner<RunnerLaunch>()) {
+    if (auto* launch = App::Runner<RunnerLaunch>()) {
         launch->BannersDownloaded = true;
     }
 }

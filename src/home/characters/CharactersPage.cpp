@@ -76,7 +76,7 @@ void CharactersPage::BackToSeason() {
         return;
     }
     // The home hides its footer over the page, so this is the only way off it.
-    if (BookPreviewCanvasUI* preview = GetObject().GetComponentInParent<BookPreviewCanvasUI>()) {
+    if (auto* preview = GetObject().GetComponentInParent<BookPreviewCanvasUI>()) {
         preview->Close();
     }
 }

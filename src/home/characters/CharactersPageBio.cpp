@@ -117,13 +117,13 @@ void CharactersPageBio::LoadTiles() {
             break;
         }
         engine::Object& tile = tileTemplate->Instantiate(photosParent.Get());
-        engine::ui::Button* button = tile.GetComponent<engine::ui::Button>();
+        auto* button = tile.GetComponent<engine::ui::Button>();
         if (auto* info = tile.GetComponent<MarovanBioInfo>()) {
             info->LoadCharacter(book, key);
             button = info->GetButton();
         }
         if (button != nullptr) {
-            button->onClick.Subscribe(*this, [this, key] { Select(key, false, true); });
+            button->onClick.Subscribe(*this, [this, key = key] { Select(key, false, true); });
         }
         photos[id] = &tile;
         tile.SetName(key);

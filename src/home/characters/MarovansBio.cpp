@@ -32,7 +32,6 @@ namespace {
 
 using engine::SetActive;
 
-using engine::motion::Ease;
 using engine::motion::Tween;
 
 const bool registered = engine::RegisterComponent<MarovansBio>("MarovansBio");

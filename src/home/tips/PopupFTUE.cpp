@@ -35,7 +35,7 @@ PopupFTUE* PopupFTUE::Show(int step, std::function<void()> onCloseCall) {
 }
 
 void PopupFTUE::Place(int step) {
-    const std::size_t index = static_cast<std::size_t>(step - 1);
+    const auto index = static_cast<std::size_t>(step - 1);
     if (!panel || index >= positions.size() || !positions[index]) {
         return;
     }

@@ -93,7 +93,7 @@ std::optional<RuntimeSave> RuntimeSave::FromJSON(std::string_view text) {
     if (!json || !json->IsObject()) {
         return std::nullopt;
     }
-    RuntimeSave record = base::FromJson<RuntimeSave>(*json);
+    auto record = base::FromJson<RuntimeSave>(*json);
     // A list that is missing, null or holds a null step would leave holes for the replay to trip over at every
     // visit; such a record has no steps to replay, and is rejected for that.
     const base::Json* steps = json->Find("VM");

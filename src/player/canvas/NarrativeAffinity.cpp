@@ -274,7 +274,7 @@ dialogue::Datum TraitOf(NarrativeCanvas& canvas, const std::string& name, const 
 // Which of two characters has the greater (or lesser) affinity; null when either has no record.
 dialogue::Datum ByAffinity(NarrativeCanvas& canvas, dialogue::Arguments arguments, bool greater,
                            std::string_view failurePattern) {
-    const std::string a = arguments.size() > 0 ? Text(arguments[0]) : "";
+    const std::string a = !arguments.empty() ? Text(arguments[0]) : "";
     const std::string b = arguments.size() > 1 ? Text(arguments[1]) : "";
     const auto records = RecordsOf(canvas, a, b);
     if (!records) {
@@ -439,7 +439,7 @@ dialogue::Datum NarrativeCanvas::Function_AffinityEX(dialogue::Arguments argumen
         base::Log::Info(std::to_string(i + 1) + ". " + ranked[i]->definition->name + " = " +
                         std::to_string(ranked[i]->affinity));
     }
-    const long long count = static_cast<long long>(ranked.size());
+    const auto count = static_cast<long long>(ranked.size());
     const long long index = std::clamp(*rank >= 0 ? *rank - 1LL : count + *rank, 0LL, count - 1);
     const std::string result = ranked[static_cast<std::size_t>(index)]->definition->name;
     base::Log::Info("AffinityEX Result: " + result);

@@ -66,8 +66,7 @@ constexpr std::string_view BOOKS_WITHOUT_AUDIO_CONTROLLER[] = {"sunvara_4", "sun
 // The episode could not be set up; the visit ends at home.
 class EpisodeSetupError : public std::runtime_error {
 public:
-    EpisodeSetupError(std::string message, std::string info)
-        : std::runtime_error(std::move(message)), info(std::move(info)) {}
+    EpisodeSetupError(std::string message, std::string info) : std::runtime_error(message), info(std::move(info)) {}
     std::string info;
 };
 

@@ -20,13 +20,12 @@ bool Readable(std::string_view id) {
 std::string InstallationId(const std::filesystem::path& dataFolder, std::string_view name) {
     const std::filesystem::path file = dataFolder / (std::string(name) + ".id");
     if (const auto stored = base::ReadFile(file)) {
-        const std::string id(base::Trim(*stored));
-        if (Readable(id)) {
-            return id;
+        if (const std::string_view id = base::Trim(*stored); Readable(id)) {
+            return std::string(id);
         }
     }
     // Digest of fresh random bytes, cut to size: lower-case hexadecimal.
-    const std::string id = base::Sha256Hex(base::RandomBytes(ID_BYTES)).substr(0, ID_BYTES * 2);
+    std::string id = base::Sha256Hex(base::RandomBytes(ID_BYTES)).substr(0, ID_BYTES * 2);
     if (!base::WriteFileAtomic(file, id)) {
         base::Log::Warning("Cannot keep the installation id " + std::string(name) + "; it changes at the next launch");
     }

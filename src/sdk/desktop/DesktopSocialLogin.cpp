@@ -14,6 +14,7 @@ constexpr std::string_view GAMES_PROVIDER = "google";
 // The picker's buttons: one per simulated account, then "Cancel", whose index is the accounts' count.
 std::vector<std::string> PickerOutcomes(std::string_view verb) {
     std::vector<std::string> outcomes;
+    outcomes.reserve(SIMULATED_ACCOUNTS.size());
     for (const std::string& account : SIMULATED_ACCOUNTS) {
         outcomes.push_back(std::string(verb) + " " + account);
     }

@@ -238,7 +238,8 @@ void ContentPackageManager::GetBundle(const std::string& requested, OnCompleteFn
     downloadsInProgress.emplace(name, DownloadInProgressContainer{1, {std::move(onComplete)}});
     handler->Handle(PackageDownloadCommand{name, listed->hash, 0, Weakly(&ContentPackageManager::OnDownloadComplete),
                                            OnProgress, settings == DownloadSettings::UseCacheIfAvailable});
-}
+    // The analyzer loses the callback's storage once the command, which owns it, goes to the downloader.
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 std::shared_ptr<PackageAsync> ContentPackageManager::GetBundleAsync(const std::string& name) {
     auto async = std::make_shared<PackageAsync>();

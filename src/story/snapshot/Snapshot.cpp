@@ -225,7 +225,7 @@ AvatarMarovan* Snapshot::AvatarOf(const engine::Ref<engine::Object>& item) {
     if (!item) {
         return nullptr;
     }
-    if (AvatarMarovan* own = item->GetComponent<AvatarMarovan>()) {
+    if (auto* own = item->GetComponent<AvatarMarovan>()) {
         return own;
     }
     return item->GetComponentInChildren<AvatarMarovan>(true);

@@ -96,7 +96,7 @@ std::string NarrativeVarsRAM::ReplaceVars(std::string_view text) const {
     if (!text.starts_with('$')) {
         return std::string(text);
     }
-    const std::string key = base::ToLower(text);
+    std::string key = base::ToLower(text);
     if (!ExistValue(key)) {
         base::Log::Error("Unable to find VAR: <b>" + key + "</b>");
         return key;
@@ -210,7 +210,7 @@ void NarrativeVarsRAM::SaveLevelVars() {
 }
 
 NarrativeVarsRAM& NarrativeVarsRAM::NewFromStoredVars(engine::Object& root, std::string_view bookKey, int episode) {
-    NarrativeVarsRAM* storage = root.GetComponent<NarrativeVarsRAM>();
+    auto* storage = root.GetComponent<NarrativeVarsRAM>();
     if (storage == nullptr) {
         storage = &root.AddComponent<NarrativeVarsRAM>();
     }

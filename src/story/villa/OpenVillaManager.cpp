@@ -91,7 +91,7 @@ OpenVillaManager* OpenVillaManager::Show(std::vector<engine::Ref<NarrativeOption
     }
     engine::Object& made = found->Instantiate();
     made.SetName(std::string(templateName));
-    OpenVillaManager* map = made.GetComponentInChildren<OpenVillaManager>(true);
+    auto* map = made.GetComponentInChildren<OpenVillaManager>(true);
     if (map == nullptr) {
         base::Log::Error("OPENVILLA - The villa map " + path + " has no OpenVillaManager");
         engine::Destroy(made);

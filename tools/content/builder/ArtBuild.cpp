@@ -113,6 +113,7 @@ std::vector<std::string> WriteAtlas(std::vector<NamedSprite> sprites, const Atla
     // the padding along its top and left too.
     const int margin = options.bleed;
     std::vector<PackSize> cells;
+    cells.reserve(sprites.size());
     for (const NamedSprite& named : sprites) {
         cells.push_back({named.sprite.image.Width() + 2 * margin + options.padding,
                          named.sprite.image.Height() + 2 * margin + options.padding});
@@ -134,6 +135,7 @@ std::vector<std::string> WriteAtlas(std::vector<NamedSprite> sprites, const Atla
         height = std::max(height, options.padding + places[i].y + cells[i].height);
     }
     std::vector<Image> pages;
+    pages.reserve(extents.size());
     for (const auto& [width, height] : extents) pages.emplace_back(RoundUp(width), RoundUp(height));
 
     std::vector<std::string> entries;

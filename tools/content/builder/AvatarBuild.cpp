@@ -58,6 +58,7 @@ std::vector<std::string> WriteAll(const fs::path& out, const std::string& folder
 
 std::vector<SkinPlan> SkinsOf(const std::vector<PlayerSkin>& skins) {
     std::vector<SkinPlan> plans;
+    plans.reserve(skins.size());
     for (const PlayerSkin& skin : skins) plans.push_back(skin.skin);
     return plans;
 }
@@ -107,6 +108,7 @@ std::vector<fs::path> Inputs(std::vector<fs::path> inputs, std::initializer_list
 // The templates name the game's components and their fields; a mistake there is the build's, found here.
 void CheckWritten(const fs::path& out, const std::vector<std::string>& written) {
     std::vector<fs::path> files;
+    files.reserve(written.size());
     for (const std::string& file : written) files.push_back(out / file);
     const std::vector<Problem> problems = CheckComponents(out, files);
     if (!problems.empty()) throw ContentError(problems.front());

@@ -11,8 +11,6 @@
 
 namespace content {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int ICON_SIZE = 128;

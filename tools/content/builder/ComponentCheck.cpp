@@ -45,7 +45,7 @@ Problem ToProblem(const std::string& text) {
 
 class Checker {
 public:
-    explicit Checker(const fs::path& root) : root(root) {}
+    explicit Checker(fs::path root) : root(std::move(root)) {}
 
     void LoadTheme(const fs::path& folder, std::vector<std::string>& problems) {
         engine::Theme::Clear();

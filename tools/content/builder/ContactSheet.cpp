@@ -135,7 +135,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> RandomPlayers(
                                                                 "earring", "piercing", kind + "prop"}) {
             if (random() % 2 == 0) pick(part, look);
         }
-        looks.push_back({"random " + std::to_string(player), look});
+        looks.emplace_back("random " + std::to_string(player), look);
     }
     return looks;
 }
@@ -153,7 +153,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Looks(const engine
     }
     const fs::path avatars = json.parent_path().parent_path().parent_path();
     const std::vector<std::string> skins = TemplateSkins(avatars / ("Avatar_" + json.stem().string() + ".xml"));
-    if (!skins.empty()) looks.push_back({"as its template shows it", skins});
+    if (!skins.empty()) looks.emplace_back("as its template shows it", skins);
     const auto random = RandomPlayers(data);
     looks.insert(looks.end(), random.begin(), random.end());
     return looks;
@@ -184,10 +184,10 @@ std::vector<Entry> CollectSprites(const fs::path& out) {
         if (IsSkeleton(file)) {
             std::vector<Entry> posed = PosedEntries(file, file.stem().string());
             std::move(posed.begin(), posed.end(), std::back_inserter(entries));
-        } else if (file.parent_path().filename() == "SP") {
-            continue;  // a skeleton's pages, shown through its posed figure
-        } else if (relative.find("/Avatars/Photoshop/") != std::string::npos) {
-            continue;  // a layered character's pieces, a thousand of them: the game's own sheets show them whole
+        } else if (file.parent_path().filename() == "SP" || relative.find("/Avatars/Photoshop/") != std::string::npos) {
+            // A skeleton's pages, shown through its posed figure, and a layered character's pieces, a thousand of
+            // them: the game's own sheets show them whole.
+            continue;
         } else if (file.filename() == "atlas.json") {
             std::vector<Entry> atlas = AtlasEntries(file, folder);
             std::move(atlas.begin(), atlas.end(), std::back_inserter(entries));

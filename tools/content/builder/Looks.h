@@ -26,7 +26,8 @@ struct PictureRef {
     std::string part;
     std::string variant;
 
-    auto operator<=>(const PictureRef&) const = default;
+    // clang-tidy 14 takes the defaulted comparison's own 0 for a null pointer.
+    auto operator<=>(const PictureRef&) const = default;  // NOLINT(modernize-use-nullptr)
     std::string Name() const { return variant.empty() ? part : part + "_" + variant; }
 };
 

@@ -197,7 +197,7 @@ std::string PublishSet(const fs::path& source, const fs::path& out, const fs::pa
         throw ContentError(manifestFile, 0, error);
     }
     const engine::ContentHash setHash = engine::ContentHash::Of(manifestJson);
-    const std::string setId = setHash.Hex().substr(0, SET_ID_DIGITS);
+    std::string setId = setHash.Hex().substr(0, SET_ID_DIGITS);
     // The set is in place before a boot file names it, and an earlier set goes only once none does.
     PlaceSet(incoming, out / setId);
     WriteBootFiles(source, out, built, setHash, setId);

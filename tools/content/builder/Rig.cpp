@@ -60,8 +60,14 @@ struct Placed {
     int y = 0;
 };
 
-PackSize Cell(const Image& image) {
-    return {image.Width() + 2 * BLEED + PADDING, image.Height() + 2 * BLEED + PADDING};
+// The room each picture takes on a page: itself, its bleed all round and the padding after it.
+std::vector<PackSize> Cells(const std::vector<const Image*>& images) {
+    std::vector<PackSize> cells;
+    cells.reserve(images.size());
+    for (const Image* image : images) {
+        cells.push_back({image->Width() + 2 * BLEED + PADDING, image->Height() + 2 * BLEED + PADDING});
+    }
+    return cells;
 }
 
 // Packs the pictures group by group: a group joins the page being filled when all of it still fits there, and
@@ -82,8 +88,7 @@ public:
     // The place of every picture, and the pages' sizes.
     void Flush() {
         if (pending.empty()) return;
-        std::vector<PackSize> cells;
-        for (const Image* image : pending) cells.push_back(Cell(*image));
+        const std::vector<PackSize> cells = Cells(pending);
         std::vector<PackPlace> places;
         try {
             places = PackRectangles(cells, side);
@@ -108,10 +113,8 @@ public:
 
 private:
     bool FitsOnePage(const std::vector<const Image*>& images) const {
-        std::vector<PackSize> cells;
-        for (const Image* image : images) cells.push_back(Cell(*image));
         try {
-            const std::vector<PackPlace> places = PackRectangles(cells, side);
+            const std::vector<PackPlace> places = PackRectangles(Cells(images), side);
             return std::ranges::all_of(places, [](const PackPlace& place) { return place.page == 0; });
         } catch (const std::invalid_argument&) {
             return false;

@@ -219,6 +219,7 @@ Kind ReadChoice(const JsonValue& value, const std::array<std::pair<std::string_v
         if (text == name) return kind;
     }
     std::vector<std::string_view> names;
+    names.reserve(choices.size());
     for (const auto& choice : choices) names.push_back(choice.first);
     value.Fail(fmt::format("should be one of {}, not \"{}\"", fmt::join(names, ", "), name));
 }

@@ -158,7 +158,7 @@ Statement StoryParser::ParseStatement() {
         const std::string_view rest = After(text, 3);
         const std::size_t equals = rest.find('=');
         const std::string_view variable = base::Trim(rest.substr(0, std::min(equals, rest.size())));
-        const std::size_t variableAt = static_cast<std::size_t>(rest.data() - text.data());
+        const auto variableAt = static_cast<std::size_t>(rest.data() - text.data());
         if (!variable.starts_with('$') || !IsName(variable.substr(1))) {
             Fail(At(line, variableAt), "\"set\" takes a variable, such as \"set $met_mia = true\"");
         }

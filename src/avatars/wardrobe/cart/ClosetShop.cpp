@@ -130,7 +130,7 @@ void ClosetShop::EmptyCart() {
     const auto entries = shoppingCart;
     for (const auto& [section, item] : entries) {
         if (CurrentPrice(section, item) > 0) {
-            OnScreen([section](auto& screen) { screen.AvatarReset(section); });
+            OnScreen([section = section](auto& screen) { screen.AvatarReset(section); });
         }
     }
     shoppingCart.clear();
@@ -211,7 +211,7 @@ void ClosetShop::Purchase() {
                 AppsFlyerWrapper::Send_CharacterCustomizationGemsSpent(content, sectionName + item, price);
             }
         }
-        OnScreen([&](auto& screen) { screen.ItemBuyed(section, item); });
+        OnScreen([&section = section, &item = item](auto& screen) { screen.ItemBuyed(section, item); });
     }
     CountWardrobeQuests(boughtSections);
     SendEvent(CoreEvent{std::string(UPDATE_BADGES), "none", {}});
@@ -275,7 +275,7 @@ void ClosetShop::TakePhoto() {
         PopupInfo::Show(CART_TITLE, PHOTO_REFUSED);
         return;
     }
-    PhotoShare* photo = GetComponent<PhotoShare>();
+    auto* photo = GetComponent<PhotoShare>();
     if (photo == nullptr) {
         base::Log::Error("ClosetShop - no photo to take on " + GetObject().Name());
         return;

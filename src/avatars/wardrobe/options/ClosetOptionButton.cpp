@@ -37,7 +37,7 @@ bool IsBareSwatch(ClosetSection section) {
 
 // The icon's name within the book's wardrobe icons.
 std::string IconName(ClosetSection section, const std::string& id) {
-    const std::string byName = ClosetSectionName(section) + "." + id;
+    std::string byName = ClosetSectionName(section) + "." + id;
     if (IsSwatch(section)) return byName;
     if (id.starts_with('.')) return id.substr(1);
     if (id.find('.') != std::string::npos) return id;
