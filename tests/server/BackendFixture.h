@@ -8,32 +8,13 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <stdlib.h>
 
 #include "base/Files.h"
 #include "base/Json.h"
 #include "server/Backend.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace server::testing {
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sunvara-backend-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
 
 struct Answer {
     int status = 0;
@@ -102,7 +83,7 @@ protected:
         return answer.json.GetString("accessToken");
     }
 
-    ScratchFolder folder;
+    base::testing::TemporaryFolder folder;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<httplib::Client> client;
 };

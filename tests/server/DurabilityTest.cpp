@@ -32,7 +32,7 @@ std::pair<pid_t, int> ForkBackend(const BackendOptions& options) {
 }
 
 TEST(Durability, AnAnsweredWriteOutlivesAKill) {
-    ScratchFolder folder;
+    base::testing::TemporaryFolder folder;
     const BackendOptions options{folder.Path() / "data", folder.Path(), folder.Path(), 0};
     const auto [child, port] = ForkBackend(options);
     ASSERT_GT(child, 0);

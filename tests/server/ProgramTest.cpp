@@ -62,7 +62,7 @@ std::pair<int, std::string> RunToEnd(const std::vector<std::string>& arguments) 
 }
 
 TEST(Program, ServesUntilTerminatedAndWorksOnItsData) {
-    ScratchFolder folder;
+    base::testing::TemporaryFolder folder;
     const std::string data = (folder.Path() / "data").string();
     const Child server =
         Spawn({"--data", data, "--content", folder.Path().string(), "--remote", folder.Path().string()});

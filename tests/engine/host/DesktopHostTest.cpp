@@ -3,11 +3,11 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "base/Files.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/FakeHost.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ using engine::DesktopHost;
 using engine::DesktopHostOptions;
 
 struct Launches {
+    base::testing::TemporaryFolder folder{"sunvara-desktop-host"};
     std::vector<std::vector<std::string>> calls;
     DesktopHostOptions Options() {
         DesktopHostOptions options;
-        options.dataFolder =
-            std::filesystem::temp_directory_path() / ("sunvara-desktop-host-" + std::to_string(::getpid()));
+        options.dataFolder = folder.Path();
         options.launch = [this](const std::vector<std::string>& arguments) {
             calls.push_back(arguments);
             return true;
@@ -104,7 +104,6 @@ TEST(DesktopHost, ASeedRepeatsTheDrawsAndTheSettingsAreHeld) {
     first.SetClipboard("code 1234");
     EXPECT_EQ(first.Clipboard(), "code 1234");
     EXPECT_EQ(first.DataFolder(), *options.dataFolder);
-    std::filesystem::remove_all(*options.dataFolder);
 }
 
 }  // namespace
