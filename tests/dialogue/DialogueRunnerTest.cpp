@@ -241,7 +241,7 @@ TEST_F(Runner, EveryContinuationRunsThroughTheGuard) {
     };
     const auto failing = [](std::vector<testing::Op> first) {
         first.push_back({RunCommand, {S("fail")}});
-        first.push_back({Stop});
+        first.emplace_back(Stop);
         return first;
     };
     runner->Add(Asset({{"Wait", failing({{RunCommand, {S("wait 0.01")}}})},

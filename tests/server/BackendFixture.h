@@ -56,11 +56,11 @@ protected:
                 const std::string& token = {}) {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        httplib::Result result = method == "GET"      ? client->Get(path.c_str(), headers)
-                                 : method == "DELETE" ? client->Delete(path.c_str(), headers)
-                                 : method == "PUT"    ? client->Put(path.c_str(), headers, body, "application/json")
-                                 : method == "PATCH"  ? client->Patch(path.c_str(), headers, body, "application/json")
-                                                      : client->Post(path.c_str(), headers, body, "application/json");
+        httplib::Result result = method == "GET"      ? client->Get(path, headers)
+                                 : method == "DELETE" ? client->Delete(path, headers)
+                                 : method == "PUT"    ? client->Put(path, headers, body, "application/json")
+                                 : method == "PATCH"  ? client->Patch(path, headers, body, "application/json")
+                                                      : client->Post(path, headers, body, "application/json");
         Answer answer;
         if (!result) return answer;
         answer.status = result->status;

@@ -1,6 +1,7 @@
 // The application core's world with the game's own popup templates and theme.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ protected:
         return *popup;
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
     static bool Shown(const Popup& popup) { return popup.GetObject().ActiveInHierarchy(); }
 };

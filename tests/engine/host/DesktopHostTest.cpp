@@ -59,7 +59,8 @@ TEST(DesktopHost, HandsTheAddressToTheOpenerWithoutAShell) {
 printf '%s %s' "$#" "$1" > "$0.tmp" && /bin/mv "$0.tmp" "$0.out"
 )"));
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string path = std::getenv("PATH");
+    const char* searched = std::getenv("PATH");
+    const std::string path = searched != nullptr ? searched : "";
     ::setenv("PATH", bin.c_str(), 1);
 
     DesktopHost host({.dataFolder = scratch.DataFolder()});

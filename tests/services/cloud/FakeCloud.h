@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "base/Json.h"
 #include "base/Text.h"
 #include "engine/scene/World.h"
@@ -60,7 +62,7 @@ public:
     const sdk::User* CurrentUser() const override { return current ? &*current : nullptr; }
 
     void SignInAnonymously(sdk::TaskDone done) override {
-        calls.push_back("anonymous");
+        calls.emplace_back("anonymous");
         Answer(done, [this] { current = sdk::User{"anon-" + std::to_string(++made), "", {}}; });
     }
     void SignInWithCredential(sdk::Credential credential, sdk::TaskDone done) override {
@@ -93,7 +95,7 @@ public:
         Answer(done, [] {});
     }
     void DeleteUser(sdk::TaskDone done) override {
-        calls.push_back("delete");
+        calls.emplace_back("delete");
         Answer(done, [this] { current.reset(); });
     }
     void SignOut() override {
@@ -173,7 +175,7 @@ public:
         for (const auto& [key, value] : children) keys += (keys.empty() ? "" : ",") + key;
         calls.push_back("update " + path + " " + keys);
         Write(done, [this, path, children] {
-            for (const auto& [key, value] : children) Place(path + "/" + key, value);
+            for (const auto& [key, value] : children) Place(fmt::format("{}/{}", path, key), value);
         });
     }
     void Remove(std::string path, sdk::TaskDone done) override {
