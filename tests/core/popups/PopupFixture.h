@@ -38,8 +38,6 @@ protected:
         return *popup;
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
-
     static bool Shown(const Popup& popup) { return popup.GetObject().ActiveInHierarchy(); }
 };
 

@@ -88,7 +88,6 @@ protected:
     int Count(Category category, Group group = Group::global) {
         return game.GetQuestProgress(group, Quest::CategoryName(category));
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     void EndToasts() {
         for (int i = 0; i < 40 && PopUpQuest::Current() != nullptr; ++i) {
             Seconds(0.5);

@@ -116,7 +116,6 @@ protected:
         OpenSaveGate();
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     void Step(int frames) { Frames(frames); }
 
     ShopItemUI& Tile(std::string_view prefab) {

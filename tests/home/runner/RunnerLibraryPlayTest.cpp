@@ -77,7 +77,6 @@ protected:
         preview = &engine::Object::Create("BookPreview", &home).AddComponent<BookPreviewCanvasUI>();
         runner->bookPreviewCanvas = preview;
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     LibraryData::Book& Book(std::string_view key) { return *App::Library()->GetBook(key); }
 
     // The scene the story was asked to open in, or "" when none was; forgets it for the next request.

@@ -105,7 +105,6 @@ protected:
         }
         return steps;
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     // Where the visit went: the scene the overlay opens, or nothing while the story plays.
     std::string Leaving() const {

@@ -100,7 +100,6 @@ protected:
         }
         ASSERT_TRUE(canvas->waitingForOptionSelection) << "the option set came up";
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     GraphicButtonsManager* Screen() const { return canvas->graphicButtonsManager.Get(); }
     GraphicOption& Slot(int i) const { return *Screen()->graphicButtons.at(static_cast<std::size_t>(i)); }

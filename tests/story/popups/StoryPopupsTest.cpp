@@ -47,8 +47,6 @@ protected:
         PopupManager::Initialize();
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-
     // A shipped portrait of the book's cast member.
     void Portrait(const std::string& name) {
         const auto path = ContentFolder() / "Books/BooksData" / BOOK / "SnapshotsHD" / (name + "_PIC.png");

@@ -45,7 +45,6 @@ protected:
         SceneSkinManager::Reset();
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
     int Count(std::string_view part) const {
         int count = 0;
         for (const std::string& line : Lines()) {
