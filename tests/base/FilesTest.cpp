@@ -90,7 +90,7 @@ TEST(FilesPathTest, LogicalPathsMustStayInsideTheirRoot) {
     using namespace std::string_view_literals;
     const std::string_view outsides[] = {""sv,     "..",           "../secret",       "a/../../b",
                                          "a/..",   "/etc/passwd",  "\\server\\share", "C:/Windows",
-                                         "c:file", R"(a\..\..\b)", "a\0b"sv};
+                                         "c:file", "a\\..\\..\\b", "a\0b"sv};
     for (std::string_view outside : outsides) {
         EXPECT_FALSE(base::StaysInsideRoot(outside)) << outside;
     }

@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "base/Json.h"
 #include "base/Text.h"
 #include "engine/scene/World.h"
@@ -175,7 +173,7 @@ public:
         for (const auto& [key, value] : children) keys += (keys.empty() ? "" : ",") + key;
         calls.push_back("update " + path + " " + keys);
         Write(done, [this, path, children] {
-            for (const auto& [key, value] : children) Place(fmt::format("{}/{}", path, key), value);
+            for (const auto& [key, value] : children) Place(path + "/" + key, value);
         });
     }
     void Remove(std::string path, sdk::TaskDone done) override {
