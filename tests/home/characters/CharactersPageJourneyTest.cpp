@@ -17,14 +17,17 @@
 #include "home/characters/CharactersPageBio.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "tests/home/characters/CharactersStage.h"
-#include "tests/home/characters/PhoneShapes.h"
 #include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
+#include "tests/support/PhoneShapes.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/drive/Session.h"
 
 namespace core::testing {
 namespace {
+
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 class CharactersPageJourney : public ::testing::TestWithParam<Shape> {
 protected:
