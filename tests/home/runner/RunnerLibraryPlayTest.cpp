@@ -52,7 +52,7 @@ protected:
     RunnerLibraryPlayTest() {
         MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin");
         DeploymentAccessor::Current().environment.Variables.items.push_back({"LIBRARY_FILE_NAME", "library"});
-        world.SetSceneFiller([this](engine::Scene&) { return true; });
+        world.SetSceneFiller([](engine::Scene&) { return true; });
 
         // The catalogue is there before the home starts, as the launch leaves it.
         App::Startup();

@@ -414,7 +414,7 @@ set $scratch = 1
 // without the quest's definitions only the quest step is passed over.
 TEST_F(EpisodeTest, TheEndCountsTheEpisodesQuestOnceAndAMissingQuestSkipsOnlyThat) {
     AddScript("=== S05_E001\n@ quest turnhead\n@ quest nosuchchallenge\n@ exit\n");
-    Quest& quests = game->GetObject().AddComponent<Quest>();
+    auto& quests = game->GetObject().AddComponent<Quest>();
     const auto count = [this](std::string_view category) {
         return game->GetQuestProgress(QuestGroup::global, category);
     };

@@ -343,8 +343,8 @@ TEST_F(PictureChoiceTest, APictureThatBuysTheTriedOutfitGivesTheOutfit) {
 }
 
 TEST_F(PictureChoiceTest, AnOptionBoughtBeforeIsFreeAndStillTakesItsTier) {
-    const auto& params = NarrativeCanvas::sharedParams;
-    OpenStory(OUTFITS, [this, &params](NarrativeCanvas&) {
+    OpenStory(OUTFITS, [this](NarrativeCanvas&) {
+        const auto& params = NarrativeCanvas::sharedParams;
         game->SetOptionPurchased(BOOK, params.volumeID, params.volumeEID, "outfit_1");
     });
     EXPECT_EQ(Slot(1).Option()->Price, 0);

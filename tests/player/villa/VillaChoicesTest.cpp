@@ -82,7 +82,7 @@ protected:
         runner->dialogueUI = canvas;
         AddChoiceButtons(assets, *canvas, stage);
         engine::Object& slot = engine::Object::Create("Player", &stage);
-        NarrativeDialogGroup& player = slot.AddComponent<NarrativeDialogGroup>();
+        auto& player = slot.AddComponent<NarrativeDialogGroup>();
         player.continueItem = &engine::Object::Create("Continue", &slot);
         player.textRoot = &engine::Object::Create("Speech", &slot);
         canvas->groupPlayer = &player;

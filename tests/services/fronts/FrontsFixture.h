@@ -96,7 +96,7 @@ protected:
     ScriptedNotifications* notifications = nullptr;
     RecordingShare* share = nullptr;
     FakeAccounts* accounts = nullptr;
-    std::shared_ptr<int> socialConnects = [this] {
+    std::shared_ptr<int> socialConnects = [] {
         auto count = std::make_shared<int>(0);
         CoreNetwork::OnSocialConnect().Subscribe([count] { ++*count; });
         return count;
