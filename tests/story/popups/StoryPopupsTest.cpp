@@ -152,7 +152,7 @@ TEST_F(StoryPopupsTest, TheNextSeasonPromptStartsBeforeItHidesAndClosesWithoutSt
     for (const Case& c : cases) {
         std::vector<std::string> calls;
         PopupPromoteNextSeason* popup = PopupPromoteNextSeason::Show(
-            book, [&] { calls.push_back("hide"); }, [&] { calls.push_back("start"); });
+            book, [&] { calls.emplace_back("hide"); }, [&] { calls.emplace_back("start"); });
         ASSERT_NE(popup, nullptr);
         Seconds(0.5);
         EXPECT_EQ(popup->bodyText->GetText(),
