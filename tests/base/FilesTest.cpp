@@ -4,16 +4,14 @@
 
 #include "base/Files.h"
 #include "base/FullDisk.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 class FilesTest : public testing::Test {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("sunvara-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    const base::testing::TemporaryFolder temporary{"sunvara-files"};
+    const std::filesystem::path folder = temporary.Path();
 };
 
 TEST_F(FilesTest, AtomicWriteCreatesFoldersAndReplacesTheWholeFile) {

@@ -6,6 +6,7 @@ namespace {
 
 std::vector<std::string> Keys(const auto& map) {
     std::vector<std::string> keys;
+    keys.reserve(map.size());
     for (const auto& [key, value] : map) keys.push_back(key);
     return keys;
 }

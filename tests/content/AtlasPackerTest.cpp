@@ -28,6 +28,7 @@ TEST_P(AtlasPackerTest, PlacesEveryRectangleInsideAPageWithoutOverlap) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> side(test.smallest, test.largest);
     std::vector<PackSize> sizes;
+    sizes.reserve(test.count);
     for (int i = 0; i < test.count; ++i) sizes.push_back({side(random), side(random)});
 
     const std::vector<PackPlace> places = PackRectangles(sizes, test.page);

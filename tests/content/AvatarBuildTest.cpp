@@ -16,7 +16,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "tests/content/FaultCase.h"
-#include "tests/content/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/content/builder/Builder.h"
 #include "tools/content/builder/Image.h"
 #include "tools/content/builder/Looks.h"
@@ -140,8 +140,8 @@ protected:
         return base::ReadFile(out.Path() / "Books/BooksData/book" / relative).value_or("");
     }
 
-    testing::TemporaryFolder shared;
-    testing::TemporaryFolder out;
+    base::testing::TemporaryFolder shared;
+    base::testing::TemporaryFolder out;
     fs::path book;
 };
 
@@ -420,7 +420,7 @@ TEST(WardrobeCheckTest, EveryNameTheWardrobeGivesNeedsWhatItNames) {
         {"LockWithoutItem", "", R"(, "closetQuestLock": {"hair": "x"})", false, false},
         {"NewMissingItem", "", R"(, "closetNewItems": ["hair.2"])", false, false},
     };
-    testing::TemporaryFolder folder;
+    base::testing::TemporaryFolder folder;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const fs::path file =
@@ -466,7 +466,7 @@ TEST(RealAvatarsTest, EveryBookBuilds) {
     const fs::path source = SUNVARA_SOURCE_DIR "/content";
     for (const char* name : {"sunvara_4", "sunvara_5", "sunvara_6"}) {
         SCOPED_TRACE(name);
-        testing::TemporaryFolder out;
+        base::testing::TemporaryFolder out;
         const BuildReport report = Build(source / "packages/game" / name, out.Path(), {3, "real", source});
         ASSERT_TRUE(report.Ok()) << report.problems.front().ToString();
         const fs::path avatars = out.Path() / "Books/BooksData" / name / "Avatars";

@@ -5,7 +5,7 @@
 #include "base/Files.h"
 #include "dialogue/Program.h"
 #include "dialogue/VrellProgram.h"
-#include "tests/content/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/content/builder/Builder.h"
 #include "tools/content/builder/Image.h"
 #include "tools/content/builder/JsonFile.h"
@@ -46,8 +46,8 @@ protected:
     bool Exists(const std::string& relative) const { return fs::exists(out.Path() / relative); }
     std::string Read(const std::string& relative) const { return base::ReadFile(out.Path() / relative).value_or(""); }
 
-    testing::TemporaryFolder source;
-    testing::TemporaryFolder out;
+    base::testing::TemporaryFolder source;
+    base::testing::TemporaryFolder out;
 };
 
 TEST_F(BuilderTest, BuildsEveryKindOfOutput) {
@@ -109,7 +109,7 @@ TEST_F(BuilderTest, AnAtlasOfAPagePerSpriteCutsEachOntoItsOwnPage) {
 
 TEST_F(BuilderTest, TheSameSourcesGiveTheSameBytesOnAnyNumberOfThreads) {
     ASSERT_TRUE(Build(source.Path(), out.Path(), {1, "one"}).Ok());
-    testing::TemporaryFolder other;
+    base::testing::TemporaryFolder other;
     ASSERT_TRUE(Build(source.Path(), other.Path(), {8, "one"}).Ok());
     for (const char* file : {"kit/atlas-0.png", "kit/atlas.json", "icons/dot_lagoon.png", "audio/Ui_Tap.wav"}) {
         EXPECT_EQ(Read(file), base::ReadFile(other.Path() / file).value_or("")) << file;

@@ -4,7 +4,7 @@
 #include "base/Json.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageManifest.h"
-#include "tests/content/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/content/builder/Packages.h"
 
 namespace content {
@@ -45,9 +45,9 @@ protected:
     }
 
     std::string set;  // of the last good build
-    testing::TemporaryFolder source;
-    testing::TemporaryFolder out;
-    testing::TemporaryFolder staging;
+    base::testing::TemporaryFolder source;
+    base::testing::TemporaryFolder out;
+    base::testing::TemporaryFolder staging;
 };
 
 TEST_F(PackagesTest, EachFolderBecomesAPackageOfLowerCaseAssetsUnderTheResourcesRoot) {

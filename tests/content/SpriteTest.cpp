@@ -48,7 +48,7 @@ TEST(SvgSprite, AVariantSwapsItsColoursAndNothingElse) {
 class BadSvgTest : public ::testing::TestWithParam<testing::FaultCase> {};
 
 TEST_P(BadSvgTest, NamesTheFileAndLine) {
-    testing::ExpectFault(GetParam(), "art/ui/bad.svg", [this] { RenderSvg("art/ui/bad.svg", GetParam().text, 1); });
+    testing::ExpectFault(GetParam(), "art/ui/bad.svg", [] { RenderSvg("art/ui/bad.svg", GetParam().text, 1); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

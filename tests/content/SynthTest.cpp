@@ -54,7 +54,7 @@ class BadSoundTest : public ::testing::TestWithParam<testing::FaultCase> {};
 
 TEST_P(BadSoundTest, NamesTheFileAndLine) {
     testing::ExpectFault(GetParam(), "sound/bad.json",
-                         [this] { Synthesise(JsonFile::Parse("sound/bad.json", GetParam().text)); });
+                         [] { Synthesise(JsonFile::Parse("sound/bad.json", GetParam().text)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

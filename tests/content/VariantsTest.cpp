@@ -2,7 +2,7 @@
 
 #include "base/Files.h"
 #include "tests/content/FaultCase.h"
-#include "tests/content/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/content/builder/Builder.h"
 #include "tools/content/builder/Image.h"
 #include "tools/content/builder/Variants.h"
@@ -66,8 +66,8 @@ protected:
     BuildReport BuildNow() { return Build(source.Path(), out.Path(), {2, "one"}); }
     bool Exists(const std::string& sprite) const { return fs::exists(out.Path() / "faces" / (sprite + ".png")); }
 
-    testing::TemporaryFolder source;
-    testing::TemporaryFolder out;
+    base::testing::TemporaryFolder source;
+    base::testing::TemporaryFolder out;
 };
 
 TEST_F(SharedVariantsTest, EachPictureTakesItsOwnTableOrTheFirstPatternItMatches) {
@@ -108,7 +108,7 @@ TEST_F(SharedVariantsTest, AChangedSharedTableRebuildsThePicturesThatTakeIt) {
 class BadSharedVariantsTest : public ::testing::TestWithParam<testing::FaultCase> {};
 
 TEST_P(BadSharedVariantsTest, NamesTheFileAndLine) {
-    testing::TemporaryFolder folder;
+    base::testing::TemporaryFolder folder;
     const fs::path file = folder.Write("variants.json", GetParam().text);
     testing::ExpectFault(GetParam(), file, [&] { FolderVariants{folder.Path()}; });
 }

@@ -2,6 +2,7 @@
 // preferences and the network, lent to the core as the engine would give them.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ protected:
             world.Step(seconds);
         }
     }
+    // Steps the frames of that many seconds of the game.
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / FRAME))); }
     // The log lines written from now on, without their tags.
     const std::vector<std::string>& Lines() const { return *lines; }
     bool Logged(std::string_view part) const {

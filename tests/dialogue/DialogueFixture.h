@@ -54,7 +54,7 @@ protected:
             return nodeCompleteAnswer;
         };
         dialogue.dialogueCompleteHandler() = [this] {
-            journal.push_back("end");
+            journal.emplace_back("end");
             if (onDialogueComplete) onDialogueComplete();
         };
     }

@@ -1,7 +1,5 @@
 #include <map>
 
-#include <unistd.h>
-
 #include "ErrorMatchers.h"
 #include "ProgramBuilder.h"
 #include "base/Files.h"
@@ -13,6 +11,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/scene/Object.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace dialogue {
 namespace {
@@ -242,7 +241,7 @@ TEST_F(Runner, EveryContinuationRunsThroughTheGuard) {
     };
     const auto failing = [](std::vector<testing::Op> first) {
         first.push_back({RunCommand, {S("fail")}});
-        first.push_back({Stop});
+        first.emplace_back(Stop);
         return first;
     };
     runner->Add(Asset({{"Wait", failing({{RunCommand, {S("wait 0.01")}}})},
@@ -319,16 +318,11 @@ TEST_F(Runner, AnswersOptionsAndStartsOnItsOwn) {
 }
 
 TEST_F(Runner, LoadsScriptAssetsByLogicalPathThatAlsoReadAsBytes) {
-    // A folder of this process's own, so that test programs running side by side do not share it.
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("dialogue-assets-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
+    const base::testing::TemporaryFolder root("dialogue-assets");
     const std::string bytes = Asset({{"S05_E003", {{Stop}}}}, "id,text\n").Serialize();
-    const std::filesystem::path file = root / "Books/BooksData/sunvara_5/Narrative/Narrative_S05_E003.bytes";
-    std::filesystem::create_directories(file.parent_path());
-    ASSERT_TRUE(base::WriteFileAtomic(file, bytes));
+    ASSERT_TRUE(base::WriteFileAtomic(root / "Books/BooksData/sunvara_5/Narrative/Narrative_S05_E003.bytes", bytes));
     engine::Assets assets;
-    assets.Mount(std::make_shared<engine::FolderSource>("builtin", root));
+    assets.Mount(std::make_shared<engine::FolderSource>("builtin", root.Path()));
 
     const std::string path = "Books/BooksData/sunvara_5/Narrative/Narrative_S05_E003";
     const auto asset = LoadVrellProgram(path);
@@ -337,7 +331,6 @@ TEST_F(Runner, LoadsScriptAssetsByLogicalPathThatAlsoReadAsBytes) {
     EXPECT_TRUE(runner->NodeExists("S05_E003"));
     EXPECT_EQ(assets.ReadText(path), bytes);
     EXPECT_EQ(LoadVrellProgram(path + "_B"), nullptr);
-    std::filesystem::remove_all(root);
 }
 
 // Commands addressed to a scene object by name reach the methods its components list for them.

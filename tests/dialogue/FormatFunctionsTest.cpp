@@ -84,7 +84,7 @@ TEST(FormatFunctions, ReportsMalformedFunctionsWithTheLine) {
          "Error while pluralising line '[plural \"three\" other=\"x\"]': 'three' is not a number"},
     };
     for (const auto& [text, message] : cases) {
-        EXPECT_TRUE(RaisesError([&] { Expand(text); }, ErrorKind::Argument, message)) << text;
+        EXPECT_TRUE(RaisesError([&text = text] { Expand(text); }, ErrorKind::Argument, message)) << text;
     }
 }
 

@@ -148,7 +148,7 @@ TEST(Value, CombinesByTheKindPairs) {
         {[] { return Value("a") % Value(1); }, "Cannot modulo types String and Number."},
     };
     for (const auto& [call, message] : refused) {
-        EXPECT_TRUE(RaisesError([&] { (void)call(); }, ErrorKind::Argument, message));
+        EXPECT_TRUE(RaisesError([&call = call] { (void)call(); }, ErrorKind::Argument, message));
     }
 }
 

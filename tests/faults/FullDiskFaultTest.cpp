@@ -26,11 +26,7 @@
 namespace faults::testing {
 namespace {
 
-using journeys::testing::AdvanceStory;
-using journeys::testing::AnswerStoryPopup;
 using journeys::testing::At;
-using journeys::testing::ShownOptions;
-using journeys::testing::TapOption;
 
 constexpr std::string_view BOOK = "sunvara_6";
 // The game's files say which file they failed to save; the engine's own name the file the disk refused.

@@ -3,16 +3,20 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/Options.h"
 #include "base/Files.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
+#include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/drive/Session.h"
 
 namespace {
+
+using drive::testing::ScreenButton;
+using drive::testing::ScreenShows;
 
 class Gallery : public ::testing::Test {
 protected:
@@ -22,8 +26,7 @@ protected:
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {GALLERY_CONTENT};
         options.engine.sound = false;
-        options.dataFolder =
-            std::filesystem::temp_directory_path() / ("sunvara-gallery-test-" + std::to_string(::getpid()));
+        options.dataFolder = data.Path();
         std::string error;
         session =
             drive::Session::Start(options, {[](engine::Engine& engine) { engine.LoadScene("gallery"); }, {}}, error);
@@ -31,30 +34,10 @@ protected:
         Run("wait 0.5");
     }
 
-    base::Json Run(const std::string& command) {
-        base::Json answer = session->Execute(command);
-        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
-        return answer;
-    }
+    base::Json Run(const std::string& command) { return drive::testing::RunCommand(*session, command); }
 
-    const base::Json* Button(const base::Json& screen, std::string_view name) {
-        for (const base::Json& button : screen["buttons"].Items()) {
-            if (button.GetString("name") == name) {
-                return &button;
-            }
-        }
-        return nullptr;
-    }
-
-    bool Shows(const base::Json& screen, std::string_view text) {
-        for (const base::Json& shown : screen["texts"].Items()) {
-            if (shown.AsString().find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
+    // The game's data folder, which outlives the session.
+    const base::testing::TemporaryFolder data{"sunvara-gallery"};
     std::unique_ptr<drive::Session> session;
 };
 
@@ -69,10 +52,10 @@ TEST_F(Gallery, EveryTemplateChecksAndNothingFails) {
     EXPECT_EQ(screen.GetString("scene"), "gallery");
     EXPECT_TRUE(screen["errors"].Items().empty()) << screen["errors"].Dump();
     for (const char* text : {"Gallery", "Every day", "Sound effects", "Quests", "Play"}) {
-        EXPECT_TRUE(Shows(screen, text)) << text;
+        EXPECT_TRUE(ScreenShows(screen, text)) << text;
     }
     for (const char* name : {"Gems", "Tickets", "Often", "Name", "MusicToggle", "EffectsToggle", "StoreTab", "Play"}) {
-        EXPECT_TRUE(Button(screen, name)) << name;
+        EXPECT_TRUE(ScreenButton(screen, name)) << name;
     }
 }
 
@@ -80,16 +63,16 @@ TEST_F(Gallery, TapsDragsAndTypingReachTheWidgets) {
     Run("tap Name");
     Run("type Rosa <b>");
     Run("wait 0.2");
-    EXPECT_TRUE(Shows(Run("screen"), "Rosa")) << "typed markup shows as typed";
+    EXPECT_TRUE(ScreenShows(Run("screen"), "Rosa")) << "typed markup shows as typed";
     EXPECT_FALSE(session->Execute("tap Nothing Here").GetBool("ok"));
     // The page scrolls when dragged up, and what was below comes into view.
-    const int before = static_cast<int>(Button(Run("screen"), "Continue")->GetInt("y"));
+    const int before = static_cast<int>(ScreenButton(Run("screen"), "Continue")->GetInt("y"));
     Run("drag 270 800 270 300");
     Run("wait 1");
     const base::Json scrolled = Run("screen");
-    const base::Json* moved = Button(scrolled, "Continue");
+    const base::Json* moved = ScreenButton(scrolled, "Continue");
     EXPECT_TRUE(moved == nullptr || moved->GetInt("y") < before - 300);
-    EXPECT_TRUE(Shows(scrolled, "Six strangers, one villa"));
+    EXPECT_TRUE(ScreenShows(scrolled, "Six strangers, one villa"));
     EXPECT_TRUE(scrolled["errors"].Items().empty()) << scrolled["errors"].Dump();
 }
 
@@ -100,7 +83,7 @@ TEST_F(Gallery, WritesItsPictureAndLayout) {
     Run("shot " + shot.string());
     EXPECT_TRUE(std::filesystem::file_size(shot) > 10'000);
     const base::Json screen = Run("screen");
-    const base::Json* music = Button(screen, "MusicToggle");
+    const base::Json* music = ScreenButton(screen, "MusicToggle");
     ASSERT_TRUE(music);
     ASSERT_TRUE(
         base::WriteFileAtomic(std::filesystem::path(shot).replace_extension(".switch"),

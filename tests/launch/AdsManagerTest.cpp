@@ -51,11 +51,11 @@ protected:
     // Counts every ad event of the manager from now on.
     void Listen() {
         AdsManager& ads = Ads();
-        ads.OnRewardedViewed.Subscribe([this] { events.push_back("viewed"); });
-        ads.OnRewardedDismiss.Subscribe([this] { events.push_back("dismiss"); });
-        ads.OnRewardedFailToDisplay.Subscribe([this] { events.push_back("failed"); });
+        ads.OnRewardedViewed.Subscribe([this] { events.emplace_back("viewed"); });
+        ads.OnRewardedDismiss.Subscribe([this] { events.emplace_back("dismiss"); });
+        ads.OnRewardedFailToDisplay.Subscribe([this] { events.emplace_back("failed"); });
         ads.OnInterstitialDismiss.Subscribe(
-            [this](bool shown) { events.push_back(shown ? "interstitial shown" : "interstitial skipped"); });
+            [this](bool shown) { events.emplace_back(shown ? "interstitial shown" : "interstitial skipped"); });
         AdsManager::OnInterstitialAdRevenuePaid().Subscribe(
             [this](const std::string& network, const std::string& mediation, double revenue,
                    const std::string& currency, const std::string& placement) {
@@ -86,15 +86,15 @@ TEST_F(AdsJourney, TheServiceReportsAnAdInTheOrderAPhoneWould) {
     std::string unit;
     sdk::AdUnitEvents& rewarded = service.Rewarded();
     rewarded.Displayed.Subscribe([&](const std::string& shown, const sdk::AdInfo&) {
-        reports.push_back("displayed");
+        reports.emplace_back("displayed");
         unit = shown;
     });
     rewarded.RevenuePaid.Subscribe([&](const std::string&, const sdk::AdInfo& info) {
-        reports.push_back(info.revenue > 0 && info.placement == "spinning_wheel" ? "revenue" : "bad revenue");
+        reports.emplace_back(info.revenue > 0 && info.placement == "spinning_wheel" ? "revenue" : "bad revenue");
     });
     rewarded.RewardReceived.Subscribe(
-        [&](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { reports.push_back("reward"); });
-    rewarded.Hidden.Subscribe([&](const std::string&, const sdk::AdInfo&) { reports.push_back("hidden"); });
+        [&](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { reports.emplace_back("reward"); });
+    rewarded.Hidden.Subscribe([&](const std::string&, const sdk::AdInfo&) { reports.emplace_back("hidden"); });
     struct Case {
         std::string_view tap;
         std::vector<std::string> reports;

@@ -25,7 +25,7 @@ namespace {
 constexpr std::string_view TIMED_OUT = "failed to initialise in time.";
 
 core::RunnerLaunch& Runner() {
-    core::RunnerLaunch* runner = core::App::Runner<core::RunnerLaunch>();
+    auto* runner = core::App::Runner<core::RunnerLaunch>();
     EXPECT_NE(runner, nullptr);
     return *runner;
 }

@@ -1,12 +1,13 @@
 // The simulation sheet through the real engine: it covers the game and whatever popup shows, takes the taps
 // above them, answers once with the outcome tapped, queues a second request, and survives a scene change.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/Options.h"
 #include "engine/scene/World.h"
 #include "sdk/desktop/SimulationSheet.h"
+#include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/drive/Session.h"
 
 namespace {
@@ -21,8 +22,7 @@ protected:
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {LAUNCH_CONTENT};
         options.engine.sound = false;
-        options.dataFolder =
-            std::filesystem::temp_directory_path() / ("sunvara-sheet-test-" + std::to_string(::getpid()));
+        options.dataFolder = data.Path();
         std::filesystem::create_directories(LAUNCH_SHOTS);
         std::string error;
         session = drive::Session::Start(
@@ -32,11 +32,7 @@ protected:
         Run("wait 0.2");
     }
 
-    base::Json Run(const std::string& command) {
-        base::Json answer = session->Execute(command);
-        EXPECT_TRUE(answer.GetBool("ok")) << command << ": " << answer.GetString("error");
-        return answer;
-    }
+    base::Json Run(const std::string& command) { return drive::testing::RunCommand(*session, command); }
 
     // The texts of the buttons a tap would reach now.
     std::vector<std::string> Buttons() {
@@ -49,6 +45,8 @@ protected:
         return texts;
     }
 
+    // The game's data folder, which outlives the session.
+    const base::testing::TemporaryFolder data{"sunvara-sheet"};
     std::unique_ptr<drive::Session> session;
     std::vector<int> answers;
 };

@@ -1,3 +1,6 @@
+#include <functional>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "tools/monkey/Monkey.h"
@@ -21,48 +24,30 @@ constexpr std::string_view SAVED = R"({
 TEST(MonkeyCheckers, ALaunchMayAddButNeverTakeWhatWasSaved) {
     struct Case {
         std::string_view what;
-        std::string_view after;
+        std::function<void(base::Json& profile)> change;  // what the later launch saved differently
         bool lost;
     };
+    const auto book = [](base::Json& profile) -> base::Json& { return profile["library"]["sunvara_6"]; };
     const Case cases[] = {
-        {"the same", SAVED, false},
+        {"the same", [](base::Json&) {}, false},
         {"more gems, a later save, a new unlock",
-         R"({"progress": {"timestamp": "1767229200"}, "status": {"gems": "60", "gamesplayed": "4", "payer": "1"},
-             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1", "h3": "1"}},
-                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
+         [&book](base::Json& profile) {
+             profile["progress"].Set("timestamp", "1767229200");
+             profile["status"].Set("gems", "60").Set("gamesplayed", "4");
+             book(profile)["closet_unlocks"]["hair"].Set("h3", "1");
+         },
          false},
-        {"an older save",
-         R"({"progress": {"timestamp": "1767220000"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "1"},
-             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}},
-                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
-         true},
-        {"fewer gems",
-         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "20", "gamesplayed": "3", "payer": "1"},
-             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}},
-                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
-         true},
-        {"the payer mark gone",
-         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "0"},
-             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}},
-                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
-         true},
-        {"an episode back",
-         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "1"},
-             "library": {"sunvara_6": {"episode": "3", "closet_unlocks": {"hair": {"h2": "1"}},
-                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
-         true},
-        {"an unlock gone",
-         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "1"},
-             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {}},
-                                       "purchased_options": {"1": {"3": {"dress": "1"}}}}}})",
-         true},
-        {"a bought option gone",
-         R"({"progress": {"timestamp": "1767225600"}, "status": {"gems": "35", "gamesplayed": "3", "payer": "1"},
-             "library": {"sunvara_6": {"episode": "4", "closet_unlocks": {"hair": {"h2": "1"}}}}})",
-         true},
+        {"an older save", [](base::Json& profile) { profile["progress"].Set("timestamp", "1767220000"); }, true},
+        {"fewer gems", [](base::Json& profile) { profile["status"].Set("gems", "20"); }, true},
+        {"the payer mark gone", [](base::Json& profile) { profile["status"].Set("payer", "0"); }, true},
+        {"an episode back", [&book](base::Json& profile) { book(profile).Set("episode", "3"); }, true},
+        {"an unlock gone", [&book](base::Json& profile) { book(profile)["closet_unlocks"]["hair"].Erase("h2"); }, true},
+        {"a bought option gone", [&book](base::Json& profile) { book(profile).Erase("purchased_options"); }, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LostFromProfile(Profile(SAVED), Profile(c.after)).has_value(), c.lost) << c.what;
+        base::Json after = Profile(SAVED);
+        c.change(after);
+        EXPECT_EQ(LostFromProfile(Profile(SAVED), after).has_value(), c.lost) << c.what;
     }
     // Before the first launch's gems are given, the remote initial value may set them lower.
     EXPECT_FALSE(LostFromProfile(Profile(R"({"status": {"gems": "20"}})"), Profile(R"({"status": {"gems": "5"}})")));

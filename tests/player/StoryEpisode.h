@@ -33,7 +33,7 @@ inline void AddStoryScript(const ContentWriter& content, int bookID, int episode
 // The catalogue of the root object (added), holding the book "sunvara_" + id with the released episodes given.
 inline LibraryData& AddStoryEpisode(engine::Object& root, const ContentWriter& content, int bookID, int episode,
                                     std::string_view source, int released = 30) {
-    LibraryData* catalogue = root.GetComponent<LibraryData>();
+    auto* catalogue = root.GetComponent<LibraryData>();
     if (catalogue == nullptr) {
         catalogue = &root.AddComponent<LibraryData>();
     }

@@ -1,6 +1,7 @@
 // The desktop store over its own product table: products registered by id (store ids with the application
 // identifier in front answer too) and fetched later, the purchase sheet's outcomes, every purchase the game has not
 // completed kept in its file and reported again at the next start, and the faults a test can switch on.
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ constexpr double FRAME = 1.0 / 60;
 // Records every report and answers each processed purchase as told.
 class Listener : public PurchasingListener {
 public:
-    void OnInitialized() override { reports.push_back("started"); }
+    void OnInitialized() override { reports.emplace_back("started"); }
     void OnInitializeFailed(InitializationFailureReason reason, const std::string&) override {
         reports.push_back("start failed " + base::EnumName(reason));
     }
@@ -65,7 +66,7 @@ protected:
         return *store;
     }
     void Seconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / FRAME + 0.5); ++i) world.Step(FRAME);
+        for (long i = 0; i < std::lround(seconds / FRAME); ++i) world.Step(FRAME);
     }
     void Buy(const std::string& id, PurchaseSheetOutcome outcome) {
         store->InitiatePurchase(id);
@@ -199,7 +200,7 @@ TEST_F(DesktopPurchasingTest, FetchesMoreProductsOnceStarted) {
     std::vector<std::string> fetched;
     const auto fetch = [&](std::vector<std::string> ids) {
         purchasing.FetchAdditionalProducts(
-            std::move(ids), [&] { fetched.push_back("ok"); },
+            std::move(ids), [&] { fetched.emplace_back("ok"); },
             [&](InitializationFailureReason reason) { fetched.push_back(base::EnumName(reason)); });
         Seconds(0.5);
     };

@@ -1,5 +1,6 @@
 #include "sdk/desktop/DesktopRemoteValues.h"
 #include "tests/sdk/ClientFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace sdk::desktop::testing {
 namespace {
@@ -100,7 +101,7 @@ TEST(DesktopRemoteValuesText, ReadsTruthLikeTheBackendSdk) {
         {"false", false}, {"0", false},   {"", false}, {"{}", false}, {"truthy", false},
     };
     engine::Http http;
-    server::testing::ScratchFolder folder;
+    base::testing::TemporaryFolder folder;
     for (const auto& [text, truth] : cases) {
         BackendClientOptions options;
         options.http = &http;

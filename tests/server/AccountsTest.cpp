@@ -37,7 +37,7 @@ TEST_F(AccountsTest, RefusesMissingAndUnknownTokens) {
     };
     for (const httplib::Headers& headers : refused) {
         for (const std::string& path : std::vector<std::string>{"/auth/user", "/db/" + session.uid + ".json"}) {
-            const auto result = client->Get(path.c_str(), headers);
+            const auto result = client->Get(path, headers);
             ASSERT_TRUE(result);
             EXPECT_EQ(result->status, 401) << path;
         }

@@ -8,32 +8,13 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <stdlib.h>
 
 #include "base/Files.h"
 #include "base/Json.h"
 #include "server/Backend.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace server::testing {
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sunvara-backend-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
 
 struct Answer {
     int status = 0;
@@ -75,11 +56,11 @@ protected:
                 const std::string& token = {}) {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        httplib::Result result = method == "GET"      ? client->Get(path.c_str(), headers)
-                                 : method == "DELETE" ? client->Delete(path.c_str(), headers)
-                                 : method == "PUT"    ? client->Put(path.c_str(), headers, body, "application/json")
-                                 : method == "PATCH"  ? client->Patch(path.c_str(), headers, body, "application/json")
-                                                      : client->Post(path.c_str(), headers, body, "application/json");
+        httplib::Result result = method == "GET"      ? client->Get(path, headers)
+                                 : method == "DELETE" ? client->Delete(path, headers)
+                                 : method == "PUT"    ? client->Put(path, headers, body, "application/json")
+                                 : method == "PATCH"  ? client->Patch(path, headers, body, "application/json")
+                                                      : client->Post(path, headers, body, "application/json");
         Answer answer;
         if (!result) return answer;
         answer.status = result->status;
@@ -102,7 +83,7 @@ protected:
         return answer.json.GetString("accessToken");
     }
 
-    ScratchFolder folder;
+    base::testing::TemporaryFolder folder;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<httplib::Client> client;
 };

@@ -107,14 +107,14 @@ TEST_F(DatabaseTest, WritesFromManyClientsAtOnceAreAllKept) {
     constexpr int CLIENTS = 6;
     constexpr int WRITES = 15;
     std::vector<std::thread> clients;
+    clients.reserve(CLIENTS);
     for (int number = 0; number < CLIENTS; ++number) {
         clients.emplace_back([this, number] {
             httplib::Client own("127.0.0.1", backend->Port());
             const httplib::Headers bearer = {{"Authorization", "Bearer " + me.token}};
             for (int write = 0; write < WRITES; ++write) {
                 const std::string key = std::to_string(number) + "_" + std::to_string(write);
-                own.Patch(Node().c_str(), bearer, base::Json::Object().Set("/keys/" + key, write).Dump(),
-                          "application/json");
+                own.Patch(Node(), bearer, base::Json::Object().Set("/keys/" + key, write).Dump(), "application/json");
             }
         });
     }

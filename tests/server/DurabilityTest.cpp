@@ -1,8 +1,8 @@
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +32,7 @@ std::pair<pid_t, int> ForkBackend(const BackendOptions& options) {
 }
 
 TEST(Durability, AnAnsweredWriteOutlivesAKill) {
-    ScratchFolder folder;
+    base::testing::TemporaryFolder folder;
     const BackendOptions options{folder.Path() / "data", folder.Path(), folder.Path(), 0};
     const auto [child, port] = ForkBackend(options);
     ASSERT_GT(child, 0);
@@ -62,7 +62,7 @@ TEST(Durability, AnAnsweredWriteOutlivesAKill) {
                                      .Set("/a/" + std::to_string(write), write)
                                      .Set("/b/" + std::to_string(write), write)
                                      .Dump();
-        const auto result = client.Patch(node.c_str(), bearer, body, "application/json");
+        const auto result = client.Patch(node, bearer, body, "application/json");
         if (!result || result->status != 200) break;
         answered = write + 1;
     }
@@ -74,7 +74,7 @@ TEST(Durability, AnAnsweredWriteOutlivesAKill) {
     std::string error;
     ASSERT_TRUE(reopened.Start(error)) << error;
     httplib::Client again("127.0.0.1", reopened.Port());
-    const auto stored = again.Get(node.c_str(), bearer);
+    const auto stored = again.Get(node, bearer);
     ASSERT_TRUE(stored);
     const auto document = base::Json::TryParse(stored->body);
     ASSERT_TRUE(document) << stored->body;

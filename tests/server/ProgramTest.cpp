@@ -1,15 +1,13 @@
 #include <chrono>
+#include <csignal>
 #include <thread>
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "server/Folders.h"
 #include "tests/server/BackendFixture.h"
-
-extern char** environ;
 
 namespace server::testing {
 namespace {
@@ -24,6 +22,7 @@ Child Spawn(const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {(ProgramFolder() / "sunvara-server").string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     int pipe[2];
@@ -62,7 +61,7 @@ std::pair<int, std::string> RunToEnd(const std::vector<std::string>& arguments) 
 }
 
 TEST(Program, ServesUntilTerminatedAndWorksOnItsData) {
-    ScratchFolder folder;
+    base::testing::TemporaryFolder folder;
     const std::string data = (folder.Path() / "data").string();
     const Child server =
         Spawn({"--data", data, "--content", folder.Path().string(), "--remote", folder.Path().string()});

@@ -179,6 +179,7 @@ TEST_F(ServicesTest, AStalledRequestWaitsUntilTheFaultIsCleared) {
     backend->SetFault("/functions/mm", Fault::Stall);
     // More held requests than a small pool of threads would serve: the other paths still answer.
     std::vector<std::future<int>> stalled;
+    stalled.reserve(16);
     for (int request = 0; request < 16; ++request) {
         stalled.push_back(std::async(std::launch::async, [this] {
             httplib::Client other("127.0.0.1", backend->Port());

@@ -1,5 +1,5 @@
 // What the driven tests ask of a session, in one place: a command whose failure fails the test (and lets it go on),
-// the front popup and the visible texts read from `screen`, and a picture written into a folder.
+// the front popup, the visible texts and the buttons read from `screen`, and a picture written into a folder.
 #pragma once
 
 #include <filesystem>
@@ -33,14 +33,28 @@ inline std::string FrontPopupWithoutErrors(Session& session) {
     return screen["popup"].IsString() ? screen["popup"].AsString() : "";
 }
 
-inline bool ShowsText(Session& session, std::string_view text) {
-    const base::Json screen = RunCommand(session, "screen");
+// Whether one of the visible texts of a `screen` answer contains the words.
+inline bool ScreenShows(const base::Json& screen, std::string_view text) {
     for (const base::Json& shown : screen["texts"].Items()) {
         if (shown.AsString().find(text) != std::string::npos) {
             return true;
         }
     }
     return false;
+}
+
+// The button of that name in a `screen` answer, or null.
+inline const base::Json* ScreenButton(const base::Json& screen, std::string_view name) {
+    for (const base::Json& button : screen["buttons"].Items()) {
+        if (button.GetString("name") == name) {
+            return &button;
+        }
+    }
+    return nullptr;
+}
+
+inline bool ShowsText(Session& session, std::string_view text) {
+    return ScreenShows(RunCommand(session, "screen"), text);
 }
 
 inline void ShotInto(Session& session, const std::filesystem::path& folder, std::string_view name) {

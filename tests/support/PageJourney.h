@@ -9,13 +9,13 @@
 #include <utility>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/Options.h"
 #include "core/popups/PopupManager.h"
 #include "engine/Engine.h"
 #include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/drive/Session.h"
 
 namespace drive::testing {
@@ -31,9 +31,7 @@ protected:
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {content};
         options.engine.sound = false;
-        options.dataFolder =
-            std::filesystem::temp_directory_path() / ("sunvara-" + scene + "-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(*options.dataFolder);
+        options.dataFolder = data.Path();
         std::filesystem::create_directories(shots);
         std::string error;
         session = Session::Start(
@@ -62,6 +60,8 @@ protected:
         Run("wait 0.7");
     }
 
+    // The game's data folder, which outlives the session.
+    const base::testing::TemporaryFolder data{"sunvara-page"};
     std::unique_ptr<Session> session;
 
 private:

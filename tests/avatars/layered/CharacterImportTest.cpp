@@ -212,7 +212,7 @@ TEST_F(CharacterImportTest, TheImportedTemplateDressesItsCharacterFromTheModelFi
                                 "avatar.xml", nullptr, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     engine::Object& avatar = parsed->Instantiate();
-    Character* character = avatar.GetComponentInChildren<Character>();
+    auto* character = avatar.GetComponentInChildren<Character>();
     ASSERT_NE(character, nullptr);
 
     Choose(ClosetSection::hair, "12");

@@ -3,7 +3,6 @@
 namespace core::testing {
 namespace {
 
-using ::testing::ElementsAre;
 using Names = std::vector<std::string>;
 
 class CharacterTest : public LayeredTest {

@@ -3,6 +3,7 @@
 // dressed at random from each book's wardrobe, skeletal and layered alike, and a contestant's introduction through
 // its entrance. Every cell must show someone, and the cells a sheet sets side by side must differ; the sheets go to
 // build/pictures for a person to judge.
+#include <cmath>
 #include <random>
 
 #include "avatars/cast/Marovans.h"
@@ -80,7 +81,7 @@ public:
         camera->SetEnabled(false);
         camera->SetClearMode(engine::ui::CameraClear::SolidColor);
         camera->SetBackground(SAND);
-        engine::ui::Canvas& canvas = root.AddComponent<engine::ui::Canvas>();
+        auto& canvas = root.AddComponent<engine::ui::Canvas>();
         canvas.SetCamera(camera);
         canvas.SetScaleWithScreen(false);
 
@@ -163,7 +164,7 @@ private:
     }
 
     void Label(const std::string& text, Rect rect, float fontSize, bool bold) {
-        engine::ui::Text& label = Place(root, text, rect).AddComponent<engine::ui::Text>();
+        auto& label = Place(root, text, rect).AddComponent<engine::ui::Text>();
         label.SetText(text);
         label.SetFont(bold ? "Quicksand" : "Inter");
         label.SetBold(bold);
@@ -196,7 +197,7 @@ double Covered(const std::vector<std::uint8_t>& pixels) {
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
         drawn += Drawn(pixels, i) ? 1 : 0;
     }
-    return static_cast<double>(drawn) / static_cast<double>(pixels.size() / 4);
+    return static_cast<double>(drawn) / (static_cast<double>(pixels.size()) / 4);
 }
 
 // The share of a cell's drawn pixels that are nearly black: pictures drawn without their texture pages.
@@ -222,7 +223,7 @@ double Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uin
         }
         differing += differs ? 1 : 0;
     }
-    return static_cast<double>(differing) / static_cast<double>(a.size() / 4);
+    return static_cast<double>(differing) / (static_cast<double>(a.size()) / 4);
 }
 
 class ContactSheetTest : public CoreTest {
@@ -337,6 +338,7 @@ protected:
         const std::vector<AvatarDress> outfits{AvatarDress::SWIMWEAR, AvatarDress::DAYWEAR, AvatarDress::PARTYWEAR,
                                                AvatarDress::SLEEP};
         std::vector<std::string> names;
+        names.reserve(outfits.size());
         for (const AvatarDress dress : outfits) names.push_back(base::ToLower(base::EnumName(dress)));
         ContactSheet sheet(book + ": the cast by outfit", names, cast, {180, 400});
         for (std::size_t row = 0; row < outfits.size(); ++row) {
@@ -404,7 +406,7 @@ protected:
         std::vector<engine::render::Image> frames;
         double at = 0;
         for (const double moment : ENTRANCE_MOMENTS) {
-            Frames(static_cast<int>((moment - at) * 60 + 0.5));
+            Frames(static_cast<int>(std::lround((moment - at) * 60)));
             at = moment;
             if (!intro) break;
             engine::ui::Camera& camera = *intro->rootCamera;

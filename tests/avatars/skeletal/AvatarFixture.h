@@ -11,6 +11,7 @@
 #include "avatars/cast/Marovans.h"
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarMarovan.h"
+#include "base/Format.h"
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "engine/scene/Object.h"
@@ -74,9 +75,9 @@ protected:
         const std::string skeleton =
             std::string(BOOK_FOLDER) + "Avatars/Skeletons/" + std::string(key) + "/" + std::string(key);
         AddContent(std::string(BOOK_FOLDER) + "Avatars/Avatar_" + std::string(key) + ".xml",
-                   "<object name=\"" + std::string(key) + "\"><AvatarMarovan " + std::string(fields) +
-                       "/><object name=\"Skeleton\"><SkeletonAnimation skeleton=\"" + skeleton +
-                       "\"/></object></object>");
+                   base::Format(R"(<object name="{0}"><AvatarMarovan {1}/><object name="Skeleton">)"
+                                R"(<SkeletonAnimation skeleton="{2}"/></object></object>)",
+                                key, fields, skeleton));
         if (withSkeleton) {
             AddContent(skeleton + ".json", SkeletonJson(skins, CommonAnimations()));
         }

@@ -90,7 +90,7 @@ TEST_F(OptimizerTest, TheAtlasBaseNameKeepsTheUnderscoreOfItsSuffix) {
     EXPECT_EQ(optimizer.atlasBaseName, "hero_");
 
     AddContent("Avatars/Skeletons/plain/plain.json", R"({"atlas": "plainAtlas", "bones": [{"name": "root"}]})");
-    SkeletonAnimation& plain = engine::Object::Create("Plain").AddComponent<SkeletonAnimation>();
+    auto& plain = engine::Object::Create("Plain").AddComponent<SkeletonAnimation>();
     ASSERT_TRUE(plain.Load("Avatars/Skeletons/plain/plain"));
     optimizer.Init(plain, TEXTURES);
     EXPECT_EQ(optimizer.atlasBaseName, "plainAtlas");
@@ -154,7 +154,9 @@ TEST_F(OptimizerTest, DestroyingTheAvatarFreesEveryPage) {
 TEST_F(OptimizerTest, AnAvatarMadeDuringAFrameDrawsThatFrameWithThePagesOfItsTexturesFolder) {
     // As the content build writes them: the template names the avatar's book and key, and the pages lie in SP/.
     const std::string folder = "Books/BooksData/sunvara_4/Avatars/";
-    for (const auto& [key, component] : {std::pair{"hero", "AvatarMarovan"}, std::pair{"Player", "AvatarPlayer"}}) {
+    for (const auto& avatar : {std::pair{"hero", "AvatarMarovan"}, std::pair{"Player", "AvatarPlayer"}}) {
+        const char* const key = avatar.first;
+        const char* const component = avatar.second;
         const std::string skeletonPath = folder + "Skeletons/" + key + "/" + key;
         AddContent(folder + "Avatar_" + key + ".xml",
                    base::Format(R"(<object name="Avatar_{0}"><{1} key="{0}" bookKey="sunvara_4"/>)"
@@ -182,8 +184,8 @@ TEST_F(OptimizerTest, AnAvatarMadeDuringAFrameDrawsThatFrameWithThePagesOfItsTex
 
 TEST_F(OptimizerTest, AnInterfaceSkeletonLoadsEachSubmeshPageOnceAndKeepsItUntilItGoes) {
     engine::Object& card = engine::Object::Create("Card");
-    SkeletonGraphic& graphic = Skeleton<SkeletonGraphic>(card);
-    SkeletonTextureOptimizerMG& pages = card.AddComponent<SkeletonTextureOptimizerMG>();
+    auto& graphic = Skeleton<SkeletonGraphic>(card);
+    auto& pages = card.AddComponent<SkeletonTextureOptimizerMG>();
     pages.texturePath = TEXTURES;
     graphic.textureCallback = pages;
     graphic.UpdateMesh();
@@ -207,8 +209,8 @@ TEST_F(OptimizerTest, AnInterfaceSkeletonLoadsEachSubmeshPageOnceAndKeepsItUntil
 
 TEST_F(OptimizerTest, AnInterfaceSkeletonDrawsAMissingPageBlack) {
     engine::Object& card = engine::Object::Create("Card");
-    SkeletonGraphic& graphic = Skeleton<SkeletonGraphic>(card);
-    SkeletonTextureOptimizerMG& pages = card.AddComponent<SkeletonTextureOptimizerMG>();
+    auto& graphic = Skeleton<SkeletonGraphic>(card);
+    auto& pages = card.AddComponent<SkeletonTextureOptimizerMG>();
     pages.texturePath = "Avatars/Skeletons/nobody/SP";
     graphic.textureCallback = pages;
     graphic.UpdateMesh();

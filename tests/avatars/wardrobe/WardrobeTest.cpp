@@ -34,11 +34,14 @@
 #include "home/library/BookInfo.h"
 #include "story/stage/TransitionFX.h"
 #include "tests/engine/render/Offscreen.h"
-#include "tests/home/characters/PhoneShapes.h"
 #include "tests/story/stage/StageFixture.h"
+#include "tests/support/PhoneShapes.h"
 
 namespace core::testing {
 namespace {
+
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 constexpr const char* BOOKS[] = {"sunvara_4", "sunvara_5", "sunvara_6"};
 

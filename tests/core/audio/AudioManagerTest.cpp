@@ -85,7 +85,7 @@ TEST_F(AudioManagerTest, TheSameTrackTwiceIsAskedForOnce) {
 
 TEST_F(AudioManagerTest, EffectsOffSilenceLaterEffectsAndTheButtonComponentPlaysOne) {
     StartProfile(false, true);
-    PlaySound& button = engine::Object::Create("Button").AddComponent<PlaySound>();
+    auto& button = engine::Object::Create("Button").AddComponent<PlaySound>();
     button.sound = "Ui_Loop";
     const auto press = [&button] {
         auto invoke = engine::Fields::ForInvoke("PlaySoundEvent", "");

@@ -25,7 +25,7 @@ int RootsNamed(engine::World& world, std::string_view name) {
 
 TEST_F(AppStartupTest, TheRootObjectIsMadeOnceAndEachRunnerBecomesTheActiveOne) {
     engine::Object& home = engine::Object::Create("Home");
-    HomeRunner& homeRunner = home.AddComponent<HomeRunner>();
+    auto& homeRunner = home.AddComponent<HomeRunner>();
     Frames(1);
     EXPECT_EQ(App::GetRunner(), &homeRunner);
     ASSERT_NE(App::main(), nullptr);
@@ -36,7 +36,7 @@ TEST_F(AppStartupTest, TheRootObjectIsMadeOnceAndEachRunnerBecomesTheActiveOne) 
     EXPECT_NE(PopupManager::Instance(), nullptr) << "the runner's start made the popup layer";
 
     engine::Object& story = engine::Object::Create("Story");
-    StoryRunner& storyRunner = story.AddComponent<StoryRunner>();
+    auto& storyRunner = story.AddComponent<StoryRunner>();
     Frames(1);
     EXPECT_EQ(App::main(), main) << "a second start-up makes nothing new";
     EXPECT_EQ(RootsNamed(world, "CoreInstance"), 1);

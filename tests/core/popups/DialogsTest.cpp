@@ -43,8 +43,8 @@ TEST_F(DialogsTest, TheMessageShowsItsTextsAndAnswersOkAndClose) {
 TEST_F(DialogsTest, TheQuestionWaitsForYesOrNoAndShowsItsPrice) {
     std::vector<std::string> answers;
     PopupQuestion* question = PopupQuestion::Show(
-        "Restart?", "All choices are lost.", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); }, {},
-        {}, 0, {}, false);
+        "Restart?", "All choices are lost.", [&] { answers.emplace_back("yes"); }, [&] { answers.emplace_back("no"); },
+        {}, {}, 0, {}, false);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(TextOf(question->title), "Restart?");
     EXPECT_EQ(TextOf(question->yes), "**yes");
@@ -58,7 +58,7 @@ TEST_F(DialogsTest, TheQuestionWaitsForYesOrNoAndShowsItsPrice) {
 
     Seconds(1);
     question = PopupQuestion::Show(
-        "buy", "buyBody", [&] { answers.push_back("paid"); }, nullptr, {}, {}, 1250);
+        "buy", "buyBody", [&] { answers.emplace_back("paid"); }, nullptr, {}, {}, 1250);
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->gemIcon->ActiveSelf());
     EXPECT_EQ(TextOf(question->yes), "1,250") << "the price in place of the yes label";

@@ -1,6 +1,7 @@
 // The application core's world with the game's own popup templates and theme.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,6 @@ protected:
         EXPECT_NE(popup, nullptr) << name;
         return *popup;
     }
-
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     static bool Shown(const Popup& popup) { return popup.GetObject().ActiveInHierarchy(); }
 };

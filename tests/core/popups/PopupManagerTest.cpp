@@ -115,7 +115,7 @@ TEST_F(PopupTest, QueuedPopupsWaitAndOverPreviousPopupsLeaveTheOneBelowShowing) 
 
 TEST_F(PopupTest, CloseReachesOnlyAnIdleFrontPopupThatAllowsIt) {
     engine::Object& object = engine::Object::Create("TagPopup", &Manager().GetObject());
-    TagPopup& popup = object.AddComponent<TagPopup>();
+    auto& popup = object.AddComponent<TagPopup>();
     PopupManager::Show(&popup);
     EXPECT_FALSE(PopupManager::CloseFront()) << "still animating in";
     Seconds(0.5);
@@ -129,9 +129,9 @@ TEST_F(PopupTest, CloseReachesOnlyAnIdleFrontPopupThatAllowsIt) {
 TEST_F(PopupTest, AReleaseReachesThePopupOnceAndNotAfterItClosed) {
     Manager();
     engine::Object& object = engine::Object::Create("TagPopup", &Manager().GetObject());
-    TagPopup& popup = object.AddComponent<TagPopup>();
+    auto& popup = object.AddComponent<TagPopup>();
     engine::Object& buttonObject = engine::Object::Create("Yes", &object);
-    PopupButton& button = buttonObject.AddComponent<PopupButton>();
+    auto& button = buttonObject.AddComponent<PopupButton>();
     button.ButtonId = "Yes";
     button.scaleTarget = engine::Ref<engine::Object>(buttonObject);
     PopupManager::Show(&popup);
@@ -155,9 +155,9 @@ TEST_F(PopupTest, AReleaseReachesThePopupOnceAndNotAfterItClosed) {
         }
     };
     engine::Object& closingObject = engine::Object::Create("Closing", &Manager().GetObject());
-    Closing& closing = closingObject.AddComponent<Closing>();
+    auto& closing = closingObject.AddComponent<Closing>();
     engine::Object& closingButtonObject = engine::Object::Create("Yes", &closingObject);
-    PopupButton& closingButton = closingButtonObject.AddComponent<PopupButton>();
+    auto& closingButton = closingButtonObject.AddComponent<PopupButton>();
     closingButton.ButtonId = "yes";
     closingButton.scaleTarget = engine::Ref<engine::Object>(closingButtonObject);
     PopupManager::Show(&closing);

@@ -27,7 +27,7 @@ TEST_F(GameItemTest, KeysParseByExactNameOrNumber) {
         {"", GameItemType::none, false, false},
     };
     for (const Case& c : cases) {
-        GameItem item =
+        auto item =
             base::FromJson<GameItem>(base::Json::Parse(std::string(R"({"quantity": 5, "key": ")") + c.key + "\"}"));
         EXPECT_EQ(item.type(), c.type) << c.key;
         EXPECT_EQ(item.IsCloset(), c.closet) << c.key;

@@ -12,7 +12,7 @@ using NetworkTimeTest = CoreTest;
 constexpr std::int64_t NOW = 1'700'000'000;
 
 TEST_F(NetworkTimeTest, CountdownsShortenToDaysHoursOrMinutes) {
-    Language& language = engine::Object::Create("CoreInstance").AddComponent<Language>();
+    auto& language = engine::Object::Create("CoreInstance").AddComponent<Language>();
     App::State()._language = &language;
     AddContent("Data/Languages/QORM2-InGame - EN.csv", "KEY,VALUE\ndaySingular,day\ndayPlural,days\n");
     ASSERT_TRUE(App::LoadLanguage());

@@ -177,7 +177,7 @@ TEST_F(UtilTest, BooleanPreferencesAreOneOrAMissingKey) {
 
 TEST_F(UtilTest, TimedCallsRunAsTheComponentsRoutinesAndChildrenCanBeCleared) {
     engine::Object& root = engine::Object::Create("List");
-    engine::Component& owner = root.AddComponent<engine::Component>();
+    auto& owner = root.AddComponent<engine::Component>();
     int calls = 0;
     ComponentExtensions::DoAfterSeconds(owner, 0, [&] { ++calls; });
     EXPECT_EQ(calls, 1) << "no delay: at once";
@@ -209,7 +209,7 @@ TEST_F(UtilTest, AnAnimationCallsBackWhenItsClipEndsAndAtOnceWithoutPlayerOrClip
                R"(<clip length="0.5"><curve property="scale"><key time="0" value="0"/><key time="0.5" value="1"/>)"
                R"(</curve></clip>)");
     engine::Object& root = engine::Object::Create("Panel");
-    engine::Component& owner = root.AddComponent<engine::Component>();
+    auto& owner = root.AddComponent<engine::Component>();
     int done = 0;
     ComponentExtensions::DoAfterAnimation(owner, "Grow", 1, [&] { ++done; });
     EXPECT_EQ(done, 1) << "no player: called back at once";

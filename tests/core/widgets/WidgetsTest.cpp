@@ -20,7 +20,7 @@ using WidgetsTest = CoreTest;
 
 TEST_F(WidgetsTest, TheSafeAreaGivesATallBottomInsetAQuarterMoreAndRefusesNegativeAnchors) {
     engine::Object& panel = engine::Object::Create("Panel");
-    SafeAreaPadding& padding = panel.AddComponent<SafeAreaPadding>();
+    auto& padding = panel.AddComponent<SafeAreaPadding>();
     const struct {
         engine::Rect area;
         float bottom;  // the anchor's y in pixels of the 1280 high screen
@@ -35,7 +35,7 @@ TEST_F(WidgetsTest, TheSafeAreaGivesATallBottomInsetAQuarterMoreAndRefusesNegati
 TEST_F(WidgetsTest, TheGemBalanceCountsToItsNewValueAndShowsLargeBalancesWhole) {
     engine::Object& label = engine::Object::Create("Gems");
     auto& text = label.AddComponent<engine::ui::Text>();
-    GemsLabel& gems = label.AddComponent<GemsLabel>();
+    auto& gems = label.AddComponent<GemsLabel>();
     EXPECT_TRUE(Logged("Please assign gems reference"));
     gems.OnGemsChange(120);
     Frames(40);
@@ -64,7 +64,7 @@ TEST_F(WidgetsTest, TheDownloadBarStartsEmptyAndTheFirstBarAnswersForAll) {
     canvas.SetActive(false);
     auto& caption = engine::Object::Create("Caption", &root).AddComponent<engine::ui::Text>();
     auto& slider = engine::Object::Create("Slider", &root).AddComponent<engine::ui::Slider>();
-    DownloadBarManager& bar = root.AddComponent<DownloadBarManager>();
+    auto& bar = root.AddComponent<DownloadBarManager>();
     bar._canvas = engine::Ref<engine::Object>(canvas);
     bar._text = engine::Ref<engine::ui::Text>(caption);
     bar._slider = engine::Ref<engine::ui::Slider>(slider);
@@ -88,7 +88,7 @@ TEST_F(WidgetsTest, TheDownloadBarStartsEmptyAndTheFirstBarAnswersForAll) {
 TEST_F(WidgetsTest, ScreenClassWidgetsActOnlyOnTheirClass) {
     engine::Object& root = engine::Object::Create("Cover");
     engine::Object& banner = engine::Object::Create("Banner", &root);
-    AspectRatioHide& hide = root.AddComponent<AspectRatioHide>();
+    auto& hide = root.AddComponent<AspectRatioHide>();
     hide.hideList = {engine::Ref<engine::Object>(banner), nullptr};
     hide.Apply();
     EXPECT_TRUE(banner.ActiveSelf()) << "this screen is of no class; the widget is set to iPad_34";
@@ -96,7 +96,7 @@ TEST_F(WidgetsTest, ScreenClassWidgetsActOnlyOnTheirClass) {
     hide.Apply();
     EXPECT_FALSE(banner.ActiveSelf());
 
-    RectOffsetUtil& offset = root.AddComponent<RectOffsetUtil>();
+    auto& offset = root.AddComponent<RectOffsetUtil>();
     offset.src = engine::Ref<engine::Object>(banner);
     offset.DoFix(true);
     EXPECT_FLOAT_EQ(banner.GetTransform().LocalPosition().y, -195);
@@ -104,19 +104,19 @@ TEST_F(WidgetsTest, ScreenClassWidgetsActOnlyOnTheirClass) {
 }
 
 TEST_F(WidgetsTest, IconsAndThemesAreFoundByKey) {
-    IconsResources& icons = engine::Object::Create("Icons").AddComponent<IconsResources>();
+    auto& icons = engine::Object::Create("Icons").AddComponent<IconsResources>();
     icons.icons = {{1, "ui/icon_gem"}, {8, "ui/icon_ticket"}, {1, "ui/icon_star"}};
     EXPECT_EQ(icons.getSprite(3), nullptr);
 
     engine::Object& themed = engine::Object::Create("Themed");
-    ThemeResourceTable& table = themed.AddComponent<ThemeResourceTable>();
+    auto& table = themed.AddComponent<ThemeResourceTable>();
     table.stringEntries = {{"title", "Summer"}, {"title", "Winter"}};
     ASSERT_NE(table.GetString("title"), nullptr);
     EXPECT_EQ(*table.GetString("title"), "Summer");
     EXPECT_EQ(table.GetSound("title"), nullptr);
-    ImageSkinner& skinner = themed.AddComponent<ImageSkinner>();
+    auto& skinner = themed.AddComponent<ImageSkinner>();
     EXPECT_TRUE(Logged("ImageSkinner: Missing references or key."));
-    UITheme& theme = themed.AddComponent<UITheme>();
+    auto& theme = themed.AddComponent<UITheme>();
     theme._activeResources = engine::Ref<ThemeResourceTable>(table);
     skinner._theme = engine::Ref<UITheme>(theme);
     skinner._image = engine::Ref<engine::ui::Image>(themed.AddComponent<engine::ui::Image>());
@@ -128,7 +128,7 @@ TEST_F(WidgetsTest, IconsAndThemesAreFoundByKey) {
 TEST_F(WidgetsTest, TheLoadingDotsCountAndSelfDestructionWaitsItsLifeTime) {
     engine::Object& label = engine::Object::Create("Loading");
     auto& text = label.AddComponent<engine::ui::Text>();
-    Loading& loading = label.AddComponent<Loading>();
+    auto& loading = label.AddComponent<Loading>();
     loading.delay = 0.5f;
     label.SetActive(false);
     label.SetActive(true);
@@ -169,7 +169,7 @@ TEST_F(WidgetsTest, ScrollingToAnItemIgnoresCaseAndHiddenItems) {
     engine::Object& hidden = engine::Object::Create("Lena", &content);
     hidden.GetTransform().SetAnchoredPosition({600, 0});
     hidden.SetActive(false);
-    AutofocusScroll& focus = view.AddComponent<AutofocusScroll>();
+    auto& focus = view.AddComponent<AutofocusScroll>();
     focus._scrollRectComponent = engine::Ref<engine::ui::ScrollRect>(view.AddComponent<engine::ui::ScrollRect>());
     focus._container = engine::Ref<engine::Object>(content);
     focus.offsetX = 20;

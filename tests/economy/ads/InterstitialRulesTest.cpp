@@ -50,7 +50,7 @@ protected:
         auto service = std::make_unique<ReadyAds>();
         ads = service.get();
         sdk::GetServices().ads = std::move(service);
-        AdsManager& manager = engine::Object::Create("Ads").AddComponent<AdsManager>();
+        auto& manager = engine::Object::Create("Ads").AddComponent<AdsManager>();
         manager.Initialize();
         RunnerLaunch::OnTransparencyChecked().Raise();
         EXPECT_TRUE(manager.IsInterstitialReady());

@@ -72,7 +72,7 @@ TEST_F(ChestTest, TheBannerShowsTheNextGoalUntilTheBookIsTooShortForIt) {
     engine::Object& object = engine::Object::Create("Banner");
     engine::Object& goal = engine::Object::Create("Goal", &object);
     engine::Object& ready = engine::Object::Create("Ready", &object);
-    EndOfDayChestBanner& banner = object.AddComponent<EndOfDayChestBanner>();
+    auto& banner = object.AddComponent<EndOfDayChestBanner>();
     banner.goal = engine::Ref<engine::Object>(goal);
     banner.open = engine::Ref<engine::Object>(ready);
     banner.goalTX = engine::Ref<engine::ui::Text>(goal.AddComponent<engine::ui::Text>());
@@ -124,7 +124,7 @@ TEST_F(ChestTest, TheInformationPopupShowsTheBlockPlayedOnlyOnceItHasBegun) {
         Progress(test.episode, test.claimed, test.avatar);
         int closed = 0;
         PopupChestInfo::Show(BOOK, [&] { ++closed; });
-        PopupChestInfo* info = Front<PopupChestInfo>();
+        auto* info = Front<PopupChestInfo>();
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->textTX->GetText(), test.text) << test.episode;
         EXPECT_EQ(info->slider->GetObject().ActiveSelf(), test.bar) << test.episode;
@@ -150,7 +150,7 @@ TEST_F(ChestTest, AChestOpensOnlyForABlockWithoutOneAndPaysItsEntryOnce) {
     Progress(27, 1);
     int closed = 0;
     PopupChest::Show(BOOK, [&] { ++closed; });
-    PopupChest* chest = Front<PopupChest>();
+    auto* chest = Front<PopupChest>();
     ASSERT_NE(chest, nullptr);
     EXPECT_TRUE(Logged("Using list[2] prizes:"));
     ASSERT_EQ(chest->listPrizes.size(), 2U);

@@ -284,7 +284,6 @@ protected:
         }
         return tiles;
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     int hidden = 0;
 };

@@ -25,7 +25,7 @@ protected:
     // holding the reward template.
     InboxItemPanel& Tile() {
         engine::Object& root = engine::Object::Create("Tile");
-        InboxItemPanel& panel = root.AddComponent<InboxItemPanel>();
+        auto& panel = root.AddComponent<InboxItemPanel>();
         panel.infoTx = engine::Ref(engine::Object::Create("Info", &root).AddComponent<engine::ui::Text>());
         panel.bttCollect = engine::Ref(engine::Object::Create("Collect", &root));
         panel.claimed = engine::Ref(engine::Object::Create("Claimed", &root));

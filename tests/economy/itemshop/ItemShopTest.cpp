@@ -32,7 +32,6 @@ protected:
         game.SetGems(20);
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     void AddShop(std::string_view name, std::string_view text) {
         AddContent(std::string(SHOPS) + std::string(name) + ".json", text);
     }

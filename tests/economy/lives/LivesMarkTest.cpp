@@ -31,7 +31,7 @@ protected:
         infinite = &engine::Object::Create("Infinite", &root);
         button = &engine::Object::Create("Button", &root).AddComponent<engine::ui::Button>();
         root.SetActive(false);
-        LivesMark& mark = root.AddComponent<LivesMark>();
+        auto& mark = root.AddComponent<LivesMark>();
         mark.m_lives = engine::Ref<engine::ui::Text>(*lives);
         mark.m_timer = engine::Ref<engine::ui::Text>(*timer);
         mark.m_infinite = engine::Ref<engine::Object>(*infinite);
@@ -152,7 +152,7 @@ public:
 };
 
 TEST_F(LivesMarkTest, ATapAsksTheActiveRunnerForTheStore) {
-    HeardRunner& runner = engine::Object::Create("Runner").AddComponent<HeardRunner>();
+    auto& runner = engine::Object::Create("Runner").AddComponent<HeardRunner>();
     int opened = 0;
     Game::GetOutlets().showStore = [&](std::function<void()> onClose) {
         ++opened;

@@ -88,7 +88,6 @@ protected:
     int Count(Category category, Group group = Group::global) {
         return game.GetQuestProgress(group, Quest::CategoryName(category));
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     void EndToasts() {
         for (int i = 0; i < 40 && PopUpQuest::Current() != nullptr; ++i) {
             Seconds(0.5);
@@ -328,7 +327,7 @@ protected:
     QuestItemPanel& MakeTile() {
         engine::Object& tile = engine::Object::Create("Tile");
         tile.SetActive(false);
-        QuestItemPanel& panel = tile.AddComponent<QuestItemPanel>();
+        auto& panel = tile.AddComponent<QuestItemPanel>();
         auto add = [&tile](const char* name) -> engine::Object& { return engine::Object::Create(name, &tile); };
         panel.icon = engine::Ref<engine::ui::Image>(add("Icon").AddComponent<engine::ui::Image>());
         panel.infoTx = engine::Ref<engine::ui::Text>(add("Title").AddComponent<engine::ui::Text>());
@@ -342,7 +341,7 @@ protected:
         panel.hiddenPanel = engine::Ref<engine::Object>(add("HiddenPanel"));
         engine::Object& rewards = add("Rewards");
         engine::Object& reward = engine::Object::Create("Reward", &rewards);
-        QuestRewardItem& item = reward.AddComponent<QuestRewardItem>();
+        auto& item = reward.AddComponent<QuestRewardItem>();
         item.icon =
             engine::Ref<engine::ui::Image>(engine::Object::Create("Icon", &reward).AddComponent<engine::ui::Image>());
         item.quantityTx =

@@ -29,12 +29,12 @@ std::vector<GameItem> Gems(std::size_t count) {
 class RewardClaimTest : public PopupTest {
 protected:
     RewardClaimTest() {
-        RewardClaim::OnClose().Subscribe([this] { heard.push_back("OnClose"); });
+        RewardClaim::OnClose().Subscribe([this] { heard.emplace_back("OnClose"); });
     }
 
     RewardClaim& Show(std::vector<GameItem> items, float timeout = 0, bool background = true, float yOffset = 0) {
         RewardClaim::Show(
-            std::move(items), [this] { heard.push_back("onClose"); }, timeout, background, yOffset);
+            std::move(items), [this] { heard.emplace_back("onClose"); }, timeout, background, yOffset);
         RewardClaim* claim = RewardClaim::Find();
         EXPECT_NE(claim, nullptr);
         return *claim;
@@ -182,8 +182,8 @@ class RewardClaimWithoutTemplateTest : public CoreTest {};
 
 TEST_F(RewardClaimWithoutTemplateTest, TheCallbackAndTheCloseEventRunAtOnce) {
     std::vector<std::string> heard;
-    RewardClaim::OnClose().Subscribe([&] { heard.push_back("OnClose"); });
-    RewardClaim::Show(Gems(1), [&] { heard.push_back("onClose"); });
+    RewardClaim::OnClose().Subscribe([&] { heard.emplace_back("OnClose"); });
+    RewardClaim::Show(Gems(1), [&] { heard.emplace_back("onClose"); });
     EXPECT_EQ(heard, (std::vector<std::string>{"onClose", "OnClose"}));
     EXPECT_TRUE(Logged("RewardClaim - the reward overlay \"Popups/RewardClaim\" is missing"));
     EXPECT_TRUE(RewardClaim::OnClose().Empty());

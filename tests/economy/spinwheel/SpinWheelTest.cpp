@@ -283,7 +283,6 @@ protected:
         const PopupManager* manager = PopupManager::Instance();
         return manager != nullptr ? dynamic_cast<PopupSpinWheel*>(manager->FrontPopup()) : nullptr;
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     std::vector<bool> closes;
 };

@@ -116,13 +116,12 @@ protected:
         OpenSaveGate();
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     void Step(int frames) { Frames(frames); }
 
     ShopItemUI& Tile(std::string_view prefab) {
         const auto tile = ResourcesEx::LoadTemplate("StoreItems/" + std::string(prefab));
         EXPECT_NE(tile, nullptr) << prefab;
-        ShopItemUI* ui = tile->Instantiate().GetComponent<ShopItemUI>();
+        auto* ui = tile->Instantiate().GetComponent<ShopItemUI>();
         EXPECT_NE(ui, nullptr) << prefab;
         return *ui;
     }
@@ -205,7 +204,7 @@ TEST_F(StoreTilesTest, TheWatchAdTileFollowsTheButtonsCountdownAndLeavesWhenTheA
     EXPECT_EQ(ShopItemAd::AdsLeftText(3), "3 Ad(s) Left");
     const auto tile = ResourcesEx::LoadTemplate(ShopItemAd::TEMPLATE);
     ASSERT_NE(tile, nullptr);
-    ShopItemAd* ad = tile->Instantiate().GetComponent<ShopItemAd>();
+    auto* ad = tile->Instantiate().GetComponent<ShopItemAd>();
     ASSERT_NE(ad, nullptr);
 
     // While the home button counts down, the tile shows its countdown and a tap does nothing.
@@ -300,7 +299,7 @@ TEST_F(StoreTilesTest, TheConfirmationsOkRunsBothCallbacksInOrderAndItsCloseOnly
     const std::vector<Case> cases{{" OK ", {"ok", "hide"}}, {"close", {"hide"}}};
     for (const Case& c : cases) {
         std::vector<std::string> heard;
-        PopupPurchaseConfirm::Show([&] { heard.push_back("ok"); }, [&] { heard.push_back("hide"); }, "unused");
+        PopupPurchaseConfirm::Show([&] { heard.emplace_back("ok"); }, [&] { heard.emplace_back("hide"); }, "unused");
         Seconds(0.6);
         auto* popup = dynamic_cast<PopupPurchaseConfirm*>(PopupManager::Instance()->FrontPopup());
         ASSERT_NE(popup, nullptr) << c.tag;

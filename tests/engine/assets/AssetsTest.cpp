@@ -1,9 +1,9 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/assets/Assets.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -18,16 +18,12 @@ protected:
         Write(root / "outside.txt", "secret");
         assets.Mount(std::make_shared<FolderSource>("builtin", builtin));
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
     static void Write(const std::filesystem::path& path, const std::string& text) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
 
-    // A folder of this process and test alone, since test programs run side by side.
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("sunvara-assets-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const base::testing::TemporaryFolder root{"sunvara-assets"};
     std::filesystem::path builtin = root / "builtin";
     std::filesystem::path package = root / "package";
     Assets assets;

@@ -3,11 +3,11 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "base/Files.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/FakeHost.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ using engine::DesktopHost;
 using engine::DesktopHostOptions;
 
 struct Launches {
+    base::testing::TemporaryFolder folder{"sunvara-desktop-host"};
     std::vector<std::vector<std::string>> calls;
     DesktopHostOptions Options() {
         DesktopHostOptions options;
-        options.dataFolder =
-            std::filesystem::temp_directory_path() / ("sunvara-desktop-host-" + std::to_string(::getpid()));
+        options.dataFolder = folder.Path();
         options.launch = [this](const std::vector<std::string>& arguments) {
             calls.push_back(arguments);
             return true;
@@ -59,7 +59,8 @@ TEST(DesktopHost, HandsTheAddressToTheOpenerWithoutAShell) {
 printf '%s %s' "$#" "$1" > "$0.tmp" && /bin/mv "$0.tmp" "$0.out"
 )"));
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string path = std::getenv("PATH");
+    const char* searched = std::getenv("PATH");
+    const std::string path = searched != nullptr ? searched : "";
     ::setenv("PATH", bin.c_str(), 1);
 
     DesktopHost host({.dataFolder = scratch.DataFolder()});
@@ -104,7 +105,6 @@ TEST(DesktopHost, ASeedRepeatsTheDrawsAndTheSettingsAreHeld) {
     first.SetClipboard("code 1234");
     EXPECT_EQ(first.Clipboard(), "code 1234");
     EXPECT_EQ(first.DataFolder(), *options.dataFolder);
-    std::filesystem::remove_all(*options.dataFolder);
 }
 
 }  // namespace

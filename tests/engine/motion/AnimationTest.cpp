@@ -1,8 +1,6 @@
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/motion/Animation.h"
@@ -12,6 +10,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Graphic.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace engine::motion {
 namespace {
@@ -205,15 +204,13 @@ TEST_F(AnimationTest, AnAnimatorMovesBetweenStatesOnItsParameters) {
 TEST(AnimationAssetsTest, ClipsAndAnimatorsLoadByLogicalPath) {
     engine::testing::StillHost host;
     World world{host};
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("sunvara-motion-assets-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "Anim");
-    std::ofstream(folder / "Anim" / "Fade.clip.xml")
-        << R"(<clip><curve property="alpha"><key time="0" value="1"/><key time="0.5" value="0"/></curve></clip>)";
-    std::ofstream(folder / "Anim" / "Overlay.animator.xml")
-        << R"(<animator><state name="Fading" clip="anim/fade"/></animator>)";
+    const base::testing::TemporaryFolder folder("sunvara-motion-assets");
+    folder.Write(
+        "Anim/Fade.clip.xml",
+        R"(<clip><curve property="alpha"><key time="0" value="1"/><key time="0.5" value="0"/></curve></clip>)");
+    folder.Write("Anim/Overlay.animator.xml", R"(<animator><state name="Fading" clip="anim/fade"/></animator>)");
     Assets assets;
-    assets.Mount(std::make_shared<FolderSource>("test", folder));
+    assets.Mount(std::make_shared<FolderSource>("test", folder.Path()));
     const auto clip = AnimationClip::Load("anim/FADE");
     ASSERT_TRUE(clip);
     EXPECT_FLOAT_EQ(clip->length, 0.5f);
@@ -230,7 +227,6 @@ TEST(AnimationAssetsTest, ClipsAndAnimatorsLoadByLogicalPath) {
     player.Play("Fade");
     for (int i = 0; i < 31; ++i) world.Step(1.0 / 60);
     EXPECT_NEAR(shade.Alpha(), 0, 1e-5);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

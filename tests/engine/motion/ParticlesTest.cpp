@@ -14,7 +14,7 @@ protected:
     Particles& Make(auto configure) {
         Object& object = Object::Create("Sparkles");
         object.SetActive(false);
-        Particles& particles = object.AddComponent<Particles>();
+        auto& particles = object.AddComponent<Particles>();
         configure(particles);
         object.SetActive(true);
         return particles;

@@ -62,9 +62,9 @@ TEST_F(TweenTest, ReachesItsTargetAfterItsDurationAndCallsBack) {
     std::vector<std::string> calls;
     Tween tween = Tween::AnchoredX(panel, 100, 0.5f)
                       .SetEase(Ease::Linear)
-                      .OnStart([&] { calls.push_back("start"); })
-                      .OnComplete([&] { calls.push_back("complete"); })
-                      .OnKill([&] { calls.push_back("kill"); });
+                      .OnStart([&] { calls.emplace_back("start"); })
+                      .OnComplete([&] { calls.emplace_back("complete"); })
+                      .OnKill([&] { calls.emplace_back("kill"); });
     Play(0.25);
     EXPECT_NEAR(X(), 50, 0.5);
     EXPECT_TRUE(tween.IsActive());
@@ -188,7 +188,7 @@ public:
 };
 
 TEST_F(TweenTest, ARoutineResumesWhenTheTweenItAwaitsEnds) {
-    Waiter& waiter = panel.AddComponent<Waiter>();
+    auto& waiter = panel.AddComponent<Waiter>();
     Frames(1);
     waiter.StartRoutine(waiter.Slide(&panel));
     Play(0.4);

@@ -42,7 +42,7 @@ public:
             response.status = 404;
             response.set_content("not here", "text/plain");
         });
-        const auto echo = [this](const httplib::Request& request, httplib::Response& response) {
+        const auto echo = [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.method + " " + request.body + " " + request.get_header_value("X-Kind"),
                                  "text/plain");
         };
@@ -107,8 +107,11 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        ::bind(socket, reinterpret_cast<sockaddr*>(&address), size);
-        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+        if (::bind(socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            ADD_FAILURE() << "cannot bind a loopback port";
+            return;
+        }
         port = ntohs(address.sin_port);
     }
     ~RefusingPort() { ::close(socket); }

@@ -5,6 +5,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontLibrary.h"
 #include "tests/engine/render/Offscreen.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace engine::render {
 namespace {
@@ -97,9 +98,9 @@ TEST(FontLibrary, FindsTheNearestStyleOfAFamily) {
 }
 
 TEST(FontLibrary, NamesTheFileItCannotLoad) {
-    const ScratchFolder scratch;
-    const std::filesystem::path missing = scratch.path / "Missing-Bold.ttf";
-    const std::filesystem::path notAFont = scratch.path / "NotAFont.ttf";
+    const base::testing::TemporaryFolder scratch;
+    const std::filesystem::path missing = scratch / "Missing-Bold.ttf";
+    const std::filesystem::path notAFont = scratch / "NotAFont.ttf";
     { std::ofstream(notAFont) << "plain text"; }
     for (const std::filesystem::path& path : {missing, notAFont}) {
         const FontFile files[] = {{"Inter", false, false, "/usr/share/fonts/opentype/inter/Inter-Regular.otf"},

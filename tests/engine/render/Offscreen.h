@@ -18,17 +18,6 @@
 
 namespace engine::render {
 
-// A folder of the test's own, gone when it ends, so that test programs running side by side never share a file.
-struct ScratchFolder {
-    std::filesystem::path path =
-        std::filesystem::path(::testing::TempDir()) / ("render-tests-" + std::to_string(getpid()));
-
-    ScratchFolder() { std::filesystem::create_directories(path); }
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-};
-
 // Chooses SDL's offscreen driver, before SDL starts, and keeps the GPU driver loaded.
 inline void UseOffscreenDriver() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/render/Offscreen.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace engine::render {
 namespace {
@@ -136,8 +137,8 @@ TEST_F(RendererTest, WrittenPicturesReadBackEqual) {
     gpu.SetTarget(nullptr);
     ASSERT_TRUE(drawn);
 
-    const ScratchFolder scratch;
-    const std::filesystem::path& folder = scratch.path;
+    const base::testing::TemporaryFolder scratch;
+    const std::filesystem::path& folder = scratch.Path();
     const std::filesystem::path png = folder / "frame.png";
     const std::filesystem::path jpg = folder / "frame.jpg";
     ASSERT_TRUE(SavePng(*drawn, png));

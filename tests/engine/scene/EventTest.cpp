@@ -11,11 +11,11 @@ TEST(Event, HandlersMayLeaveSubscribeOrClearWhileItIsRaised) {
     std::vector<std::string> calls;
     Subscription second;
     event.Subscribe([&](int) {
-        calls.push_back("first");
+        calls.emplace_back("first");
         event.Unsubscribe(second);
-        event.Subscribe([&](int) { calls.push_back("late"); });
+        event.Subscribe([&](int) { calls.emplace_back("late"); });
     });
-    second = event.Subscribe([&](int) { calls.push_back("second"); });
+    second = event.Subscribe([&](int) { calls.emplace_back("second"); });
     event.Subscribe([&](int value) {
         calls.push_back("third " + std::to_string(value));
         event.Clear();

@@ -40,7 +40,7 @@ TEST_F(LifecycleTest, InactiveParentHoldsBackWakeUntilActivated) {
     Object& parent = Object::Create("Parent");
     parent.SetActive(false);
     Object& child = Object::Create("Child", &parent);
-    Journal& journal = child.AddComponent<Journal>();
+    auto& journal = child.AddComponent<Journal>();
     journal.lines = &lines;
     journal.tag = "c";
     EXPECT_TRUE(child.ActiveSelf());
@@ -76,7 +76,7 @@ TEST_F(LifecycleTest, ComponentsStillFindEachOtherAsTheirObjectEnds) {
     parent.AddComponent<Partner>();
     Object& child = Object::Create("Child", &parent);
     child.AddComponent<Partner>();
-    Leaver& leaver = child.AddComponent<Leaver>();
+    auto& leaver = child.AddComponent<Leaver>();
     bool found = false;
     bool foundInParent = false;
     struct Reporter : Component {
@@ -88,7 +88,7 @@ TEST_F(LifecycleTest, ComponentsStillFindEachOtherAsTheirObjectEnds) {
             *foundInParent = leaver->foundParentPartner;
         }
     };
-    Reporter& reporter = child.AddComponent<Reporter>();
+    auto& reporter = child.AddComponent<Reporter>();
     reporter.leaver = &leaver;
     reporter.found = &found;
     reporter.foundInParent = &foundInParent;
@@ -159,7 +159,7 @@ TEST_F(LifecycleTest, ComponentsAreFoundByBaseKindUpAndDownTheTree) {
     Object& root = Object::Create("Root");
     Object& middle = Object::Create("Middle", &root);
     Object& leaf = Object::Create("Leaf", &middle);
-    Derived& derived = middle.AddComponent<Derived>();
+    auto& derived = middle.AddComponent<Derived>();
     EXPECT_EQ(leaf.GetComponentInParent<Base>(), &derived);
     EXPECT_EQ(root.GetComponentInChildren<Base>(), &derived);
     middle.SetActive(false);

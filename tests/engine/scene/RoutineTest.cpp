@@ -19,24 +19,24 @@ public:
         log.push_back(name + ":half-second");
     }
     Routine StopsItself() {
-        log.push_back("before");
+        log.emplace_back("before");
         StopAllRoutines();
-        log.push_back("runs on to its wait");
+        log.emplace_back("runs on to its wait");
         co_await NextFrame();
-        log.push_back("never");
+        log.emplace_back("never");
     }
     Routine Outer() {
-        log.push_back("outer");
+        log.emplace_back("outer");
         co_await Inner();
-        log.push_back("outer:after");
+        log.emplace_back("outer:after");
     }
     Routine Inner() {
         co_await NextFrame();
-        log.push_back("inner");
+        log.emplace_back("inner");
     }
     Routine Failing() {
         co_await Fails();
-        log.push_back("never");
+        log.emplace_back("never");
     }
     Routine Fails() {
         co_await NextFrame();
@@ -45,9 +45,9 @@ public:
     bool ready = false;
     Routine WaitsForReady() {
         co_await Until([this] { return ready; });
-        log.push_back("ready");
+        log.emplace_back("ready");
         co_await While([this] { return ready; });
-        log.push_back("unready");
+        log.emplace_back("unready");
     }
     Routine EndOfFrameWait() {
         co_await EndOfFrame();
@@ -107,7 +107,7 @@ TEST_F(RoutineTest, DeactivatingDisablingOrDestroyingTheOwnerStopsItsRoutines) {
     for (int way = 0; way < 3; ++way) {
         runner.log.clear();
         Object& owner = Object::Create("Owner");
-        Runner& routines = owner.AddComponent<Runner>();
+        auto& routines = owner.AddComponent<Runner>();
         routines.StartRoutine(routines.Steps("x"));
         if (way == 0) {
             owner.SetActive(false);

@@ -11,8 +11,8 @@ class Manager : public Component {};
 class SoleInstanceTest : public SceneTest {};
 
 TEST_F(SoleInstanceTest, OneLiveInstanceThatEndsWithItsObjectAndItsWorld) {
-    Manager& first = Object::Create("First").AddComponent<Manager>();
-    Manager& second = Object::Create("Second").AddComponent<Manager>();
+    auto& first = Object::Create("First").AddComponent<Manager>();
+    auto& second = Object::Create("Second").AddComponent<Manager>();
     EXPECT_EQ(SoleInstance<Manager>::Get(), nullptr);
     EXPECT_TRUE(SoleInstance<Manager>::ClaimIfNone(first));
     EXPECT_FALSE(SoleInstance<Manager>::ClaimIfNone(second)) << "the first one stays";

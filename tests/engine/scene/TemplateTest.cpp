@@ -275,7 +275,7 @@ TEST_F(TemplateTest, ClonesCopyFieldsAndRemapReferencesInsideTheCopy) {
 
 TEST_F(TemplateTest, NamedOperationsCanBeInvoked) {
     Object& object = Object::Create("Invoked");
-    Probe& probe = object.AddComponent<Probe>();
+    auto& probe = object.AddComponent<Probe>();
     Fields call = Fields::ForInvoke("Poke", "");
     probe.Bind(call);
     EXPECT_TRUE(call.Invoked());

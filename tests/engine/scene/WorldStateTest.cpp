@@ -47,7 +47,7 @@ TEST(WorldStateTest, StatesEndWithTheWorldNewestFirstAfterItsObjects) {
         auto& second = world.State<Second>();
         second.journal = &journal;
         second.name = "second";
-        Journal& component = Object::Create("Root").AddComponent<Journal>();
+        auto& component = Object::Create("Root").AddComponent<Journal>();
         component.lines = &journal;
         component.tag = "root";
     }

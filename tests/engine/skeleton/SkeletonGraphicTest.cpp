@@ -32,7 +32,7 @@ protected:
         Object& avatar = Place(MakeCanvas("Canvas"), "Avatar", {360, 640, 0, 0});
         avatar.GetTransform().SetLocalScale(10);
         graphic = &avatar.AddComponent<SkeletonGraphic>();
-        WhitePages& pages = avatar.AddComponent<WhitePages>();
+        auto& pages = avatar.AddComponent<WhitePages>();
         pages.white = gpu->renderer->White();
         graphic->textureCallback = pages;
         graphic->SetData(FixtureData(), "avatars");
@@ -89,7 +89,7 @@ TEST_F(SkeletonGraphicTest, MixesAsItsSkeletonSaysWhenNothingElseDoes) {
 }
 
 TEST_F(SkeletonGraphicTest, ALoopAnimationPlaysOnItsTrackOnceAndAgainWhenShown) {
-    SkeletonLoopAnim& loop = graphic->GetObject().AddComponent<SkeletonLoopAnim>();
+    auto& loop = graphic->GetObject().AddComponent<SkeletonLoopAnim>();
     loop.loopAnimation = "turn";
     loop.timeScale = 0.5f;
     EXPECT_TRUE(loop.PlayAnim("lift"));

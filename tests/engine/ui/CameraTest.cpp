@@ -27,7 +27,7 @@ protected:
         red = &PlaceImage(pictured, "Red", {0, 0, 360, 360});
         red->SetColor(Color::Rgb(0xFF0000));
         Object& layer = Place(pictured, "Layer", {360, 180, 360, 180});
-        Canvas& own = layer.AddComponent<Canvas>();
+        auto& own = layer.AddComponent<Canvas>();
         own.SetOverrideSorting(true);
         own.SetSortingOrder(7);
         PlaceImage(layer, "Green", {0, 0, 360, 180}).SetColor(Color::Rgb(0x00FF00));

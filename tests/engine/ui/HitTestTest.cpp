@@ -47,7 +47,7 @@ TEST_F(HitTestTest, SkipsWhatCannotTakeTapsButNotWhatIsMerelyInvisible) {
     decoration.SetRaycastTarget(false);
     Object& faded = Place(root, "Faded", {200, 0, 100, 100});
     faded.AddComponent<Image>();
-    CanvasGroup& group = faded.AddComponent<CanvasGroup>();
+    auto& group = faded.AddComponent<CanvasGroup>();
     Object& hidden = Place(root, "Hidden", {400, 0, 100, 100});
     hidden.AddComponent<Image>();
     Image& disabled = PlaceImage(root, "Disabled", {600, 0, 100, 100});
@@ -87,7 +87,7 @@ TEST_F(HitTestTest, CanvasTakesTapsOnlyWhileItsCameraIsActive) {
     Object& popups = MakeCanvas("Popups", 10);
     PlaceImage(popups, "Popup", {0, 0, 720, 1280});
     Object& eye = Object::Create("PopupCamera");
-    Camera& camera = eye.AddComponent<Camera>();
+    auto& camera = eye.AddComponent<Camera>();
     popups.GetComponent<Canvas>()->SetCamera(&camera);
 
     EXPECT_EQ(HitAt(100, 100), "Popup");
@@ -101,7 +101,7 @@ TEST_F(HitTestTest, NestedCanvasSortsOnItsOwnOnlyWhenItOverrides) {
     PlaceImage(front, "FrontImage", {0, 0, 200, 200});
     Object& nested = Place(back, "Nested", {0, 0, 200, 200});
     nested.AddComponent<Image>();
-    Canvas& canvas = nested.AddComponent<Canvas>();
+    auto& canvas = nested.AddComponent<Canvas>();
     canvas.SetSortingOrder(2);
 
     EXPECT_EQ(HitAt(50, 50), "FrontImage");
@@ -118,7 +118,7 @@ TEST_F(HitTestTest, ALayerComesOverEveryLowerLayerWhateverTheOrders) {
     // Nested and sorting on its own, it stays in the cut-scene's layer, just above the frame.
     Object& skip = Place(film, "Skip", {600, 1200, 100, 60});
     skip.AddComponent<Image>();
-    Canvas& skipCanvas = skip.AddComponent<Canvas>();
+    auto& skipCanvas = skip.AddComponent<Canvas>();
     skipCanvas.SetOverrideSorting(true);
     skipCanvas.SetSortingOrder(1);
     Object& popups = MakeCanvas("Popups", -5);

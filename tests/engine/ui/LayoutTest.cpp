@@ -54,7 +54,7 @@ TEST_F(LayoutTest, RowsSpaceExpandAndAlignTheirChildren) {
     for (const Case& test : cases) {
         Object& root = MakeCanvas(test.name);
         Object& row = Place(root, "Row", {0, 0, 500, 100});
-        HorizontalLayout& layout = row.AddComponent<HorizontalLayout>();
+        auto& layout = row.AddComponent<HorizontalLayout>();
         layout.SetPadding({10, 10, 10, 10});
         layout.SetSpacing(test.spacing);
         layout.SetControl(test.control, test.control);
@@ -65,7 +65,7 @@ TEST_F(LayoutTest, RowsSpaceExpandAndAlignTheirChildren) {
         const float wanted[3] = {100, 50, 100};
         for (int i = 0; i < 3; ++i) {
             children[i] = &Place(row, "Child" + std::to_string(i), {0, 0, wanted[i], 40});
-            LayoutElement& element = children[i]->AddComponent<LayoutElement>();
+            auto& element = children[i]->AddComponent<LayoutElement>();
             element.SetPreferred({wanted[i], 80});
             element.SetFlexible({i == 2 ? 1.0f : 0.0f, 0});
         }
@@ -85,7 +85,7 @@ TEST_F(LayoutTest, FitterSizesAColumnToItsContentAndTextsToTheirs) {
     Object& root = MakeCanvas("Canvas");
     Object& column = Place(root, "Column", {0, 0, 300, 10});
     column.GetTransform().SetPivot({0, 1});
-    VerticalLayout& layout = column.AddComponent<VerticalLayout>();
+    auto& layout = column.AddComponent<VerticalLayout>();
     layout.SetPadding({8, 16, 8, 16});
     layout.SetSpacing(8);
     layout.SetControl(true, true);
@@ -97,7 +97,7 @@ TEST_F(LayoutTest, FitterSizesAColumnToItsContentAndTextsToTheirs) {
         lines[i]->AddComponent<FakeText>().SetText(std::string(static_cast<std::size_t>(i + 1), 'x'));
     }
     Object& badge = Place(column, "Badge", {0, 0, 50, 50});
-    LayoutElement& element = badge.AddComponent<LayoutElement>();
+    auto& element = badge.AddComponent<LayoutElement>();
     element.SetIgnoreLayout(true);
     element.SetPreferred({-1, 50});
     Frames();
@@ -124,10 +124,11 @@ TEST_F(LayoutTest, FitterSizesAColumnToItsContentAndTextsToTheirs) {
 TEST_F(LayoutTest, GridFillsFromItsStartCornerWithinTheConstraint) {
     Object& root = MakeCanvas("Canvas");
     Object& shelf = Place(root, "Shelf", {0, 0, 340, 400});
-    GridLayout& grid = shelf.AddComponent<GridLayout>();
+    auto& grid = shelf.AddComponent<GridLayout>();
     grid.SetCellSize({100, 150});
     grid.SetSpacing({20, 10});
     std::vector<Object*> cells;
+    cells.reserve(5);
     for (int i = 0; i < 5; ++i) {
         cells.push_back(&Place(shelf, "Cell" + std::to_string(i), {0, 0, 10, 10}));
     }
@@ -151,7 +152,7 @@ TEST_F(LayoutTest, AspectFitterKeepsTheRatio) {
     Object& root = MakeCanvas("Canvas");
     Object& frame = Place(root, "Frame", {0, 0, 400, 400});
     Object& cover = Place(frame, "Cover", {0, 0, 10, 10});
-    AspectRatioFitter& fitter = cover.AddComponent<AspectRatioFitter>();
+    auto& fitter = cover.AddComponent<AspectRatioFitter>();
     fitter.SetAspect(AspectMode::FitInParent, 2);
     Frames();
     EXPECT_EQ(cover.GetTransform().LocalRect().Size(), (Vec2{400, 200}));

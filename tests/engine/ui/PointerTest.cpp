@@ -14,7 +14,7 @@ TEST_F(PointerTest, CallsBubbleToTheFirstObjectThatHandlesThem) {
     Object& card = Place(root, "Card", {0, 0, 400, 400});
     card.AddComponent<Recorder>().journal = &journal;
     Object& row = Place(card, "Row", {0, 0, 400, 200});
-    Recorder& silenced = row.AddComponent<Recorder>();
+    auto& silenced = row.AddComponent<Recorder>();
     silenced.journal = &journal;
     silenced.SetEnabled(false);
     PlaceImage(row, "Icon", {0, 0, 100, 100});
@@ -32,7 +32,7 @@ TEST_F(PointerTest, ClickNeedsTheReleaseOverTheSameHandler) {
     Object& root = MakeCanvas("Canvas");
     Object& a = Place(root, "A", {0, 0, 200, 200});
     a.AddComponent<Image>();
-    Button& button = a.AddComponent<Button>();
+    auto& button = a.AddComponent<Button>();
     Object& b = Place(root, "B", {300, 0, 200, 200});
     b.AddComponent<Image>();
     b.AddComponent<Recorder>().journal = &journal;
@@ -63,7 +63,7 @@ TEST_F(PointerTest, ClickNeedsTheReleaseOverTheSameHandler) {
 
     // A group above that is not interactable switches the button off too, and it shows it.
     button.SetInteractable(true);
-    CanvasGroup& group = root.AddComponent<CanvasGroup>();
+    auto& group = root.AddComponent<CanvasGroup>();
     group.SetInteractable(false);
     Tap(Pixel(100, 100));
     EXPECT_EQ(clicks, 1);

@@ -182,8 +182,8 @@ TEST_F(WidgetTest, WiringErrorsNameTheFileAndLine) {
 }
 
 TEST_F(WidgetTest, TogglesOfAGroupAreExclusive) {
-    Toggle& day = Widget<Toggle>("Tabs/Day");
-    Toggle& week = Widget<Toggle>("Tabs/Week");
+    auto& day = Widget<Toggle>("Tabs/Day");
+    auto& week = Widget<Toggle>("Tabs/Week");
     EXPECT_TRUE(day.IsOn());
     EXPECT_TRUE(settings->Find("Tabs/Day/Mark")->ActiveSelf());
     TapOn("Week");
@@ -198,7 +198,7 @@ TEST_F(WidgetTest, TogglesOfAGroupAreExclusive) {
 }
 
 TEST_F(WidgetTest, SliderFollowsThePressAndTheDrag) {
-    Slider& slider = Widget<Slider>("Volume");
+    auto& slider = Widget<Slider>("Volume");
     std::vector<float> heard;
     slider.onValueChanged.Subscribe([&](float value) { heard.push_back(value); });
     // The track runs from 100 to 500 on the canvas: 230 is a third of the way in, and rounds to 3.
@@ -216,7 +216,7 @@ TEST_F(WidgetTest, SliderFollowsThePressAndTheDrag) {
 }
 
 TEST_F(WidgetTest, DropdownOpensItsListAndChoosesFromIt) {
-    Dropdown& dropdown = Widget<Dropdown>("Repeat");
+    auto& dropdown = Widget<Dropdown>("Repeat");
     EXPECT_EQ(settings->Find("Repeat/Caption")->GetComponent<FakeText>()->GetText(), "Every day");
     TapOn("Repeat");
     ASSERT_TRUE(dropdown.IsOpen());
@@ -246,7 +246,7 @@ TEST_F(WidgetTest, DropdownOpensItsListAndChoosesFromIt) {
 }
 
 TEST_F(WidgetTest, InputFieldTakesTheFocusAndEditsAName) {
-    InputField& field = Widget<InputField>("Name");
+    auto& field = Widget<InputField>("Name");
     const FakeText& shown = *settings->Find("Name/Text")->GetComponent<FakeText>();
     const FakeText& hint = *settings->Find("Name/Hint")->GetComponent<FakeText>();
     std::vector<bool> keyboard;
@@ -350,7 +350,7 @@ TEST_F(WidgetTest, ContentTypesKeepWhatFits) {
         {ContentType::Alphanumeric, false, "ab c_9\xC3\xA9", "abc9"},
         {ContentType::Name, false, " zo\xC3\xAB -x", "Zo\xC3\xAB X"},
     };
-    InputField& field = Widget<InputField>("Name");
+    auto& field = Widget<InputField>("Name");
     field.SetCharacterLimit(0);
     for (const Case& test : cases) {
         field.SetContentType(test.type);

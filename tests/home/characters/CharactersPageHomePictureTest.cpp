@@ -20,12 +20,15 @@
 #include "home/shelves/LibraryFooterUI.h"
 #include "story/vars/NarrativeVars.h"
 #include "tests/engine/render/Offscreen.h"
-#include "tests/home/characters/PhoneShapes.h"
 #include "tests/home/preview/BuiltContent.h"
 #include "tests/home/preview/PreviewFixture.h"
+#include "tests/support/PhoneShapes.h"
 
 namespace core::testing {
 namespace {
+
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 class CharactersPageHomePictureTest : public BookPreviewTest, public ::testing::WithParamInterface<Shape> {
 protected:

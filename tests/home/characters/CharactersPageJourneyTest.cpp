@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/Options.h"
 #include "core/popups/PopupManager.h"
@@ -18,13 +17,17 @@
 #include "home/characters/CharactersPageBio.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "tests/home/characters/CharactersStage.h"
-#include "tests/home/characters/PhoneShapes.h"
 #include "tests/support/DrivenCommands.h"
 #include "tests/support/GpuDriver.h"
+#include "tests/support/PhoneShapes.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tools/drive/Session.h"
 
 namespace core::testing {
 namespace {
+
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 class CharactersPageJourney : public ::testing::TestWithParam<Shape> {
 protected:
@@ -38,9 +41,7 @@ protected:
         }
         options.engine.sound = false;
         options.engine.windowSize = GetParam().size;
-        options.dataFolder =
-            std::filesystem::temp_directory_path() / ("sunvara-characters-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(*options.dataFolder);
+        options.dataFolder = data.Path();
         std::filesystem::create_directories(CHARACTERS_PICTURES);
         std::string error;
         session = drive::Session::Start(
@@ -56,10 +57,7 @@ protected:
     bool Shows(std::string_view text) {
         const base::Json screen = Run("screen");
         for (const base::Json& error : screen["errors"].Items()) errors.push_back(error.AsString());
-        for (const base::Json& shown : screen["texts"].Items()) {
-            if (shown.AsString().find(text) != std::string::npos) return true;
-        }
-        return false;
+        return drive::testing::ScreenShows(screen, text);
     }
     void Shot(std::string_view name) {
         drive::testing::ShotInto(*session, CHARACTERS_PICTURES, std::string(name) + "-" + std::string(GetParam().name));
@@ -77,6 +75,8 @@ protected:
         return errors;
     }
 
+    // The game's data folder, which outlives the session.
+    const base::testing::TemporaryFolder data{"sunvara-characters"};
     std::unique_ptr<drive::Session> session;
     std::vector<std::string> errors;
 };

@@ -267,7 +267,7 @@ TEST_F(CharactersPageTest, AMissingTileAvatarOrNotesPanelSkipsOnlyItsOwnStep) {
     EXPECT_TRUE(bio->avatars.empty());
     EXPECT_EQ(Label(bio->status), "Single");
     EXPECT_FALSE(Shows(bio->coupleRoot));
-    EXPECT_EQ(bio->shadow->GetTransform().SizeDelta(), engine::Vec2(0, 0)) << "no tile: an empty glow";
+    EXPECT_EQ(bio->shadow->GetTransform().SizeDelta(), (engine::Vec2{0, 0})) << "no tile: an empty glow";
     const auto text = [&](const char* name) {
         return bio->notesCustom->Find(name)->GetComponent<engine::ui::Text>()->GetText();
     };

@@ -43,7 +43,7 @@ protected:
     // The social login linked to the signed-in player, as a sign-in from the account popup leaves it.
     void LinkSocialAccount() {
         accounts->owners[std::string(SOCIAL_CREDENTIAL)] = uid;
-        accounts->current->providerIds.push_back("facebook.com");
+        accounts->current->providerIds.emplace_back("facebook.com");
     }
 
     PopupDeleteAccount& Open() {
@@ -177,7 +177,7 @@ const Case CASES[] = {
      true},
     {"the reauthentication is refused", LINKED, ACCOUNTS_OFFLINE, false, {"reauthenticate facebook:token-alex"}, true},
     {"only another provider is linked",
-     [](DeleteAccountCaseTest& test) { test.Accounts().current->providerIds.push_back("playgames.google.com"); },
+     [](DeleteAccountCaseTest& test) { test.Accounts().current->providerIds.emplace_back("playgames.google.com"); },
      NOTHING,
      false,
      {},

@@ -353,7 +353,7 @@ TEST_F(BookPreviewTest, TheRestartButtonNeedsABook) {
 
 TEST_F(BookPreviewTest, ALevelButtonHandsItsLevelOnAndTheLogoPopsInAndOut) {
     engine::Object& object = engine::Object::Create("Level");
-    LevelButton& level = object.AddComponent<LevelButton>();
+    auto& level = object.AddComponent<LevelButton>();
     level.button = &object.AddComponent<engine::ui::Button>();
     level.label = &engine::Object::Create("Label", &object).AddComponent<engine::ui::Text>();
     level.ButtonPlayNarrative = &engine::Object::Create("Story", &object);
@@ -370,7 +370,7 @@ TEST_F(BookPreviewTest, ALevelButtonHandsItsLevelOnAndTheLogoPopsInAndOut) {
     EXPECT_EQ(heard, 8);
 
     engine::Object& logoObject = engine::Object::Create("Logo");
-    BookLogoGameUI& logo = logoObject.AddComponent<BookLogoGameUI>();
+    auto& logo = logoObject.AddComponent<BookLogoGameUI>();
     logo.bookLogo = &logoObject.AddComponent<engine::ui::Image>();
     Frames(1);
     EXPECT_NEAR(logoObject.GetTransform().LocalScale().x, 0, 1e-3);

@@ -52,7 +52,7 @@ protected:
     RunnerLibraryPlayTest() {
         MountKit(std::filesystem::path(SUNVARA_SOURCE_DIR) / "content" / "builtin");
         DeploymentAccessor::Current().environment.Variables.items.push_back({"LIBRARY_FILE_NAME", "library"});
-        world.SetSceneFiller([this](engine::Scene&) { return true; });
+        world.SetSceneFiller([](engine::Scene&) { return true; });
 
         // The catalogue is there before the home starts, as the launch leaves it.
         App::Startup();
@@ -77,7 +77,6 @@ protected:
         preview = &engine::Object::Create("BookPreview", &home).AddComponent<BookPreviewCanvasUI>();
         runner->bookPreviewCanvas = preview;
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     LibraryData::Book& Book(std::string_view key) { return *App::Library()->GetBook(key); }
 
     // The scene the story was asked to open in, or "" when none was; forgets it for the next request.

@@ -221,7 +221,7 @@ TEST_F(RunnerLibraryTest, AStartFadesTheHomeInAndOpensThePreviewAskedFor) {
     ASSERT_GT(width, 70);
     Frames(1);
     EXPECT_EQ(home.banners->GetObject().Find("Tile")->GetTransform().LocalRect().Size(),
-              engine::Vec2(width - 70, (width - 70) / 4))
+              (engine::Vec2{width - 70, (width - 70) / 4}))
         << "a banner spans the grid";
     EXPECT_EQ(home.root->Child(home.root->ChildCount() - 1).Name(), "Banners") << "the banners come last";
 
@@ -292,7 +292,7 @@ TEST_F(RunnerLibraryTest, ThePromptIsCountedOnceAsFollowedOrDeclinedAndNotAtAllO
     Leave(home);
 
     home = Home();
-    PopupPromoteNextSeason* left = Front<PopupPromoteNextSeason>();
+    auto* left = Front<PopupPromoteNextSeason>();
     ASSERT_NE(left, nullptr);
     Leave(home);
     left->Open();

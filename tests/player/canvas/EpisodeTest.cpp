@@ -105,7 +105,6 @@ protected:
         }
         return steps;
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     // Where the visit went: the scene the overlay opens, or nothing while the story plays.
     std::string Leaving() const {
@@ -415,7 +414,7 @@ set $scratch = 1
 // without the quest's definitions only the quest step is passed over.
 TEST_F(EpisodeTest, TheEndCountsTheEpisodesQuestOnceAndAMissingQuestSkipsOnlyThat) {
     AddScript("=== S05_E001\n@ quest turnhead\n@ quest nosuchchallenge\n@ exit\n");
-    Quest& quests = game->GetObject().AddComponent<Quest>();
+    auto& quests = game->GetObject().AddComponent<Quest>();
     const auto count = [this](std::string_view category) {
         return game->GetQuestProgress(QuestGroup::global, category);
     };

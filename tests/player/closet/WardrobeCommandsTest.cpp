@@ -117,7 +117,6 @@ protected:
     }
 
     void Replaying() { canvas->runtimeProgress.runtimePlayback = RuntimeSave{}; }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     using Blocking = void (NarrativeCanvas::*)(const Words&, NarrativeCanvas::Completion);
     std::shared_ptr<int> Run(Blocking command, Words words) {

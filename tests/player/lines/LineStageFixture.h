@@ -65,7 +65,7 @@ protected:
 
     NarrativeDialogGroup& Slot(std::string_view name) {
         engine::Object& object = engine::Object::Create(std::string(name), &canvasObject);
-        NarrativeDialogGroup& slot = object.AddComponent<NarrativeDialogGroup>();
+        auto& slot = object.AddComponent<NarrativeDialogGroup>();
         engine::Object& root = engine::Object::Create("Root", &object);
         engine::Object& panel = engine::Object::Create("Panel", &root);
         slot.root = &root;
@@ -89,7 +89,7 @@ protected:
         canvas->groupSnapshot.clear();
         for (int i = 0; i < count; ++i) {
             engine::Object& object = engine::Object::Create("Snapshot-" + std::to_string(i), &topBar);
-            NarrativeDialogSnapshot& portrait = object.AddComponent<NarrativeDialogSnapshot>();
+            auto& portrait = object.AddComponent<NarrativeDialogSnapshot>();
             portrait.marovanPic = &engine::Object::Create("Picture", &object).AddComponent<engine::ui::Image>();
             canvas->groupSnapshot.emplace_back(&portrait);
         }
@@ -114,7 +114,7 @@ protected:
             ops.push_back({dialogue::OpCode::RunLine, {dialogue::testing::S(i < ids.size() ? ids[i] : id)}});
             table += id + ",\"" + base::ReplaceAll(texts[i], "\"", "\"\"") + "\"\n";
         }
-        ops.push_back({dialogue::OpCode::Stop});
+        ops.emplace_back(dialogue::OpCode::Stop);
         WriteEpisode(ops, table);
     }
     // An episode that stays on its one line, for tests of the stage alone.

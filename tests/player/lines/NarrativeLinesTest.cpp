@@ -47,7 +47,7 @@ TEST_F(LinesTest, TheHeaderPicksTheSlotAndTheBodyKeepsItsColons) {
         std::string shown;
         bool named = true;
         bool thinking = false;
-        std::string label = "";  // the name an off-screen voice shows
+        std::string label;  // the name an off-screen voice shows
     } cases[] = {
         {"The sun sets over the pool.", canvas->groupNarrator.Get(), "The sun sets over the pool."},
         {"ella_happy:  Look:the stars : all of them ", canvas->groupMarovans[0].Get(), "Look: the stars: all of them"},

@@ -137,7 +137,6 @@ protected:
                                                      goOn = std::move(done);
                                                  }));
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     NarrativeOption& Button(int i) { return *canvas->optionsButtons[static_cast<std::size_t>(i)]; }
     bool Shown(int i) { return Button(i).GetObject().ActiveSelf(); }
     int ShownCount() {

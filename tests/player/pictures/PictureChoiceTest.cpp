@@ -100,7 +100,6 @@ protected:
         }
         ASSERT_TRUE(canvas->waitingForOptionSelection) << "the option set came up";
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     GraphicButtonsManager* Screen() const { return canvas->graphicButtonsManager.Get(); }
     GraphicOption& Slot(int i) const { return *Screen()->graphicButtons.at(static_cast<std::size_t>(i)); }
@@ -344,8 +343,8 @@ TEST_F(PictureChoiceTest, APictureThatBuysTheTriedOutfitGivesTheOutfit) {
 }
 
 TEST_F(PictureChoiceTest, AnOptionBoughtBeforeIsFreeAndStillTakesItsTier) {
-    const auto& params = NarrativeCanvas::sharedParams;
-    OpenStory(OUTFITS, [this, &params](NarrativeCanvas&) {
+    OpenStory(OUTFITS, [this](NarrativeCanvas&) {
+        const auto& params = NarrativeCanvas::sharedParams;
         game->SetOptionPurchased(BOOK, params.volumeID, params.volumeEID, "outfit_1");
     });
     EXPECT_EQ(Slot(1).Option()->Price, 0);

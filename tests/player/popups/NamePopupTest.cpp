@@ -114,7 +114,7 @@ TEST_F(NamePopupTest, WithoutNetworkOrFilterThePopupSaysSoKeepsTheNameAndStaysOp
     // The message shown in front of the name popup; it is closed again for the next attempt.
     auto message = [this] {
         auto* info = dynamic_cast<PopupInfo*>(PopupManager::Instance()->FrontPopup());
-        const std::string body = info != nullptr ? info->body->GetText() : "no message";
+        std::string body = info != nullptr ? info->body->GetText() : "no message";
         if (info != nullptr) {
             info->OnPopupPanelButtonClick("ok", nullptr);
         }

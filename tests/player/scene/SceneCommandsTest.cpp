@@ -116,7 +116,6 @@ protected:
         });
         return outcome;
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     // Steps until the command completes, for at most that many real seconds.
     void Await(const Outcome& outcome, double atMost = 12) {
         for (int frame = 0; outcome.completions == 0 && frame < atMost * 60; ++frame) {

@@ -3,35 +3,24 @@
 // script and played from its start, and every choice is made through the option the story player offers for it (a
 // choice button or a pin of the beach house's map). The wardrobe it opens is left at once. The lines it showed tell
 // which branches it took; the stored variables and the gems tell what it leaves for the next episode.
-#include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "avatars/cast/Marovans.h"
-#include "base/Format.h"
+#include "base/Json.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
-#include "core/scenes/ScreenLoader.h"
-#include "engine/scene/Object.h"
-#include "engine/ui/Button.h"
 #include "player/canvas/NarrativeCanvas.h"
-#include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
-#include "tests/core/CoreFixture.h"
-#include "tests/player/StoryEpisode.h"
-#include "tests/player/StoryStage.h"
+#include "tests/player/story/BookEpisodeFixture.h"
 
 namespace core::testing {
 namespace {
 
-constexpr std::string_view BOOK = "sunvara_6";
-constexpr int SEASON = 6;
-const std::filesystem::path BOOK_SOURCE =
-    std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/packages/game/sunvara_6/builtin/Books/BooksData/sunvara_6";
-constexpr const char* RAFT = "Lantern Queen";
+constexpr int SEASON = BookEpisodeTest::SEASON;
 
 // What the first four episodes leave, as their choices and their couple commands store it.
 struct EarlierEpisodes {
@@ -51,7 +40,7 @@ struct EarlierEpisodes {
         in(1, "$s06001_ines_couple_trait", "dario");
         in(2, "$s06002_chair", chair);
         in(3, "$s06003_day", day);
-        in(3, "$s06003_raft", RAFT);
+        in(3, "$s06003_raft", BookEpisodeTest::RAFT);
         in(3, "$s06003_casa", casa);
         in(3, "$s06003_clue", clue);
         in(3, "$s06003_swim", swim);
@@ -63,19 +52,12 @@ struct EarlierEpisodes {
     }
 };
 
-class EpisodeFiveTest : public CoreTest {
+class EpisodeFiveTest : public BookEpisodeTest {
 protected:
     EpisodeFiveTest() {
-        UseStoryKit(assets);
         if (PopupManager::Instance() == nullptr) {
             PopupManager::Initialize();
         }
-        const StoryProfile profile = AddStoryProfile(BOOK);
-        game = &profile.game;
-        game->PlayerNameSet(std::string(BOOK), "Robin");
-        store = &profile.vars;
-        root = &profile.root;
-        root->AddComponent<Marovans>();
         // The player dresses for the ball and leaves the wardrobe as it opens.
         NarrativeCanvas::closetOpener = [this](std::string_view, AvatarDress, NarrativeCanvas::Completion loaded,
                                                NarrativeCanvas::ClosetReturn back) {
@@ -84,56 +66,8 @@ protected:
             back(nullptr);
         };
     }
-    ~EpisodeFiveTest() override {
-        NarrativeCanvas::closetOpener = nullptr;
-        ScreenLoader::CloseNow();
-    }
+    ~EpisodeFiveTest() override { NarrativeCanvas::closetOpener = nullptr; }
 
-    // The episode of the book, compiled from its script.
-    void Load(int episode) {
-        AddStoryEpisode(*root, content, SEASON, episode,
-                        ReadSource(BOOK_SOURCE / base::Format("Narrative/Narrative_S06_E{0:000}.story", episode)));
-        AddContent("Books/BooksData/sunvara_6/sunvara_6.json", ReadSource(BOOK_SOURCE / "sunvara_6.json"));
-        NarrativeCanvas::sharedParams = {};
-        NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, episode);
-    }
-
-    void OpenStory() {
-        const BareStoryStage stage = MakeBareStoryStage();
-        canvas = &stage.canvas;
-        Frames(1);
-    }
-    bool Choosing() const { return canvas->waitingForOptionSelection; }
-    void Choose(int option) {
-        for (int frame = 0; frame < 60 * 60 && !Choosing(); ++frame) {
-            Frames(1);
-        }
-        Frames(90);  // the buttons or the map come in
-        ASSERT_TRUE(Choosing()) << Shown();
-        NarrativeOption* chosen = canvas->GetOption(option);
-        ASSERT_NE(chosen, nullptr) << option;
-        chosen->Button()->Click();
-        Frames(90);
-    }
-    std::string Shown() const {
-        std::string shown;
-        if (canvas->runtimeProgress.runtimeSave) {
-            for (const auto& step : canvas->runtimeProgress.runtimeSave->VM) {
-                shown += canvas->GetTextByGenre(canvas->ReplaceVars(step.tag, false)) + "\n";
-            }
-        }
-        return shown;
-    }
-    std::string Stored(std::string_view name, int episode = 5) const {
-        const base::Json* value = store->GetSeasonVar(SEASON)->GetEpisode(episode).var.Find(name);
-        return value != nullptr ? value->Dump() : "none";
-    }
-
-    const ContentWriter content = [this](std::string_view path, std::string_view bytes) { AddContent(path, bytes); };
-    engine::Object* root = nullptr;
-    Game* game = nullptr;
-    NarrativeVars* store = nullptr;
-    NarrativeCanvas* canvas = nullptr;
     int wardrobeVisits = 0;
 };
 
@@ -212,28 +146,11 @@ TEST_F(EpisodeFiveTest, TheLastReleasedEpisodeFollowsTheEarlierChoicesAndLeavesI
         c.earlier.Store(*store);
         // The red outfit, once bought, is what the player wears to the ball.
         game->SetCloset(ClosetSection::eveningwear, c.earlier.red == "bought" ? "2" : "1");
-        OpenStory();
-        for (int option : c.choices) {
-            Choose(option);
-        }
-        for (int frame = 0; frame < 60 * 60 && ScreenLoader::IsOpen() == nullptr; ++frame) {
-            Frames(1);
-        }
-        const std::string shown = Shown();
-        for (const std::string& line : c.shown) {
-            EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
-        }
-        for (const std::string& line : c.notShown) {
-            EXPECT_EQ(shown.find(line), std::string::npos) << line;
-        }
-        for (const auto& [name, value] : c.stored) {
-            EXPECT_EQ(Stored(name), value) << name;
-        }
+        ExpectLines(Play(c.choices), c.shown, c.notShown);
+        ExpectStored(c.stored);
         EXPECT_EQ(wardrobeVisits, 1) << "the player dresses for the ball";
         EXPECT_EQ(100 - game->Gems(), c.paid);
-        engine::Destroy(canvas->GetObject());
-        ScreenLoader::CloseNow();
-        Frames(1);
+        CloseStory();
     }
 }
 

@@ -3,46 +3,23 @@
 // start, and every choice is made through the option the story player offers for it (a villa pin, a picture or a
 // choice button, whichever the stage shows). The lines it showed tell which branches it took; the stored
 // variables, the couple and the gems tell what it leaves for the next episode.
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "avatars/cast/Marovans.h"
-#include "core/app/App.h"
+#include "base/Json.h"
 #include "core/popups/PopupManager.h"
 #include "core/profile/Game.h"
-#include "core/profile/InitialValues.h"
-#include "core/scenes/ScreenLoader.h"
-#include "dialogue/runner/DialogueRunner.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Template.h"
-#include "engine/ui/Button.h"
-#include "player/canvas/NarrativeCanvas.h"
-#include "player/pictures/ConfirmButton.h"
-#include "player/pictures/GraphicButtonsManager.h"
-#include "sdk/Services.h"
 #include "story/popups/PopupObjectName.h"
-#include "story/stage/NarrativeDialogGroup.h"
-#include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
-#include "story/vars/NarrativeVarsRAM.h"
-#include "tests/core/CoreFixture.h"
-#include "tests/player/StoryEpisode.h"
-#include "tests/player/StoryStage.h"
-#include "tests/services/fronts/FakeServices.h"
+#include "tests/player/story/BookEpisodeFixture.h"
 
 namespace core::testing {
 namespace {
 
-constexpr std::string_view BOOK = "sunvara_6";
-constexpr int SEASON = 6;
-const std::filesystem::path BOOK_SOURCE =
-    std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/packages/game/sunvara_6/builtin/Books/BooksData/sunvara_6";
+constexpr int SEASON = BookEpisodeTest::SEASON;
 
 // What the first two episodes leave, as their choices and their couple commands store it.
 struct EarlierEpisodes {
@@ -72,38 +49,18 @@ struct EarlierEpisodes {
     }
 };
 
-class EpisodeThreeTest : public CoreTest {
+class EpisodeThreeTest : public BookEpisodeTest {
 protected:
     EpisodeThreeTest() {
-        UseStoryKit(assets);
         if (PopupManager::Instance() == nullptr) {
             PopupManager::Initialize();
         }
-
-        const StoryProfile profile = AddStoryProfile(BOOK);
-        game = &profile.game;
-        game->PlayerNameSet(std::string(BOOK), "Robin");
-        store = &profile.vars;
-        profile.root.AddComponent<Marovans>();
-        AddStoryEpisode(profile.root, content, SEASON, 3,
-                        ReadSource(BOOK_SOURCE / "Narrative/Narrative_S06_E003.story"));
-        AddContent("Books/BooksData/sunvara_6/sunvara_6.json", ReadSource(BOOK_SOURCE / "sunvara_6.json"));
-        NarrativeCanvas::sharedParams = {};
-        NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, 3);
-    }
-    ~EpisodeThreeTest() override { ScreenLoader::CloseNow(); }
-
-    // The least story scene; the lines continue by themselves.
-    void OpenStory() {
-        const BareStoryStage stage = MakeBareStoryStage();
-        canvas = &stage.canvas;
-        vars = &stage.vars;
-        Frames(1);
+        Load(3);
     }
 
     // One frame of the story, answering its popups as a player would: the raft gets its name, a new couple's
     // popup is tapped away.
-    void Step() {
+    void Step() override {
         if (auto* naming = dynamic_cast<PopupObjectName*>(PopupManager::Instance()->FrontPopup())) {
             if (naming->GetState() == Popup::State::Idle) {
                 naming->onAccept(RAFT, *naming);
@@ -116,53 +73,7 @@ protected:
         }
         Frames(1);
     }
-    bool Choosing() const { return canvas->waitingForOptionSelection; }
-    void Choose(int option) {
-        for (int frame = 0; frame < 60 * 60 && !Choosing(); ++frame) {
-            Step();
-        }
-        for (int frame = 0; frame < 90; ++frame) {
-            Step();  // the buttons or the map come in
-        }
-        ASSERT_TRUE(Choosing()) << Shown();
-        NarrativeOption* chosen = canvas->GetOption(option);
-        ASSERT_NE(chosen, nullptr) << option;
-        chosen->Button()->Click();
-        Step();
-        // A picture is only selected by its tap; its confirm or checkout button completes the choice.
-        if (GraphicButtonsManager* screen = canvas->graphicButtonsManager.Get(); screen != nullptr) {
-            for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
-                if (confirm && confirm->IsEnabled()) {
-                    confirm->_button->Click();
-                    break;
-                }
-            }
-        }
-        for (int frame = 0; frame < 90; ++frame) {
-            Step();
-        }
-    }
 
-    std::string Shown() const {
-        std::string shown;
-        if (canvas->runtimeProgress.runtimeSave) {
-            for (const auto& step : canvas->runtimeProgress.runtimeSave->VM) {
-                shown += canvas->GetTextByGenre(canvas->ReplaceVars(step.tag, false)) + "\n";
-            }
-        }
-        return shown;
-    }
-    std::string Stored(std::string_view name) const {
-        const base::Json* value = store->GetSeasonVar(SEASON)->GetEpisode(3).var.Find(name);
-        return value != nullptr ? value->Dump() : "none";
-    }
-
-    static constexpr const char* RAFT = "Lantern Queen";
-    const ContentWriter content = [this](std::string_view path, std::string_view bytes) { AddContent(path, bytes); };
-    Game* game = nullptr;
-    NarrativeVars* store = nullptr;
-    NarrativeVarsRAM* vars = nullptr;
-    NarrativeCanvas* canvas = nullptr;
     int couplePopups = 0;
     const Popup* lastCouple = nullptr;
 };
@@ -248,29 +159,13 @@ TEST_F(EpisodeThreeTest, TheThirdEpisodeFollowsTheEarlierChoicesAndLeavesItsOwn)
         game->SetGems(100);
         couplePopups = 0;
         c.earlier.Store(*store);
-        OpenStory();
-        for (int option : c.choices) {
-            Choose(option);
-        }
-        for (int frame = 0; frame < 60 * 60 && ScreenLoader::IsOpen() == nullptr; ++frame) {
-            Step();
-        }
-        const std::string shown = Shown();
-        for (const std::string& line : c.shown) {
-            EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
-        }
-        for (const std::string& line : c.notShown) {
-            EXPECT_EQ(shown.find(line), std::string::npos) << line;
-        }
+        const std::string shown = Play(c.choices);
+        ExpectLines(shown, c.shown, c.notShown);
         EXPECT_NE(shown.find("where nobody lit one"), std::string::npos) << "played to the end";
-        for (const auto& [name, value] : c.stored) {
-            EXPECT_EQ(Stored(name), value) << name;
-        }
+        ExpectStored(c.stored);
         EXPECT_EQ(couplePopups, 1) << "the swim makes a couple, and its popup shows";
         EXPECT_EQ(100 - game->Gems(), c.paid);
-        engine::Destroy(canvas->GetObject());
-        ScreenLoader::CloseNow();
-        Frames(1);
+        CloseStory();
     }
 }
 

@@ -2,42 +2,20 @@
 // episode left (its choices, the affinities and couples of its cast) is put in the story-variables store as the
 // first episode stores it, the second episode is compiled from its script and played from its start on a stage
 // with the player's slot and the choice buttons, and the lines it shows tell which branches it took.
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "avatars/cast/Marovans.h"
-#include "core/app/App.h"
-#include "core/profile/Game.h"
-#include "core/profile/InitialValues.h"
-#include "core/scenes/ScreenLoader.h"
-#include "dialogue/runner/DialogueRunner.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Template.h"
-#include "engine/ui/Button.h"
-#include "player/canvas/NarrativeCanvas.h"
-#include "sdk/Services.h"
-#include "story/stage/NarrativeDialogGroup.h"
-#include "story/stage/NarrativeOption.h"
+#include "base/Json.h"
 #include "story/vars/NarrativeVars.h"
-#include "story/vars/NarrativeVarsRAM.h"
-#include "tests/core/CoreFixture.h"
-#include "tests/player/StoryEpisode.h"
-#include "tests/player/StoryStage.h"
-#include "tests/services/fronts/FakeServices.h"
+#include "tests/player/story/BookEpisodeFixture.h"
 
 namespace core::testing {
 namespace {
 
-constexpr std::string_view BOOK = "sunvara_6";
-constexpr int SEASON = 6;
-const std::filesystem::path BOOK_SOURCE =
-    std::filesystem::path(SUNVARA_SOURCE_DIR) / "content/packages/game/sunvara_6/builtin/Books/BooksData/sunvara_6";
+constexpr int SEASON = BookEpisodeTest::SEASON;
 
 // One way through the first episode, as its choices and its affinity and couple commands store it.
 struct FirstEpisode {
@@ -77,70 +55,9 @@ struct FirstEpisode {
     }
 };
 
-class EpisodeTwoTest : public CoreTest {
+class EpisodeTwoTest : public BookEpisodeTest {
 protected:
-    EpisodeTwoTest() {
-        UseStoryKit(assets);
-        const StoryProfile profile = AddStoryProfile(BOOK);
-        game = &profile.game;
-        game->SetGems(100);
-        game->PlayerNameSet(std::string(BOOK), "Robin");
-        store = &profile.vars;
-        profile.root.AddComponent<Marovans>();
-        AddStoryEpisode(profile.root, content, SEASON, 2,
-                        ReadSource(BOOK_SOURCE / "Narrative/Narrative_S06_E002.story"));
-        // The book's own information file, for its cast.
-        AddContent("Books/BooksData/sunvara_6/sunvara_6.json", ReadSource(BOOK_SOURCE / "sunvara_6.json"));
-        NarrativeCanvas::sharedParams = {};
-        NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, 2);
-    }
-    ~EpisodeTwoTest() override { ScreenLoader::CloseNow(); }
-
-    // The least story scene; the lines continue by themselves.
-    void OpenStory() {
-        const BareStoryStage stage = MakeBareStoryStage();
-        canvas = &stage.canvas;
-        vars = &stage.vars;
-        Frames(1);
-    }
-
-    bool Choosing() const { return canvas->waitingForOptionSelection; }
-    // Plays on until the next choice is up, or for at most a minute of the story.
-    void PlayToChoice() {
-        for (int frame = 0; frame < 60 * 60 && !Choosing(); ++frame) {
-            Frames(1);
-        }
-        Frames(30);  // the buttons come in one by one
-    }
-    void Choose(int option) {
-        PlayToChoice();
-        ASSERT_TRUE(Choosing()) << Shown();
-        canvas->optionsButtons[static_cast<std::size_t>(option)]->Button()->Click();
-        Frames(80);
-    }
-
-    // Every line and choice the episode has shown, as its autosave records them, one a line, completed as the
-    // story player completes a line's text (story variables, then the player's form); the variables that the
-    // lines insert keep their values once set.
-    std::string Shown() const {
-        std::string shown;
-        if (canvas->runtimeProgress.runtimeSave) {
-            for (const auto& step : canvas->runtimeProgress.runtimeSave->VM) {
-                shown += canvas->GetTextByGenre(canvas->ReplaceVars(step.tag, false)) + "\n";
-            }
-        }
-        return shown;
-    }
-    std::string Stored(std::string_view name) const {
-        const base::Json* value = store->GetSeasonVar(SEASON)->GetEpisode(2).var.Find(name);
-        return value != nullptr ? value->Dump() : "none";
-    }
-
-    const ContentWriter content = [this](std::string_view path, std::string_view bytes) { AddContent(path, bytes); };
-    Game* game = nullptr;
-    NarrativeVars* store = nullptr;
-    NarrativeVarsRAM* vars = nullptr;
-    NarrativeCanvas* canvas = nullptr;
+    EpisodeTwoTest() { Load(2); }
 };
 
 TEST_F(EpisodeTwoTest, TheSecondEpisodeFollowsTheFirstEpisodesChoicesAndItsCast) {
@@ -202,28 +119,12 @@ TEST_F(EpisodeTwoTest, TheSecondEpisodeFollowsTheFirstEpisodesChoicesAndItsCast)
         store->Reset();
         game->SetGems(100);
         c.first.Store(*store);
-        OpenStory();
-        for (int option : c.choices) {
-            Choose(option);
-        }
-        for (int frame = 0; frame < 60 * 60 && ScreenLoader::IsOpen() == nullptr; ++frame) {
-            Frames(1);
-        }
-        const std::string shown = Shown();
-        for (const std::string& line : c.shown) {
-            EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
-        }
-        for (const std::string& line : c.notShown) {
-            EXPECT_EQ(shown.find(line), std::string::npos) << line;
-        }
+        const std::string shown = Play(c.choices);
+        ExpectLines(shown, c.shown, c.notShown);
         EXPECT_NE(shown.find("The fish, as fish do, says nothing."), std::string::npos) << "played to the end";
-        for (const auto& [name, value] : c.stored) {
-            EXPECT_EQ(Stored(name), value) << name;
-        }
+        ExpectStored(c.stored);
         EXPECT_EQ(game->Gems() < 100, c.paid);
-        engine::Destroy(canvas->GetObject());
-        ScreenLoader::CloseNow();
-        Frames(1);
+        CloseStory();
     }
 }
 

@@ -82,7 +82,7 @@ protected:
         runner->dialogueUI = canvas;
         AddChoiceButtons(assets, *canvas, stage);
         engine::Object& slot = engine::Object::Create("Player", &stage);
-        NarrativeDialogGroup& player = slot.AddComponent<NarrativeDialogGroup>();
+        auto& player = slot.AddComponent<NarrativeDialogGroup>();
         player.continueItem = &engine::Object::Create("Continue", &slot);
         player.textRoot = &engine::Object::Create("Speech", &slot);
         canvas->groupPlayer = &player;
@@ -109,7 +109,6 @@ protected:
                                                  }));
         static_cast<StageCanvas*>(canvas)->StartEpisode();
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     NarrativeOption& Pin(int i) { return *canvas->villaOptionsButtonsList.at(static_cast<std::size_t>(i)); }
     void Choose(int i) { Pin(i).Button()->Click(); }
     int Fades() const {

@@ -3,6 +3,7 @@
 // would; the deployment names each remote parameter after itself.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,7 +78,7 @@ protected:
             world.Step(FRAME);
         }
     }
-    void Seconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+    void Seconds(double seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
 
     // The launch's consent steps, with the terms accepted, then start-up until it settles.
     void StartUp(double seconds = 2) {

@@ -60,7 +60,7 @@ public:
     const sdk::User* CurrentUser() const override { return current ? &*current : nullptr; }
 
     void SignInAnonymously(sdk::TaskDone done) override {
-        calls.push_back("anonymous");
+        calls.emplace_back("anonymous");
         Answer(done, [this] { current = sdk::User{"anon-" + std::to_string(++made), "", {}}; });
     }
     void SignInWithCredential(sdk::Credential credential, sdk::TaskDone done) override {
@@ -93,7 +93,7 @@ public:
         Answer(done, [] {});
     }
     void DeleteUser(sdk::TaskDone done) override {
-        calls.push_back("delete");
+        calls.emplace_back("delete");
         Answer(done, [this] { current.reset(); });
     }
     void SignOut() override {

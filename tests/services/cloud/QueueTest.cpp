@@ -69,12 +69,12 @@ TEST_F(QueueTest, ARequestKeepsTheNodeOfThePlayerItWasQueuedFor) {
 TEST_F(QueueTest, AFailedReadHandsOnNoSnapshotAndAThrowingCallbackJamsNothing) {
     std::vector<std::string> answers;
     Queue().QueryOp({"anon-1/progress", [&](const sdk::Snapshot* snapshot, bool ok) {
-                         answers.push_back(ok && snapshot != nullptr && snapshot->Exists() ? "node" : "nothing");
+                         answers.emplace_back(ok && snapshot != nullptr && snapshot->Exists() ? "node" : "nothing");
                      }});
     Seconds(0.5);
     Database().offline = true;
     Queue().QueryOp({"anon-1/progress", [&](const sdk::Snapshot* snapshot, bool ok) {
-                         answers.push_back(snapshot == nullptr && !ok ? "failed" : "stale");
+                         answers.emplace_back(snapshot == nullptr && !ok ? "failed" : "stale");
                          throw std::runtime_error("a receiver broke");
                      }});
     Seconds(0.5);
@@ -132,7 +132,7 @@ TEST_F(QueueTest, StoryVariablesGoBelowThePlayersNodeAndLosingTheUserDropsWhatWa
 }
 
 TEST_F(QueueTest, AnEpisodesEndUploadsOnlyItsPersistedVariablesUnderCloudNamesInTheirOrder) {
-    NarrativeVarsRAM& ram = engine::Object::Create("Story").AddComponent<NarrativeVarsRAM>();
+    auto& ram = engine::Object::Create("Story").AddComponent<NarrativeVarsRAM>();
     NarrativeVarsRAM::Params params;
     params.bookID = 5;
     params.bookKey = "sunvara_5";

@@ -203,8 +203,9 @@ TEST_F(StartupTest, AGamesServicesSwitchSignsInWithAFreshServerCode) {
 
 TEST_F(StartupTest, AccountOutcomesReachTheirEvents) {
     std::vector<std::string> outcomes;
-    FirebaseManager::OnReauthentication().Subscribe([&](bool ok) { outcomes.push_back(ok ? "reauth" : "no reauth"); });
-    FirebaseManager::OnUserDeleted().Subscribe([&](bool ok) { outcomes.push_back(ok ? "deleted" : "not deleted"); });
+    FirebaseManager::OnReauthentication().Subscribe(
+        [&](bool ok) { outcomes.emplace_back(ok ? "reauth" : "no reauth"); });
+    FirebaseManager::OnUserDeleted().Subscribe([&](bool ok) { outcomes.emplace_back(ok ? "deleted" : "not deleted"); });
     FirebaseManager::ReauthenticateFacebook("token");
     StartUp();
     FirebaseManager::ReauthenticateFacebook("");

@@ -92,7 +92,7 @@ TEST_F(AttributionTest, WithoutTheServiceAFrontLogsAnErrorAndStaysIdle) {
     const base::Log::ScopedSink sink{[&errors](base::Log::Level level, std::string_view text) {
         if (level == base::Log::Level::Error) errors.emplace_back(text);
     }};
-    AppsFlyerWrapper& front = engine::Object::Create("Attribution").AddComponent<AppsFlyerWrapper>();
+    auto& front = engine::Object::Create("Attribution").AddComponent<AppsFlyerWrapper>();
     EXPECT_TRUE(front.IsIdle());
     EXPECT_THAT(errors, ElementsAre(HasSubstr("the attribution service is missing")));
     RunnerLaunch::OnTransparencyChecked().Raise();

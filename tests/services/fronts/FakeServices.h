@@ -87,7 +87,7 @@ public:
     std::string MediationNetworkId() const override { return "mediation"; }
     void SendEvent(std::string name, std::map<std::string, std::string> values) override {
         if (failEvents) throw std::runtime_error("the service is down");
-        events.push_back({std::move(name), std::move(values)});
+        events.emplace_back(std::move(name), std::move(values));
     }
 
     bool failStart = false;
@@ -180,9 +180,9 @@ public:
         installs.push_back({std::move(appId), std::move(domain), std::move(config)});
     }
     void ShowConversation(std::optional<sdk::SupportConfig> config) override {
-        shown.push_back({"conversation", std::move(config)});
+        shown.emplace_back("conversation", std::move(config));
     }
-    void ShowFAQs(std::optional<sdk::SupportConfig> config) override { shown.push_back({"faq", std::move(config)}); }
+    void ShowFAQs(std::optional<sdk::SupportConfig> config) override { shown.emplace_back("faq", std::move(config)); }
 
     struct Installed {
         std::string appId;

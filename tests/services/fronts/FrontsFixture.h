@@ -4,6 +4,7 @@
 // answers before each step, as a later frame would.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -67,7 +68,7 @@ protected:
             world.Step(FRAME);
         }
     }
-    void Seconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+    void Seconds(double seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
 
     // The launch's consent steps with the terms accepted, then the backend's start until it has signed a player in.
     void StartBackend() {
@@ -95,7 +96,7 @@ protected:
     ScriptedNotifications* notifications = nullptr;
     RecordingShare* share = nullptr;
     FakeAccounts* accounts = nullptr;
-    std::shared_ptr<int> socialConnects = [this] {
+    std::shared_ptr<int> socialConnects = [] {
         auto count = std::make_shared<int>(0);
         CoreNetwork::OnSocialConnect().Subscribe([count] { ++*count; });
         return count;

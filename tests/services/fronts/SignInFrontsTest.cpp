@@ -29,8 +29,8 @@ protected:
 
 TEST_F(SignInFrontsTest, TheSocialNetworkStartsOnceAndTellsTheLaunchItIsReady) {
     std::vector<std::string> heard;
-    FacebookManager::OnFBLoaded().Subscribe([&] { heard.push_back("loaded"); });
-    FacebookManager::OnInitalized().Subscribe([&] { heard.push_back("initialised"); });
+    FacebookManager::OnFBLoaded().Subscribe([&] { heard.emplace_back("loaded"); });
+    FacebookManager::OnInitalized().Subscribe([&] { heard.emplace_back("initialised"); });
     Step(1);
     EXPECT_THAT(heard, ElementsAre("loaded", "initialised"));
     EXPECT_EQ(social->advertiserIdCollection, false) << "never on the very first launch";

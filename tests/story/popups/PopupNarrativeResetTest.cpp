@@ -90,7 +90,6 @@ protected:
         App::SetBook("sunvara_4");
         PopupManager::Initialize();
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     PopupNarrativeReset& Open(int playing) {
         game.PlayingEpisodeSet("sunvara_4", playing);

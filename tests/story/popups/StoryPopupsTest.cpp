@@ -47,8 +47,6 @@ protected:
         PopupManager::Initialize();
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-
     // A shipped portrait of the book's cast member.
     void Portrait(const std::string& name) {
         const auto path = ContentFolder() / "Books/BooksData" / BOOK / "SnapshotsHD" / (name + "_PIC.png");
@@ -154,7 +152,7 @@ TEST_F(StoryPopupsTest, TheNextSeasonPromptStartsBeforeItHidesAndClosesWithoutSt
     for (const Case& c : cases) {
         std::vector<std::string> calls;
         PopupPromoteNextSeason* popup = PopupPromoteNextSeason::Show(
-            book, [&] { calls.push_back("hide"); }, [&] { calls.push_back("start"); });
+            book, [&] { calls.emplace_back("hide"); }, [&] { calls.emplace_back("start"); });
         ASSERT_NE(popup, nullptr);
         Seconds(0.5);
         EXPECT_EQ(popup->bodyText->GetText(),

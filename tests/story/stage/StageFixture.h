@@ -3,6 +3,7 @@
 // files are searched before them.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,7 +45,6 @@ protected:
         SceneSkinManager::Reset();
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     int Count(std::string_view part) const {
         int count = 0;
         for (const std::string& line : Lines()) {

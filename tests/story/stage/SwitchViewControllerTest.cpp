@@ -53,7 +53,6 @@ protected:
         return engine::Ref<SwitchViewTransition>(&element);
     }
 
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     void Settle() { Seconds(SwitchViewController::START_UP_SECONDS + 0.1); }
     static engine::Vec2 At(const engine::Ref<SwitchViewTransition>& element) {
         return element->objective->GetTransform().AnchoredPosition();

@@ -22,7 +22,6 @@ protected:
         }
         return found;
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 };
 
 TEST_F(TransitionFXTest, EachStopFadesOutAnOverlayThatStillStands) {

@@ -237,7 +237,7 @@ TEST_F(CastRecordsTest, CoupleMarks) {
 }
 
 TEST_F(CastRecordsTest, TraitsComeFromTheDefinitionThenTheRecord) {
-    Language& language = root.AddComponent<Language>();
+    auto& language = root.AddComponent<Language>();
     App::State()._language = &language;
     AddContent("Data/Languages/QORM2-InGame - EN.csv",
                "KEY,VALUE\npronouns.female.her,her\npronouns.female.she,she\npronouns.male.hers,his\n");

@@ -15,7 +15,7 @@ using ParallaxTest = CoreTest;
 TEST_F(ParallaxTest, ALayerFollowsItsRootScaledAndOffsetKeepingItsDepth) {
     engine::Object& picture = engine::Object::Create("Picture");
     engine::Object& layer = engine::Object::Create("Clouds");
-    Parallax& follower = layer.AddComponent<Parallax>();
+    auto& follower = layer.AddComponent<Parallax>();
     follower.root = &picture;
     follower.zero = {20, 0, 0};
     follower.scale = {1.5f, 0};
@@ -36,10 +36,10 @@ TEST_F(ParallaxTest, ALayerFollowsItsRootScaledAndOffsetKeepingItsDepth) {
 
 TEST_F(ParallaxTest, AHeaderMovesBetweenItsHeightsAsTheContentScrolls) {
     engine::Object& view = engine::Object::Create("View");
-    engine::ui::ScrollRect& scroll = view.AddComponent<engine::ui::ScrollRect>();
+    auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
     engine::Object& content = engine::Object::Create("Content", &view);
     engine::Object& header = engine::Object::Create("Header");
-    ScrollParallax& follower = header.AddComponent<ScrollParallax>();
+    auto& follower = header.AddComponent<ScrollParallax>();
     follower.myRect = &header;
     follower.scrollRect = &scroll;
     follower.contentToFollow = &content;

@@ -52,6 +52,7 @@ TEST_F(VillaMapTest, OptionsFindTheirPlaceInAnyCaseOrJoinTheColumn) {
         {"Just keep walking", "", "Just keep walking", 0},
     };
     std::vector<std::string> texts;
+    texts.reserve(cases.size());
     for (const Case& c : cases) texts.push_back(c.text);
     OpenVillaManager* map = ShowMap(texts);
     const float plainSize =

@@ -236,7 +236,7 @@ TEST_F(ClosetOptionsTest, SelectingAnOptionFramesItAndMarksItSeen) {
 
 TEST_F(ClosetOptionsTest, APurchaseTakesTheBadgeOffOnlyTheItemsBought) {
     Open();
-    ClosetShop& cart = screen->AddComponent<ClosetShop>();
+    auto& cart = screen->AddComponent<ClosetShop>();
     list->OptionsShow(ClosetSection::hair, {"1", "3", "7"}, "1", {0, 10, 15});
 
     game.ClosetItem_Save(ClosetSection::hair, "3", 10);
@@ -249,7 +249,7 @@ TEST_F(ClosetOptionsTest, APurchaseTakesTheBadgeOffOnlyTheItemsBought) {
 
 TEST_F(ClosetOptionsTest, AChangedPriceThatIsNotZeroKeepsTheBadge) {
     Open();
-    ClosetShop& cart = screen->AddComponent<ClosetShop>();
+    auto& cart = screen->AddComponent<ClosetShop>();
     list->OptionsShow(ClosetSection::hair, {"3"}, "3", {25});
     ClosetOptionButton& option = Option(ClosetSection::hair, "3");
     EXPECT_EQ(list->SyncItemPrices(&cart), 1);

@@ -1,11 +1,12 @@
-// The phones the characters page is drawn on: a narrow, a common and a wide one, all 960 high.
+// The phones the screens are drawn on in the tests that take pictures: a narrow, a common and a wide one, all 960
+// high, each named by its aspect.
 #pragma once
 
 #include <string_view>
 
 #include "engine/core/Math.h"
 
-namespace core::testing {
+namespace engine::testing {
 
 struct Shape {
     std::string_view name;
@@ -13,4 +14,4 @@ struct Shape {
 };
 inline constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
 
-}  // namespace core::testing
+}  // namespace engine::testing
