@@ -1,12 +1,13 @@
 // Every episode of every book, read through by taps until each of its options has been taken at least once: the
-// released episodes of the built catalogue, and a book's test script as the QA panel plays it. Each run opens the
-// episode from home and goes to its end, answering the story's popups as a player would, paying for premium
-// options, pictures and pins; the next run takes, at each set of options, one not yet taken, or failing that the one
-// that last led on to options not yet taken. A run fails on any error line, an unknown command, a missing picture
-// or sound, a missing text key on screen, and an episode that never ends; the report names the episode and the
-// choices that led there. A picture of each set of options and each popup, the first time, goes to
-// build/pictures/every-option.
+// released episodes of the built catalogue, a book's test script as the QA panel plays it, and the episodes of a staged
+// book that the catalogue leaves out, which fail. Each run opens the episode from home and goes to its end, answering
+// the story's popups as a player would, paying for premium options, pictures and pins; the next run takes, at each set
+// of options, one not yet taken, or failing that the one that last led on to options not yet taken. A run fails on any
+// error line, an unknown command or word of a command, a missing picture, sound, character or text, a missing text key
+// on screen, and an episode that never ends; the report names the episode and the choices that led there. A picture of
+// each set of options and each popup, the first time, goes to build/pictures/every-option.
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -53,8 +54,28 @@ void PrintTo(const Episode& episode, std::ostream* out) {
     *out << Named(episode);
 }
 
+// The episodes of a staged book's package, by the numbers of its scripts.
+std::vector<int> PackagedEpisodes(const std::filesystem::path& staged, const std::string& book) {
+    std::vector<int> numbers;
+    const std::filesystem::path scripts = staged / "game" / book / "Books/BooksData" / book / "Narrative";
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(scripts, error)) {
+        // Narrative_SNN_ENNN.bytes
+        const std::string name = file.path().stem().string();
+        const std::size_t at = name.rfind("_E");
+        int number = 0;
+        if (file.path().extension() == ".bytes" && at != std::string::npos &&
+            std::from_chars(name.data() + at + 2, name.data() + name.size(), number).ptr == name.data() + name.size()) {
+            numbers.push_back(number);
+        }
+    }
+    std::ranges::sort(numbers);
+    return numbers;
+}
+
 // The staged catalogue's books with their released episodes, and each book's test script where its staged package
-// carries one.
+// carries one. A staged book the catalogue leaves out comes too, with its packaged episodes, so that its run fails
+// rather than the book going unread.
 std::vector<Episode> BuiltEpisodes() {
     const std::filesystem::path staged = STAGED_PACKAGES;
     std::vector<Episode> episodes;
@@ -63,14 +84,23 @@ std::vector<Episode> BuiltEpisodes() {
     if (!catalogue) {
         return episodes;
     }
+    std::set<std::string> listed;
     for (const auto& [group, shelf] : (*catalogue)["groups"].Members()) {
         for (const auto& [book, entry] : shelf["books"].Members()) {
-            const std::filesystem::path scripts = staged / "game" / book / "Books/BooksData" / book / "Narrative";
-            if (std::filesystem::exists(scripts /
-                                        base::Format("Narrative_S{0:00}_E000.bytes", core::Constants::BookId(book)))) {
+            listed.insert(book);
+            if (std::ranges::count(PackagedEpisodes(staged, book), 0) > 0) {
                 episodes.push_back({book, 0});
             }
             for (int number = 1; number <= entry["episodes"].AsInt64(); ++number) {
+                episodes.push_back({book, number});
+            }
+        }
+    }
+    std::error_code error;
+    for (const auto& package : std::filesystem::directory_iterator(staged / "game", error)) {
+        const std::string book = package.path().filename().string();
+        if (!listed.contains(book)) {
+            for (const int number : PackagedEpisodes(staged, book)) {
                 episodes.push_back({book, number});
             }
         }
@@ -91,12 +121,14 @@ constexpr int MAX_MOVES_UNDER_A_POPUP = 100;
 constexpr std::string_view END_AD_TITLE = "Simulated ad";
 constexpr std::string_view END_AD_BUTTON = "Close";
 
-// Warnings that mean the content asks for something the game cannot find or cannot use: a command nobody serves, a
-// sound, a picture, a template or a character that is not there, a value of the wrong kind.
-constexpr std::string_view MISSING[] = {"UNKNOWN Command", "Unknown sound",  "sound file", "Cannot decode", "Mismatch",
-                                        "not found",       "Not found",      "NOT FOUND",  "No found",      "missing",
-                                        "Unable to",       "has no picture", "Can't",      "EXCEPTION",     "Exception",
-                                        "INVALID",         "Invalid",        "Skip Shot"};
+// Warnings that mean the content asks for something the game cannot find or cannot use: a command, a word of a
+// command or a variable nobody knows, a sound, a picture, a template or a character that is not there, a line or
+// an option without its text, a value of the wrong kind.
+constexpr std::string_view MISSING[] = {
+    "UNKNOWN",   "Unknown",   "sound file",   "Cannot decode", "Mismatch",      "not found",
+    "Not found", "NOT FOUND", "No found",     "missing",       "Unable to",     "has no picture",
+    "Can't",     "CAN'T",     "EXCEPTION",    "Exception",     "INVALID",       "Invalid",
+    "Skip Shot", "no text",   "not resolved", "not chosen",    "No cast place", "No off-screen voice"};
 // Warnings those words match that tell of nothing missing: a layered player's face, shown before any expression was
 // set, asks for the expression "none" and shows the idle one, as it should; two screen changes that overlap each
 // get their own curtain.
@@ -402,6 +434,38 @@ TEST_F(FaultyEpisodeJourney, EachRunReportsItsFaultsAfterTheChoicesThatLedThere)
     EXPECT_TRUE(base::Contains(reports[1], "run 2 of sunvara_6_E009, choosing \"Take the right road.\"")) << reports[1];
     EXPECT_TRUE(base::Contains(reports[1], "UNKNOWN Command: frobnicate loudly")) << reports[1];
     EXPECT_FALSE(base::Contains(reports[1], "No_Such_Sound")) << "the right road plays no sound";
+}
+
+// An episode of the journey's own with one fault of each other kind the content can make: a scene without its
+// picture, a character the book does not have, in a command and on stage, a look of the lights and a cut scene
+// that do not exist, and a text key on screen that the texts lack; and what each leaves in the run's report.
+constexpr std::string_view FAULTS_OF_EACH_KIND = R"(=== S06_E010
+@ scene DAYWEAR no_such_place In
+Mireille: Where are we?
+@ actor nobody_happy left
+@ lights purple
+@ cutscene
+@ affinity nobody 1 show
+*story_noSuchKey
+Mireille: Home, then.
+)";
+constexpr std::string_view FAULTS_REPORTED[] = {"Not found Scene Books/BooksData/sunvara_6/Scenes/no_such_place",
+                                                "Not found Avatar to instance",
+                                                "CAN'T SET TRAIT AFFINITY FOR MAROVAN: nobody",
+                                                "Command Lights. Unknown parameter purple",
+                                                "Unknown CutScene!",
+                                                "a text key is missing: *story_noSuchKey"};
+
+TEST_F(FaultyEpisodeJourney, EveryKindOfFaultFailsTheRun) {
+    episode = {"sunvara_6", 10};
+    WriteEpisode(episode.book, "06", episode.number, FAULTS_OF_EACH_KIND);
+    LaunchHomeAfterTheFirstEpisode();
+    Coverage coverage(ScriptOptions(episode.book, episode.number).value());
+    const std::vector<std::string> reports = ReadEveryOption(coverage);
+    ASSERT_EQ(reports.size(), 1U);
+    for (const std::string_view fault : FAULTS_REPORTED) {
+        EXPECT_TRUE(base::Contains(reports[0], fault)) << fault << " is not in " << reports[0];
+    }
 }
 
 }  // namespace
