@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -20,12 +22,32 @@
 #include "tools/drive/Session.h"
 #include "tools/monkey/Monkey.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace monkey {
 
 namespace {
 
 // Tries to leave a screen before it counts as one the player cannot leave.
 constexpr int LEAVE_TRIES = 40;
+
+// Where the run is, for the sanitizers to print when they end the process: a crash has no Failure to return. One
+// run plays at a time in a process.
+char whereTheRunIs[256] = "";
+
+void NoteWhere(const PlayOptions& options, int action) {
+    std::snprintf(whereTheRunIs, sizeof whereTheRunIs,
+                  "sunvara-monkey: the game died at seed %llu, action %d; to play it again: sunvara-monkey play "
+                  "--seed %llu --actions %d --trace\n",
+                  static_cast<unsigned long long>(options.seed), action, static_cast<unsigned long long>(options.seed),
+                  action + 1);
+}
+
+void SayWhereTheRunDied() {
+    std::fputs(whereTheRunIs, stderr);
+}
 
 class Run {
 public:
@@ -35,12 +57,16 @@ public:
         // Every launch opens a window of its own; the leak checker must not find the GPU driver's memory orphaned
         // when the last one closes.
         engine::testing::KeepGpuDriverLoaded();
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback(SayWhereTheRunDied);
+#endif
         std::error_code ignored;
         std::filesystem::remove_all(options.dataFolder, ignored);
         if (auto failure = Launch()) {
             return failure;
         }
         for (action = 0; action < options.actions; ++action) {
+            NoteWhere(options, action);
             if (auto failure = Act()) {
                 return failure;
             }
@@ -58,6 +84,10 @@ public:
         }
         Send("quit");
         session.reset();
+        // What the game logged as it closed.
+        if (auto failure = CheckErrors()) {
+            return failure;
+        }
         return CheckDisk();
     }
 
@@ -114,12 +144,25 @@ private:
             std::printf("   on %s, popup %s, buttons %s\n", screen.GetString("scene").c_str(),
                         screen["popup"].Dump().c_str(), screen["buttons"].Dump().c_str());
         }
-        for (const base::Json& line : screen["errors"].Items()) {
-            if (!ExpectedError(line.AsString(), player.NetworkWasDown())) {
-                return Fail("an unexpected error line: " + line.AsString());
-            }
+        if (auto failure = CheckErrors()) {
+            return failure;
         }
         player.Looked();
+        return std::nullopt;
+    }
+
+    // Fails on an error line the game logged since the last check, on any thread, its closes included.
+    std::optional<Failure> CheckErrors() {
+        std::vector<std::string> lines;
+        {
+            const std::lock_guard lock(errorsMutex);
+            lines.swap(errors);
+        }
+        for (const std::string& line : lines) {
+            if (!ExpectedError(line, player.NetworkWasDown())) {
+                return Fail("an unexpected error line: " + line);
+            }
+        }
         return std::nullopt;
     }
 
@@ -212,6 +255,14 @@ private:
 
     const PlayOptions& options;
     Player player;
+    std::mutex errorsMutex;
+    std::vector<std::string> errors;
+    base::Log::ScopedSink errorSink{[this](base::Log::Level level, std::string_view text) {
+        if (level == base::Log::Level::Error) {
+            const std::lock_guard lock(errorsMutex);
+            errors.emplace_back(text);
+        }
+    }};
     std::unique_ptr<drive::Session> session;
     std::optional<std::string> passPhrase;
     std::int64_t deviceNowMilliseconds = 0;
