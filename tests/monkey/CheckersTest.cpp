@@ -1,3 +1,7 @@
+#include <set>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tools/monkey/Monkey.h"
@@ -95,6 +99,40 @@ TEST(MonkeyCheckers, OnlyHomeOrTheStoryWithNothingInFrontCanBeActedOn) {
     EXPECT_FALSE(Actionable(screen("2_MyLibrary", "PopupTC", true)));
     EXPECT_FALSE(Actionable(screen("6_Narrative", "", false)));
     EXPECT_FALSE(Actionable(screen("1_Launch", "", true)));
+}
+
+base::Json Screen(std::string_view popup, std::initializer_list<std::pair<std::string_view, int>> buttons) {
+    base::Json list = base::Json::Array();
+    for (const auto& [name, x] : buttons) {
+        list.Push(base::Json::Object().Set("name", name).Set("x", x).Set("y", 100));
+    }
+    return base::Json::Object().Set("scene", "2_MyLibrary").Set("popup", popup).Set("buttons", std::move(list));
+}
+
+TEST(MonkeyCheckers, ALeavingPlayerConfirmsQuestionsAndAcceptsWhatAContinueWaitsFor) {
+    Player player(1, {540, 960});
+    // A question: its Yes, never the No that goes back to the popup that asked it; a button that only holds the
+    // letters (the eyes' tab) is no answer.
+    const base::Json question = Screen("PopupQuestion", {{"No", 10}, {"eyes", 20}, {"Yes", 30}});
+    EXPECT_EQ(player.Leave(question, 1), (std::vector<std::string>{"tap 30 100", "wait 1"}));
+    EXPECT_EQ(player.Leave(question, 0), (std::vector<std::string>{"back", "wait 1"}));
+
+    // The terms: each try flips one of the two switches and taps Continue; three tries pass through every
+    // combination of the two.
+    const base::Json terms =
+        Screen("PopupOptionsTC", {{"TermsSwitch", 1}, {"PrivacySwitch", 2}, {"AdsSwitch", 3}, {"Continue", 9}});
+    int termsOn = 0;
+    int privacyOn = 0;
+    std::set<std::pair<int, int>> seen{{0, 0}};
+    for (const int attempt : {1, 5, 9}) {
+        const std::vector<std::string> lines = player.Leave(terms, attempt);
+        ASSERT_EQ(lines.size(), 4U) << attempt;
+        EXPECT_EQ(lines[2], "tap 9 100");
+        (lines[0] == "tap 1 100" ? termsOn : privacyOn) ^= 1;
+        EXPECT_NE(lines[0], "tap 3 100") << "a switch Continue does not wait for";
+        seen.insert({termsOn, privacyOn});
+    }
+    EXPECT_EQ(seen.size(), 4U);
 }
 
 }  // namespace

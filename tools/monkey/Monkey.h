@@ -52,11 +52,14 @@ private:
     std::string DeviceClock();
     std::string TrustedClock();
     std::string Wait();
+    // The next of the switches a popup waits for to flip, walking all their combinations; none when it has none.
+    const base::Json* NextRequiredSwitch(const std::vector<base::Json>& buttons);
 
     std::mt19937_64 random;
     engine::Vec2 screen;
     bool networkOn = true;
     int looksSinceOffline = 2;
+    unsigned switchFlips = 0;
 };
 
 // Whether an error line is one the game may log while played this way (a request refused while the network is

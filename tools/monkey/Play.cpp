@@ -1,11 +1,13 @@
 #include "tools/monkey/Play.h"
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/Options.h"
 #include "base/Files.h"
@@ -32,6 +34,8 @@ namespace {
 
 // Tries to leave a screen before it counts as one the player cannot leave.
 constexpr int LEAVE_TRIES = 40;
+// Commands and log lines kept for a failure's report.
+constexpr std::size_t REMEMBERED_LINES = 40;
 
 // Where the run is, for the sanitizers to print when they end the process: a crash has no Failure to return. One
 // run plays at a time in a process.
@@ -45,9 +49,11 @@ void NoteWhere(const PlayOptions& options, int action) {
                   action + 1);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
 void SayWhereTheRunDied() {
     std::fputs(whereTheRunIs, stderr);
 }
+#endif
 
 class Run {
 public:
@@ -97,9 +103,24 @@ private:
         return {static_cast<float>(size.width), static_cast<float>(size.height)};
     }
 
-    Failure Fail(std::string what) const {
-        return {options.seed, fmt::format("action {}", action), std::move(what),
-                fmt::format("sunvara-monkey play --seed {} --actions {} --trace", options.seed, action + 1)};
+    Failure Fail(std::string what) {
+        Failure failure{options.seed,
+                        fmt::format("action {}", action),
+                        std::move(what),
+                        fmt::format("sunvara-monkey play --seed {} --actions {} --trace", options.seed, action + 1),
+                        {recentCommands.begin(), recentCommands.end()},
+                        {}};
+        const std::lock_guard lock(errorsMutex);
+        failure.lastLogLines.assign(recentLines.begin(), recentLines.end());
+        return failure;
+    }
+
+    // Keeps the last few of a kind of line.
+    static void Remember(std::deque<std::string>& lines, std::string line) {
+        lines.push_back(std::move(line));
+        if (lines.size() > REMEMBERED_LINES) {
+            lines.pop_front();
+        }
     }
 
     std::optional<Failure> Launch() {
@@ -129,8 +150,11 @@ private:
     }
 
     base::Json Send(const std::string& line) {
-        if (options.trace && line != "screen") {
-            std::printf("%d: %s\n", action, line.c_str());
+        if (line != "screen") {
+            if (options.trace) {
+                std::printf("%d: %s\n", action, line.c_str());
+            }
+            Remember(recentCommands, fmt::format("{}: {}", action, line));
         }
         base::Json answer = session->Execute(line);
         deviceNowMilliseconds = session->Host().NowMilliseconds();
@@ -237,12 +261,15 @@ private:
             return failure;
         }
         base::Json screen;
-        for (int attempt = 0; attempt < LEAVE_TRIES; ++attempt) {
+        for (int attempt = 0;; ++attempt) {
             if (auto failure = Look(screen)) {
                 return failure;
             }
             if (Actionable(screen)) {
                 return std::nullopt;
+            }
+            if (attempt == LEAVE_TRIES) {
+                break;
             }
             if (auto failure = SendAll(player.Leave(screen, attempt))) {
                 return failure;
@@ -257,9 +284,12 @@ private:
     Player player;
     std::mutex errorsMutex;
     std::vector<std::string> errors;
+    std::deque<std::string> recentCommands;
+    std::deque<std::string> recentLines;
     base::Log::ScopedSink errorSink{[this](base::Log::Level level, std::string_view text) {
+        const std::lock_guard lock(errorsMutex);
+        Remember(recentLines, std::string(text));
         if (level == base::Log::Level::Error) {
-            const std::lock_guard lock(errorsMutex);
             errors.emplace_back(text);
         }
     }};
@@ -276,8 +306,15 @@ std::optional<Failure> Play(const PlayOptions& options) {
 }
 
 std::string Describe(const Failure& failure) {
-    return fmt::format("seed {}, {}: {}\n  to play it again: {}", failure.seed, failure.where, failure.what,
-                       failure.replay);
+    std::string text = fmt::format("seed {}, {}: {}\n  to play it again: {}", failure.seed, failure.where, failure.what,
+                                   failure.replay);
+    if (!failure.lastCommands.empty()) {
+        text += "\n  the last commands:\n    " + fmt::format("{}", fmt::join(failure.lastCommands, "\n    "));
+    }
+    if (!failure.lastLogLines.empty()) {
+        text += "\n  the last lines logged:\n    " + fmt::format("{}", fmt::join(failure.lastLogLines, "\n    "));
+    }
+    return text;
 }
 
 }  // namespace monkey
