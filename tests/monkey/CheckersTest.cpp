@@ -111,6 +111,17 @@ base::Json Screen(std::string_view popup, std::initializer_list<std::pair<std::s
 
 TEST(MonkeyCheckers, ALeavingPlayerConfirmsQuestionsAndAcceptsWhatAContinueWaitsFor) {
     Player player(1, {540, 960});
+    // The network put back before leaving: a refusal from just before may still arrive over the next looks.
+    while (player.NetworkOn()) {
+        player.Next(Screen("", {}));
+    }
+    EXPECT_EQ(player.Restore(), (std::vector<std::string>{"network on"}));
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_TRUE(player.NetworkWasDown()) << look;
+        player.Looked();
+    }
+    EXPECT_FALSE(player.NetworkWasDown());
+
     // A question: its Yes, never the No that goes back to the popup that asked it; a button that only holds the
     // letters (the eyes' tab) is no answer.
     const base::Json question = Screen("PopupQuestion", {{"No", 10}, {"eyes", 20}, {"Yes", 30}});

@@ -220,6 +220,8 @@ std::vector<std::string> Player::Restore() {
         return {};
     }
     networkOn = true;
+    // What was refused just before the network came back may report its failure a moment after.
+    looksSinceOffline = 0;
     return {"network on"};
 }
 
