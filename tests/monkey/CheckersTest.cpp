@@ -116,11 +116,12 @@ TEST(MonkeyCheckers, ALeavingPlayerConfirmsQuestionsAndAcceptsWhatAContinueWaits
         player.Next(Screen("", {}));
     }
     EXPECT_EQ(player.Restore(), (std::vector<std::string>{"network on"}));
-    for (int look = 0; look < 2; ++look) {
+    for (int look = 0; look < Player::LOOKS_OF_GRACE; ++look) {
         EXPECT_TRUE(player.NetworkWasDown()) << look;
         player.Looked();
     }
     EXPECT_FALSE(player.NetworkWasDown());
+    EXPECT_TRUE(player.NetworkWasDown(true)) << "a failure that gives the network as its reason";
 
     // A question: its Yes, never the No that goes back to the popup that asked it; a button that only holds the
     // letters (the eyes' tab) is no answer.

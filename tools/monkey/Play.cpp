@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/crypto/Encrypter.h"
@@ -34,6 +35,8 @@ namespace {
 
 // Tries to leave a screen before it counts as one the player cannot leave.
 constexpr int LEAVE_TRIES = 40;
+// How the desktop services give the reason of a request they refused while the network was down.
+constexpr std::string_view OFFLINE_REASON = "the network is off";
 // Commands and log lines kept for a failure's report.
 constexpr std::size_t REMEMBERED_LINES = 40;
 
@@ -182,9 +185,14 @@ private:
             const std::lock_guard lock(errorsMutex);
             lines.swap(errors);
         }
-        for (const std::string& line : lines) {
-            if (!ExpectedError(line, player.NetworkWasDown())) {
-                return Fail("an unexpected error line: " + line);
+        // A failure's reason is its own line, logged right after it.
+        const auto becauseOffline = [&lines](std::size_t i) {
+            return base::Contains(lines[i], OFFLINE_REASON) ||
+                   (i + 1 < lines.size() && base::Contains(lines[i + 1], OFFLINE_REASON));
+        };
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!ExpectedError(lines[i], player.NetworkWasDown(becauseOffline(i)))) {
+                return Fail("an unexpected error line: " + lines[i]);
             }
         }
         return std::nullopt;
