@@ -75,18 +75,9 @@ bool WriteAll(int descriptor, std::string_view bytes) {
     return true;
 }
 
-// The pattern mkstemp fills in with letters and digits.
-constexpr std::string_view TEMPORARY_SUFFIX = ".XXXXXX";
-
-bool IsTemporaryOf(std::string_view name, std::string_view target) {
-    if (name.size() != target.size() + TEMPORARY_SUFFIX.size() || !name.starts_with(target) ||
-        name[target.size()] != '.') {
-        return false;
-    }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size()) + 1, name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
-}
+// What a temporary file's name adds to its target's: mkstemp fills in the six letters and digits.
+constexpr std::string_view TEMPORARY_MARK = ".partial-";
+constexpr std::string_view TEMPORARY_LETTERS = "XXXXXX";
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
@@ -145,8 +136,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
             return false;
         }
     }
-    std::string temporary = path.string() + std::string(TEMPORARY_SUFFIX);
-    const int descriptor = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int descriptor = CreateTemporaryBeside(path, temporary);
     if (descriptor < 0) {
         Log::Error("Cannot create a temporary file beside " + path.string() + ": " + Reason());
         return false;
@@ -177,19 +168,30 @@ int ScopedFullDisk::Refused() const {
     return fullDiskRefusals.load();
 }
 
-int RemoveStrayTemporaries(const std::filesystem::path& path) {
-    const std::string target = path.filename().string();
-    if (target.empty()) {
-        return 0;
+int CreateTemporaryBeside(const std::filesystem::path& target, std::string& temporary) {
+    temporary = target.string() + std::string(TEMPORARY_MARK) + std::string(TEMPORARY_LETTERS);
+    return ::mkstemp(temporary.data());
+}
+
+bool IsTemporaryName(std::string_view fileName) {
+    const std::size_t mark = fileName.rfind(TEMPORARY_MARK);
+    if (mark == std::string_view::npos || mark == 0 ||
+        fileName.size() != mark + TEMPORARY_MARK.size() + TEMPORARY_LETTERS.size()) {
+        return false;
     }
+    return std::all_of(
+        fileName.begin() + static_cast<std::ptrdiff_t>(mark + TEMPORARY_MARK.size()), fileName.end(),
+        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+int RemoveStrayTemporaries(const std::filesystem::path& folder) {
     // Gathered first: a folder changed while it is read may show an entry twice or not at all.
     std::vector<std::filesystem::path> strays;
     std::error_code error;
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
+    std::filesystem::recursive_directory_iterator entry(folder, error);
+    for (const std::filesystem::recursive_directory_iterator end; !error && entry != end; entry.increment(error)) {
         std::error_code statusError;
-        if (IsTemporaryOf(entry->path().filename().string(), target) &&
+        if (IsTemporaryName(entry->path().filename().string()) &&
             std::filesystem::is_regular_file(entry->symlink_status(statusError))) {
             strays.push_back(entry->path());
         }
@@ -203,6 +205,28 @@ int RemoveStrayTemporaries(const std::filesystem::path& path) {
         }
     }
     return removed;
+}
+
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file, const std::filesystem::path& copy,
+                                              std::string& error) {
+    for (int number = 1; number <= MOST_SET_ASIDE_COPIES; ++number) {
+        std::filesystem::path to = copy;
+        if (number > 1) {
+            to += "." + std::to_string(number);
+        }
+        std::error_code code;
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, code))) {
+            continue;
+        }
+        std::filesystem::rename(file, to, code);
+        if (code) {
+            error = code.message();
+            return std::nullopt;
+        }
+        return to;
+    }
+    error = std::to_string(MOST_SET_ASIDE_COPIES) + " earlier copies are kept already";
+    return std::nullopt;
 }
 
 }  // namespace base

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
@@ -93,6 +94,18 @@ void ReturnFreedMemory() {
 #endif
 }
 
+// A save or a download killed before its rename leaves its temporary file beside its target. Nothing of this
+// game writes yet, so every one there now is such a leftover.
+void RemoveUnfinishedWrites(const Host& host) {
+    int removed = 0;
+    for (const std::filesystem::path& folder : {host.DataFolder(), host.CacheFolder()}) {
+        removed += base::RemoveStrayTemporaries(folder);
+    }
+    if (removed > 0) {
+        base::Log::Info("Removed the temporary files of " + std::to_string(removed) + " unfinished writes");
+    }
+}
+
 }  // namespace
 
 Engine::Engine(Key, Host& host, EngineOptions options) : host(host), options(std::move(options)) {}
@@ -123,6 +136,7 @@ std::unique_ptr<Engine> Engine::Create(Host& host, const EngineOptions& options,
     LoadTheme(*engine->assets);
     engine->world = std::make_unique<World>(host);
     engine->world->SceneLoaded.Subscribe([](Scene&) { ReturnFreedMemory(); });
+    RemoveUnfinishedWrites(host);
     engine->preferences = std::make_unique<Preferences>(host.DataFolder() / PREFERENCES_FILE);
     engine->http = std::make_unique<Http>([&host] { return host.NetworkReachable(); });
     Assets* content = engine->assets.get();

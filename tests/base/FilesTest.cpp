@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/Files.h"
 #include "base/FullDisk.h"
@@ -54,33 +55,67 @@ TEST_F(FilesTest, AWriteThatFillsTheDiskFailsAndKeepsTheOldFile) {
     EXPECT_EQ(base::ReadFile(path), "the new, longer profile");
 }
 
-TEST_F(FilesTest, OnlyTheTemporaryFilesOfUnfinishedWritesBesideTheFileAreSwept) {
-    const auto path = folder / "savegame.dat";
-    ASSERT_TRUE(base::WriteFileAtomic(path, "profile"));
+TEST_F(FilesTest, OnlyTheTemporaryFilesOfUnfinishedWritesAreSweptFromTheFolderAndItsSubfolders) {
+    ASSERT_TRUE(base::WriteFileAtomic(folder / "Data" / "savegame.dat", "profile"));
+    // A write's own temporary is named as the sweep knows it.
+    std::string temporary;
+    const int descriptor = base::CreateTemporaryBeside(folder / "Data" / "vars.dat", temporary);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
     const struct {
         std::string_view name;
         bool stray;
     } cases[] = {
-        {"savegame.dat.Ab3xY9", true},      {"savegame.dat.000000", true},   {"savegame.dat.Ab3xY", false},
-        {"savegame.dat.Ab3xY9z", false},    {"savegame.dat.a-b_cd", false},  {"savegame.datxAb3xY9", false},
-        {"savegame.json.Ab3xY9", false},    {"xsavegame.dat.Ab3xY9", false}, {"savegame.unreadable", false},
-        {"sub/savegame.dat.Ab3xY9", false},
+        {"Data/savegame.dat.partial-Ab3xY9", true},
+        {"preferences.txt.partial-000000", true},
+        {"cache/packages/n1/abc.pkg.partial-zzzzzz", true},
+        {"a.partial-Ab3xY9.partial-Qq12Ww", true},
+        {"Data/savegame.dat.partial-Ab3xY", false},
+        {"Data/savegame.dat.partial-Ab3xY9z", false},
+        {"Data/savegame.dat.partial-a-b_cd", false},
+        {".partial-Ab3xY9", false},
+        {"Data/savegame.dat.Ab3xY9", false},
+        {"backend/backend.sqlite", false},
+        {"Data/savegame.unreadable", false},
     };
     for (const auto& test : cases) {
         ASSERT_TRUE(base::WriteFileAtomic(folder / test.name, "half a profile"));
     }
     // Only files: a folder or a link of that name is nothing a write made.
-    std::filesystem::create_directory(folder / "savegame.dat.Folder");
-    std::filesystem::create_symlink(folder / "savegame.json.Ab3xY9", folder / "savegame.dat.L1nk00");
+    std::filesystem::create_directory(folder / "Data" / "savegame.dat.partial-Folder");
+    std::filesystem::create_symlink(folder / "Data" / "savegame.dat", folder / "Data" / "savegame.dat.partial-L1nk00");
 
-    EXPECT_EQ(base::RemoveStrayTemporaries(path), 2);
+    EXPECT_EQ(base::RemoveStrayTemporaries(folder), 5);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
     for (const auto& test : cases) {
         EXPECT_EQ(std::filesystem::exists(folder / test.name), !test.stray) << test.name;
     }
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "savegame.dat.Folder"));
-    EXPECT_TRUE(std::filesystem::is_symlink(folder / "savegame.dat.L1nk00"));
-    EXPECT_EQ(base::ReadFile(path), "profile");
-    EXPECT_EQ(base::RemoveStrayTemporaries(folder / "missing" / "savegame.dat"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Data" / "savegame.dat.partial-Folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "Data" / "savegame.dat.partial-L1nk00"));
+    EXPECT_EQ(base::ReadFile(folder / "Data" / "savegame.dat"), "profile");
+    EXPECT_EQ(base::RemoveStrayTemporaries(folder / "missing"), 0);
+}
+
+TEST_F(FilesTest, AnUnreadableFileIsSetAsideUnderTheFirstFreeNameAndNoEarlierCopyIsOverwritten) {
+    const auto file = folder / "preferences.txt";
+    const auto copy = folder / "preferences.txt.bad";
+    std::string error;
+    for (int round = 1; round <= base::MOST_SET_ASIDE_COPIES; ++round) {
+        ASSERT_TRUE(base::WriteFileAtomic(file, "unreadable " + std::to_string(round)));
+        const auto aside = base::SetAside(file, copy, error);
+        ASSERT_TRUE(aside.has_value()) << round << ": " << error;
+        EXPECT_EQ(aside->filename(),
+                  round == 1 ? "preferences.txt.bad" : "preferences.txt.bad." + std::to_string(round));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    EXPECT_EQ(base::ReadFile(copy), "unreadable 1");
+    // Every name taken: the file stays where it is, and so does it when it cannot be moved at all.
+    ASSERT_TRUE(base::WriteFileAtomic(file, "one more"));
+    EXPECT_FALSE(base::SetAside(file, copy, error).has_value());
+    EXPECT_EQ(error, "20 earlier copies are kept already");
+    EXPECT_EQ(base::ReadFile(file), "one more");
+    EXPECT_FALSE(base::SetAside(folder / "missing", folder / "missing.bad", error).has_value());
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(FilesPathTest, LogicalPathsMustStayInsideTheirRoot) {

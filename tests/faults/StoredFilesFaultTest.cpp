@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/Files.h"
 #include "core/app/App.h"
@@ -306,6 +307,37 @@ TEST_F(StoredFilesFault, TheDevicesOwnFilesAreReadAnewOrSetAside) {
          {},
          {}},
     });
+}
+
+TEST_F(StoredFilesFault, TheTemporariesOfWritesAKillCutShortGoAtTheNextLaunchAndTheSavedFilesStay) {
+    KeepAPlayerAtHome();
+    RestoreThePlayer();
+    // A kill in the middle of writing each kind of file: beside one that is there, and where none is yet.
+    const std::string_view written[] = {"Data/savegame.dat",    "Data/vars.dat",
+                                        "preferences.txt",      "remote-values.json",
+                                        "Data/inbox.dat",       "store/unfinished_purchases.json",
+                                        "Data/Autosave_x.json", "cache/packages/nx/0a1b.pkg"};
+    std::vector<std::filesystem::path> strays;
+    for (const std::string_view file : written) {
+        std::filesystem::create_directories(File(file).parent_path());
+        std::string temporary;
+        const int descriptor = base::CreateTemporaryBeside(File(file), temporary);
+        ASSERT_GE(descriptor, 0) << file;
+        ASSERT_EQ(::write(descriptor, "half", 4), 4);
+        ::close(descriptor);
+        strays.emplace_back(temporary);
+    }
+    const base::Json profile = DiskProfile(DEVICE);
+    ASSERT_TRUE(LaunchToAPlayableScreen()) << "at " << Scene() << "\n" << LoggedLines();
+    EXPECT_EQ(Scene(), HOME);
+    for (const auto& stray : strays) {
+        EXPECT_FALSE(std::filesystem::exists(stray)) << stray.filename() << " is left";
+    }
+    // The launch went home: the player's own profile, not a new one.
+    const auto name = [](const base::Json& kept) { return kept["library"][std::string(BOOK)].GetString("name"); };
+    EXPECT_FALSE(name(profile).empty());
+    EXPECT_EQ(name(DiskProfile(DEVICE)), name(profile));
+    Quit();
 }
 
 TEST_F(StoredFilesFault, ADamagedAutosaveIsPassedOverAndTheEpisodeStartsAfresh) {

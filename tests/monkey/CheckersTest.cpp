@@ -1,5 +1,8 @@
 #include <functional>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,52 @@ TEST(MonkeyCheckers, OnlyHomeOrTheStoryWithNothingInFrontCanBeActedOn) {
     EXPECT_FALSE(Actionable(screen("2_MyLibrary", "PopupTC", true)));
     EXPECT_FALSE(Actionable(screen("6_Narrative", "", false)));
     EXPECT_FALSE(Actionable(screen("1_Launch", "", true)));
+}
+
+base::Json Screen(std::string_view popup, std::initializer_list<std::pair<std::string_view, int>> buttons) {
+    base::Json list = base::Json::Array();
+    for (const auto& [name, x] : buttons) {
+        list.Push(base::Json::Object().Set("name", name).Set("x", x).Set("y", 100));
+    }
+    return base::Json::Object().Set("scene", "2_MyLibrary").Set("popup", popup).Set("buttons", std::move(list));
+}
+
+TEST(MonkeyCheckers, ALeavingPlayerConfirmsQuestionsAndAcceptsWhatAContinueWaitsFor) {
+    Player player(1, {540, 960});
+    // The network put back before leaving: a refusal from just before may still arrive over the next looks.
+    while (player.NetworkOn()) {
+        player.Next(Screen("", {}));
+    }
+    EXPECT_EQ(player.Restore(), (std::vector<std::string>{"network on"}));
+    for (int look = 0; look < Player::LOOKS_OF_GRACE; ++look) {
+        EXPECT_TRUE(player.NetworkWasDown()) << look;
+        player.Looked();
+    }
+    EXPECT_FALSE(player.NetworkWasDown());
+    EXPECT_TRUE(player.NetworkWasDown(true)) << "a failure that gives the network as its reason";
+
+    // A question: its Yes, never the No that goes back to the popup that asked it; a button that only holds the
+    // letters (the eyes' tab) is no answer.
+    const base::Json question = Screen("PopupQuestion", {{"No", 10}, {"eyes", 20}, {"Yes", 30}});
+    EXPECT_EQ(player.Leave(question, 1), (std::vector<std::string>{"tap 30 100", "wait 1"}));
+    EXPECT_EQ(player.Leave(question, 0), (std::vector<std::string>{"back", "wait 1"}));
+
+    // The terms: each try flips one of the two switches and taps Continue; three tries pass through every
+    // combination of the two.
+    const base::Json terms =
+        Screen("PopupOptionsTC", {{"TermsSwitch", 1}, {"PrivacySwitch", 2}, {"AdsSwitch", 3}, {"Continue", 9}});
+    int termsOn = 0;
+    int privacyOn = 0;
+    std::set<std::pair<int, int>> seen{{0, 0}};
+    for (const int attempt : {1, 5, 9}) {
+        const std::vector<std::string> lines = player.Leave(terms, attempt);
+        ASSERT_EQ(lines.size(), 4U) << attempt;
+        EXPECT_EQ(lines[2], "tap 9 100");
+        (lines[0] == "tap 1 100" ? termsOn : privacyOn) ^= 1;
+        EXPECT_NE(lines[0], "tap 3 100") << "a switch Continue does not wait for";
+        seen.insert({termsOn, privacyOn});
+    }
+    EXPECT_EQ(seen.size(), 4U);
 }
 
 }  // namespace

@@ -44,32 +44,51 @@ constexpr engine::Vec2 SCREEN{540, 960};
 // A long run tells how far it has come this often.
 constexpr int PROGRESS_EVERY = 25;
 
-// The game's data folder holds these files of its own, each kept whole by every save.
-std::filesystem::path SaveFolder(const std::filesystem::path& data) {
-    return data / core::Game::SAVE_FOLDER;
-}
+// The folders of the data folder whose files the game keeps, each whole after every save: its own settings and
+// sign-ins at the top, the profile, story variables, autosaves and inbox, and the store's unfinished purchases.
+constexpr std::string_view KEPT_FOLDERS[] = {"", core::Game::SAVE_FOLDER, "store"};
 
 struct StoredFile {
     std::string bytes;
     std::filesystem::file_time_type written;
 };
+// Each kept file by its path below the data folder.
 using Stored = std::map<std::string, StoredFile>;
 
 Stored ReadStored(const std::filesystem::path& data) {
     Stored stored;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(SaveFolder(data), error)) {
-        // A temporary of a save that the kill cut short is no save: the file's own name, a dot and six letters.
-        const std::filesystem::path name = entry.path().filename();
-        const bool temporary = name.extension().string().size() == 7 && name.stem().has_extension();
-        if (!entry.is_regular_file() || temporary) {
-            continue;
-        }
-        if (auto bytes = base::ReadFile(entry.path())) {
-            stored[entry.path().filename().string()] = {std::move(*bytes), entry.last_write_time(error)};
+    for (const std::string_view folder : KEPT_FOLDERS) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(data / folder, error)) {
+            // A temporary of a write that the kill cut short is no save.
+            if (!entry.is_regular_file() || base::IsTemporaryName(entry.path().filename().string())) {
+                continue;
+            }
+            if (auto bytes = base::ReadFile(entry.path())) {
+                stored[std::filesystem::relative(entry.path(), data).string()] = {std::move(*bytes),
+                                                                                  entry.last_write_time(error)};
+            }
         }
     }
     return stored;
+}
+
+// The temporaries of writes that a kill cut short, anywhere in the data folder.
+std::vector<std::filesystem::path> Temporaries(const std::filesystem::path& data) {
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(data, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (base::IsTemporaryName(entry->path().filename().string())) {
+            found.push_back(entry->path());
+        }
+    }
+    return found;
+}
+
+// The profile's key among the kept files.
+std::string ProfileKey() {
+    return (std::filesystem::path(core::Game::SAVE_FOLDER) / core::Game::SAVE_FILE).string();
 }
 
 // A kept file as the game reads it: enciphered JSON, or plain JSON; none when it is neither.
@@ -226,6 +245,7 @@ private:
 
     std::optional<Failure> Round(bool& killed) {
         const Stored left = ReadStored(options.dataFolder);
+        const std::vector<std::filesystem::path> strays = Temporaries(options.dataFolder);
         Child child(options, options.seed * 1000 + static_cast<std::uint64_t>(round), NextLaunchSeconds(left),
                     passPhrase);
         if (!child.Started()) {
@@ -241,6 +261,12 @@ private:
             }
             if (auto lost = Compare(left, ReadStored(options.dataFolder), true)) {
                 return Fail("the relaunch lost what was saved: " + *lost);
+            }
+            for (const std::filesystem::path& stray : strays) {
+                if (std::filesystem::exists(stray)) {
+                    return Fail("the relaunch left the temporary file of a write the kill cut short: " +
+                                std::filesystem::relative(stray, options.dataFolder).string());
+                }
             }
         }
         const auto played = Clock::now();
@@ -299,7 +325,7 @@ private:
 
     // The next launch starts its clock after every time the game has saved, as the player's would.
     std::int64_t NextLaunchSeconds(const Stored& stored) {
-        const auto profile = stored.find(std::string(core::Game::SAVE_FILE));
+        const auto profile = stored.find(ProfileKey());
         if (profile != stored.end()) {
             if (const auto json = Decode(profile->second.bytes, passPhrase)) {
                 launchSeconds = std::max(launchSeconds, StoredWhole((*json)["progress"]["timestamp"]));
@@ -312,7 +338,7 @@ private:
     // Every file saved before reads back whole after; a file that changed was written since. After a relaunch the
     // profile also keeps what the earlier one held.
     std::optional<std::string> Compare(const Stored& before, const Stored& after, bool relaunched) {
-        if (const auto profile = after.find(std::string(core::Game::SAVE_FILE));
+        if (const auto profile = after.find(ProfileKey());
             profile != after.end() && !Decode(profile->second.bytes, passPhrase)) {
             return profile->first + " does not read back";
         }
@@ -320,7 +346,7 @@ private:
             const auto kept = after.find(name);
             if (kept == after.end()) {
                 // The game deletes an episode's autosave when the episode ends; the profile is never deleted.
-                if (name == core::Game::SAVE_FILE) {
+                if (name == ProfileKey()) {
                     return name + " is gone";
                 }
                 continue;
@@ -331,7 +357,7 @@ private:
             if (kept->second.bytes != file.bytes && kept->second.written < file.written) {
                 return name + " holds an older save";
             }
-            if (name == core::Game::SAVE_FILE) {
+            if (name == ProfileKey()) {
                 const auto earlier = Decode(file.bytes, passPhrase);
                 const auto later = Decode(kept->second.bytes, passPhrase);
                 if (earlier && later) {
@@ -368,7 +394,7 @@ private:
             return Fail("the backend's copy does not read back: " + answer->body.substr(0, 200));
         }
         const Stored stored = ReadStored(options.dataFolder);
-        const auto profile = stored.find(std::string(core::Game::SAVE_FILE));
+        const auto profile = stored.find(ProfileKey());
         if (profile == stored.end() || cloud->IsNull()) {
             return std::nullopt;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -63,12 +64,23 @@ constexpr std::array EXPECTED_ERRORS{
     Expected{"Cannot open the address ", false},
 };
 
-// Names of the buttons that close a popup or leave a screen, as the templates call them.
-constexpr std::array CLOSERS{
-    std::string_view("close"),    std::string_view("back"),    std::string_view("accept"), std::string_view("ok"),
-    std::string_view("continue"), std::string_view("collect"), std::string_view("claim"),  std::string_view("later"),
-    std::string_view("cancel"),   std::string_view("skip"),    std::string_view("done"),   std::string_view("home"),
+// Names of the buttons that close a popup or leave a screen, as the templates call them, each a part of the name
+// or the whole of it; "yes" confirms the choice a question asks about, where "no" would only go back to the popup
+// that asked it.
+struct Closer {
+    std::string_view name;
+    bool whole;
 };
+constexpr std::array CLOSERS{
+    Closer{"close", false},    Closer{"back", false},    Closer{"accept", false}, Closer{"ok", false},
+    Closer{"continue", false}, Closer{"collect", false}, Closer{"claim", false},  Closer{"later", false},
+    Closer{"cancel", false},   Closer{"skip", false},    Closer{"done", false},   Closer{"home", false},
+    Closer{"yes", true},
+};
+
+// The switches a popup's Continue waits for (the terms and the privacy policy, accepted). The screen does not tell
+// a switch's state, so the leaving player walks them through every combination, one flip a try.
+constexpr std::array REQUIRED_SWITCHES{std::string_view("termsswitch"), std::string_view("privacyswitch")};
 
 // Enough backspaces to empty any field the game has.
 constexpr int ERASED_LETTERS = 40;
@@ -208,6 +220,8 @@ std::vector<std::string> Player::Restore() {
         return {};
     }
     networkOn = true;
+    // What was refused just before the network came back may report its failure a moment after.
+    looksSinceOffline = 0;
     return {"network on"};
 }
 
@@ -261,11 +275,16 @@ std::vector<std::string> Player::Leave(const base::Json& screen, int attempt) {
             }
         }
     }
+    std::vector<std::string> lines;
+    if (const base::Json* toFlip = NextRequiredSwitch(buttons)) {
+        lines = {TapAt(Centre(*toFlip)), "wait 0.5"};
+    }
     for (const base::Json& button : buttons) {
         const std::string name = base::ToLower(button.GetString("name"));
-        for (const std::string_view closer : CLOSERS) {
-            if (base::Contains(name, closer)) {
-                return {TapAt(Centre(button)), "wait 1"};
+        for (const Closer& closer : CLOSERS) {
+            if (closer.whole ? name == closer.name : base::Contains(name, closer.name)) {
+                lines.insert(lines.end(), {TapAt(Centre(button)), "wait 1"});
+                return lines;
             }
         }
     }
@@ -275,6 +294,25 @@ std::vector<std::string> Player::Leave(const base::Json& screen, int attempt) {
     // A popup with none of those (a question): any of its answers.
     return {TapAt(Centre(buttons[static_cast<std::size_t>(Between(0, static_cast<int>(buttons.size()) - 1))])),
             "wait 1"};
+}
+
+const base::Json* Player::NextRequiredSwitch(const std::vector<base::Json>& buttons) {
+    std::vector<const base::Json*> found;
+    for (const std::string_view wanted : REQUIRED_SWITCHES) {
+        for (const base::Json& button : buttons) {
+            if (base::ToLower(button.GetString("name")) == wanted) {
+                found.push_back(&button);
+            }
+        }
+    }
+    if (found.empty()) {
+        return nullptr;
+    }
+    // A Gray code: the switch to flip is the lowest bit the count of flips sets, counting 1 to 2^n - 1 over again,
+    // so that the first 2^n - 1 flips pass through every combination.
+    const unsigned combinations = (1U << found.size()) - 1;
+    const unsigned count = switchFlips++ % combinations + 1;
+    return found[static_cast<std::size_t>(std::countr_zero(count))];
 }
 
 std::int64_t StoredWhole(const base::Json& value) {

@@ -30,9 +30,15 @@ public:
     // The commands of the next action, given the answer of the driver's `screen`.
     std::vector<std::string> Next(const base::Json& screen);
     bool NetworkOn() const { return networkOn; }
-    // Whether the network was down since the look before last: requests that were under way when it went down may
-    // fail a little after it is back.
-    bool NetworkWasDown() const { return looksSinceOffline < 2; }
+    // Whether the network was down during the last few looks: requests refused while it was down report their
+    // failure a few frames later, and a look may come right after the network is back (the first try at leaving a
+    // screen). A failure that gives the network as its reason was refused while it was down, and may come later
+    // still: the cloud's queue sends one request at a time, each polled in real time.
+    bool NetworkWasDown(bool reasonIsTheNetwork = false) const {
+        return looksSinceOffline < (reasonIsTheNetwork ? LOOKS_OF_GRACE_FOR_A_REASON : LOOKS_OF_GRACE);
+    }
+    static constexpr int LOOKS_OF_GRACE = 4;
+    static constexpr int LOOKS_OF_GRACE_FOR_A_REASON = 20;
     // Counts a look at the screen.
     void Looked();
     // The commands that put the network back, when the last action left it down.
@@ -52,11 +58,14 @@ private:
     std::string DeviceClock();
     std::string TrustedClock();
     std::string Wait();
+    // The next of the switches a popup waits for to flip, walking all their combinations; none when it has none.
+    const base::Json* NextRequiredSwitch(const std::vector<base::Json>& buttons);
 
     std::mt19937_64 random;
     engine::Vec2 screen;
     bool networkOn = true;
-    int looksSinceOffline = 2;
+    int looksSinceOffline = LOOKS_OF_GRACE;
+    unsigned switchFlips = 0;
 };
 
 // Whether an error line is one the game may log while played this way (a request refused while the network is

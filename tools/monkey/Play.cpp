@@ -1,13 +1,18 @@
 #include "tools/monkey/Play.h"
 
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/Options.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Constants.h"
 #include "core/crypto/Encrypter.h"
@@ -20,12 +25,38 @@
 #include "tools/drive/Session.h"
 #include "tools/monkey/Monkey.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace monkey {
 
 namespace {
 
 // Tries to leave a screen before it counts as one the player cannot leave.
 constexpr int LEAVE_TRIES = 40;
+// How the desktop services give the reason of a request they refused while the network was down.
+constexpr std::string_view OFFLINE_REASON = "the network is off";
+// Commands and log lines kept for a failure's report.
+constexpr std::size_t REMEMBERED_LINES = 40;
+
+// Where the run is, for the sanitizers to print when they end the process: a crash has no Failure to return. One
+// run plays at a time in a process.
+char whereTheRunIs[256] = "";
+
+void NoteWhere(const PlayOptions& options, int action) {
+    std::snprintf(whereTheRunIs, sizeof whereTheRunIs,
+                  "sunvara-monkey: the game died at seed %llu, action %d; to play it again: sunvara-monkey play "
+                  "--seed %llu --actions %d --trace\n",
+                  static_cast<unsigned long long>(options.seed), action, static_cast<unsigned long long>(options.seed),
+                  action + 1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void SayWhereTheRunDied() {
+    std::fputs(whereTheRunIs, stderr);
+}
+#endif
 
 class Run {
 public:
@@ -35,12 +66,16 @@ public:
         // Every launch opens a window of its own; the leak checker must not find the GPU driver's memory orphaned
         // when the last one closes.
         engine::testing::KeepGpuDriverLoaded();
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback(SayWhereTheRunDied);
+#endif
         std::error_code ignored;
         std::filesystem::remove_all(options.dataFolder, ignored);
         if (auto failure = Launch()) {
             return failure;
         }
         for (action = 0; action < options.actions; ++action) {
+            NoteWhere(options, action);
             if (auto failure = Act()) {
                 return failure;
             }
@@ -58,6 +93,10 @@ public:
         }
         Send("quit");
         session.reset();
+        // What the game logged as it closed.
+        if (auto failure = CheckErrors()) {
+            return failure;
+        }
         return CheckDisk();
     }
 
@@ -67,9 +106,24 @@ private:
         return {static_cast<float>(size.width), static_cast<float>(size.height)};
     }
 
-    Failure Fail(std::string what) const {
-        return {options.seed, fmt::format("action {}", action), std::move(what),
-                fmt::format("sunvara-monkey play --seed {} --actions {} --trace", options.seed, action + 1)};
+    Failure Fail(std::string what) {
+        Failure failure{options.seed,
+                        fmt::format("action {}", action),
+                        std::move(what),
+                        fmt::format("sunvara-monkey play --seed {} --actions {} --trace", options.seed, action + 1),
+                        {recentCommands.begin(), recentCommands.end()},
+                        {}};
+        const std::lock_guard lock(errorsMutex);
+        failure.lastLogLines.assign(recentLines.begin(), recentLines.end());
+        return failure;
+    }
+
+    // Keeps the last few of a kind of line.
+    static void Remember(std::deque<std::string>& lines, std::string line) {
+        lines.push_back(std::move(line));
+        if (lines.size() > REMEMBERED_LINES) {
+            lines.pop_front();
+        }
     }
 
     std::optional<Failure> Launch() {
@@ -99,8 +153,11 @@ private:
     }
 
     base::Json Send(const std::string& line) {
-        if (options.trace && line != "screen") {
-            std::printf("%d: %s\n", action, line.c_str());
+        if (line != "screen") {
+            if (options.trace) {
+                std::printf("%d: %s\n", action, line.c_str());
+            }
+            Remember(recentCommands, fmt::format("{}: {}", action, line));
         }
         base::Json answer = session->Execute(line);
         deviceNowMilliseconds = session->Host().NowMilliseconds();
@@ -114,12 +171,30 @@ private:
             std::printf("   on %s, popup %s, buttons %s\n", screen.GetString("scene").c_str(),
                         screen["popup"].Dump().c_str(), screen["buttons"].Dump().c_str());
         }
-        for (const base::Json& line : screen["errors"].Items()) {
-            if (!ExpectedError(line.AsString(), player.NetworkWasDown())) {
-                return Fail("an unexpected error line: " + line.AsString());
-            }
+        if (auto failure = CheckErrors()) {
+            return failure;
         }
         player.Looked();
+        return std::nullopt;
+    }
+
+    // Fails on an error line the game logged since the last check, on any thread, its closes included.
+    std::optional<Failure> CheckErrors() {
+        std::vector<std::string> lines;
+        {
+            const std::lock_guard lock(errorsMutex);
+            lines.swap(errors);
+        }
+        // A failure's reason is its own line, logged right after it.
+        const auto becauseOffline = [&lines](std::size_t i) {
+            return base::Contains(lines[i], OFFLINE_REASON) ||
+                   (i + 1 < lines.size() && base::Contains(lines[i + 1], OFFLINE_REASON));
+        };
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!ExpectedError(lines[i], player.NetworkWasDown(becauseOffline(i)))) {
+                return Fail("an unexpected error line: " + lines[i]);
+            }
+        }
         return std::nullopt;
     }
 
@@ -194,12 +269,15 @@ private:
             return failure;
         }
         base::Json screen;
-        for (int attempt = 0; attempt < LEAVE_TRIES; ++attempt) {
+        for (int attempt = 0;; ++attempt) {
             if (auto failure = Look(screen)) {
                 return failure;
             }
             if (Actionable(screen)) {
                 return std::nullopt;
+            }
+            if (attempt == LEAVE_TRIES) {
+                break;
             }
             if (auto failure = SendAll(player.Leave(screen, attempt))) {
                 return failure;
@@ -212,6 +290,17 @@ private:
 
     const PlayOptions& options;
     Player player;
+    std::mutex errorsMutex;
+    std::vector<std::string> errors;
+    std::deque<std::string> recentCommands;
+    std::deque<std::string> recentLines;
+    base::Log::ScopedSink errorSink{[this](base::Log::Level level, std::string_view text) {
+        const std::lock_guard lock(errorsMutex);
+        Remember(recentLines, std::string(text));
+        if (level == base::Log::Level::Error) {
+            errors.emplace_back(text);
+        }
+    }};
     std::unique_ptr<drive::Session> session;
     std::optional<std::string> passPhrase;
     std::int64_t deviceNowMilliseconds = 0;
@@ -225,8 +314,15 @@ std::optional<Failure> Play(const PlayOptions& options) {
 }
 
 std::string Describe(const Failure& failure) {
-    return fmt::format("seed {}, {}: {}\n  to play it again: {}", failure.seed, failure.where, failure.what,
-                       failure.replay);
+    std::string text = fmt::format("seed {}, {}: {}\n  to play it again: {}", failure.seed, failure.where, failure.what,
+                                   failure.replay);
+    if (!failure.lastCommands.empty()) {
+        text += "\n  the last commands:\n    " + fmt::format("{}", fmt::join(failure.lastCommands, "\n    "));
+    }
+    if (!failure.lastLogLines.empty()) {
+        text += "\n  the last lines logged:\n    " + fmt::format("{}", fmt::join(failure.lastLogLines, "\n    "));
+    }
+    return text;
 }
 
 }  // namespace monkey

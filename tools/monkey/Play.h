@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace monkey {
 
@@ -28,6 +29,10 @@ struct Failure {
     std::string what;
     // The command that plays it again.
     std::string replay;
+    // What led up to it, when the run kept that: the last commands sent and the last lines the game logged. A run
+    // under load may not play the same again (the backend answers on threads of its own), so this is the evidence.
+    std::vector<std::string> lastCommands;
+    std::vector<std::string> lastLogLines;
 };
 
 // The first fault the run finds, or none.

@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
         kills.dataFolder = ScratchFolder("kills") / "data";
     }
     if (const int status = Report(monkey::Kill(kills))) {
+        // What the kill left is the evidence: the data folder and the driver's log stay.
+        std::fprintf(stderr, "  the data folder is kept in %s, the driver's log beside it\n",
+                     kills.dataFolder.string().c_str());
         return status;
     }
     std::printf("seed %llu: %d kills, nothing saved was lost (%.0f s)\n", static_cast<unsigned long long>(kills.seed),

@@ -209,27 +209,18 @@ bool App::SaveText(std::string_view fileName, const Subfolders& subfolders, std:
 bool App::SetAside(std::string_view fileName, const Subfolders& subfolders, std::string_view copyName,
                    std::string_view what) {
     const auto from = GetPersistentPath(fileName, subfolders);
-    if (!from) {
+    const auto to = GetPersistentPath(copyName, subfolders);
+    if (!from || !to) {
         return false;
     }
-    for (int copy = 1; copy <= MOST_SET_ASIDE_COPIES; ++copy) {
-        const std::string name = std::string(copyName) + (copy == 1 ? std::string() : "." + std::to_string(copy));
-        const auto to = GetPersistentPath(name, subfolders);
-        std::error_code error;
-        if (!to || fs::exists(fs::symlink_status(*to, error))) {
-            continue;
-        }
-        fs::rename(*from, *to, error);
-        if (error) {
-            base::Log::Error("Cannot set the unreadable " + std::string(what) + " aside: " + error.message());
-            return false;
-        }
-        base::Log::Warning("The unreadable " + std::string(what) + " was moved to " + to->string());
-        return true;
+    std::string error;
+    const auto moved = base::SetAside(*from, *to, error);
+    if (!moved) {
+        base::Log::Error("Cannot set the unreadable " + std::string(what) + " aside: " + error);
+        return false;
     }
-    base::Log::Error("Cannot set the unreadable " + std::string(what) +
-                     " aside: " + std::to_string(MOST_SET_ASIDE_COPIES) + " earlier copies are kept already");
-    return false;
+    base::Log::Warning("The unreadable " + std::string(what) + " was moved to " + moved->string());
+    return true;
 }
 
 void App::CreateSubfolders(const Subfolders& subfolders) {

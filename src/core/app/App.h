@@ -93,8 +93,8 @@ public:
     static bool SaveText(std::string_view fileName, const Subfolders& subfolders, std::string_view content);
     static void CreateSubfolders(const Subfolders& subfolders);
     // Moves an unreadable file to the first free copy of copyName ("name", then "name.2", "name.3" and so on up to
-    // MOST_SET_ASIDE_COPIES), so that no earlier copy is overwritten; false, logged with what names the file, when
-    // it could not be moved.
+    // MOST_SET_ASIDE_COPIES, base::SetAside), so that no earlier copy is overwritten; false, logged with what names
+    // the file, when it could not be moved.
     static bool SetAside(std::string_view fileName, const Subfolders& subfolders, std::string_view copyName,
                          std::string_view what);
     // False for an empty name, the data folder itself or a name that is no file; else deletes it.
@@ -115,7 +115,6 @@ public:
     // leave the data folder.
     static std::optional<std::string> PlayerScreenshotsPath(std::string_view bookKey);
     // The folder of character pictures below a book's folder, in the data folder and in the content alike.
-    static constexpr int MOST_SET_ASIDE_COPIES = 20;
     static constexpr std::string_view PLAYER_PICTURES_FOLDER = "/SnapshotsHD/";
     // A character's pictures in that folder: key + suffix + extension, the portrait and the villa-map face. The
     // capture writes them and the lookups read them under these names.

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/WholeNumber.h"
@@ -56,15 +55,6 @@ const Subfolders& DataFolder() {
 bool StoredFileHasText(std::string_view fileName) {
     const auto text = App::LoadText(fileName, DataFolder());
     return text && !text->empty();
-}
-
-// A save killed before its rename leaves its temporary file beside the profile. Nothing writes the profile while
-// it loads, so what is there then is such a leftover.
-void RemoveUnfinishedSaves() {
-    const auto path = App::GetPersistentPath(Game::SAVE_FILE, DataFolder());
-    if (const int removed = path ? base::RemoveStrayTemporaries(*path) : 0; removed > 0) {
-        base::Log::Info("Removed the temporary files of " + std::to_string(removed) + " unfinished saves");
-    }
 }
 
 }  // namespace
@@ -139,7 +129,6 @@ void Game::LoadAll() {
 }
 
 bool Game::LoadSaveGame() {
-    RemoveUnfinishedSaves();
     const auto phrase = Constants::PASS_PHRASE();
     // Without the phrase an enciphered profile only looks unreadable: it is neither set aside nor written over,
     // and the profile lives in memory, read from the file only when that is plain JSON.

@@ -130,13 +130,13 @@ void Preferences::Load() {
     };
     // The unreadable file is kept aside rather than overwritten by the next save, so nothing is lost for good.
     const auto corrupt = [this](std::string_view why) {
-        std::filesystem::path aside = file;
-        aside += ".bad";
-        std::error_code renameError;
-        std::filesystem::rename(file, aside, renameError);
+        std::filesystem::path copy = file;
+        copy += ".bad";
+        std::string error;
+        const auto aside = base::SetAside(file, copy, error);
         base::Log::Warning("The stored preferences in " + file.string() + " are unreadable (" + std::string(why) +
                            "); starting without them" +
-                           (renameError ? std::string() : ", the file is kept as " + aside.filename().string()));
+                           (aside ? ", the file is kept as " + aside->filename().string() : std::string()));
         values.clear();
     };
     if (!bytes || nextLine() != HEADER) {

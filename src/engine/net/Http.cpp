@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/Files.h"
 #include "base/Log.h"
 
 namespace engine {
@@ -63,8 +64,7 @@ public:
         if (target.has_parent_path()) {
             std::filesystem::create_directories(target.parent_path(), error);
         }
-        temporary = target.string() + ".partial-XXXXXX";
-        descriptor = ::mkstemp(temporary.data());
+        descriptor = base::CreateTemporaryBeside(target, temporary);
         if (descriptor < 0) {
             temporary.clear();
             return "cannot create a file beside " + target.string() + ": " + std::strerror(errno);

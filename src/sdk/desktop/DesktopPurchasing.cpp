@@ -346,13 +346,13 @@ private:
     // The purchases an unreadable file may still hold are moved aside rather than saved over; kept in place when
     // they cannot be moved, and then nothing is saved in this run.
     void SetAsideUnreadable() {
-        std::filesystem::path aside = file;
-        aside += ".bad";
-        std::error_code error;
-        std::filesystem::rename(file, aside, error);
-        keepUnreadable = static_cast<bool>(error);
+        std::filesystem::path copy = file;
+        copy += ".bad";
+        std::string error;
+        const auto aside = base::SetAside(file, copy, error);
+        keepUnreadable = !aside;
         base::Log::Error("The store's file of unfinished purchases is unreadable: " + file.string() +
-                         (error ? ", kept in place and not saved over" : ", moved to " + aside.string()));
+                         (aside ? ", moved to " + aside->string() : ", kept in place and not saved over"));
     }
 
     void SaveUnfinished() {

@@ -51,9 +51,12 @@ protected:
         base::Log::SetConsole(true);
     }
 
-    // Ends the running world, if any, and starts the profile in a new one with its save gate open.
+    // Ends the running world, if any, and starts the profile in a new one with its save gate open, as a launch of
+    // the game would.
     Game& Launch() {
         world.reset();
+        // What every start of the game does before anything writes.
+        base::RemoveStrayTemporaries(host.DataFolder());
         world.emplace(host);
         Device::Lend(&preferences, &http);
         InitialValues::LoadJson("{}");
@@ -166,14 +169,14 @@ TEST_F(GameSurvivalTest, ALaunchWithoutThePassPhraseLeavesTheProfileOnDiskAsItIs
     }
 }
 
-TEST_F(GameSurvivalTest, TheTemporaryFileOfASaveKilledBeforeItsRenameGoesWhenTheProfileLoads) {
+TEST_F(GameSurvivalTest, TheTemporaryFileOfASaveKilledBeforeItsRenameGoesAtTheNextStart) {
     {
         Game& game = Launch();
         game.SetGems(77);
         game.Save(false, true);
     }
     std::filesystem::path stray = DataFolder() / Game::SAVE_FILE;
-    stray += ".k1LL3d";
+    stray += ".partial-k1LL3d";
     ASSERT_TRUE(base::WriteFileAtomic(stray, "half a sa"));
     Game& again = Launch();
     EXPECT_EQ(again.Gems(), 77);

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "base/Files.h"
 #include "core/app/App.h"
 #include "core/profile/ABTests.h"
 #include "core/util/Util.h"
@@ -46,7 +47,7 @@ TEST_F(GameTest, AProfileSurvivesARestartOrAKilledSaveAndTheCreationStampIsWritt
         Frames(1);
     }
     // A save killed midway leaves its temporary file beside the intact one.
-    WriteStored("savegame.dat.Zq81Lx", base::ReadFile(SaveFile())->substr(0, 40));
+    WriteStored("savegame.dat.partial-Zq81Lx", base::ReadFile(SaveFile())->substr(0, 40));
     host.Advance(60'000);
     Game& again = StartProfile();
     EXPECT_EQ(again.PlayerNameGet("sunvara_6"), "Alex");
@@ -214,7 +215,7 @@ TEST_F(GameTest, ASecondUnreadableProfileKeepsTheFirstCopy) {
 TEST_F(GameTest, AnUnreadableProfileThatCannotBeSetAsideIsNeverWrittenOver) {
     AddDefaultProfile();
     WriteStored("savegame.unreadable", "kept");
-    for (int copy = 2; copy <= App::MOST_SET_ASIDE_COPIES; ++copy) {
+    for (int copy = 2; copy <= base::MOST_SET_ASIDE_COPIES; ++copy) {
         WriteStored("savegame.unreadable." + std::to_string(copy), "kept");
     }
     WriteStored("savegame.dat", "not a profile at all");

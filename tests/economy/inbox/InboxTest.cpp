@@ -2,6 +2,7 @@
 // and what a file that cannot be read leaves, and a claim that pays once or, when it cannot, answers so.
 #include <filesystem>
 
+#include "base/Files.h"
 #include "core/app/App.h"
 #include "core/util/Util.h"
 #include "tests/economy/inbox/InboxFixture.h"
@@ -94,7 +95,7 @@ TEST_F(InboxTest, AFileThatDoesNotReadStartsAnEmptyInboxAndIsKeptAside) {
 TEST_F(InboxTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     StartUp();
     const auto folder = host.DataFolder() / "Data";
-    for (int copy = 1; copy <= App::MOST_SET_ASIDE_COPIES; ++copy) {
+    for (int copy = 1; copy <= base::MOST_SET_ASIDE_COPIES; ++copy) {
         const std::string name =
             std::string(Inbox::UNREADABLE_FILE) + (copy == 1 ? std::string() : "." + std::to_string(copy));
         ASSERT_TRUE(base::WriteFileAtomic(folder / name, "an earlier copy"));

@@ -88,7 +88,7 @@ TEST_F(PreferencesTest, AnUnreadableFileStartsEmptyAndIsKeptAside) {
         "sunvara-preferences 1\ns no tab at all\n",
         "sunvara-preferences 1\ni big\t99999999999\n",
     };
-    for (const std::string& text : corrupt) {
+    for (std::size_t number = 1; const std::string& text : corrupt) {
         ASSERT_TRUE(base::WriteFileAtomic(file, text));
         testing::internal::CaptureStderr();
         Preferences preferences(file);
@@ -97,9 +97,11 @@ TEST_F(PreferencesTest, AnUnreadableFileStartsEmptyAndIsKeptAside) {
         preferences.SetInt("fresh", 1);
         ASSERT_TRUE(preferences.Save());
         EXPECT_EQ(Preferences(file).GetInt("fresh"), 1) << text;
+        // Each under a name of its own: no earlier copy is written over.
         std::filesystem::path aside = file;
-        aside += ".bad";
+        aside += number == 1 ? ".bad" : ".bad." + std::to_string(number);
         EXPECT_EQ(base::ReadFile(aside), text) << "the unreadable file is kept, not overwritten";
+        ++number;
     }
 }
 

@@ -159,7 +159,7 @@ TEST_F(NarrativeVarsTest, WithoutAPassPhraseTheStoreLivesInMemoryAndNoFileIsMove
 
 TEST_F(NarrativeVarsTest, UnreadableFileThatCannotBeSetAsideIsNeverWrittenOver) {
     Write("unreadable_vars.dat", "kept");
-    for (int copy = 2; copy <= App::MOST_SET_ASIDE_COPIES; ++copy) {
+    for (int copy = 2; copy <= base::MOST_SET_ASIDE_COPIES; ++copy) {
         Write("unreadable_vars.dat." + std::to_string(copy), "kept");
     }
     Write("vars.dat", "not a store at all");
