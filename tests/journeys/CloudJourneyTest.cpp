@@ -9,6 +9,7 @@
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "home/popups/PopupSignin.h"
+#include "services/cloud/FirebaseManager.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -121,6 +122,8 @@ TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflict
     Arrive("2_MyLibrary");
     LinkTheSocialAccount("tablet");
     Run("until 2_MyLibrary");
+    // The account's story variables hold a later episode without the first: incomplete for a device taking them.
+    core::FirebaseManager::SaveLevelNarrativeVars(6, 3, {{"later", base::Json(true)}});
     Run("wait 2");
     Quit();
     const std::string owner = Uid("tablet");
@@ -137,6 +140,7 @@ TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflict
         const std::string ownCreated = CreatedAt(DiskProfile(way.device));
         ASSERT_NE(ownCreated, tabletCreated);
 
+        const std::size_t eventsBefore = AnalyticsEvents().size();
         LinkTheSocialAccount(way.device);
         Run("until Two saved stories");
         Run("wait 0.5");
@@ -148,6 +152,16 @@ TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflict
         Shot(std::string(way.device) + "-confirm");
         Run("tap Yes");
         Run("wait 3");
+        const auto incompleteVarsLogged = [this, eventsBefore] {
+            const std::vector<base::Json> events = AnalyticsEvents();
+            return std::any_of(events.begin() + static_cast<std::ptrdiff_t>(eventsBefore), events.end(),
+                               [](const base::Json& event) {
+                                   return event.GetString("name") == "developer_log" &&
+                                          base::Contains(event.Dump(), "incomplete_vars");
+                               });
+        };
+        // The cloud's story variables lack the first episode: the developer log says so when they are taken.
+        EXPECT_EQ(way.keepsOwn ? incompleteVarsLogged() : Until(incompleteVarsLogged), !way.keepsOwn);
         Shot(std::string(way.device) + "-after");
         EXPECT_FALSE(Popup());
         EXPECT_FALSE(Shows("Loading")) << "the choice's finish hides the loading overlay";

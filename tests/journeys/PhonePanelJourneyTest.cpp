@@ -132,7 +132,8 @@ TEST_P(PhonePanelJourney, AClaimableQuestIsCountedByTheBadgesAndListedFirst) {
 
     core::Quest::Instance()->OnEventAdd(core::Quest::Category::changeclothes, 1);
     runner->OnEvent({"updateBadges", "none", {}});
-    EXPECT_EQ(footerBadge.currentValue, before + 1);
+    // One outfit change makes two quests claimable: the global tier and today's quest of the same action.
+    EXPECT_EQ(footerBadge.currentValue, before + 2);
     EXPECT_TRUE(footerBadge.root->ActiveSelf());
 
     Run("tap Inbox");
@@ -152,7 +153,7 @@ TEST_P(PhonePanelJourney, AClaimableQuestIsCountedByTheBadgesAndListedFirst) {
     ASSERT_TRUE(Run("tap Collect").GetBool("ok"));
     ASSERT_TRUE(CollectReward());
     EXPECT_EQ(questBadge->currentValue, claimable - 1);
-    EXPECT_EQ(footerBadge.currentValue, before);
+    EXPECT_EQ(footerBadge.currentValue, before + 1) << "today's quest still waits";
 }
 
 // Messages that reach the inbox are counted on the gifts tab and the footer, listed oldest first, and a claimed

@@ -99,6 +99,7 @@ TEST_P(QuestClaimJourney, AStoryStepCountsShowsItsToastAndItsTierIsCollectedOnce
     Run("wait 3");
     EXPECT_EQ(game.GetQuestProgress(core::QuestGroup::global, "turnhead"), 1);
     EXPECT_EQ(game.GetQuestProgress(core::QuestGroup::global, "episodes"), 1) << "the episode's end counts";
+    EXPECT_EQ(game.GetQuestProgress(core::QuestGroup::daily, "episodes"), 1) << "for today's quest as well";
 
     // The phone opens on the quests; the tier that is done stands first, with its collect button.
     Run("tap InboxTab");

@@ -28,6 +28,7 @@
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
+#include "tests/journeys/HomeTaps.h"
 #include "tests/journeys/JourneyFixture.h"
 #include "tests/journeys/StoryTaps.h"
 #include "tools/story/compiler/StoryCompiler.h"
@@ -381,6 +382,29 @@ TEST_F(StoryJourney, TheStageAtATallerAndASquarerScreen) {
         EXPECT_EQ(errorsSeen, "");
         Quit();
     }
+}
+
+// An early build could leave the default book at its second episode without the player's name. Opening the book
+// takes it back to the first episode, where the name is asked again, and the developer log says so.
+TEST_F(StoryJourney, ABookLeftAtItsSecondEpisodeWithoutTheNameGoesBackToTheFirst) {
+    LaunchHomeAfterTheFirstEpisode();
+    core::Game& game = *core::App::GetGame();
+    game.PlayerNameSet(BOOK, "");
+    game.PlayingEpisodeSet(BOOK, 2);
+    const std::size_t eventsBefore = AnalyticsEvents().size();
+    Run("wait 2");
+    Run("tap ResumePlay");
+    ASSERT_TRUE(Until([] { return PreviewShows(BOOK); })) << Run("screen").Dump();
+    EXPECT_EQ(game.PlayingEpisodeGet(BOOK), 1);
+    EXPECT_TRUE(Until([this, eventsBefore] {
+        const std::vector<base::Json> events = AnalyticsEvents();
+        return std::any_of(
+            events.begin() + static_cast<std::ptrdiff_t>(eventsBefore), events.end(), [](const base::Json& event) {
+                return event.GetString("name") == "developer_log" && base::Contains(event.Dump(), "missing_playername");
+            });
+    }));
+    Quit();
+    EXPECT_EQ(At(DiskProfile("phone"), {"library", BOOK}).GetString("episode"), "1") << "and it is saved";
 }
 
 TEST_F(StoryJourney, ABrokenScriptEndsAtHomeWithNothingLost) {

@@ -323,6 +323,7 @@ bool Quest::OnEventAdd(Category category, std::int32_t quantity) {
     }
     // The quest's books are read from the definitions, which the first event may be the one to load.
     EnsureDefinition();
+    AddDailyProgress(category, quantity);
     if (const QuestItem* first = GetQuestItem(Group::global, category); first != nullptr && !first->seasons.empty()) {
         if (std::find(first->seasons.begin(), first->seasons.end(), App::Book()) == first->seasons.end()) {
             return true;
@@ -345,6 +346,24 @@ bool Quest::OnEventAdd(Category category, std::int32_t quantity) {
         PopUpQuest::Show(from, to, *status);
     }
     return true;
+}
+
+void Quest::AddDailyProgress(Category category, std::int32_t quantity) {
+    const std::string name = CategoryName(category);
+    const QuestList* set = DailySet(CurrentDailyGroup().key);
+    if (set == nullptr || FindTier(*set, name) == nullptr) {
+        return;
+    }
+    Game* game = Game::Instance();
+    const std::int32_t from = game->GetQuestProgress(Group::daily, name);
+    const std::optional<QuestStatusInfo> status = GetStatusWithValue(Group::daily, category, from);
+    if (!status || status->tier < 0) {
+        return;
+    }
+    game->SaveQuestProgress(Group::daily, name, from + quantity);
+    if (status->value < status->require) {
+        SendEvent(CoreEvent{std::string(PROGRESS_EVENT) + GroupName(Group::daily), name, {}});
+    }
 }
 
 bool Quest::OnEventAdd(std::string_view categoryName, std::int32_t quantity) {

@@ -147,7 +147,8 @@ public:
     static std::string CategoryName(Category category);
     static std::string GroupName(Group group);
 
-    // Adds to the category's count in the global group; always true.
+    // Adds to the category's count in the global group, and in the daily group when the current daily set has
+    // the category; always true.
     bool OnEventAdd(Category category, std::int32_t quantity);
     // False, with a warning, for a name that is no category.
     bool OnEventAdd(std::string_view categoryName, std::int32_t quantity);
@@ -173,6 +174,8 @@ private:
     static QuestStatusInfo MakeStatus(Group group, Category category, const QuestItem& tier, std::int32_t index,
                                       std::int32_t value);
     DailyGroup CurrentDailyGroup() const;
+    // The daily half of a progress event: counts only for a category of the current set that is still open.
+    void AddDailyProgress(Category category, std::int32_t quantity);
     // The definitions of a daily set; null for none or an unknown key.
     const QuestList* DailySet(const std::optional<std::string>& key) const;
 

@@ -235,6 +235,29 @@ TEST_F(QuestTest, ADailySetRunsUntilAllIsClaimedThenSwitchesAfterItsTimer) {
     EXPECT_TRUE(quests.GetGroupStatusList(Group::daily).IsAllClaimed()) << "an empty set counts as claimed";
 }
 
+TEST_F(QuestTest, AnActionCountsForTheDailyQuestOfTheCurrentSetToo) {
+    Define();
+    Store(Category::changeclothes, 0, 0, Group::daily);
+    quests.OnEventAdd(Category::changeclothes, 1);
+    EXPECT_EQ(Count(Category::changeclothes, Group::daily), 0) << "no daily set listed yet";
+
+    Quest::DailyGroup group;
+    quests.GetDailyList(group);
+    runner.events.clear();
+    quests.OnEventAdd(Category::changeclothes, 1);
+    quests.OnEventAdd(Category::episodes, 1);
+    EXPECT_EQ(Count(Category::changeclothes, Group::daily), 1);
+    EXPECT_EQ(Count(Category::episodes, Group::daily), 0) << "not in the current set";
+    EXPECT_EQ(runner.events, (std::vector<std::pair<std::string, std::string>>{{"questProgress_daily", "changeclothes"},
+                                                                               {"questProgress_global", "episodes"}}));
+    EXPECT_EQ(quests.GetGroupStatusList(Group::daily).numClaimable, 1);
+
+    runner.events.clear();
+    ASSERT_TRUE(quests.DoClaim(Group::daily, Category::changeclothes));
+    quests.OnEventAdd(Category::changeclothes, 1);
+    EXPECT_EQ(Count(Category::changeclothes, Group::daily), 1) << "a claimed daily quest counts no more";
+}
+
 TEST_F(QuestTest, TheDailySetsStoredForm) {
     const struct Case {
         const char* text;
