@@ -33,7 +33,8 @@
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/HomeTaps.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/PhoneShapes.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -47,11 +48,8 @@ core::Game& Profile() {
     return *core::App::GetGame();
 }
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 class HomeLoopJourney : public Journey, public ::testing::WithParamInterface<Shape> {
 protected:

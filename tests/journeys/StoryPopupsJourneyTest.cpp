@@ -34,7 +34,8 @@
 #include "story/popups/PopupPromoteNextSeason.h"
 #include "story/stage/TransitionFX.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/PhoneShapes.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -46,11 +47,8 @@ constexpr std::string_view FIRST_LINE = "Stop right";
 // A few lines on, the first cast member's introduction plays.
 constexpr std::string_view INTRODUCTION = "Runtime - MarovanCTS";
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 std::filesystem::path Pictures() {
     return std::filesystem::path(STORY_PICTURES).parent_path() / "popups";

@@ -25,6 +25,7 @@
 #include "story/villa/DragVillaPlane.h"
 #include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/support/PhoneShapes.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -75,11 +76,8 @@ end
 Me: What a day.
 )";
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 core::NarrativeCanvas* Canvas() {
     return core::NarrativeCanvas::GetInstance();

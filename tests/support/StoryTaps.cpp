@@ -1,4 +1,4 @@
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 #include <algorithm>
 #include <cmath>
