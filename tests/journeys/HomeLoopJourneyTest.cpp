@@ -42,7 +42,6 @@ namespace {
 constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view DOWNLOADED_BOOK = "sunvara_4";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
-constexpr std::string_view STORY = "6_Narrative";
 
 core::Game& Profile() {
     return *core::App::GetGame();
@@ -132,7 +131,7 @@ protected:
             tile = shown->BookKey() == book ? shown : tile;
         }
         ASSERT_NE(tile, nullptr) << "a shelf holds " << book;
-        const float height = static_cast<float>(windowSize.height);
+        const auto height = static_cast<float>(windowSize.height);
         for (int drag = 0; drag < 12; ++drag) {
             const float y = PixelOf(tile->GetObject(), windowSize).y;
             if (y > height / 5 && y < height * 0.75f) {

@@ -188,8 +188,8 @@ TEST_P(StoryPopupsJourney, EachStoryPopupAnswersThePlayer) {
     // The next season: "Play now" starts it before the prompt has gone.
     std::vector<std::string> calls;
     core::PopupPromoteNextSeason::Show(
-        core::App::Library()->GetBook(std::string_view("sunvara_4")), [&] { calls.push_back("hide"); },
-        [&] { calls.push_back("start"); });
+        core::App::Library()->GetBook(std::string_view("sunvara_4")), [&] { calls.emplace_back("hide"); },
+        [&] { calls.emplace_back("start"); });
     Picture("next-season");
     Tap("Play now");
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "hide"}));

@@ -171,7 +171,7 @@ protected:
     // Drags the map across the middle of the screen, from one side to the other.
     void DragAcross(float fromFraction, float toFraction) {
         const float y = static_cast<float>(windowSize.height) * 0.45f;
-        const float width = static_cast<float>(windowSize.width);
+        const auto width = static_cast<float>(windowSize.width);
         Run(base::Format("drag {0} {1} {2} {1}", static_cast<int>(width * fromFraction), static_cast<int>(y),
                          static_cast<int>(width * toFraction)));
     }
