@@ -26,7 +26,7 @@
 #include "engine/scene/World.h"
 #include "services/content/ContentPackageManager.h"
 #include "services/content/DownloadManager.h"
-#include "tests/engine/assets/ContentServer.h"
+#include "tests/support/ContentServer.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ std::filesystem::path WriteLargePackage(const std::filesystem::path& folder) {
             out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(PIECE));
         }
     }
-    const std::filesystem::path package = folder / "served" / "large";
+    std::filesystem::path package = folder / "served" / "large";
     engine::WritePackage(package, {{"assets/1 sunvara/resources/large.bin", asset}});
     std::filesystem::remove(asset);
     return package;

@@ -149,6 +149,7 @@ std::string AssetBytes(const std::string& script) {
 void DialogueEpisodeLoad(benchmark::State& state) {
     const std::string episode = AssetBytes(EpisodeScript("S01_E001_", 5000));
     std::vector<std::string> modules;
+    modules.reserve(static_cast<std::size_t>(state.range(0)));
     for (int m = 0; m < state.range(0); ++m)
         modules.push_back(AssetBytes(EpisodeScript("M" + std::to_string(m) + "_", 100)));
 

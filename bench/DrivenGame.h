@@ -21,11 +21,23 @@ std::unique_ptr<drive::Session> LaunchDrivenGame(drive::SessionOptions options, 
 // avatar creation would, so that the next launch leads home; false, with the reason in error, without a profile.
 bool NameTheHeroine(std::string& error);
 
-// Processor time of the calling thread, of every thread of the process, and the time on the wall, in seconds.
 // Taps the front popup away as a player in a hurry does: a reward's tap area, else its close button, else its first
 // button; false when no popup is in front.
 bool TapFrontPopupAway(drive::Session& session);
 
+// Steps the game a frame at a time until done() holds, at most steps frames; whether it came to hold.
+template <class Done>
+bool StepUntil(drive::Session& session, int steps, Done done) {
+    for (int step = 0; step < steps; ++step) {
+        if (done()) {
+            return true;
+        }
+        session.Step();
+    }
+    return done();
+}
+
+// Processor time of the calling thread, of every thread of the process, and the time on the wall, in seconds.
 double ThreadSeconds();
 double ProcessSeconds();
 double WallSeconds();

@@ -31,7 +31,7 @@
 #include "engine/ui/UiSystem.h"
 #include "home/library/LibraryData.h"
 #include "story/stage/NarrativeOption.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 #include "tools/drive/Session.h"
 
 namespace {

@@ -170,6 +170,7 @@ void WriteCovers(const fs::path& content, const fs::path& pictures, int index) {
         (name.starts_with("tile") ? tiles : name.starts_with("ep_") ? episodes : volumes).push_back(name);
     }
     std::vector<std::pair<std::string, std::string>> wanted;  // the name written, the real picture it takes
+    wanted.reserve(tiles.size() + EPISODES + 1 + VOLUMES + 1);
     for (const std::string& tile : tiles) {
         wanted.emplace_back(tile, tile);
     }
@@ -506,13 +507,7 @@ private:
 
     template <class Done>
     bool StepUntil(Done done) {
-        for (int step = 0; step < STEP_LIMIT; ++step) {
-            if (done()) {
-                return true;
-            }
-            session->Step();
-        }
-        return done();
+        return bench::StepUntil(*session, STEP_LIMIT, done);
     }
 
     fs::path data;
@@ -566,7 +561,7 @@ void HomeSceneBuilt(benchmark::State& state) {
         return;
     }
     Worst worst;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::optional<Home::Measure> build = home->BuildHome();
         if (!build) {
             state.SkipWithError(home->failure.c_str());
@@ -590,7 +585,7 @@ void BookPreviewOpened(benchmark::State& state) {
     }
     Worst worst;
     int book = 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!home->BuildHome()) {
             state.SkipWithError(home->failure.c_str());
             return;
@@ -650,7 +645,7 @@ void MeasureScroll(benchmark::State& state, Reach reach, Pick pick, const char* 
     }
     Frames worst;
     bool up = true;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         home->ClearTheWay(*scroll);
         const Frames frames = home->Scroll(*scroll, up);
         up = !up;

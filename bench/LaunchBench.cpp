@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 fs::path BenchFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("sunvara-bench-" + name + "-" + std::to_string(::getpid()));
+    fs::path folder = fs::temp_directory_path() / ("sunvara-bench-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

@@ -33,8 +33,6 @@
 #include "engine/ui/UiSystem.h"
 #include "tools/drive/Session.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -189,13 +189,7 @@ public:
 private:
     template <class Done>
     bool StepUntil(Done done) {
-        for (int step = 0; step < STEP_LIMIT; ++step) {
-            if (done()) {
-                return true;
-            }
-            session->Step();
-        }
-        return done();
+        return bench::StepUntil(*session, STEP_LIMIT, done);
     }
 
     fs::path data;

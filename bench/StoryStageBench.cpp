@@ -7,6 +7,7 @@
 // frame drawn over 50 ms: the worst frame is the figure, not the mean.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -34,7 +34,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 #include "tools/drive/Session.h"
 
 namespace {
@@ -52,15 +52,6 @@ constexpr std::string_view STORY_SCENE = "6_Narrative";
 
 double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// The OpenGL renderer the frames are drawn with, as its driver names it ("llvmpipe ..." for the CPU's).
-std::string GlRendererName() {
-    using GetString = const unsigned char* (*)(unsigned);
-    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
-    auto* get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get != nullptr ? get(GL_RENDERER_NAME) : nullptr;
-    return name != nullptr ? reinterpret_cast<const char*>(name) : "unknown";
 }
 
 bool Shown(const engine::Ref<engine::Object>& object) {
@@ -121,7 +112,7 @@ public:
     // The world's frame, not drawn, as the game steps it.
     void Update() {
         Engine().Step(FRAME);
-        session->Host().AdvanceClock(static_cast<std::int64_t>(FRAME * 1000 + 0.5));
+        session->Host().AdvanceClock(std::lround(FRAME * 1000));
     }
     // The frame drawn and finished: the software renderer has rasterised it when this returns.
     void Render() {
@@ -235,7 +226,7 @@ std::unique_ptr<StoryRun> ThreeCharactersTyping(benchmark::State& state) {
         state.SkipWithError("the episode never had three characters on stage at the line");
         return nullptr;
     }
-    state.SetLabel(GlRendererName());
+    state.SetLabel(run->Engine().GetRenderer().GpuName());
     return run;
 }
 

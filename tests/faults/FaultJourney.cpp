@@ -10,7 +10,7 @@
 #include "core/crypto/Encrypter.h"
 #include "core/scenes/ScreenLoader.h"
 #include "story/stage/NarrativeOption.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace faults::testing {
 

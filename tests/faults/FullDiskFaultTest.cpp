@@ -21,7 +21,7 @@
 #include "player/autosave/RuntimeProgress.h"
 #include "story/vars/NarrativeVars.h"
 #include "tests/faults/FaultJourney.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace faults::testing {
 namespace {

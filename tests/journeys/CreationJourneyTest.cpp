@@ -24,7 +24,7 @@
 #include "home/runner/RunnerLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

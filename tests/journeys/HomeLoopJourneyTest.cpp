@@ -33,7 +33,8 @@
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/HomeTaps.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/PhoneShapes.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -41,17 +42,13 @@ namespace {
 constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view DOWNLOADED_BOOK = "sunvara_4";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
-constexpr std::string_view STORY = "6_Narrative";
 
 core::Game& Profile() {
     return *core::App::GetGame();
 }
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 class HomeLoopJourney : public Journey, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -134,7 +131,7 @@ protected:
             tile = shown->BookKey() == book ? shown : tile;
         }
         ASSERT_NE(tile, nullptr) << "a shelf holds " << book;
-        const float height = static_cast<float>(windowSize.height);
+        const auto height = static_cast<float>(windowSize.height);
         for (int drag = 0; drag < 12; ++drag) {
             const float y = PixelOf(tile->GetObject(), windowSize).y;
             if (y > height / 5 && y < height * 0.75f) {

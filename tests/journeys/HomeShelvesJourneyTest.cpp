@@ -24,17 +24,15 @@
 #include "home/shelves/LibraryFooterUI.h"
 #include "services/content/DownloadManager.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/support/PhoneShapes.h"
 
 namespace journeys::testing {
 namespace {
 
 constexpr std::string_view HOME = "2_MyLibrary";
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 std::filesystem::path Pictures() {
     return std::filesystem::path(STORY_PICTURES).parent_path() / "home";

@@ -15,8 +15,8 @@
 #include "home/runner/RunnerLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeOption.h"
-#include "tests/journeys/StoryTaps.h"
 #include "tests/support/DrivenCommands.h"
+#include "tests/support/StoryTaps.h"
 #include "tools/drive/Session.h"
 
 namespace journeys::testing {

@@ -36,7 +36,7 @@
 #include "sdk/desktop/SimulationSheet.h"
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/profile/Game.h"
 #include "economy/itemshop/InGameShopManager.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

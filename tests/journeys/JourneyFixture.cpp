@@ -419,14 +419,14 @@ std::string PhoneName(const ::testing::TestParamInfo<Phone>& info) {
 }
 
 PhoneJourney::PhoneJourney(std::string_view folder) {
-    Setup(folder);
+    Prepare(folder);
 }
 
 PhoneJourney::PhoneJourney(std::string_view folder, OwnContent) : Journey(OwnContent{}) {
-    Setup(folder);
+    Prepare(folder);
 }
 
-void PhoneJourney::Setup(std::string_view folder) {
+void PhoneJourney::Prepare(std::string_view folder) {
     pictures = std::filesystem::path(STORY_PICTURES).parent_path() / folder;
     std::filesystem::create_directories(pictures);
     windowSize = GetParam().size;

@@ -17,6 +17,7 @@
 #include "base/Json.h"
 #include "base/Log.h"
 #include "server/Backend.h"
+#include "tests/support/PhoneShapes.h"
 #include "tools/drive/Session.h"
 
 namespace core {
@@ -162,11 +163,8 @@ private:
 };
 
 // The narrow, the common and the wide phone that a journey is played on.
-struct Phone {
-    std::string_view name;
-    engine::PixelSize size;
-};
-inline constexpr Phone PHONES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using Phone = engine::testing::Shape;
+inline constexpr const auto& PHONES = engine::testing::SHAPES;
 std::string PhoneName(const ::testing::TestParamInfo<Phone>& info);
 
 // A journey played on each phone, whose pictures go to one folder of build/pictures, named after the screen and the
@@ -179,7 +177,7 @@ protected:
     void Picture(std::string_view name);
 
 private:
-    void Setup(std::string_view folder);
+    void Prepare(std::string_view folder);
     std::filesystem::path pictures;
 };
 

@@ -33,7 +33,7 @@
 #include "story/villa/DragVillaPlane.h"
 #include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

@@ -23,7 +23,7 @@
 #include "economy/spinwheel/SpinWheel.h"
 #include "engine/scene/Object.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

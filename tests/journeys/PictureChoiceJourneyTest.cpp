@@ -26,6 +26,7 @@
 #include "player/pictures/GraphicOption.h"
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/support/PhoneShapes.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -72,11 +73,8 @@ constexpr std::string_view DUO_TITLE = "Where do we go?";
 // The price of the tier "A" in the game's configuration.
 constexpr int MARKET_PRICE = 25;
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 std::filesystem::path PicturesFolder() {
     return std::filesystem::path(STORY_PICTURES).parent_path() / "pictures";

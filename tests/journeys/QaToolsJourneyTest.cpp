@@ -31,7 +31,7 @@
 #include "story/stage/NarrativeScene.h"
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

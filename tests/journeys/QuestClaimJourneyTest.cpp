@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

@@ -21,7 +21,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

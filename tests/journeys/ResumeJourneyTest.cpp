@@ -49,7 +49,7 @@
 #include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {

@@ -30,7 +30,8 @@
 #include "story/vars/NarrativeVarsRAM.h"
 #include "tests/journeys/HomeTaps.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/PhoneShapes.h"
+#include "tests/support/StoryTaps.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -54,11 +55,8 @@ bool EndAdShows() {
     return sheet != nullptr && sheet->title == END_AD_TITLE;
 }
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 core::NarrativeCanvas* Canvas() {
     return core::NarrativeCanvas::GetInstance();

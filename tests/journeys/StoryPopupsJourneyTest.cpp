@@ -34,7 +34,8 @@
 #include "story/popups/PopupPromoteNextSeason.h"
 #include "story/stage/TransitionFX.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/PhoneShapes.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
@@ -46,11 +47,8 @@ constexpr std::string_view FIRST_LINE = "Stop right";
 // A few lines on, the first cast member's introduction plays.
 constexpr std::string_view INTRODUCTION = "Runtime - MarovanCTS";
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 std::filesystem::path Pictures() {
     return std::filesystem::path(STORY_PICTURES).parent_path() / "popups";
@@ -190,8 +188,8 @@ TEST_P(StoryPopupsJourney, EachStoryPopupAnswersThePlayer) {
     // The next season: "Play now" starts it before the prompt has gone.
     std::vector<std::string> calls;
     core::PopupPromoteNextSeason::Show(
-        core::App::Library()->GetBook(std::string_view("sunvara_4")), [&] { calls.push_back("hide"); },
-        [&] { calls.push_back("start"); });
+        core::App::Library()->GetBook(std::string_view("sunvara_4")), [&] { calls.emplace_back("hide"); },
+        [&] { calls.emplace_back("start"); });
     Picture("next-season");
     Tap("Play now");
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "hide"}));

@@ -12,16 +12,15 @@
 #include "engine/scene/Template.h"
 #include "home/terms/PopupTC.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/PhoneShapes.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+// The narrow phone and the wide one.
+constexpr Shape SHAPES[] = {engine::testing::SHAPES[0], engine::testing::SHAPES[2]};
 
 std::filesystem::path Pictures() {
     return std::filesystem::path(STORY_PICTURES).parent_path() / "terms";

@@ -25,6 +25,7 @@
 #include "story/villa/DragVillaPlane.h"
 #include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
+#include "tests/support/PhoneShapes.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -75,11 +76,8 @@ end
 Me: What a day.
 )";
 
-struct Shape {
-    std::string_view name;
-    engine::PixelSize size;
-};
-constexpr Shape SHAPES[] = {{"9x20", {432, 960}}, {"9x16", {540, 960}}, {"3x4", {720, 960}}};
+using engine::testing::Shape;
+using engine::testing::SHAPES;
 
 core::NarrativeCanvas* Canvas() {
     return core::NarrativeCanvas::GetInstance();
@@ -173,7 +171,7 @@ protected:
     // Drags the map across the middle of the screen, from one side to the other.
     void DragAcross(float fromFraction, float toFraction) {
         const float y = static_cast<float>(windowSize.height) * 0.45f;
-        const float width = static_cast<float>(windowSize.width);
+        const auto width = static_cast<float>(windowSize.width);
         Run(base::Format("drag {0} {1} {2} {1}", static_cast<int>(width * fromFraction), static_cast<int>(y),
                          static_cast<int>(width * toFraction)));
     }

@@ -29,7 +29,7 @@
 #include "home/preview/BookPreviewCanvasUI.h"
 #include "home/runner/RunnerLibrary.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

@@ -38,7 +38,7 @@
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 #include "tools/drive/Session.h"
 #include "tools/story/compiler/StoryCompiler.h"
 

@@ -28,7 +28,7 @@
 #include "sdk/desktop/SimulationSheet.h"
 #include "tests/journeys/HomeTaps.h"
 #include "tests/journeys/JourneyFixture.h"
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 namespace journeys::testing {
 namespace {

@@ -136,6 +136,14 @@ std::shared_ptr<Texture> Renderer::CreateTarget(PixelSize size) {
     return texture;
 }
 
+std::string Renderer::GpuName() const {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    auto* get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get != nullptr ? get(GL_RENDERER_NAME) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : "unknown";
+}
+
 int Renderer::LiveTextures() const {
     return device->liveTextures;
 }

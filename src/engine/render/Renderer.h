@@ -61,6 +61,9 @@ public:
     const std::shared_ptr<Texture>& White() const { return white; }
     // How many textures of this renderer are alive.
     int LiveTextures() const;
+    // The GPU device the frames are drawn on, as its driver names it ("llvmpipe ..." for the CPU's), or
+    // "unknown" when the driver does not say.
+    std::string GpuName() const;
 
     // Where drawing goes: a target texture, or the window when null.
     void SetTarget(const std::shared_ptr<Texture>& target);

@@ -13,7 +13,7 @@
 #include "engine/host/FakeHost.h"
 #include "engine/net/Http.h"
 #include "engine/scene/World.h"
-#include "tests/engine/assets/ContentServer.h"
+#include "tests/support/ContentServer.h"
 
 namespace engine {
 namespace {

@@ -10,8 +10,8 @@
 #include "home/banners/Banners.h"
 #include "home/banners/BannersUI.h"
 #include "tests/core/CoreFixture.h"
-#include "tests/engine/assets/ContentServer.h"
 #include "tests/home/banners/BannersFixture.h"
+#include "tests/support/ContentServer.h"
 
 namespace core::testing {
 namespace {

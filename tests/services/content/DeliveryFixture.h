@@ -16,8 +16,8 @@
 #include "services/content/ContentPackageManager.h"
 #include "services/content/DownloadManager.h"
 #include "tests/core/CoreFixture.h"
-#include "tests/engine/assets/ContentServer.h"
 #include "tests/services/fronts/FakeServices.h"
+#include "tests/support/ContentServer.h"
 
 namespace core::testing {
 

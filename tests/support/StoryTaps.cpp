@@ -1,4 +1,4 @@
-#include "tests/journeys/StoryTaps.h"
+#include "tests/support/StoryTaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,7 +243,7 @@ bool TapOption(drive::Session& session, engine::PixelSize window, core::Narrativ
         Run(session, "wait 2.5");
     }
     engine::Vec2 pixel = PixelOf(option.GetObject(), window);
-    const float width = static_cast<float>(window.width);
+    const auto width = static_cast<float>(window.width);
     for (int drag = 0; drag < 6 && (pixel.x < width * 0.1f || pixel.x > width * 0.9f); ++drag) {
         const float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
         const long y = std::lround(static_cast<float>(window.height) * 0.5f);
