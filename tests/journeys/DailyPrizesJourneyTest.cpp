@@ -150,6 +150,22 @@ TEST_P(DailyPrizesJourney, APrizeWhoseOverlayWentWithTheHomeIsCollectedOverTheSt
     EXPECT_EQ(At(Calendar(), {"daysClaimed"}).AsInt64(), 1);
 }
 
+// The start-up popups wait while the loading overlay is up, as it is when the player is already on the way to a
+// book: the prize comes once the screen is clear, and does not come over the overlay.
+TEST_P(DailyPrizesJourney, ThePrizeWaitsForTheLoadingOverlayToGo) {
+    LaunchHomeAfterTheFirstEpisode();
+    Quit();
+    backend.SetClockOffset(noon + DAY_MS);
+    Launch();
+    Run("until " + std::string(HOME));
+    core::App::ShowLoading(true);
+    StartUpPopups();
+    EXPECT_NE(Front(), POPUP) << "no prize over the loading overlay";
+    core::App::ShowLoading(false);
+    StartUpPopups();
+    EXPECT_EQ(Front(), POPUP) << "the prize comes once the screen is clear";
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, DailyPrizesJourney, ::testing::ValuesIn(PHONES), PhoneName);
 
 }  // namespace
