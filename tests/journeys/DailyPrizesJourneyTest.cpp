@@ -13,6 +13,7 @@
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "economy/daily/DailyPrizes.h"
+#include "economy/rewards/RewardClaim.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::string_view HOME = "2_MyLibrary";
 constexpr std::string_view POPUP = "PopupDailyPrize";
+constexpr std::string_view STORY = "6_Narrative";
 constexpr std::int64_t DAY_MS = core::DailyPrizes::DAY_SECONDS * 1000;
 constexpr std::int64_t HOUR_SECONDS = 3600;
 
@@ -121,6 +123,47 @@ TEST_P(DailyPrizesJourney, AWeekOfPrizesComesDayByDayByTheServersClockAndPaysOnc
     ComeBack(8, 0);
     ASSERT_EQ(Front(), POPUP);
     Picture("week-two");
+}
+
+// The player leaves for the story while the prize's overlay is still up: the overlay goes with the home, having paid
+// nothing, and the popup that stays over the story must still collect, once, and then let the player go.
+TEST_P(DailyPrizesJourney, APrizeWhoseOverlayWentWithTheHomeIsCollectedOverTheStory) {
+    LaunchHomeAfterTheFirstEpisode();
+    ComeBack(1, 0);
+    ASSERT_EQ(Front(), POPUP);
+    const int gems = Gems();
+    Run("back");
+    Run("wait 0.2");
+    ASSERT_NE(core::RewardClaim::Find(), nullptr) << "the claim shows its overlay";
+
+    session->GetEngine().LoadScene(std::string(STORY));
+    Run("wait 2");
+    ASSERT_EQ(Scene(), STORY);
+    ASSERT_EQ(Front(), POPUP);
+    EXPECT_EQ(Gems(), gems) << "an overlay that went unseen pays nothing";
+
+    Run("tap " + core::App::T("dailyPrizesClaim"));
+    Run("back");
+    Run("wait 3");
+    EXPECT_EQ(Gems(), gems + GEMS[0]);
+    EXPECT_NE(Front(), POPUP);
+    EXPECT_EQ(At(Calendar(), {"daysClaimed"}).AsInt64(), 1);
+}
+
+// The start-up popups wait while the loading overlay is up, as it is when the player is already on the way to a
+// book: the prize comes once the screen is clear, and does not come over the overlay.
+TEST_P(DailyPrizesJourney, ThePrizeWaitsForTheLoadingOverlayToGo) {
+    LaunchHomeAfterTheFirstEpisode();
+    Quit();
+    backend.SetClockOffset(noon + DAY_MS);
+    Launch();
+    Run("until " + std::string(HOME));
+    core::App::ShowLoading(true);
+    StartUpPopups();
+    EXPECT_NE(Front(), POPUP) << "no prize over the loading overlay";
+    core::App::ShowLoading(false);
+    StartUpPopups();
+    EXPECT_EQ(Front(), POPUP) << "the prize comes once the screen is clear";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, DailyPrizesJourney, ::testing::ValuesIn(PHONES), PhoneName);

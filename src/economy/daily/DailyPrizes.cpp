@@ -218,7 +218,7 @@ std::vector<GameItem> DailyPrizes::PrizesToClaim() {
     return data->days[day];
 }
 
-void DailyPrizes::Claim(std::function<void()> onClaimed) {
+RewardClaim* DailyPrizes::Claim(std::function<void()> onClaimed) {
     const auto finish = [&onClaimed] {
         if (onClaimed) {
             onClaimed();
@@ -226,22 +226,22 @@ void DailyPrizes::Claim(std::function<void()> onClaimed) {
     };
     if (!CanBeClaimed()) {
         finish();
-        return;
+        return nullptr;
     }
     // A day outside the calendar, or one with nothing valid to give, pays nothing; the caller must still hear the
     // end, or a popup that waits for it would never close.
     if (data->daysClaimed < 0 || data->daysClaimed >= static_cast<int>(data->days.size())) {
         base::Log::Error("Daily prizes: the day to claim, {0}, is outside the calendar", data->daysClaimed);
         finish();
-        return;
+        return nullptr;
     }
     std::vector<GameItem> prizes = PrizesToClaim();
     if (prizes.empty()) {
         base::Log::Error("Daily prizes: day {0} has no valid prize", data->daysClaimed);
         finish();
-        return;
+        return nullptr;
     }
-    RewardClaim::Show(
+    return RewardClaim::Show(
         prizes,
         [self = engine::Ref<DailyPrizes>(*this), prizes, onClaimed = std::move(onClaimed)] {
             if (!self) {

@@ -17,6 +17,8 @@ class JsonFields;
 
 namespace core {
 
+class RewardClaim;
+
 class DailyPrizes : public engine::Component {
 public:
     struct Data {
@@ -62,8 +64,8 @@ public:
     void LoadRemote(std::string_view json);
     bool CanBeClaimed();
     // Shows the next day's prizes in the reward overlay and grants them when it closes; onClaimed runs then, or at
-    // once when there is nothing to claim.
-    void Claim(std::function<void()> onClaimed);
+    // once when there is nothing to claim. Returns the overlay that the claim waits on, if any.
+    RewardClaim* Claim(std::function<void()> onClaimed);
     // Makes the next prize claimable at once.
     void DebugReset();
 

@@ -6,6 +6,7 @@
 #include "core/popups/PopupManager.h"
 #include "economy/daily/DailyPrizeItem.h"
 #include "economy/daily/DailyPrizes.h"
+#include "economy/rewards/RewardClaim.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
@@ -74,18 +75,18 @@ void PopupDailyPrize::Fill() {
 
 void PopupDailyPrize::OnPopupPanelButtonClick(const std::string& /*buttonTag*/, PopupButton* /*button*/) {
     // The back key and a background tap arrive here too, even while the reward overlay is up.
-    if (claiming) {
+    if (Claiming()) {
         return;
     }
-    claiming = true;
     const engine::Ref<PopupDailyPrize> self(*this);
     const auto close = [self] {
         if (self) {
+            self->claimed = true;
             PopupManager::Done(self.Get(), self->onHidden);
         }
     };
     if (DailyPrizes* prizes = DailyPrizes::Instance()) {
-        prizes->Claim(close);
+        overlay = engine::Ref<RewardClaim>(prizes->Claim(close));
     } else {
         close();
     }

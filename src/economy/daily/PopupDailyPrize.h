@@ -1,5 +1,6 @@
 // The daily-prize popup: one tile per calendar day, the day to claim marked; any button claims it, and so do a tap
-// on the background and the back key. Once a claim has begun it hears no more buttons, so the prize pays once.
+// on the background and the back key. While a claim's overlay shows, and once it has paid, the popup hears no more
+// buttons, so the prize pays once. An overlay that went with its scene paid nothing, and the next button claims again.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@ class Object;
 namespace core {
 
 class DailyPrizeItem;
+class RewardClaim;
 
 class PopupDailyPrize : public Popup {
 public:
@@ -29,7 +31,7 @@ public:
     void OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* button) override;
     void Bind(engine::Fields& fields) override;
 
-    bool Claiming() const { return claiming; }
+    bool Claiming() const { return claimed || overlay; }
 
     // One slot per calendar day, in order.
     std::vector<engine::Ref<engine::Object>> days;
@@ -44,7 +46,9 @@ private:
     void ClearSlots();
 
     std::function<void()> onHidden;
-    bool claiming = false;
+    // The overlay of the claim under way, and whether a claim has come to its end.
+    engine::Ref<RewardClaim> overlay;
+    bool claimed = false;
 };
 
 }  // namespace core

@@ -78,8 +78,8 @@ engine::Ref<T> InChildren(engine::Object& object) {
 
 }  // namespace
 
-void RewardClaim::Show(std::vector<GameItem> items, std::function<void()> onClose, float timeout,
-                       bool backgroundEnabled, float yOffset) {
+RewardClaim* RewardClaim::Show(std::vector<GameItem> items, std::function<void()> onClose, float timeout,
+                               bool backgroundEnabled, float yOffset) {
     // The game's own template, as the built-in popups are found: the overlay is where every reward is granted.
     const std::shared_ptr<const engine::Template> found = App::LoadPrefab(TEMPLATE);
     engine::Object* made = found ? &found->Instantiate() : nullptr;
@@ -92,7 +92,7 @@ void RewardClaim::Show(std::vector<GameItem> items, std::function<void()> onClos
         base::Log::Error("RewardClaim - the reward overlay \"" + std::string(TEMPLATE) + "\" is missing");
         CallSafely(std::move(onClose));
         RaiseOnClose();
-        return;
+        return nullptr;
     }
     claim->onClose = std::move(onClose);
     made->SetName(std::string(runtimeName));
@@ -106,6 +106,7 @@ void RewardClaim::Show(std::vector<GameItem> items, std::function<void()> onClos
         claim->background->SetEnabled(backgroundEnabled);
     }
     engine::SetActive(claim->captions, backgroundEnabled);
+    return claim;
 }
 
 RewardClaim* RewardClaim::Find() {

@@ -43,10 +43,11 @@ public:
     static constexpr float PAIR_X = 150;
     static constexpr engine::Vec2 EXIT = {0, -900};
 
-    // Shows the overlay over the current scene; onClose runs once the items have flown away. Without its template
-    // the error is logged and onClose and OnClose run at once, so that nothing waits for ever.
-    static void Show(std::vector<GameItem> items, std::function<void()> onClose, float timeout = 0,
-                     bool backgroundEnabled = true, float yOffset = 0);
+    // Shows the overlay over the current scene and returns it; onClose runs once the items have flown away. Without
+    // its template the error is logged, onClose and OnClose run at once, so that nothing waits for ever, and there is
+    // no overlay to return. An overlay that goes with its scene before it closes never calls onClose.
+    static RewardClaim* Show(std::vector<GameItem> items, std::function<void()> onClose, float timeout = 0,
+                             bool backgroundEnabled = true, float yOffset = 0);
     static RewardClaim* Find();
     // Raised once when an overlay closes, then cleared.
     static engine::Event<>& OnClose();

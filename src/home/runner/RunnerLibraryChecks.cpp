@@ -47,6 +47,11 @@ using runner_library::WhileAlive;
 
 engine::Routine RunnerLibrary::CR_StartupPopups() {
     co_await engine::Seconds(STARTUP_POPUPS_DELAY);
+    // The loading overlay means the player is on the way somewhere (a book, the story): the popups wait for a clear
+    // screen, and never come when the home goes first, so that none of them is left over the story.
+    while (App::IsLoading()) {
+        co_await engine::Seconds(STARTUP_POPUPS_DELAY);
+    }
     // The daily prize goes first, once a visit; the offers and gifts wait until it has closed, so that their popups
     // never stand over it. The wheel's turn comes at once either way.
     DailyPrizes* prizes = DailyPrizes::Instance();
