@@ -341,6 +341,7 @@ engine::Routine CloudAccounts::WaitForSignIn() {
 // A switch that failed, had no credential or asked for nothing leaves the player as before, in the ordinary flow: a
 // later check must not compare as after a switch.
 void CloudAccounts::EndSwitchWithoutCheck() {
+    StoreUncheckedSwitch({});
     switchingAccount = false;
     signProvider = SignProvider::Firebase;
 }
