@@ -1,5 +1,6 @@
 // Launches whose progress travels through the cloud: one offline, whose games are kept on the device and reach the
-// cloud at the next launch online, and a second device that takes an account over through the conflict popup.
+// cloud at the next launch online, a second device that takes an account over through the conflict popup, and a
+// kill while that popup is open, after which the account's cloud copy waits for the player's answer.
 #include <algorithm>
 #include <vector>
 
@@ -171,6 +172,58 @@ TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflict
         EXPECT_EQ(CreatedAt(DiskProfile(way.device)), kept);
         EXPECT_EQ(CreatedAt(CloudNode(way.device)), kept);
     }
+}
+
+TEST_F(CloudJourney, AKillDuringAnAccountSwitchAsksAgainBeforeTheAccountsCloudCopyIsWritten) {
+    Launch("tablet");
+    Arrive("6_Narrative");
+    NameTheHeroine("Rosa");
+    Quit();
+    Launch("tablet");
+    Arrive("2_MyLibrary");
+    LinkTheSocialAccount("switch-tablet");
+    Run("until 2_MyLibrary");
+    Run("wait 2");
+    Quit();
+    const std::string tabletCreated = CreatedAt(DiskProfile("tablet"));
+
+    // The phone's own profile is newer and well played: without a question its upload would win.
+    Launch("phone");
+    Arrive("6_Narrative");
+    NameTheHeroine("Sam");
+    core::App::GetGame()->SetGamesPlayed(5);
+    core::App::GetGame()->Save(true, true);
+    Quit();
+    Launch("phone");
+    Arrive("2_MyLibrary");
+    const std::string phoneCreated = CreatedAt(DiskProfile("phone"));
+    ASSERT_NE(phoneCreated, tabletCreated);
+    LinkTheSocialAccount("switch-phone");
+    Run("until Two saved stories");
+    Kill();
+    ASSERT_EQ(CreatedAt(CloudNode("phone")), tabletCreated);
+
+    Launch("phone");
+    Run("until Two saved stories");
+    Run("wait 0.5");
+    Shot("switch-phone-asked-again");
+    EXPECT_EQ(CreatedAt(CloudNode("phone")), tabletCreated) << "the account's cloud copy waits for the answer";
+    EXPECT_EQ(CreatedAt(DiskProfile("phone")), phoneCreated);
+    Run("tap Use cloud");
+    Run("until Yes");
+    Run("tap Yes");
+    Run("wait 3");
+    EXPECT_FALSE(Popup());
+    Quit();
+    EXPECT_EQ(CreatedAt(DiskProfile("phone")), tabletCreated);
+
+    // Answered once, the switch is over: the next launch asks nothing.
+    Launch("phone");
+    Arrive("2_MyLibrary");
+    Run("wait 2");
+    EXPECT_FALSE(Popup());
+    Quit();
+    EXPECT_EQ(CreatedAt(CloudNode("phone")), tabletCreated);
 }
 
 }  // namespace

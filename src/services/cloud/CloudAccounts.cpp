@@ -3,8 +3,10 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "core/app/CoreInstance.h"
+#include "core/app/Device.h"
 #include "core/config/Constants.h"
 #include "core/util/Extensions.h"
+#include "engine/host/Preferences.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
 #include "sdk/Analytics.h"
@@ -33,6 +35,29 @@ std::string_view ProviderName(FirebaseManager::SignProvider provider) {
         case FirebaseManager::SignProvider::Firebase: break;
     }
     return "Firebase";
+}
+
+// The stored preference that holds the player id an account switch moved to, until that account's progress has been
+// reconciled with this device's.
+constexpr std::string_view PREFS_ACCOUNT_SWITCH_UNCHECKED = "QORM2_Account_Switch_Unchecked";
+
+// The player id of a switch whose check is still to come, empty when there is none.
+std::string UncheckedSwitch() {
+    const engine::Preferences* preferences = Device::Preferences();
+    return preferences != nullptr ? preferences->GetString(PREFS_ACCOUNT_SWITCH_UNCHECKED) : std::string();
+}
+
+void StoreUncheckedSwitch(const std::string& playerId) {
+    engine::Preferences* preferences = Device::Preferences();
+    if (preferences == nullptr || UncheckedSwitch() == playerId) {
+        return;
+    }
+    if (playerId.empty()) {
+        preferences->DeleteKey(PREFS_ACCOUNT_SWITCH_UNCHECKED);
+    } else {
+        preferences->SetString(PREFS_ACCOUNT_SWITCH_UNCHECKED, playerId);
+    }
+    preferences->Save();
 }
 
 // The log lines of a finished task by its outcome; true when it succeeded.
@@ -303,6 +328,7 @@ engine::Routine CloudAccounts::WaitForSignIn() {
     }
     bool checking = false;
     if (CurrentUser() != nullptr && signProvider != SignProvider::Firebase) {
+        StoreUncheckedSwitch(FirebaseManager::PlayerId());
         checking = OnUserAuthenticated();
     } else {
         RaiseSocialConnect();
@@ -315,8 +341,30 @@ engine::Routine CloudAccounts::WaitForSignIn() {
 // A switch that failed, had no credential or asked for nothing leaves the player as before, in the ordinary flow: a
 // later check must not compare as after a switch.
 void CloudAccounts::EndSwitchWithoutCheck() {
+    StoreUncheckedSwitch({});
     switchingAccount = false;
     signProvider = SignProvider::Firebase;
+}
+
+bool CloudAccounts::SwitchAwaitsCheck() const {
+    const std::string playerId = UncheckedSwitch();
+    return !playerId.empty() && playerId == FirebaseManager::PlayerId();
+}
+
+void CloudAccounts::ResumeUncheckedSwitch() {
+    if (SwitchAwaitsCheck()) {
+        base::Log::Info("--- An account switch awaits its progress check");
+        switchingAccount = true;
+    } else {
+        StoreUncheckedSwitch({});
+    }
+}
+
+void CloudAccounts::EndSwitchCheck(bool decided) {
+    if (decided) {
+        StoreUncheckedSwitch({});
+    }
+    switchingAccount = SwitchAwaitsCheck();
 }
 
 void CloudAccounts::UnlinkProviderAsync(std::function<void(bool)> onUnlinked,

@@ -44,6 +44,14 @@ public:
     // From a link that switches to the account owning its credential until that account's progress has been
     // reconciled (or the switch ended without one): nothing of this device's profile is uploaded meanwhile.
     bool switchingAccount = false;
+    // The switch's mark in the stored preferences outlives a kill: until that account's progress has been
+    // reconciled, the next start-up compares as after a switch, so the player is asked before either profile is
+    // written over the other.
+    bool SwitchAwaitsCheck() const;
+    // At start-up, once signed in: a mark for this player resumes the switch; one for another player is dropped.
+    void ResumeUncheckedSwitch();
+    // The reconciliation decided (true) or could not read the cloud and will check again at the next start-up.
+    void EndSwitchCheck(bool decided);
     std::string playerId_PreSign;
     bool reauthenticated = false;
     bool reauthenticationSuccess = false;

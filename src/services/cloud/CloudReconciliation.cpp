@@ -111,7 +111,7 @@ void CloudReconciliation::OnProgressCheck(const sdk::Snapshot* snapshot, bool ok
             });
         } else {
             startProgressCheckDone = true;
-            OnCloudDataInitialised();
+            OnCloudDataInitialised(false);
             accounts.signProvider = FirebaseManager::SignProvider::Firebase;
         }
         return;
@@ -148,7 +148,8 @@ void CloudReconciliation::Compare(const base::Json& progress) {
     CloudAccounts& accounts = owner.Accounts();
     const std::string localText = std::to_string(local);
     const std::string cloudText = std::to_string(cloud);
-    if (accounts.signProvider != FirebaseManager::SignProvider::Firebase) {
+    // A switch that a kill interrupted before its check compares as the switch itself would have.
+    if (accounts.signProvider != FirebaseManager::SignProvider::Firebase || accounts.SwitchAwaitsCheck()) {
         base::Log::Info("--- CheckProgress Facebook flow");
         if (local == cloud) {
             base::Log::Info("--- ↔ Local and Remote are synchronized");
@@ -240,7 +241,7 @@ void CloudReconciliation::GetCloud() {
 void CloudReconciliation::OverwriteLocal(const sdk::Snapshot* snapshot, bool ok) {
     if (!ok || snapshot == nullptr || !snapshot->Exists()) {
         base::Log::Info("--- Firebase: error downloading cloud savegame");
-        OnCloudDataInitialised();
+        OnCloudDataInitialised(ok);
         return;
     }
     const base::Json& cloud = snapshot->value;
@@ -284,9 +285,9 @@ void CloudReconciliation::OnRemoteValuesDistributed() {
 }
 
 // Every outcome ends here, so the loading overlay that the conflict and retry questions showed never stays up.
-void CloudReconciliation::OnCloudDataInitialised() {
+void CloudReconciliation::OnCloudDataInitialised(bool cloudRead) {
     owner.cloudDataInitialised = true;
-    owner.Accounts().switchingAccount = false;
+    owner.Accounts().EndSwitchCheck(cloudRead);
     App::ShowLoading(false);
     CoreNetwork::OnSocialConnect().Raise();
 }

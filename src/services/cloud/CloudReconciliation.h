@@ -62,7 +62,8 @@ private:
     void KeepLocal();
     void GetCloud();
     void OverwriteLocal(const sdk::Snapshot* snapshot, bool ok);
-    void OnCloudDataInitialised();
+    // The cloud could not be read (false): a switch's check is left for the next start-up.
+    void OnCloudDataInitialised(bool cloudRead = true);
 
     FirebaseManager& owner;
     // A progress answer arrived before the game configuration and the initial values: check again once they are.

@@ -177,6 +177,7 @@ engine::Routine FirebaseManager::WaitForDependenciesCheck() {
             co_await engine::NextFrame();
         }
         if (accounts->CurrentUser() != nullptr) {
+            accounts->ResumeUncheckedSwitch();
             accounts->OnUserAuthenticated();
         } else {
             base::Log::Warning("--- NOT signed auth.CurrentUser is null");
