@@ -48,6 +48,18 @@ protected:
         Shot(std::string(shots) + "-picker");
         Run("tap Alex");
     }
+
+    // A tablet whose player has named her heroine and linked the social account, back at home.
+    void LinkATabletThatHasPlayed(std::string_view shots) {
+        Launch("tablet");
+        Arrive("6_Narrative");
+        NameTheHeroine("Rosa");
+        Quit();
+        Launch("tablet");
+        Arrive("2_MyLibrary");
+        LinkTheSocialAccount(shots);
+        Run("until 2_MyLibrary");
+    }
 };
 
 TEST_F(CloudJourney, AnOfflineLaunchKeepsItsGamesAndALaterOnlineLaunchBringsThemToTheCloud) {
@@ -115,14 +127,7 @@ TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflict
         std::string_view button;
         bool keepsOwn;
     };
-    Launch("tablet");
-    Arrive("6_Narrative");
-    NameTheHeroine("Rosa");
-    Quit();
-    Launch("tablet");
-    Arrive("2_MyLibrary");
-    LinkTheSocialAccount("tablet");
-    Run("until 2_MyLibrary");
+    LinkATabletThatHasPlayed("tablet");
     // The account's story variables hold a later episode without the first: incomplete for a device taking them.
     core::FirebaseManager::SaveLevelNarrativeVars(6, 3, {{"later", base::Json(true)}});
     Run("wait 2");
@@ -175,14 +180,7 @@ TEST_F(CloudJourney, ASecondDeviceTakesTheAccountOverEitherWayThroughTheConflict
 }
 
 TEST_F(CloudJourney, AKillDuringAnAccountSwitchAsksAgainBeforeTheAccountsCloudCopyIsWritten) {
-    Launch("tablet");
-    Arrive("6_Narrative");
-    NameTheHeroine("Rosa");
-    Quit();
-    Launch("tablet");
-    Arrive("2_MyLibrary");
-    LinkTheSocialAccount("switch-tablet");
-    Run("until 2_MyLibrary");
+    LinkATabletThatHasPlayed("switch-tablet");
     Run("wait 2");
     Quit();
     const std::string tabletCreated = CreatedAt(DiskProfile("tablet"));
