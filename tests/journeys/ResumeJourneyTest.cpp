@@ -1,11 +1,16 @@
-// A player whose game is killed in the middle of an episode finds it where it was. Two phones play every released
-// episode of the default book in turn with the same seeded random choices: one straight through, the other killed
-// right after a choice and launched again, after every choice of the first episode (the one with the most kinds of
-// scene) and after the first and the last choice of each later one, whose resume replays the whole episode. After
-// each resume the story must be exactly where the straight run was after that choice: the same scene, cast and
-// outfits on the stage, the same next line, the same story variables and cast records, the same prices on the next
-// choice and the same gem balance; and each episode ends with the same story variables and gems on both phones. An
-// autosave that no longer fits its script, or that is damaged, is passed over and the episode starts from its
+// A player whose game is killed in the middle of an episode finds it where it was.
+//
+// Two phones play every released episode of the default book in turn with the same seeded random choices: one
+// straight through, the other killed right after the first and the last choice of each episode and launched again,
+// so that each resume replays the episode up to there. After each resume the story must be exactly where the
+// straight run was after that choice: the same scene, cast and outfits on the stage, the same next line, the same
+// story variables and cast records, the same prices on the next choice and the same gem balance; and each episode
+// ends with the same story variables and gems on both phones.
+//
+// An episode of the journey's own is killed at every kind of pause a story makes, from avatar creation to the item
+// shop, and each resume stands at that pause again with the same gems, story variables, cast and outfit.
+//
+// An autosave that no longer fits its script, or that is damaged, is passed over and the episode starts from its
 // beginning.
 #include <algorithm>
 #include <cmath>
@@ -418,7 +423,19 @@ protected:
         UntilSetUp();
     }
 
-    // Steps until a line rests, a choice shows or the story has asked for home; taps nothing.
+    // The current line is being typed, with letters enough left that a tap now lands before the last of them: a
+    // tap after the last would go on to the next line.
+    static bool LineStillTyping() {
+        constexpr std::size_t LETTERS_LEFT = 12;
+        const core::NarrativeCanvas* canvas = Canvas();
+        if (canvas == nullptr || !canvas->currentGroup || !canvas->currentGroup->text || LineResting()) {
+            return false;
+        }
+        const engine::ui::Text& text = *canvas->currentGroup->text;
+        const auto shown = static_cast<std::size_t>(std::max(text.VisibleCharacters(), 0));
+        return shown + LETTERS_LEFT < base::CodePointLength(text.GetText());
+    }
+    // Steps until a line rests, a choice shows or the story has asked for home; taps only to hurry a line along.
     enum class Stop { Line, Choice, Home };
     Stop StepToRest() {
         for (int step = 0; step < 3000; ++step) {
@@ -439,6 +456,10 @@ protected:
                 }
                 if (LineResting()) {
                     return Stop::Line;
+                }
+                // A player who has read enough taps the line out whole rather than wait for every letter.
+                if (LineStillTyping()) {
+                    session->Execute("tap ClickScreen");
                 }
             }
             Run("wait 0.1");
@@ -640,8 +661,7 @@ TEST_F(ResumeJourney, AGameKilledAfterAChoiceResumesExactlyWhereTheStraightRunWa
         SCOPED_TRACE("killed, episode " + std::to_string(episode));
         const std::vector<AfterChoice>& reference = straight[episode];
         const int last = choices[episode] - 1;
-        const bool everyChoice = episode == episodes.front();
-        const auto killedAfter = [everyChoice, last](int k) { return everyChoice || k == 0 || k == last; };
+        const auto killedAfter = [last](int k) { return k == 0 || k == last; };
         int resumes = 0;
         if (episode == episodes.front()) {
             LaunchInto(KILLED, episode);
@@ -668,7 +688,7 @@ TEST_F(ResumeJourney, AGameKilledAfterAChoiceResumesExactlyWhereTheStraightRunWa
         });
         afterChoiceHook = [this](int) { Run("wait 1.5"); };
         const Kept kept = FinishEpisode(KILLED);
-        EXPECT_EQ(resumes, everyChoice ? choices[episode] : std::min(choices[episode], 2));
+        EXPECT_EQ(resumes, std::min(choices[episode], 2));
 
         // Both phones end the episode with the same story variables and the same gems.
         EXPECT_EQ(kept.episodes, straightKept[episode].episodes);
