@@ -51,6 +51,7 @@
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
 #include "home/runner/RunnerLibrary.h"
+#include "player/autosave/RuntimeProgress.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "story/cast/NarrativeVarMarovan.h"
 #include "story/stage/NarrativeDialogGroup.h"
@@ -341,6 +342,10 @@ protected:
     AtPause ToNextPause() {
         Pause pause = Pause::None;
         for (int step = 0; step < 1200; ++step) {
+            // A replay that starts with the visit stays under the curtain until it has caught up.
+            if (const core::NarrativeCanvas* canvas = Canvas(); canvas != nullptr && canvas->InReplay()) {
+                EXPECT_NE(core::ScreenLoader::IsOpen(), nullptr) << "the replay shows";
+            }
             // A scene change may show an ad first; the player closes it.
             if (Shows(END_AD_TITLE)) {
                 Run("tap " + std::string(END_AD_BUTTON));
@@ -501,12 +506,20 @@ protected:
                 std::ranges::find_if(options, [](const core::NarrativeOption* o) { return o->Price <= 0; });
             chosen = free != options.end() ? *free : chosen;
         }
+        const std::string id = OptionId(*chosen);
+        const int index = static_cast<int>(std::ranges::find(options, chosen) - options.begin());
         if (!TapOption(*session, windowSize, *chosen)) {
             ADD_FAILURE() << "the option " << chosen->GetObject().Name() << " took no tap";
             return false;
         }
+        lastChoice = {id, index};
         return true;
     }
+    // The option last tapped: its line and its place in its set, as the autosave records a choice.
+    struct Chosen {
+        std::string id;
+        int option = -1;
+    } lastChoice;
     bool AnswerPopup() { return AnswerStoryPopup(*session, windowSize); }
     static std::vector<std::string> Prices() {
         std::vector<std::string> prices;
@@ -674,8 +687,12 @@ TEST_F(ResumeJourney, AGameKilledAfterAChoiceResumesExactlyWhereTheStraightRunWa
                 return;
             }
             SCOPED_TRACE("choice " + std::to_string(k + 1));
-            Run("wait 0.2");  // the choice is on disk the moment it is made
-            ASSERT_TRUE(std::filesystem::exists(AutosaveFile(KILLED)));
+            // The choice is on the disk the moment it is made, as the autosave's last step.
+            Run("wait 0.2");
+            const auto saved = core::RuntimeProgress::RuntimeProgress_GetAutosave(BOOK);
+            ASSERT_TRUE(saved && !saved->VM.empty());
+            EXPECT_EQ(saved->VM.back().id, lastChoice.id);
+            EXPECT_EQ(saved->VM.back().option, lastChoice.option);
             Kill();
             LaunchInto(KILLED, episode);
             ++resumes;
