@@ -297,6 +297,14 @@ base::Json Journey::CloudNode(std::string_view device, std::string_view path) {
 }
 
 void Journey::ServeRemoteValue(std::string_view name, std::string_view text) {
+    // The backend names a value after its file without the extension: the build's own file of that name goes, or
+    // the folder would hold two values of one name.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "remote", error)) {
+        if (entry.path().stem() == name) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
     ASSERT_TRUE(base::WriteFileAtomic(root / "remote" / (std::string(name) + ".json"), std::string(text)));
 }
 
