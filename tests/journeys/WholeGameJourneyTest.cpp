@@ -252,13 +252,19 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
         {"analytics", "ftue_landmark", "step_number", "7"},
         {"analytics", "episode_start"},
         {"analytics", "ftue_landmark", "step_number", "8"},
+        {"analytics", "ftue_landmark", "step_number", "9"},
         {"analytics", "ftue_landmark", "step_number", "10"},
+        {"analytics", "ftue_landmark", "step_number", "11"},
         {"analytics", "ftue_landmark", "step_number", "12"},
         {"analytics", "player_setup"},
         {"analytics", "ftue_landmark", "step_number", "14"},
         {"analytics", "ftue_landmark", "step_number", "15"},
         {"analytics", "selectChoice", "title", "S06_E001"},
         {"attribution", "choice_selected"},
+        {"analytics", "ftue_landmark", "step_number", "16"},
+        {"analytics", "ftue_landmark", "step_number", "17"},
+        {"analytics", "ftue_landmark", "step_number", "18"},
+        {"analytics", "ftue_landmark", "step_number", "19"},
         {"analytics", "ftue_landmark", "step_number", "20"},
         {"attribution", "quest_completed", "af_content_id", "turnhead"},
         {"analytics", "spend_virtual_currency", "virtual_currency_name", "GEM"},
@@ -273,6 +279,9 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
     // Each next episode: the ticket paid at the gate, the episode begun, a choice and its end.
     for (int episode = 2; episode <= played; ++episode) {
         road.push_back({"analytics", "spend_virtual_currency", "item_name", "UNLOCKEPISODE"});
+        if (episode == 2) {
+            road.push_back({"analytics", "ftue_landmark", "step_number", "23"});
+        }
         road.push_back({"attribution", "spend_tickets", "af_content_type", "unlock_episode"});
         road.push_back({"analytics", "episode_start"});
         if (episode == 2) {
