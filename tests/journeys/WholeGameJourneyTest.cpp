@@ -304,6 +304,31 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
                                 {"analytics", "episode_start"},
                             });
     ExpectStored(road);
+    // Every event carries the common parameters, and they tell where the player was: the second episode's start
+    // names the book, the episode and its place in its volume, and the signed-in player.
+    constexpr std::string_view COMMON[] = {"fb_pid",          "balance_tickets", "balance_gems", "season",
+                                           "episode_number",  "episode_name",    "dvid",         "adid",
+                                           "playtime_seconds"};
+    std::string lacking;
+    for (const base::Json& event : AnalyticsEvents()) {
+        for (const std::string_view parameter : COMMON) {
+            if (At(event, {"params", parameter}).IsNull()) {
+                lacking += event.GetString("name") + " lacks " + std::string(parameter) + "\n";
+            }
+        }
+    }
+    EXPECT_EQ(lacking, "");
+    const std::vector<base::Json> stored = AnalyticsEvents();
+    const auto secondStart = std::ranges::find_if(stored, [](const base::Json& event) {
+        return event.GetString("name") == "episode_start" && At(event, {"params", "episode_number"}).Dump() == "2";
+    });
+    ASSERT_NE(secondStart, stored.end()) << Names(stored);
+    const auto second = book->GetEpisodeInfo(2);
+    ASSERT_TRUE(second && second->volume);
+    EXPECT_EQ(At(*secondStart, {"params", "season"}).Dump(), R"("sunvara_6")");
+    EXPECT_EQ(At(*secondStart, {"params", "episode_name"}).AsString(),
+              base::Format("S06_V{0:00}_E{1:00}", second->volume->ID, second->volumeEpisodeID + 1));
+    EXPECT_EQ(At(*secondStart, {"params", "fb_pid"}).AsString(), Uid("phone"));
     // Nor did the road report a fault: every story variable read had been set, every book and script loaded, and
     // every save and time stamp held.
     std::string faults;
