@@ -133,6 +133,8 @@ TEST_F(RemoteValuesJourney, TheServedValuesAgreeWithTheBuiltInDataAndAChangedOne
     EXPECT_TRUE(core::App::GetGame()->ABNarrative().Contains("6")) << "the story tests arrived and were kept";
     EXPECT_EQ(core::ABTests::AB_Narrative(6, 2), "") << "no episode plays a variant";
     EXPECT_FALSE(core::ABTests::AB_S5UnlockAllCloset()) << "the served test leaves the wardrobe as it is";
+    // The one value whose absence reads as false: served on, it is on (the other test sees it switched off).
+    EXPECT_TRUE(core::FirebaseManager::GetPromptNextSeason()) << "the next-season prompt arrived";
     Quit();
 
     ServeRemoteValue("closet_config", R"({"sunvara_6": {"closetPrices": {"eveningwear.2": 30}}})");
