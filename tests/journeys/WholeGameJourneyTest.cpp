@@ -215,6 +215,15 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
     BuyAPack();
     EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS);
     Shot("home-after-the-purchase");
+    // A second after the last save the cloud holds the progress the device saved: its time stamp and its summary,
+    // which leads with the gems just bought.
+    Run("wait 2");
+    const base::Json saved = At(DiskProfile("phone"), {"progress"});
+    const base::Json uploaded = CloudNode("phone", "progress");
+    EXPECT_FALSE(saved.GetString("timestamp").empty());
+    EXPECT_EQ(uploaded.GetString("timestamp"), saved.GetString("timestamp"));
+    EXPECT_EQ(uploaded.GetString("summary"), saved.GetString("summary"));
+    EXPECT_TRUE(saved.GetString("summary").starts_with(std::to_string(gems + PACK_GEMS) + ";")) << saved.Dump();
 
     // A restart comes back home, with the heroine, the episodes played and the gems kept.
     Quit();
