@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
@@ -208,6 +209,20 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
     UntilPreview();
     Shot("preview-after-the-released-episodes");
     EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), played + 1);
+    // Each episode's story variables reached the cloud as the device stored them, with "*" for "$" in their names.
+    const base::Json storyVars = DiskStoryVars("phone");
+    const base::Json cloudVars = CloudNode("phone", "vars/06");
+    for (int episode = 1; episode <= played; ++episode) {
+        const std::string key = base::Format("{0:000}", episode);
+        const base::Json& stored = At(storyVars, {"seasons", "06", "episodes", key, "var"});
+        const base::Json& uploaded = At(cloudVars, {key});
+        ASSERT_TRUE(stored.IsObject() && uploaded.IsObject()) << key << ": " << cloudVars.Dump();
+        EXPECT_EQ(uploaded.Members().size(), stored.Members().size()) << key;
+        EXPECT_TRUE(episode > 1 || !stored.Members().empty()) << "the first episode keeps the player's choices";
+        for (const auto& [name, value] : stored.Members()) {
+            EXPECT_EQ(At(uploaded, {base::ReplaceAll(name, "$", "*")}).Dump(), value.Dump()) << key << " " << name;
+        }
+    }
 
     Run("tap HomeTab");
     Run("wait 1.5");
