@@ -86,6 +86,8 @@ protected:
     base::Json CloudNode(std::string_view device, std::string_view path = {});
     // Serves that remote value (the parameter of that name) from the next fetch on, in place of the build's.
     void ServeRemoteValue(std::string_view name, std::string_view text);
+    // The text of that remote value the next fetch serves; empty when none is served.
+    std::string ServedRemoteValue(std::string_view name) const;
     // Taps the reward overlay in the middle of the screen until its items have flown off; false when it stays.
     bool CollectReward();
 
@@ -153,6 +155,7 @@ protected:
 private:
     explicit Journey(bool ownContent);
     std::vector<base::Json> StoredEvents(const std::string& kind);
+    std::optional<std::filesystem::path> RemoteValueFile(std::string_view name) const;
     void QuietenOffers();
     void QuietenSpinWheel();
     void QuietenGifts();

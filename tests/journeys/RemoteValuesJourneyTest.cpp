@@ -2,7 +2,6 @@
 // prizes, the story's A/B variants and the test that opens the whole wardrobe of "sunvara_5" agree with the built-in
 // data as the build serves them, and a value the operator changes arrives at the next launch; every other value that
 // is handed out or pulled, changed by the operator, is the one its owner holds.
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,6 @@
 
 #include "avatars/closet/Closet.h"
 #include "avatars/closet/ClosetConfig.h"
-#include "base/Files.h"
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Config.h"
@@ -45,19 +43,7 @@ int FirstDayGems() {
     return days.empty() || days.front().empty() ? -1 : days.front().front().quantity;
 }
 
-class RemoteValuesJourney : public Journey {
-protected:
-    // The build's own text of that value, from the journey's copy of the served folder; empty when it has none.
-    std::string BuildsValue(std::string_view name) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(root / "remote", error)) {
-            if (entry.path().stem() == name) {
-                return base::ReadFile(entry.path()).value_or("");
-            }
-        }
-        return {};
-    }
-};
+class RemoteValuesJourney : public Journey {};
 
 // A value the operator changes: the build's text with one piece of it replaced, and what its owner then holds.
 struct Change {
@@ -154,7 +140,7 @@ TEST_F(RemoteValuesJourney, TheServedValuesAgreeWithTheBuiltInDataAndAChangedOne
 
 TEST_F(RemoteValuesJourney, EveryOtherValueTheOperatorChangesIsTheOneItsOwnerHolds) {
     for (const Change& change : Changes()) {
-        const std::string served = BuildsValue(change.name);
+        const std::string served = ServedRemoteValue(change.name);
         ASSERT_NE(served.find(change.from), std::string::npos) << change.name << " serves " << served;
         ServeRemoteValue(change.name, base::ReplaceAll(served, change.from, change.to));
     }
