@@ -1,5 +1,6 @@
 #include "tests/journeys/JourneyFixture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -305,6 +306,14 @@ std::optional<std::filesystem::path> Journey::RemoteValueFile(std::string_view n
         }
     }
     return std::nullopt;
+}
+
+int Journey::EarnedFrom(std::string_view source) {
+    const std::vector<base::Json> events = AnalyticsEvents();
+    return static_cast<int>(std::ranges::count_if(events, [source](const base::Json& event) {
+        return event.GetString("name") == "earn_virtual_currency" &&
+               At(event, {"params"}).GetString("source_id") == source;
+    }));
 }
 
 std::string Journey::ServedRemoteValue(std::string_view name) const {

@@ -126,6 +126,8 @@ protected:
     // The analytics and the attribution events the backend has stored, each kind oldest first.
     std::vector<base::Json> AnalyticsEvents() { return StoredEvents("analytics"); }
     std::vector<base::Json> AttributionEvents() { return StoredEvents("attribution"); }
+    // How many earnings from that source (the grant's analytics tag) the backend has stored.
+    int EarnedFrom(std::string_view source);
 
     std::filesystem::path root;
     // The packages the backend serves: the content build's own, or the journey's copy of them.
