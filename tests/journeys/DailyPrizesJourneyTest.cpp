@@ -123,6 +123,13 @@ TEST_P(DailyPrizesJourney, AWeekOfPrizesComesDayByDayByTheServersClockAndPaysOnc
     ComeBack(8, 0);
     ASSERT_EQ(Front(), POPUP);
     Picture("week-two");
+    // The backend heard of every item of every day's prize, each once.
+    const base::Json served = base::Json::Parse(ServedRemoteValue("daily_prizes"));
+    std::size_t items = 0;
+    for (const base::Json& prize : At(served, {"days"}).Items()) {
+        items += prize.Items().size();
+    }
+    EXPECT_EQ(EarnedFrom("REWARDNEWDAY"), static_cast<int>(items));
 }
 
 // The player leaves for the story while the prize's overlay is still up: the overlay goes with the home, having paid

@@ -74,6 +74,7 @@ TEST_P(GiftsJourney, TheSeasonalGiftGreetsAtHomePaysOnceAndNeverComesBack) {
     StartUpPopups();
     EXPECT_NE(Front(), GIFT_POPUP) << "a claimed gift is never offered again";
     EXPECT_EQ(core::App::GetGame()->Gems(), gems + 500);
+    EXPECT_EQ(EarnedFrom("REWARDSEOSONALGIFT"), 2) << "the backend heard of the gift's gems and tickets, once";
 }
 
 TEST_P(GiftsJourney, TheChestBannerOfALongBookShowsTheWayToTheNextChest) {

@@ -68,6 +68,7 @@ TEST_F(InboxJourney, AnOperatorsMessageArrivesAtHomeOnceIsClaimedOnceAndLeavesTh
     Quit();
     EXPECT_EQ(DeviceInbox("phone").Members().size(), 1u);
     EXPECT_EQ(DiskCounters("phone").gems, gems + 100);
+    EXPECT_EQ(EarnedFrom("INBOX"), 1) << "the backend heard of the one claim";
 }
 
 }  // namespace

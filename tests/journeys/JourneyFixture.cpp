@@ -1,5 +1,6 @@
 #include "tests/journeys/JourneyFixture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -296,7 +297,36 @@ base::Json Journey::CloudNode(std::string_view device, std::string_view path) {
     return answer ? base::Json::TryParse(answer->body).value_or(base::Json(nullptr)) : base::Json(nullptr);
 }
 
+// The backend names a value after its file without the extension, whatever that is.
+std::optional<std::filesystem::path> Journey::RemoteValueFile(std::string_view name) const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "remote", error)) {
+        if (entry.path().stem() == name) {
+            return entry.path();
+        }
+    }
+    return std::nullopt;
+}
+
+int Journey::EarnedFrom(std::string_view source) {
+    const std::vector<base::Json> events = AnalyticsEvents();
+    return static_cast<int>(std::ranges::count_if(events, [source](const base::Json& event) {
+        return event.GetString("name") == "earn_virtual_currency" &&
+               At(event, {"params"}).GetString("source_id") == source;
+    }));
+}
+
+std::string Journey::ServedRemoteValue(std::string_view name) const {
+    const auto file = RemoteValueFile(name);
+    return file ? base::ReadFile(*file).value_or("") : "";
+}
+
 void Journey::ServeRemoteValue(std::string_view name, std::string_view text) {
+    // The build's own file of that name goes, or the folder would hold two values of one name.
+    if (const auto file = RemoteValueFile(name)) {
+        std::error_code error;
+        std::filesystem::remove(*file, error);
+    }
     ASSERT_TRUE(base::WriteFileAtomic(root / "remote" / (std::string(name) + ".json"), std::string(text)));
 }
 

@@ -86,6 +86,8 @@ protected:
     base::Json CloudNode(std::string_view device, std::string_view path = {});
     // Serves that remote value (the parameter of that name) from the next fetch on, in place of the build's.
     void ServeRemoteValue(std::string_view name, std::string_view text);
+    // The text of that remote value the next fetch serves; empty when none is served.
+    std::string ServedRemoteValue(std::string_view name) const;
     // Taps the reward overlay in the middle of the screen until its items have flown off; false when it stays.
     bool CollectReward();
 
@@ -124,6 +126,8 @@ protected:
     // The analytics and the attribution events the backend has stored, each kind oldest first.
     std::vector<base::Json> AnalyticsEvents() { return StoredEvents("analytics"); }
     std::vector<base::Json> AttributionEvents() { return StoredEvents("attribution"); }
+    // How many earnings from that source (the grant's analytics tag) the backend has stored.
+    int EarnedFrom(std::string_view source);
 
     std::filesystem::path root;
     // The packages the backend serves: the content build's own, or the journey's copy of them.
@@ -153,6 +157,7 @@ protected:
 private:
     explicit Journey(bool ownContent);
     std::vector<base::Json> StoredEvents(const std::string& kind);
+    std::optional<std::filesystem::path> RemoteValueFile(std::string_view name) const;
     void QuietenOffers();
     void QuietenSpinWheel();
     void QuietenGifts();

@@ -371,6 +371,13 @@ TEST_F(MapEpisodeJourney, EpisodeThreeIsPlayedOnTheMapsThePicturesAndThePopupsTo
     EXPECT_TRUE(named) << "the raft was named";
     EXPECT_TRUE(couplePictured) << "the new couple's popup showed";
     Run("until " + std::string(core::Constants::SCENE_LIBRARY));
+    // Each choice made on buttons or pictures reached the backend; those made on a map are not reported.
+    const auto offTheMap =
+        std::ranges::count_if(CHOICES, [](const Choice& choice) { return choice.shown != Shown::MAP; });
+    const auto reported = std::ranges::count_if(AnalyticsEvents(), [](const base::Json& event) {
+        return event.GetString("name") == "selectChoice" && At(event, {"params", "episode_number"}).Dump() == "3";
+    });
+    EXPECT_EQ(reported, offTheMap);
     Quit();
 
     const base::Json profile = DiskProfile("phone");

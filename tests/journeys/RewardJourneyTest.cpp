@@ -51,6 +51,7 @@ TEST_P(RewardJourney, TheShareRewardIsCollectedWithATapAboveThePopupAndTheLoadin
     EXPECT_EQ(closed, 1);
     Run("wait 1");
     EXPECT_EQ(Front(), "");
+    EXPECT_EQ(EarnedFrom("REWARDSHARE"), 1) << "the backend heard of the share reward";
 }
 
 // Every kind a reward list holds, revealed one by one: taps while they arrive do nothing, the first tap after

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "core/app/App.h"
 #include "core/config/Config.h"
 #include "core/config/Constants.h"
@@ -208,6 +209,20 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
     UntilPreview();
     Shot("preview-after-the-released-episodes");
     EXPECT_EQ(Profile().PlayingEpisodeGet(BOOK), played + 1);
+    // Each episode's story variables reached the cloud as the device stored them, with "*" for "$" in their names.
+    const base::Json storyVars = DiskStoryVars("phone");
+    const base::Json cloudVars = CloudNode("phone", "vars/06");
+    for (int episode = 1; episode <= played; ++episode) {
+        const std::string key = base::Format("{0:000}", episode);
+        const base::Json& stored = At(storyVars, {"seasons", "06", "episodes", key, "var"});
+        const base::Json& uploaded = At(cloudVars, {key});
+        ASSERT_TRUE(stored.IsObject() && uploaded.IsObject()) << key << ": " << cloudVars.Dump();
+        EXPECT_EQ(uploaded.Members().size(), stored.Members().size()) << key;
+        EXPECT_TRUE(episode > 1 || !stored.Members().empty()) << "the first episode keeps the player's choices";
+        for (const auto& [name, value] : stored.Members()) {
+            EXPECT_EQ(At(uploaded, {base::ReplaceAll(name, "$", "*")}).Dump(), value.Dump()) << key << " " << name;
+        }
+    }
 
     Run("tap HomeTab");
     Run("wait 1.5");
@@ -215,6 +230,15 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
     BuyAPack();
     EXPECT_EQ(Profile().Gems(), gems + PACK_GEMS);
     Shot("home-after-the-purchase");
+    // A second after the last save the cloud holds the progress the device saved: its time stamp and its summary,
+    // which leads with the gems just bought.
+    Run("wait 2");
+    const base::Json saved = At(DiskProfile("phone"), {"progress"});
+    const base::Json uploaded = CloudNode("phone", "progress");
+    EXPECT_FALSE(saved.GetString("timestamp").empty());
+    EXPECT_EQ(uploaded.GetString("timestamp"), saved.GetString("timestamp"));
+    EXPECT_EQ(uploaded.GetString("summary"), saved.GetString("summary"));
+    EXPECT_TRUE(saved.GetString("summary").starts_with(std::to_string(gems + PACK_GEMS) + ";")) << saved.Dump();
 
     // A restart comes back home, with the heroine, the episodes played and the gems kept.
     Quit();
@@ -252,13 +276,19 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
         {"analytics", "ftue_landmark", "step_number", "7"},
         {"analytics", "episode_start"},
         {"analytics", "ftue_landmark", "step_number", "8"},
+        {"analytics", "ftue_landmark", "step_number", "9"},
         {"analytics", "ftue_landmark", "step_number", "10"},
+        {"analytics", "ftue_landmark", "step_number", "11"},
         {"analytics", "ftue_landmark", "step_number", "12"},
         {"analytics", "player_setup"},
         {"analytics", "ftue_landmark", "step_number", "14"},
         {"analytics", "ftue_landmark", "step_number", "15"},
         {"analytics", "selectChoice", "title", "S06_E001"},
         {"attribution", "choice_selected"},
+        {"analytics", "ftue_landmark", "step_number", "16"},
+        {"analytics", "ftue_landmark", "step_number", "17"},
+        {"analytics", "ftue_landmark", "step_number", "18"},
+        {"analytics", "ftue_landmark", "step_number", "19"},
         {"analytics", "ftue_landmark", "step_number", "20"},
         {"attribution", "quest_completed", "af_content_id", "turnhead"},
         {"analytics", "spend_virtual_currency", "virtual_currency_name", "GEM"},
@@ -273,6 +303,9 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
     // Each next episode: the ticket paid at the gate, the episode begun, a choice and its end.
     for (int episode = 2; episode <= played; ++episode) {
         road.push_back({"analytics", "spend_virtual_currency", "item_name", "UNLOCKEPISODE"});
+        if (episode == 2) {
+            road.push_back({"analytics", "ftue_landmark", "step_number", "23"});
+        }
         road.push_back({"attribution", "spend_tickets", "af_content_type", "unlock_episode"});
         road.push_back({"analytics", "episode_start"});
         if (episode == 2) {
@@ -295,6 +328,31 @@ TEST_F(WholeGameJourney, FromAnEmptyFolderThroughCreationEveryReleasedEpisodeThe
                                 {"analytics", "episode_start"},
                             });
     ExpectStored(road);
+    // Every event carries the common parameters, and they tell where the player was: the second episode's start
+    // names the book, the episode and its place in its volume, and the signed-in player.
+    constexpr std::string_view COMMON[] = {"fb_pid",          "balance_tickets", "balance_gems", "season",
+                                           "episode_number",  "episode_name",    "dvid",         "adid",
+                                           "playtime_seconds"};
+    std::string lacking;
+    for (const base::Json& event : AnalyticsEvents()) {
+        for (const std::string_view parameter : COMMON) {
+            if (At(event, {"params", parameter}).IsNull()) {
+                lacking += event.GetString("name") + " lacks " + std::string(parameter) + "\n";
+            }
+        }
+    }
+    EXPECT_EQ(lacking, "");
+    const std::vector<base::Json> stored = AnalyticsEvents();
+    const auto secondStart = std::ranges::find_if(stored, [](const base::Json& event) {
+        return event.GetString("name") == "episode_start" && At(event, {"params", "episode_number"}).Dump() == "2";
+    });
+    ASSERT_NE(secondStart, stored.end()) << Names(stored);
+    const auto second = book->GetEpisodeInfo(2);
+    ASSERT_TRUE(second && second->volume);
+    EXPECT_EQ(At(*secondStart, {"params", "season"}).Dump(), R"("sunvara_6")");
+    EXPECT_EQ(At(*secondStart, {"params", "episode_name"}).AsString(),
+              base::Format("S06_V{0:00}_E{1:00}", second->volume->ID, second->volumeEpisodeID + 1));
+    EXPECT_EQ(At(*secondStart, {"params", "fb_pid"}).AsString(), Uid("phone"));
     // Nor did the road report a fault: every story variable read had been set, every book and script loaded, and
     // every save and time stamp held.
     std::string faults;

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "home/library/LibraryData.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
@@ -73,7 +74,7 @@ void GrantChest(const std::string& bookKey, const std::vector<GameItem>& items, 
     base::Log::Info("PopupChest Do Claim.\nlastChapter Claimed:{0} last Chapter Completed:{1} ", claimed,
                     PopupChest::GetBookPlayedChapters(bookKey));
     for (const GameItem& item : items) {
-        game->ItemAdd(item, PopupChest::SOURCE_TAG);
+        game->ItemAdd(item, Analytics::ISOURCE_ENDOFDAY);
     }
     game->SetEndOfChapterClaimed(bookKey, claimed + 1);
     game->Save(true, true);

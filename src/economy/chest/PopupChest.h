@@ -34,7 +34,6 @@ public:
     static constexpr std::string_view TEMPLATE = "PopupChest";
     static constexpr std::string_view END_OF_DAY_PRIZES_FILE = "EndDayPrizes.json";
     static constexpr std::string_view PRIZES_FOLDER = "Data";
-    static constexpr std::string_view SOURCE_TAG = "REWARDENDOFDAY";
     static constexpr std::string_view OPEN_SOUND = "Open_Gift";
     static constexpr int EPISODES_A_CHEST = 20;
     // The goal shown without a profile.

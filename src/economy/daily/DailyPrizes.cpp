@@ -16,6 +16,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SoleInstance.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
@@ -258,7 +259,7 @@ RewardClaim* DailyPrizes::Claim(std::function<void()> onClaimed) {
 void DailyPrizes::Grant(const std::vector<GameItem>& prizes) {
     if (Game* game = Game::Instance()) {
         for (const GameItem& prize : prizes) {
-            game->ItemAdd(prize, SOURCE_TAG);
+            game->ItemAdd(prize, Analytics::ISOURCE_NEWDAY);
         }
         game->Save(false, true);
     }

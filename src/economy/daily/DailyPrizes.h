@@ -42,7 +42,6 @@ public:
     static constexpr std::string_view FILE_NAME = "dailyPrizes.dat";
     static constexpr std::string_view BUILT_IN = "dailyPrizes.json";
     static constexpr std::string_view FOLDER = "Data";
-    static constexpr std::string_view SOURCE_TAG = "REWARDNEWDAY";
     static constexpr std::int64_t DAY_SECONDS = 86'400;
     // However long the calendar, the days wrap after the seventh.
     static constexpr int LONGEST_WEEK = 7;

@@ -14,6 +14,7 @@
 #include "core/profile/Game.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SoleInstance.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
@@ -216,7 +217,7 @@ bool Inbox::DoClaim(std::string_view uid) {
             return false;
         }
         for (const GameItem& reward : message.rewards) {
-            game->ItemAdd(reward, SOURCE_TAG);
+            game->ItemAdd(reward, Analytics::ISOURCE_INBOX);
         }
         game->Save(false, true);
         return true;

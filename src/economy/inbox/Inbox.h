@@ -52,8 +52,6 @@ public:
     static constexpr std::string_view UNREADABLE_FILE = "inbox.unreadable";
     static constexpr std::string_view FOLDER = "Data";
     static constexpr std::string_view LOG_HEADER = "<b><color=cyan>INBOX MANAGER</color></b> ";
-    // The source of every grant, for the analytics.
-    static constexpr std::string_view SOURCE_TAG = "INBOX";
 
     // The inbox on the root object, or null.
     static Inbox* Instance();

@@ -12,6 +12,7 @@
 #include "core/profile/Game.h"
 #include "core/time/NetworkTime.h"
 #include "engine/scene/World.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
@@ -169,7 +170,7 @@ void SeasonalGift::Claim(std::string_view key) {
             continue;
         }
         for (const GameItem& item : gift.Gifts.value_or(std::vector<GameItem>{})) {
-            game->ItemAdd(item, SOURCE_TAG);
+            game->ItemAdd(item, Analytics::ISOURCE_SESONALGIFT);
         }
         std::string claimed = game->SeasonalGifts();
         if (!claimed.empty()) {

@@ -35,7 +35,6 @@ public:
         void Map(base::JsonFields& fields);
     };
 
-    static constexpr std::string_view SOURCE_TAG = "REWARDSEOSONALGIFT";
     static constexpr std::string_view SEPARATOR = ",";
 
     // Takes the remote list: invalid gifts and claimed ones are dropped; an empty text or "{}" keeps what is held.

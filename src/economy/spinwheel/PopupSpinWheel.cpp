@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/analytics/Analytics.h"
 
 namespace core {
 
@@ -245,7 +246,7 @@ engine::Routine PopupSpinWheel::CR_Spin() {
     RewardClaim::Show(items, [items, self = engine::Ref<PopupSpinWheel>(this)] {
         if (Game* game = App::GetGame()) {
             for (const GameItem& item : items) {
-                game->ItemAdd(item, REWARD_TAG);
+                game->ItemAdd(item, Analytics::ISOURCE_SPINWHEEL);
             }
         }
         if (self) {

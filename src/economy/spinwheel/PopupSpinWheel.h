@@ -35,7 +35,6 @@ class PopupSpinWheel : public Popup {
 public:
     static constexpr std::string_view TEMPLATE = "PopupSpinWheel";
     static constexpr std::string_view AD_PLACEMENT = "spinning_wheel";
-    static constexpr std::string_view REWARD_TAG = "REWARDSPINWHEEL";
     static constexpr std::string_view IDLE_STATE = "Idle";
     // The share of a landing clip after which the prize is shown.
     static constexpr float REVEAL_AT = 0.75f;

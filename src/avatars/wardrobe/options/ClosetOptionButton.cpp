@@ -16,6 +16,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,15 @@ namespace core {
 
 namespace {
 const bool registered = engine::RegisterComponent<ClosetOptionButton>("ClosetOptionButton");
+
+// Option selections made while the game runs; the first sends no first-time step.
+struct OptionSelections {
+    int made = 0;
+};
+
+int& SelectionsMade() {
+    return engine::World::Current().State<OptionSelections>().made;
+}
 
 // Colour swatches rather than pictures: their icon is named by section whatever the id holds.
 bool IsSwatch(ClosetSection section) {
@@ -118,7 +128,7 @@ void ClosetOptionButton::Select() {
         Closet::UnlockedRemove(optionSection, id);
         if (m_new && m_new->ActiveSelf()) Closet::MarkItemAsSeen(optionSection, id);
         ShowNewMark(false);
-        if (ftue++ > 0) Analytics::Send_FTUE(FTUE_Steps::STEP_009_CHANGE_SECTION);
+        if (SelectionsMade()++ > 0) Analytics::Send_FTUE(FTUE_Steps::STEP_009_CHANGE_SECTION);
     } catch (const std::exception& failure) {
         base::Log::Error(std::string("ERROR - ClosetOptionButton: ") + failure.what());
     }

@@ -73,7 +73,6 @@ private:
     static inline engine::Ref<ClosetOptionManager> optionManager;
     static inline engine::Ref<ClosetManager> closetManager;
     static inline engine::Ref<CharacterCreationManager> creationManager;
-    static inline int ftue = 0;
 
     ClosetSection optionSection = ClosetSection::hair;
     std::string id;

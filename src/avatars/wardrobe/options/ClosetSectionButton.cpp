@@ -4,6 +4,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "services/analytics/Analytics.h"
 
@@ -15,12 +16,21 @@ const bool registered = engine::RegisterComponent<ClosetSectionButton>("ClosetSe
 void Paint(const engine::Ref<engine::ui::Image>& image, engine::Color color) {
     if (image) image->SetColor(color);
 }
+
+// Section selections made while the game runs; the first sends no first-time step.
+struct SectionSelections {
+    int made = 0;
+};
+
+int& SelectionsMade() {
+    return engine::World::Current().State<SectionSelections>().made;
+}
 }  // namespace
 
 void ClosetSectionButton::Select() {
     Paint(myImage, contrast);
     Paint(icon, engine::WHITE);
-    if (ftue++ > 0) Analytics::Send_FTUE(FTUE_Steps::STEP_009_CHANGE_SECTION);
+    if (SelectionsMade()++ > 0) Analytics::Send_FTUE(FTUE_Steps::STEP_009_CHANGE_SECTION);
 }
 
 void ClosetSectionButton::Deselect() {

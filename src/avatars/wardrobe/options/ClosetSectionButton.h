@@ -35,9 +35,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Selections made in this process; the first sends no first-time step.
-    static inline int ftue = 0;
-
     engine::Subscription unlockChange;
     engine::Subscription itemSeen;
 };
