@@ -15,7 +15,7 @@ tags: arrival
 if $playername == null or $playername == ""
   set $playername = "Alex"
 end
-@ scene DAYWEAR terrace_day In
+@ scene DAYWEAR road_day In
 The cypress road goes on for ever, and the map in my lap has stopped pretending it knows where it is.
 Me (thinking): Left at the chapel, it said. There are three chapels. Nobody warned me about the chapels.
 choose
