@@ -1,7 +1,7 @@
 // Villa Sunvara: First Light, episode 1, "Down the Cypress Road".
 // A wrong turn on the cypress road brings the player to the villa's gates a week before the harvest. Aurelio, who
 // runs the vineyard, lets the player stay; Nadia finds the player something to wear to the welcome supper, the
-// wine-red dress from the old trunk, tried on in the courtyard. At night, from the cellar, a key turns.
+// wine-red dress from the old trunk, tried on out on the terrace. At night, from the cellar, a key turns.
 //
 // Read by the next episodes:
 //   $s04001_road    how the player found the gates: "map" (trusted the paper map) or "ask" (asked Kasimir)
