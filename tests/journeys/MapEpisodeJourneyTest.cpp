@@ -97,7 +97,7 @@ constexpr std::pair<std::string_view, std::string_view> SCENES[] = {
     {"beach house kitchen is bright", "kitchen-day"},
     {"Forty lanterns are lit", "party"},
     {"The beach house has a guest book", "lounge-night"},
-    {"wrapped in towels", "rooftop-night"},
+    {"still dripping", "rooftop-night"},
     {"Skip the fish", "text-from-o"},
     {"A boat needs a name", "raft"},
 };

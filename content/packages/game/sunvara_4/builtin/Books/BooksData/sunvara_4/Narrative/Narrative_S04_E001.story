@@ -1,7 +1,7 @@
 // Villa Sunvara: First Light, episode 1, "Down the Cypress Road".
 // A wrong turn on the cypress road brings the player to the villa's gates a week before the harvest. Aurelio, who
 // runs the vineyard, lets the player stay; Nadia finds the player something to wear to the welcome supper, the
-// wine-red dress from the old trunk, tried on in the courtyard. At night, from the cellar, a key turns.
+// wine-red dress from the old trunk, tried on out on the terrace. At night, from the cellar, a key turns.
 //
 // Read by the next episodes:
 //   $s04001_road    how the player found the gates: "map" (trusted the paper map) or "ask" (asked Kasimir)
@@ -15,7 +15,7 @@ tags: arrival
 if $playername == null or $playername == ""
   set $playername = "Alex"
 end
-@ scene DAYWEAR terrace_day In
+@ scene DAYWEAR road_day In
 The cypress road goes on for ever, and the map in my lap has stopped pretending it knows where it is.
 Me (thinking): Left at the chapel, it said. There are three chapels. Nobody warned me about the chapels.
 choose
@@ -40,9 +40,9 @@ Aurelio (happy): There's always a room. There isn't always hot water. Come in, b
 -> S04_E001_Courtyard
 
 === S04_E001_Courtyard
-@ scene PARTYWEAR terrace_night In
-The courtyard at dusk. Lanterns in the fig tree, a long table, and the smell of bread from somewhere inside.
-@ actor nadia_excited left
+@ scene DAYWEAR terrace_night In
+The terrace at dusk. Lanterns in the fig tree, a long table, and the smell of bread from somewhere inside.
+@ actor nadia_excited right
 Nadia (excited): You're the one who found us by accident! Welcome supper's in an hour. You can't wear that.
 Me (surprised): What's wrong with this? It survived the cypress road.
 Nadia (happy): Exactly. It's seen things. Come here, there's a trunk of old party clothes in the hall. Try this.
@@ -68,13 +68,17 @@ end
 if dressClass("harvest")
   Nadia (happy): Aurelio is going to drop the bread when he sees you. Let's go and watch.
 else
-  Nadia (serious): Well, you look like someone who walked here. Which you did. It's honest. Let's eat.
+  Nadia (serious): Well, you look like someone who came down the cypress road with a paper map. It's honest. Let's eat.
 end
 @ goout all
 -> S04_E001_Supper
 
 === S04_E001_Supper
 @ scene PARTYWEAR terrace_night In
+// The player comes to supper in what they wore out of the try-on.
+if $s04001_dress != "bought"
+  @ playerDress DAYWEAR
+end
 Supper is loud, long and mostly bread. Belen pours the wine and tells me which of the jokes are true.
 @ actor belen_happy right
 if dressClass("harvest")
@@ -89,7 +93,7 @@ Me (thinking): Nobody locks a door that firmly for wine.
 @ goout all
 @ scene SLEEP bedroom_night In
 @ playerDress SLEEP
-My room is up under the roof. The window looks over the courtyard, and the cellar door is right below it.
+My room is up under the roof. The window looks over the terrace, and the cellar door is right below it.
 In the middle of the night, the sound of a key turning. Slowly. Somebody trying very hard not to be heard.
 choose
   - me_serious: Creep to the window and listen.

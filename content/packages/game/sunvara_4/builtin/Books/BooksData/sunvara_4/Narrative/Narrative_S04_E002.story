@@ -24,7 +24,7 @@ if $s04001_cellar == "listen"
 else
   Me (thinking): I slept like a stone. But in the middle of the night a key turned. I'm almost sure it did.
 end
-@ actor nadia_happy left
+@ actor nadia_happy right
 Nadia (happy): You're up! Coffee's in the pot, bread's on the table, and Aurelio has been in the vines since five.
 if $s04001_dress == "bought"
   Nadia (excited): The wine-red dress is hanging in your wardrobe. I ironed it. I also talked to it. It's settling in.
@@ -58,7 +58,7 @@ end
 === S04_E002_Kitchen
 @ scene DAYWEAR kitchen_day In
 The kitchen is all copper pans and flour. Nadia is kneading dough as if it owes her money.
-@ actor nadia_suspicious left
+@ actor nadia_suspicious right
 Nadia (suspicious): You want to know about the cellar. Fine. Look at the steps.
 Me (surprised): Flour. Footprints in flour, going down. And coming back up.
 Nadia (serious): Two feet, and four little ones with hooves. Either we have a very small ghost, or...
@@ -69,7 +69,7 @@ Nadia (happy): I say it's my aunt. She'd haunt a cellar. She'd haunt it in a goo
 
 === S04_E002_Garden
 @ scene DAYWEAR garden_day In
-Under the fig tree, a man in a straw hat is peeling an apple in one long, perfect curl.
+Under the fig tree, Kasimir is peeling an apple in one long, perfect curl.
 @ actor kasimir_happy right
 if $s04001_road == "ask"
   Kasimir (happy): The one who asked if the goat was friendly! Nobody ever asks. It's been the talk of the valley.
@@ -163,6 +163,7 @@ end
 
 === S04_E002_Harvest
 @ scene PARTYWEAR terrace_night In
+@ playerDress DAYWEAR
 Six days later the whole valley comes for the harvest supper, with baskets, cousins and opinions.
 Me (thinking): Lanterns in the fig tree, music, a table for forty. I should dress for it.
 @ closet PARTYWEAR
@@ -217,6 +218,7 @@ choose
 end
 
 === S04_E002_Aurelio
+@ scene PARTYWEAR garden_night In
 @ actor aurelio_flirty right
 Aurelio (flirty): I've never walked out here with anyone. The vines don't mind. They're very discreet.
 if $s04002_asked == "aurelio"
@@ -231,7 +233,7 @@ Back at the table, Kasimir is drawing Belen a map of the stars on a napkin, and 
 -> S04_E002_Dawn
 
 === S04_E002_Nadia
-@ actor nadia_flirty left
+@ actor nadia_flirty right
 Nadia (flirty): You dance like you drive: lots of wrong turns, and somehow you always get somewhere good.
 Me (happy): Is that a compliment?
 Nadia (happy): From me it's a proposal. Of another dance. Don't get ideas. Get more ideas.
@@ -249,6 +251,7 @@ Kasimir (happy): Right in the middle. A little star. It'll say: turn left here, 
 -> S04_E002_Dawn
 
 === S04_E002_Belen
+@ scene PARTYWEAR cellar_night In
 @ actor belen_embarrassed right
 Belen (embarrassed): I could have carried it alone. I wanted to see if you'd offer. You did. I counted that too.
 Me (happy): What's my score?

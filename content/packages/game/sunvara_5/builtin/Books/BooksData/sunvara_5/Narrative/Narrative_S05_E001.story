@@ -78,7 +78,11 @@ Yael (excited): That's what I say! Nobody has ever said it back.
 -> S05_E001_Dog
 
 === S05_E001_Dog
-A small, scruffy dog trots between the stalls with a lemon in its mouth. Maren's lemon. The smug one.
+if $s05001_first == "maren"
+  A small, scruffy dog trots between the stalls with a lemon in its mouth. Maren's lemon. The smug one.
+else
+  A small, scruffy dog trots between the stalls with a lemon in its mouth. Maren's lemon, weighed for ten minutes.
+end
 @ actor maren_angry right
 Maren (angry): That dog is not in the plan!
 @ actor yael_surprised left
@@ -158,11 +162,13 @@ choose
       @ couple corentin player
   - me_happy: Dance with Yael, who laughs before the joke ends.
       set $s05001_partner = "yael"
+      @ goout corentin
       @ actor yael_flirty right
       Yael (flirty): I'm going to paint this. I'll get it wrong. I'll give us a few more stars than there are.
       @ couple yael player
   - *me_flirty: Ask Maren, who has never once danced off schedule.
       set $s05001_partner = "maren"
+      @ goout corentin
       @ actor maren_embarrassed right
       Maren (embarrassed): This isn't in the notes. I... don't mind. Write it in. In pen.
       @ couple maren player

@@ -314,7 +314,7 @@ end
 
 === S06_E003_Roof
 @ scene EVENINGWEAR rooftop_night In
-Later, wrapped in towels, the two of you dry off on the beach house roof, watching the lanterns drift.
+Later, still dripping, the two of you dry off on the beach house roof, watching the lanterns drift.
 if $s06003_swim == "mireille"
   @ actor mireille_happy right
   Mireille (happy): Tomorrow there is nothing on my list. I left it empty. On purpose. For us. Where do we go?

@@ -1,10 +1,14 @@
 // Villa Sunvara: Tides, episode 4, "Morning After".
 // The morning after the lantern party: a borrowed shirt on the chair that nobody owns up to, coffee and rumours on
-// the terrace, a thank-you gift from the village's little shop, and in the evening Ines's boutique find, the red
-// outfit, tried on in the lounge. Whoever owns the shirt, O knew about it first.
+// the terrace, breakfast in Dario's kitchen, a thank-you gift from the village's little shop, an afternoon on the
+// beach with the raft that wants to race, and in the evening Ines's boutique find, the red outfit, tried on in the
+// lounge. Whoever owns the shirt, O knew about it first.
 //
-// Reads what the earlier episodes left: $s06001_male (for $MALE), $s06003_swim, $s06003_date (the plan, put off to
-// the next day), and everyone's affinity.
+// Reads what the earlier episodes left: $s06001_male (for $MALE), $s06001_pool, $s06003_swim, $s06003_raft,
+// $s06003_date (the plan, put off to the next day), and everyone's affinity.
+//
+// Read in this episode only:
+//   $s06004_breakfast  whose breakfast the player took: "dario" (his eggs) or "soraya" (toast beside her book)
 //
 // Read by the next episodes:
 //   $s06004_shirt   what the player did with the borrowed shirt: "wear" (wore it to breakfast) or "fold" (folded
@@ -77,6 +81,45 @@ else
   Me (thinking): And the night market with {$swimmer} only opens once a week. Tomorrow night, it turns out.
 end
 Me (thinking): A thank-you is in order. The village shop opens at ten, and I have a pocket full of gems.
+-> S06_E004_Kitchen
+
+=== S06_E004_Kitchen
+@ scene DAYWEAR kitchen_day In
+The way to the village runs through the kitchen, and the kitchen belongs to Dario.
+@ actor dario_serious right
+Dario (serious): Stop. Nobody walks through my kitchen on an empty stomach. It is a rule. I made it this morning.
+Me (happy): I was only going to the village. To buy a thank-you.
+Dario (suspicious): For the owner of the shirt. Everybody knows about the shirt. The onions know about the shirt.
+if $s06004_shirt == "wear"
+  Dario (excited): And you wear it to breakfast! Bold. I respect bold. I put bold in my sauces.
+else
+  Dario (happy): Folded on the chair, I hear. Mireille says the corners are perfect. She is moved. She hides it.
+end
+Dario (serious): Ines went down to the harbour at dawn. She said "boutique" and "a colour". She did not say which.
+@ actor soraya_serious left
+Soraya (serious): He's been singing to a pan of eggs since seven. The eggs are on their third verse.
+Dario (excited): The eggs love it. Sit! Eat! Then go and buy your thank-you.
+Me (thinking): Two places laid. Dario's eggs, with lemon and far too much pepper, or toast beside Soraya and her book.
+choose
+  - me_happy: Eat Dario's eggs, and ask for the recipe.
+      set $s06004_breakfast = "dario"
+      Dario (happy): The recipe is simple. You sing to them until they are ready. They tell you when.
+      Me (surprised): How do eggs tell you anything?
+      Dario (serious): They stop listening.
+      @ affinity dario 1 show
+  - me_happy: Take the toast, and the chair beside Soraya.
+      set $s06004_breakfast = "soraya"
+      Soraya (happy): You can have the chair. Not the book. Chapter fourteen, and the butler is lying again.
+      if $s06001_pool == "soraya"
+        Me (happy): He lied in chapter nine, too. You told me so I could relax.
+        Soraya (surprised): You remembered the butler. Nobody remembers the butler.
+      else
+        Me (suspicious): Again? Why does anybody keep him on?
+        Soraya (happy): Because he makes very good toast. Like this toast. Which I made.
+      end
+      @ affinity soraya 1 show
+end
+@ goout all
 -> S06_E004_Village
 
 === S06_E004_Village
@@ -106,6 +149,31 @@ end
 @ playSound S06_Phone_Buzz
 svtext: Good choice. Wear something red tonight. – O
 Me (suspicious): Something red? I don't own anything red. Do I?
+-> S06_E004_Beach
+
+=== S06_E004_Beach
+@ scene DAYWEAR beach_day In
+Afternoon. The {$s06003_raft} lies upside down on two crates, and Tobin crawls out from under it with a pencil.
+@ actor tobin_serious right
+Tobin (serious): Regatta's tomorrow. Every boat in the bay. The {$s06003_raft} wants to go.
+Me (surprised): The raft wants to?
+Tobin (happy): She told me. Rafts say things, if you lie under them long enough.
+@ actor lucan_excited left
+Lucan (excited): And I'm training for it! Not rowing. We agreed, no rowing. I'm training to cheer.
+Tobin (suspicious): Somebody took the old rowing boat out again last night. Brought it back with the oars crossed.
+Lucan (surprised): Nobody here crosses the oars. Not even me, and I do everything wrong with oars.
+choose
+  - me_serious: Hold the plank while Tobin measures for a mast.
+      Tobin (happy): Good hands. A mast, then. I'll do it tonight, if I can't sleep.
+      @ affinity tobin 1 show
+  - me_excited: Time Lucan's cheering, from the top.
+      Lucan (excited): Go, {$s06003_raft}! Go! Legendary raft! How was that?
+      Me (happy): Loud. Very loud. Forty seconds, and a seagull left.
+      Lucan (happy): A personal best. The seagull will be back. They always come back for the finish.
+      @ affinity lucan 1 show
+end
+Me (thinking): Oars crossed, like a signature. Whoever is rowing at night wants somebody to notice.
+@ goout all
 -> S06_E004_Lounge
 
 === S06_E004_Lounge
@@ -139,6 +207,11 @@ if dressClass("elegant")
   end
 else
   Ines (serious): You'll need something grander for the regatta ball. Keep it in mind.
+end
+if $s06004_breakfast == "dario"
+  Dario (outscreen): Supper in ten minutes! I sang to it. It is listening beautifully.
+else
+  Soraya (outscreen): Dario has started singing to the supper. Bring the toast. We may need a spare meal.
 end
 @ goout all
 @ scene SLEEP bedroom_night In
