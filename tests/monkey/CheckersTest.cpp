@@ -66,6 +66,11 @@ TEST(MonkeyCheckers, BalancesBelowZeroAndUnexpectedErrorsAreFaults) {
     EXPECT_FALSE(ExpectedError("--- Error saving in Firebase (Dictionary)", false)) << "only while offline";
     EXPECT_TRUE(ExpectedError("Cannot open the address https://sunvara.app/terms", false));
     EXPECT_TRUE(ExpectedError("Cannot open the address mailto:?subject=Player%20Id", false));
+    EXPECT_TRUE(
+        ExpectedError("--- LinkGP - SignInWithCredentialAsync encountered an error: provider-already-linked", false))
+        << "a sign-in to an account that has another of that provider switches to the credential's own account";
+    EXPECT_TRUE(ExpectedError("--- LinkWithCredentialAsync encountered an error: credential-already-in-use", false));
+    EXPECT_FALSE(ExpectedError("--- LinkWithCredentialAsync encountered an error: store-failed", false));
     EXPECT_FALSE(
         ExpectedError("Exception in Update of Closet on Closet: a null or destroyed reference was used", true));
 }

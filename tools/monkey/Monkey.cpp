@@ -47,8 +47,9 @@ constexpr std::array TYPED{
 constexpr std::array KEYS{"backspace", "backspace", "backspace", "delete", "enter", "left", "right", "home", "end"};
 
 // Error lines the game logs by design, each handled on screen (the retry popup, a later retry, nothing lost): those
-// of requests that failed while the network was down, and the addresses (a web page, a mail) that a headless run
-// has nothing to open with.
+// of requests that failed while the network was down, the addresses (a web page, a mail) that a headless run has
+// nothing to open with, and a sign-in whose credential the account cannot take (another account owns it, or the
+// account has one of that provider already), which switches to the account that owns it.
 struct Expected {
     std::string_view text;
     bool onlyOffline;
@@ -62,6 +63,8 @@ constexpr std::array EXPECTED_ERRORS{
     Expected{"The manifest package StandaloneLinux was not found", true},
     Expected{"the network is off", true},
     Expected{"Cannot open the address ", false},
+    Expected{"encountered an error: credential-already-in-use", false},
+    Expected{"encountered an error: provider-already-linked", false},
 };
 
 // Names of the buttons that close a popup or leave a screen, as the templates call them, each a part of the name

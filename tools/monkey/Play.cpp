@@ -283,9 +283,9 @@ private:
                 return failure;
             }
         }
-        return Fail(fmt::format("a screen that cannot be left: scene {}, popup {}, texts {}, buttons {}",
+        return Fail(fmt::format("a screen that cannot be left: scene {}, popup {}, texts {}, buttons {}{}",
                                 screen.GetString("scene"), screen["popup"].Dump(), screen["texts"].Dump(),
-                                screen["buttons"].Dump()));
+                                screen["buttons"].Dump(), core::App::IsLoading() ? ", under the loading overlay" : ""));
     }
 
     const PlayOptions& options;
