@@ -250,6 +250,20 @@ std::optional<std::string> NegativeBalance(const base::Json& profile, std::strin
     return std::nullopt;
 }
 
+std::optional<std::string> CloudAheadOfDevice(const base::Json& cloud, const base::Json& device) {
+    // Launches only count up, on the device first. (Time stamps cannot order two saves: they follow the device's
+    // clock, which the player may set back.) A launch counts itself in memory at once and saves a moment later; an
+    // upload of the last save still waiting then carries the new count along with that save's time stamp, so a kill
+    // in that moment leaves the copy one launch ahead of the very save the device holds.
+    const auto launches = [](const base::Json& profile) { return StoredWhole(profile["status"]["gamesplayed"]); };
+    const auto stamp = [](const base::Json& profile) { return StoredWhole(profile["progress"]["timestamp"]); };
+    const std::int64_t unsaved = stamp(cloud) == stamp(device) ? 1 : 0;
+    if (launches(cloud) > launches(device) + unsaved) {
+        return fmt::format("the backend counts {} launches, the device only {}", launches(cloud), launches(device));
+    }
+    return std::nullopt;
+}
+
 bool Actionable(const base::Json& screen) {
     const std::string scene = screen.GetString("scene");
     return (scene == "2_MyLibrary" || scene == "6_Narrative") && screen["popup"].IsNull() &&

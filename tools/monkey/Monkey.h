@@ -83,6 +83,10 @@ std::int64_t StoredWhole(const base::Json& value);
 // option; none when it kept them all.
 std::optional<std::string> LostFromProfile(const base::Json& before, const base::Json& after);
 
+// What the backend's copy holds that the device never saved, for one account: more launches than the device's
+// profile counts, beyond the one launch that counts itself in memory before it saves; none when it holds nothing so.
+std::optional<std::string> CloudAheadOfDevice(const base::Json& cloud, const base::Json& device);
+
 // Whether the screen is one the player can act on: home or the story, with no popup in front and something to tap.
 bool Actionable(const base::Json& screen);
 
