@@ -228,6 +228,10 @@ std::vector<std::string> Player::Restore() {
     return {"network on"};
 }
 
+bool ReportedLate(std::string_view line) {
+    return base::Contains(line, "Missing library `books/library`");
+}
+
 bool ExpectedError(std::string_view line, bool networkWasDown) {
     return std::any_of(EXPECTED_ERRORS.begin(), EXPECTED_ERRORS.end(), [&](const Expected& expected) {
         return (networkWasDown || !expected.onlyOffline) && base::Contains(line, expected.text);

@@ -71,6 +71,9 @@ private:
 // Whether an error line is one the game may log while played this way (a request refused while the network is
 // down); any other error line is a fault, a caught null handle among them.
 bool ExpectedError(std::string_view line, bool networkWasDown);
+// Whether an error line may come long after the network was back although its request was refused while it was
+// down: the launch reads the catalogue only once its poll, in game time, sees the download's end.
+bool ReportedLate(std::string_view line);
 
 // The balances of a profile document that must never fall below zero; empty when both are fine.
 std::optional<std::string> NegativeBalance(const base::Json& profile, std::string_view where);

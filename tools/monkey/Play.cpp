@@ -187,7 +187,7 @@ private:
         }
         // A failure's reason is its own line, logged right after it.
         const auto becauseOffline = [&lines](std::size_t i) {
-            return base::Contains(lines[i], OFFLINE_REASON) ||
+            return base::Contains(lines[i], OFFLINE_REASON) || ReportedLate(lines[i]) ||
                    (i + 1 < lines.size() && base::Contains(lines[i + 1], OFFLINE_REASON));
         };
         for (std::size_t i = 0; i < lines.size(); ++i) {
