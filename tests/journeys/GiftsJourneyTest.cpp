@@ -97,6 +97,7 @@ TEST_P(GiftsJourney, AGiftWhoseOverlayWentWithTheHomeIsOpenedOverTheStory) {
     EXPECT_EQ(core::RewardClaim::Find(), nullptr);
     EXPECT_EQ(game.Gems(), gems) << "an overlay that went unseen pays nothing";
     EXPECT_EQ(game.SeasonalGifts(), "") << "nor claims the gift";
+    Picture("gift-over-the-story");
 
     Tap("Open my gift", 0.3);
     ASSERT_NE(core::RewardClaim::Find(), nullptr) << "the popup opens the gift again";

@@ -212,6 +212,7 @@ TEST_P(HomeSettingsJourney, NoSignInOutlivesItsPopupAndLeavesTheHomeUnderTheLoad
     Run("back");
     Run("wait 0.5");
     EXPECT_EQ(Front(), "PopupSignin") << "the popup waits for its sign-in's outcome";
+    Picture("signin-waiting");
     Tap("Cancel");
     Run("wait 1");
     EXPECT_FALSE(core::App::IsLoading()) << "the outcome takes the overlay away";
