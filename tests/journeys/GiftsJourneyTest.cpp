@@ -24,6 +24,7 @@ constexpr std::string_view HOME = "2_MyLibrary";
 constexpr std::string_view GIFT_POPUP = "SeasonalGift_VillaYear";
 constexpr std::string_view GIFT_KEY = "villa_year_one";
 constexpr std::string_view BOOK = "sunvara_6";
+constexpr std::string_view STORY = "6_Narrative";
 
 class GiftsJourney : public PhoneJourney {
 protected:
@@ -75,6 +76,38 @@ TEST_P(GiftsJourney, TheSeasonalGiftGreetsAtHomePaysOnceAndNeverComesBack) {
     EXPECT_NE(Front(), GIFT_POPUP) << "a claimed gift is never offered again";
     EXPECT_EQ(core::App::GetGame()->Gems(), gems + 500);
     EXPECT_EQ(EarnedFrom("REWARDSEOSONALGIFT"), 2) << "the backend heard of the gift's gems and tickets, once";
+}
+
+// The player leaves for the story while the gift's overlay is still up: the overlay goes with the home, having paid
+// nothing, and the popup that stays over the story must still be opened, pay once, and then let the player go.
+TEST_P(GiftsJourney, AGiftWhoseOverlayWentWithTheHomeIsOpenedOverTheStory) {
+    quietGifts = false;
+    LaunchHomeAfterTheFirstEpisode();
+    StartUpPopups();
+    ASSERT_EQ(Front(), GIFT_POPUP);
+    core::Game& game = *core::App::GetGame();
+    const int gems = game.Gems();
+    Run("back");
+    Run("wait 0.3");
+    ASSERT_NE(core::RewardClaim::Find(), nullptr) << "the back key opens the gift";
+
+    session->GetEngine().LoadScene(std::string(STORY));
+    Run("wait 2");
+    ASSERT_EQ(Scene(), STORY);
+    ASSERT_EQ(Front(), GIFT_POPUP);
+    EXPECT_EQ(core::RewardClaim::Find(), nullptr);
+    EXPECT_EQ(game.Gems(), gems) << "an overlay that went unseen pays nothing";
+    EXPECT_EQ(game.SeasonalGifts(), "") << "nor claims the gift";
+    Picture("gift-over-the-story");
+
+    Tap("Open my gift", 0.3);
+    ASSERT_NE(core::RewardClaim::Find(), nullptr) << "the popup opens the gift again";
+    Run("back");
+    Run("wait 2");
+    Tap("Tap to collect", 2);
+    EXPECT_EQ(game.Gems(), gems + 500);
+    EXPECT_EQ(Front(), "");
+    EXPECT_EQ(game.SeasonalGifts(), GIFT_KEY);
 }
 
 TEST_P(GiftsJourney, TheChestBannerOfALongBookShowsTheWayToTheNextChest) {

@@ -1,7 +1,8 @@
 // The settings hub of the home scene and the episode's settings, by taps, on a narrow, a common and a wide phone:
 // every switch stays as the player left it over a restart of the game, in both popups, and notifications left off
-// leave no notice with the device when the game is put away; and a sign-in from the hub reloads the home scene,
-// whose hub then shows the signed-in player's id. A picture of each screen goes to build/pictures/settings.
+// leave no notice with the device when the game is put away; a sign-in from the hub reloads the home scene, whose
+// hub then shows the signed-in player's id, and no sign-in outlives its popup. A picture of each screen goes to
+// build/pictures/settings.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "home/settings/SettingsPopup.h"
 #include "sdk/Services.h"
 #include "sdk/desktop/DesktopNotifications.h"
+#include "sdk/desktop/SimulationSheet.h"
 #include "tests/journeys/JourneyFixture.h"
 
 namespace journeys::testing {
@@ -186,6 +188,35 @@ TEST_P(HomeSettingsJourney, SigningInFromTheHubReloadsTheHomeAndTheHubShowsThePl
     EXPECT_TRUE(Shows("Sign out")) << "the social network's button now signs out";
     Picture("signin-signed-in");
     EXPECT_EQ(Run("screen")["errors"], base::Json::Array());
+}
+
+// Only the sign-in popup takes away the loading overlay its sign-in shows, so no sign-in may outlive it: a tap on the
+// popup as it goes starts none, and the back key leaves a sign-in under way to end the popup with its outcome.
+TEST_P(HomeSettingsJourney, NoSignInOutlivesItsPopupAndLeavesTheHomeUnderTheLoadingOverlay) {
+    LaunchHomeAfterTheFirstEpisode();
+    OpenTheHub();
+    Tap("Sign in");
+    ASSERT_EQ(Front(), "PopupSignin");
+    Run("back");
+    Run("tap Games service");
+    Run("wait 1");
+    EXPECT_EQ(sdk::desktop::ShownSimulationSheet(), nullptr) << "a popup on its way out starts no sign-in";
+    EXPECT_FALSE(core::App::IsLoading());
+    EXPECT_EQ(Front(), "PopupHUB");
+
+    Tap("Sign in");
+    ASSERT_EQ(Front(), "PopupSignin");
+    Tap("Games service");
+    ASSERT_NE(sdk::desktop::ShownSimulationSheet(), nullptr);
+    EXPECT_TRUE(core::App::IsLoading());
+    Run("back");
+    Run("wait 0.5");
+    EXPECT_EQ(Front(), "PopupSignin") << "the popup waits for its sign-in's outcome";
+    Picture("signin-waiting");
+    Tap("Cancel");
+    Run("wait 1");
+    EXPECT_FALSE(core::App::IsLoading()) << "the outcome takes the overlay away";
+    EXPECT_NE(Front(), "PopupSignin") << "and closes the popup";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, HomeSettingsJourney, ::testing::ValuesIn(PHONES), PhoneName);

@@ -56,6 +56,27 @@ TEST(MonkeyCheckers, ALaunchMayAddButNeverTakeWhatWasSaved) {
     EXPECT_FALSE(LostFromProfile(Profile(R"({"status": {"gems": "20"}})"), Profile(R"({"status": {"gems": "5"}})")));
 }
 
+TEST(MonkeyCheckers, TheBackendsCopyIsNeverAheadOfWhatTheDeviceSaved) {
+    struct Case {
+        std::string_view cloud;
+        bool ahead;
+    };
+    // The device saved its 77th launch at this time stamp.
+    constexpr std::string_view DEVICE = R"({"progress": {"timestamp": "1787131508"}, "status": {"gamesplayed": "77"}})";
+    const Case cases[] = {
+        {R"({"progress": {"timestamp": "1787131508"}, "status": {"gamesplayed": "77"}})", false},
+        {R"({"progress": {"timestamp": "1787131000"}, "status": {"gamesplayed": "70"}})", false},
+        // The next launch's count, uploaded with that save before the launch saved it.
+        {R"({"progress": {"timestamp": "1787131508"}, "status": {"gamesplayed": "78"}})", false},
+        {R"({"progress": {"timestamp": "1787131508"}, "status": {"gamesplayed": "79"}})", true},
+        // A later save that the device no longer holds.
+        {R"({"progress": {"timestamp": "1787132000"}, "status": {"gamesplayed": "78"}})", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CloudAheadOfDevice(Profile(c.cloud), Profile(DEVICE)).has_value(), c.ahead) << c.cloud;
+    }
+}
+
 TEST(MonkeyCheckers, BalancesBelowZeroAndUnexpectedErrorsAreFaults) {
     EXPECT_FALSE(NegativeBalance(Profile(SAVED), "memory"));
     EXPECT_FALSE(NegativeBalance(Profile(R"({"status": {"gems": "0", "tickets": "0"}})"), "memory"));
@@ -66,6 +87,11 @@ TEST(MonkeyCheckers, BalancesBelowZeroAndUnexpectedErrorsAreFaults) {
     EXPECT_FALSE(ExpectedError("--- Error saving in Firebase (Dictionary)", false)) << "only while offline";
     EXPECT_TRUE(ExpectedError("Cannot open the address https://sunvara.app/terms", false));
     EXPECT_TRUE(ExpectedError("Cannot open the address mailto:?subject=Player%20Id", false));
+    EXPECT_TRUE(
+        ExpectedError("--- LinkGP - SignInWithCredentialAsync encountered an error: provider-already-linked", false))
+        << "a sign-in to an account that has another of that provider switches to the credential's own account";
+    EXPECT_TRUE(ExpectedError("--- LinkWithCredentialAsync encountered an error: credential-already-in-use", false));
+    EXPECT_FALSE(ExpectedError("--- LinkWithCredentialAsync encountered an error: store-failed", false));
     EXPECT_FALSE(
         ExpectedError("Exception in Update of Closet on Closet: a null or destroyed reference was used", true));
 }

@@ -398,13 +398,9 @@ private:
         if (profile == stored.end() || cloud->IsNull()) {
             return std::nullopt;
         }
-        // Launches only count up, on the device first: the copy never counts more than the device has saved. (Time
-        // stamps cannot tell: they follow the device's clock, which the player may set back.)
         const auto local = Decode(profile->second.bytes, passPhrase);
-        const auto launches = [](const base::Json& profile) { return StoredWhole(profile["status"]["gamesplayed"]); };
-        if (local && launches(*cloud) > launches(*local)) {
-            return Fail(
-                fmt::format("the backend counts {} launches, the device only {}", launches(*cloud), launches(*local)));
+        if (auto ahead = local ? CloudAheadOfDevice(*cloud, *local) : std::nullopt) {
+            return Fail(*ahead);
         }
         return std::nullopt;
     }

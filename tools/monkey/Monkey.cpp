@@ -47,8 +47,9 @@ constexpr std::array TYPED{
 constexpr std::array KEYS{"backspace", "backspace", "backspace", "delete", "enter", "left", "right", "home", "end"};
 
 // Error lines the game logs by design, each handled on screen (the retry popup, a later retry, nothing lost): those
-// of requests that failed while the network was down, and the addresses (a web page, a mail) that a headless run
-// has nothing to open with.
+// of requests that failed while the network was down, the addresses (a web page, a mail) that a headless run has
+// nothing to open with, and a sign-in whose credential the account cannot take (another account owns it, or the
+// account has one of that provider already), which switches to the account that owns it.
 struct Expected {
     std::string_view text;
     bool onlyOffline;
@@ -62,6 +63,8 @@ constexpr std::array EXPECTED_ERRORS{
     Expected{"The manifest package StandaloneLinux was not found", true},
     Expected{"the network is off", true},
     Expected{"Cannot open the address ", false},
+    Expected{"encountered an error: credential-already-in-use", false},
+    Expected{"encountered an error: provider-already-linked", false},
 };
 
 // Names of the buttons that close a popup or leave a screen, as the templates call them, each a part of the name
@@ -225,6 +228,10 @@ std::vector<std::string> Player::Restore() {
     return {"network on"};
 }
 
+bool ReportedLate(std::string_view line) {
+    return base::Contains(line, "Missing library `books/library`");
+}
+
 bool ExpectedError(std::string_view line, bool networkWasDown) {
     return std::any_of(EXPECTED_ERRORS.begin(), EXPECTED_ERRORS.end(), [&](const Expected& expected) {
         return (networkWasDown || !expected.onlyOffline) && base::Contains(line, expected.text);
@@ -243,6 +250,20 @@ std::optional<std::string> NegativeBalance(const base::Json& profile, std::strin
         if (error == std::errc() && number < 0) {
             return std::string(where) + " holds " + std::string(key) + " = " + value->AsString();
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CloudAheadOfDevice(const base::Json& cloud, const base::Json& device) {
+    // Launches only count up, on the device first. (Time stamps cannot order two saves: they follow the device's
+    // clock, which the player may set back.) A launch counts itself in memory at once and saves a moment later; an
+    // upload of the last save still waiting then carries the new count along with that save's time stamp, so a kill
+    // in that moment leaves the copy one launch ahead of the very save the device holds.
+    const auto launches = [](const base::Json& profile) { return StoredWhole(profile["status"]["gamesplayed"]); };
+    const auto stamp = [](const base::Json& profile) { return StoredWhole(profile["progress"]["timestamp"]); };
+    const std::int64_t unsaved = stamp(cloud) == stamp(device) ? 1 : 0;
+    if (launches(cloud) > launches(device) + unsaved) {
+        return fmt::format("the backend counts {} launches, the device only {}", launches(cloud), launches(device));
     }
     return std::nullopt;
 }

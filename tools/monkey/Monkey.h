@@ -71,6 +71,9 @@ private:
 // Whether an error line is one the game may log while played this way (a request refused while the network is
 // down); any other error line is a fault, a caught null handle among them.
 bool ExpectedError(std::string_view line, bool networkWasDown);
+// Whether an error line may come long after the network was back although its request was refused while it was
+// down: the launch reads the catalogue only once its poll, in game time, sees the download's end.
+bool ReportedLate(std::string_view line);
 
 // The balances of a profile document that must never fall below zero; empty when both are fine.
 std::optional<std::string> NegativeBalance(const base::Json& profile, std::string_view where);
@@ -82,6 +85,10 @@ std::int64_t StoredWhole(const base::Json& value);
 // (once the first launch's gems were given), the payer mark, a book's episode, a wardrobe unlock or a bought
 // option; none when it kept them all.
 std::optional<std::string> LostFromProfile(const base::Json& before, const base::Json& after);
+
+// What the backend's copy holds that the device never saved, for one account: more launches than the device's
+// profile counts, beyond the one launch that counts itself in memory before it saves; none when it holds nothing so.
+std::optional<std::string> CloudAheadOfDevice(const base::Json& cloud, const base::Json& device);
 
 // Whether the screen is one the player can act on: home or the story, with no popup in front and something to tap.
 bool Actionable(const base::Json& screen);

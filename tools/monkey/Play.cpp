@@ -187,7 +187,7 @@ private:
         }
         // A failure's reason is its own line, logged right after it.
         const auto becauseOffline = [&lines](std::size_t i) {
-            return base::Contains(lines[i], OFFLINE_REASON) ||
+            return base::Contains(lines[i], OFFLINE_REASON) || ReportedLate(lines[i]) ||
                    (i + 1 < lines.size() && base::Contains(lines[i + 1], OFFLINE_REASON));
         };
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -283,9 +283,9 @@ private:
                 return failure;
             }
         }
-        return Fail(fmt::format("a screen that cannot be left: scene {}, popup {}, texts {}, buttons {}",
+        return Fail(fmt::format("a screen that cannot be left: scene {}, popup {}, texts {}, buttons {}{}",
                                 screen.GetString("scene"), screen["popup"].Dump(), screen["texts"].Dump(),
-                                screen["buttons"].Dump()));
+                                screen["buttons"].Dump(), core::App::IsLoading() ? ", under the loading overlay" : ""));
     }
 
     const PlayOptions& options;

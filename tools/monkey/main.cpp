@@ -1,6 +1,7 @@
 // The seeded monkey and the kills, from the command line. "play" runs the monkey against the game in this process
 // for each seed in turn; "kills" launches the headless driver beside this program, plays it and kills it again and
-// again. The exit status is 1 at the first fault, which is printed with the seed and how to play it again.
+// again. Every fault is printed with the seed and how to play it again, and makes the exit status 1: a fault ends
+// its seed's play and the next seed goes on, while a loss ends the kills.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -57,24 +58,35 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     if (playCommand->parsed()) {
+        // A fault ends its seed's run, not the others': a long run reports every seed that found one.
         const bool ownFolder = play.dataFolder.empty();
         const std::uint64_t first = play.seed;
+        int faults = 0;
         for (int i = 0; i < seeds; ++i) {
             play.seed = first + static_cast<std::uint64_t>(i);
             if (ownFolder) {
                 play.dataFolder = ScratchFolder("seed-" + std::to_string(play.seed));
             }
-            if (const int status = Report(monkey::Play(play))) {
-                return status;
+            if (Report(monkey::Play(play)) != 0) {
+                ++faults;
+                std::fprintf(stderr, "  the data folder is kept in %s\n", play.dataFolder.string().c_str());
+                continue;
             }
             std::printf("seed %llu: %d actions, no fault (%.0f s so far)\n", static_cast<unsigned long long>(play.seed),
                         play.actions, SecondsSince(start));
             std::fflush(stdout);
             if (ownFolder) {
-                std::filesystem::remove_all(play.dataFolder.parent_path());
+                std::filesystem::remove_all(play.dataFolder);
             }
         }
-        return 0;
+        if (ownFolder && faults == 0) {
+            std::filesystem::remove_all(ScratchFolder(""));
+        }
+        if (seeds > 1) {
+            std::printf("%d seeds of %d actions: %d with a fault (%.0f s)\n", seeds, play.actions, faults,
+                        SecondsSince(start));
+        }
+        return faults > 0 ? 1 : 0;
     }
     if (kills.driver.empty()) {
         kills.driver = std::filesystem::canonical("/proc/self/exe").parent_path() / "sunvara-drive";

@@ -94,29 +94,32 @@ void PopupSeasonalGift::Fill() {
 void PopupSeasonalGift::OnPopupPanelButtonClick(const std::string& /*buttonTag*/, PopupButton* /*button*/) {
     // One claim at most: a second tap, the back key or a tap outside while the overlay shows would open a second
     // overlay and close the popup twice.
-    if (claiming) {
+    if (Claiming()) {
         return;
     }
-    claiming = true;
     if (debug) {
+        claimed = true;
         PopupManager::Done(this);
         return;
     }
     const std::optional<std::vector<GameItem>> gifts = SeasonalGift::Gifts(popupKey);
     if (!gifts || gifts->empty()) {
         // Nothing to grant: the key is recorded all the same.
+        claimed = true;
         SeasonalGift::Claim(popupKey);
         PopupManager::Done(this, onHide);
         return;
     }
-    RewardClaim::Show(*gifts, [self = engine::Ref<PopupSeasonalGift>(*this), key = popupKey, hide = onHide] {
+    const engine::Ref<PopupSeasonalGift> self(*this);
+    overlay = engine::Ref<RewardClaim>(RewardClaim::Show(*gifts, [self, key = popupKey, hide = onHide] {
         SeasonalGift::Claim(key);
         if (self) {
+            self->claimed = true;
             PopupManager::Done(self.Get(), hide);
         } else if (hide) {
             hide();
         }
-    });
+    }));
 }
 
 void PopupSeasonalGift::Bind(engine::Fields& fields) {

@@ -1,6 +1,7 @@
 // A seasonal gift's popup, one design per gift, arriving with the downloaded popups: a layout for a single gift
 // (its gems) and one for two (the gems beside a pack cell of the other gift). Any button, a tap outside and the back
-// key claim it, once.
+// key claim it, once: while the claim's overlay shows, and once it has paid, the popup hears no more buttons. An
+// overlay that went with its scene paid nothing, and the next button claims again.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@ class Text;
 
 namespace core {
 
+class RewardClaim;
 class ShopItemUI_PackItem;
 
 class PopupSeasonalGift : public Popup {
@@ -30,7 +32,7 @@ public:
     void OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* button) override;
     void Bind(engine::Fields& fields) override;
 
-    bool Claiming() const { return claiming; }
+    bool Claiming() const { return claimed || overlay; }
 
     engine::Ref<engine::Object> oneGift;
     engine::Ref<engine::Object> twoGift;
@@ -46,8 +48,9 @@ private:
     void Fill();
 
     std::function<void()> onHide;
-    // A claim has begun: the overlay is up or the popup is closing, so no button claims again.
-    bool claiming = false;
+    // The overlay of the claim under way, and whether a claim has come to its end (the popup is closing).
+    engine::Ref<RewardClaim> overlay;
+    bool claimed = false;
 };
 
 }  // namespace core

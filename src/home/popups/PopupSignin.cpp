@@ -79,11 +79,15 @@ void PopupSignin::UpdateButtons() {
 }
 
 void PopupSignin::Toggle(bool signedIn, const std::function<void()>& signOut, const std::function<void()>& signIn) {
+    if (closing || signingIn) {
+        return;
+    }
     if (signedIn) {
         signOut();
     } else if (!App::Internet()) {
         PopupInfo::Show("networkError", "unableToConnect");
     } else {
+        signingIn = true;
         App::ShowLoading(true);
         signIn();
     }
@@ -121,7 +125,8 @@ void PopupSignin::OnSocialConnect() {
 }
 
 void PopupSignin::OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* /*button*/) {
-    if (Tag(buttonTag) == "close") {
+    // The back key and a tap outside arrive here too; while a sign-in is under way its outcome closes the popup.
+    if (Tag(buttonTag) == "close" && !signingIn) {
         Close();
     }
 }

@@ -1,5 +1,7 @@
 // The account popup's sign-ins: one button each for the social network, the device account and the games services, each
-// signing in, or out when already signed in. The popup closes as soon as any sign-in outcome is announced.
+// signing in, or out when already signed in. The popup closes as soon as any sign-in outcome is announced. A sign-in
+// under way keeps the popup until its outcome, since the popup takes away the loading overlay the sign-in shows, and a
+// popup on its way out starts none.
 #pragma once
 
 #include <functional>
@@ -44,6 +46,8 @@ private:
 
     engine::Subscription socialConnect;
     bool closing = false;
+    // A sign-in has begun and its outcome is awaited.
+    bool signingIn = false;
 };
 
 }  // namespace core
