@@ -2,6 +2,7 @@
 // full store behind its more-offers button, a pack bought through the purchase sheet and its confirmation, the
 // home store page, the store offline, and the watch-an-ad tile while the home offers its rewarded ad. A picture of
 // each goes to build/pictures/store.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,10 @@ protected:
 };
 
 TEST_P(StoreScreensJourney, TheShortAndFullStoreAPurchaseTheHomePageAndOffline) {
+    // Two days and a few hours before the store's timed offers end, so that their countdowns read as a player sees
+    // them in their last days.
+    constexpr std::int64_t OFFERS_END = 1806451200;
+    SetClocks(OFFERS_END - 2 * 86400 - 5 * 3600);
     LaunchHomeAfterTheFirstEpisode();
     UntilProducts();
 

@@ -47,10 +47,14 @@ TEST_F(LaunchJourney, APopupStopsTheServiceWaitFromRunningDown) {
     // The sign-in fronts told their start at once; forgetting it leaves two services that never get ready.
     Runner().FacebookPlugin().IsInitialized = false;
     Runner().GpgsPlugin().IsInitialized = false;
+    EXPECT_TRUE(Shows("Loading."));
     core::PopupInfo::ShowLiteral("Hold on", "The limit does not run while this shows.");
     Run("wait 12");
     EXPECT_FALSE(Logged(TIMED_OUT)) << "ten seconds under a popup must not count";
+    EXPECT_FALSE(Shows("Loading.")) << "the pill would read as a button under the popup";
     Run("tap OK");
+    Run("wait 0.7");
+    EXPECT_TRUE(Shows("Loading.")) << "and comes back with the wait";
     Run("wait 9");
     EXPECT_FALSE(Logged(TIMED_OUT));
     EXPECT_EQ(Scene(), "1_Launch");

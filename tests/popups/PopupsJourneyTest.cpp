@@ -8,6 +8,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
 #include "tests/support/PageJourney.h"
+#include "tests/support/PhoneShapes.h"
 #include "tools/drive/Session.h"
 
 namespace {
@@ -15,6 +16,14 @@ namespace {
 class PopupsJourney : public drive::testing::PageJourney {
 protected:
     PopupsJourney() : PageJourney(POPUPS_CONTENT, "popups", POPUPS_SHOTS) {}
+};
+
+// The same page on each phone, for the pictures of every dialog side by side.
+class PopupsOnAPhone : public drive::testing::PageJourney,
+                       public ::testing::WithParamInterface<engine::testing::Shape> {
+protected:
+    PopupsOnAPhone() : PageJourney(POPUPS_CONTENT, "popups", POPUPS_SHOTS, GetParam().size) {}
+    void Picture(const std::string& name) { Shot(name + "-" + std::string(GetParam().name)); }
 };
 
 TEST_F(PopupsJourney, EveryTemplateChecks) {
@@ -123,5 +132,32 @@ TEST_F(PopupsJourney, TheLoadingOverlayAndTheSceneChange) {
     Run("wait 1");
     Open("InfoButton", "PopupInfo");
 }
+
+TEST_P(PopupsOnAPhone, EveryDialogFitsThePhone) {
+    const struct {
+        const char* button;
+        const char* popup;
+        const char* picture;
+        const char* answer;
+    } dialogs[] = {
+        {"InfoButton", "PopupInfo", "info", "Ok"},
+        {"QuestionButton", "PopupQuestion", "question", "No"},
+        {"PricedButton", "PopupQuestion", "question-priced", "No"},
+        {"QuitButton", "PopupQuitGame", "quit", "Cancel"},
+        {"ExitButton", "PopupExitGame", "exit", "Resume"},
+    };
+    for (const auto& dialog : dialogs) {
+        Open(dialog.button, dialog.popup);
+        Picture(dialog.picture);
+        Answer(dialog.answer);
+        EXPECT_EQ(Popup(), "") << dialog.picture;
+    }
+    Run("tap LoadingButton");
+    Run("wait 0.4");
+    Picture("loading");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PopupsOnAPhone, ::testing::ValuesIn(engine::testing::SHAPES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

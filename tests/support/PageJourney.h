@@ -1,5 +1,6 @@
 // A driven session on a test page of its own (a scene with a button for each thing to try, from the test's content
-// folder above the game's), with the commands a journey gives and its pictures written into one folder.
+// folder above the game's), with the commands a journey gives and its pictures written into one folder. The page
+// is a common phone's unless a window is given.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +23,9 @@ namespace drive::testing {
 
 class PageJourney : public ::testing::Test {
 protected:
-    PageJourney(std::filesystem::path content, std::string scene, std::filesystem::path shots)
-        : content(std::move(content)), scene(std::move(scene)), shots(std::move(shots)) {}
+    PageJourney(std::filesystem::path content, std::string scene, std::filesystem::path shots,
+                engine::PixelSize window = {540, 960})
+        : content(std::move(content)), scene(std::move(scene)), shots(std::move(shots)), window(window) {}
 
     void SetUp() override {
         engine::testing::KeepGpuDriverLoaded();
@@ -31,6 +33,7 @@ protected:
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {content};
         options.engine.sound = false;
+        options.engine.windowSize = window;
         options.dataFolder = data.Path();
         std::filesystem::create_directories(shots);
         std::string error;
@@ -68,6 +71,7 @@ private:
     std::filesystem::path content;
     std::string scene;
     std::filesystem::path shots;
+    engine::PixelSize window;
 };
 
 }  // namespace drive::testing

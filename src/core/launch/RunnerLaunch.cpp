@@ -131,14 +131,15 @@ void RunnerLaunch::Update() {
     ShowOneProgress();
 }
 
-// One progress indicator at a time: the pill while the game comes up, the bar while content downloads.
+// One progress indicator at a time: the pill while the game comes up, the bar while content downloads, and neither
+// under a popup, whose question holds the start up (the pill would read as one of its buttons below it).
 void RunnerLaunch::ShowOneProgress() {
     if (!loadingPanel) {
         return;
     }
     const DownloadBarManager* bar = DownloadBarManager::Instance();
     const bool downloading = bar != nullptr && bar->IsShowing();
-    const bool shown = !downloading && !showingTerms;
+    const bool shown = !downloading && !PopupManager::ShowingPopup();
     if (loadingPanel->ActiveSelf() != shown) {
         loadingPanel->SetActive(shown);
     }
@@ -205,14 +206,10 @@ engine::Routine RunnerLaunch::CR_WaitForPluginsInitialization(bool askForTerms) 
 }
 
 void RunnerLaunch::ShowTerms() {
-    showingTerms = true;
-    ShowOneProgress();
     PopupTC::Show([self = engine::Ref<RunnerLaunch>(*this)] {
         if (!self) {
             return;  // the launch has moved on
         }
-        self->showingTerms = false;
-        self->ShowOneProgress();
         self->StartRoutine(self->CR_WaitForPluginsInitialization(false));
     });
 }

@@ -82,10 +82,8 @@ public:
     engine::Ref<engine::ui::Text> versionTx;
     engine::Ref<engine::Object> remoteConfig;
     engine::Ref<engine::ui::Image> whitePanel;
-    // The "Loading." pill, which gives way to the download bar while that shows.
+    // The "Loading." pill, which gives way to the download bar and to any popup while they show.
     engine::Ref<engine::Object> loadingPanel;
-    // The terms show in place of the pill.
-    bool showingTerms = false;
 
 protected:
     void Wake() override;

@@ -15,6 +15,7 @@
 #include "services/social/FacebookManager.h"
 #include "services/social/GPGSManager.h"
 #include "tests/support/PageJourney.h"
+#include "tests/support/PhoneShapes.h"
 #include "tools/drive/Session.h"
 
 namespace core::testing {
@@ -23,6 +24,14 @@ namespace {
 class FrontsPopupsJourney : public drive::testing::PageJourney {
 protected:
     FrontsPopupsJourney() : PageJourney(FRONTS_CONTENT, "fronts", FRONTS_SHOTS) {}
+};
+
+// The same page on each phone, for the pictures of every popup side by side.
+class FrontsOnAPhone : public drive::testing::PageJourney,
+                       public ::testing::WithParamInterface<engine::testing::Shape> {
+protected:
+    FrontsOnAPhone() : PageJourney(FRONTS_CONTENT, "fronts", FRONTS_SHOTS, GetParam().size) {}
+    void Picture(const std::string& name) { Shot(name + "-" + std::string(GetParam().name)); }
 };
 
 TEST_F(FrontsPopupsJourney, EveryTemplateChecks) {
@@ -117,6 +126,30 @@ TEST_F(FrontsPopupsJourney, TheCloudQuestionShowsBothSavesAndAsksBeforeEitherWin
     EXPECT_EQ(Popup(), "");
     EXPECT_TRUE(Shows("Kept this device"));
 }
+
+TEST_P(FrontsOnAPhone, EveryPopupFitsThePhone) {
+    Open("SigninButton", "PopupSignin");
+    Picture("signin");
+    Run("tap Social");
+    Run("wait 0.3");
+    Picture("signin-account-picker");
+    Run("tap Log in as Alex");
+    Run("until Sign-in closed");
+    Run("wait 0.7");
+    Open("SigninButton", "PopupSignin");
+    Picture("signin-signed-in");
+    Answer("Close");
+
+    Open("CloudButton", "PopupCloud");
+    Picture("cloud");
+    Answer("GetCloud");
+    Picture("cloud-confirm");
+    Answer("No");
+    EXPECT_EQ(Popup(), "PopupCloud");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FrontsOnAPhone, ::testing::ValuesIn(engine::testing::SHAPES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace core::testing
