@@ -131,9 +131,9 @@ private:
     // Lets go of a read-ahead: it is decoded no more when it has not started.
     void Drop(ReadAhead& ahead);
     bool ReadingAhead(const ObjectSpec& object);
-    // Pictures decoded at once on other threads: each holds its picture twice while it decodes, and a scene that
+    // Pictures decoded at once on other threads: each holds its whole picture while it decodes, and a scene that
     // reads a dozen ahead must not hold them all at once.
-    static constexpr std::ptrdiff_t DECODERS = 1;
+    static constexpr std::ptrdiff_t DECODERS = 2;
     std::shared_ptr<std::counting_semaphore<DECODERS>> decoders =
         std::make_shared<std::counting_semaphore<DECODERS>>(DECODERS);
     int frames = 0;
