@@ -468,8 +468,10 @@ dialogue::HandlerExecutionType NarrativeCanvas::RunLine(const dialogue::Line& li
 void NarrativeCanvas::ReadAheadEntrances() {
     for (const std::string& upcoming :
          vrellRunner ? vrellRunner->UpcomingTexts(ENTRANCES_AHEAD) : std::vector<std::string>{}) {
-        const SplitLine split(base::Trim(ReplaceVars(upcoming, false)));
-        if (!split.HasHeader()) {
+        // Read as written: the story's variables may change before the line comes, and one not set yet would be
+        // reported as missing. A speaker named by a variable is not read ahead.
+        const SplitLine split(base::Trim(upcoming));
+        if (!split.HasHeader() || base::Contains(split.pieces[0], "{")) {
             continue;
         }
         const TalkHeader header = ParseMarovanTalkHeader(split.pieces[0]);
