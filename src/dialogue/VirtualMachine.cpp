@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Text.h"
@@ -182,6 +183,38 @@ int VirtualMachine::FindInstructionPointForLabel(const std::string& label) const
         Fail(ErrorKind::IndexOutOfRange, "Unknown label " + label + " in node " + state.currentNodeName.value_or(""));
     }
     return *found;
+}
+
+std::vector<std::string> VirtualMachine::UpcomingLines(int count) const {
+    // Enough for the lines of a long stretch, and a bound for labels that jump in a circle.
+    constexpr int LONGEST_READ = 512;
+    std::vector<std::string> lines;
+    if (!currentNode) return lines;
+    const messages::Node& node = currentNode->Message();
+    int at = state.programCounter + 1;
+    for (int read = 0; read < LONGEST_READ && std::cmp_less(lines.size(), count); ++read, ++at) {
+        if (at < 0 || at >= currentNode->InstructionCount()) break;
+        const Instruction& instruction = node.instructions(at);
+        const bool hasOperand = instruction.operands_size() > 0;
+        switch (static_cast<OpCode>(instruction.opcode())) {
+            case OpCode::RunLine:
+                if (hasOperand) lines.push_back(instruction.operands(0).stringvalue());
+                break;
+            case OpCode::JumpTo: {
+                const int* target =
+                    hasOperand ? currentNode->FindLabel(instruction.operands(0).stringvalue()) : nullptr;
+                if (target == nullptr) return lines;
+                at = *target - 1;
+                break;
+            }
+            case OpCode::Jump:
+            case OpCode::ShowOptions:
+            case OpCode::Stop:
+            case OpCode::RunNode: return lines;
+            default: break;
+        }
+    }
+    return lines;
 }
 
 void VirtualMachine::CallFunction(const std::string& name) {

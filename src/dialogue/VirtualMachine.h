@@ -89,6 +89,12 @@ public:
     // The current node's instruction index for the label; an index-out-of-range error when it has none.
     int FindInstructionPointForLabel(const std::string& label) const;
 
+    // The ids of the next lines, at most count, that the node runs after the instruction in hand (the line a line
+    // handler is showing), read without running anything: a jump to a label is followed and a condition read as if
+    // it held; options, a jump the stack decides, another node and the node's end stop the reading. A presenter
+    // can so prepare what a line a little ahead will need.
+    std::vector<std::string> UpcomingLines(int count) const;
+
 private:
     void RunInstruction(const messages::Node& node);
     void CompleteNode();

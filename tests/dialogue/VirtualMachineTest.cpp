@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "DialogueFixture.h"
 #include "ErrorMatchers.h"
@@ -125,6 +126,52 @@ TEST_F(Machine, JumpsToLabelsByOperandAndByStack) {
     dialogue.SetNode("Start");
     EXPECT_TRUE(
         RaisesError([&] { dialogue.Continue(); }, ErrorKind::IndexOutOfRange, "Unknown label nowhere in node Start"));
+}
+
+// A presenter showing a line can read the next ones without running them: a condition is read as holding, a jump to
+// a label is followed, and an option set, a jump the stack decides or the end stops the reading.
+TEST_F(Machine, ReadsTheLinesAheadOfTheOneShownWithoutRunningThem) {
+    Load({{"Start",
+           {{RunLine, {S("a")}},
+            {PushVariable, {S("$met")}},
+            {JumpIfFalse, {S("else")}},
+            {RunLine, {S("b")}},
+            {JumpTo, {S("after")}},
+            {RunLine, {S("c")}},
+            {RunCommand, {S("scene pool")}},
+            {RunLine, {S("d")}},
+            {AddOption, {S("o"), S("Next")}},
+            {ShowOptions},
+            {RunLine, {S("never")}}},
+           {{"else", 5}, {"after", 6}}}});
+    std::map<std::string, std::vector<std::string>> ahead;
+    std::map<std::string, std::vector<std::string>> next;
+    dialogue.lineHandler() = [&](const Line& line) {
+        ahead[line.ID] = dialogue.Machine().UpcomingLines(3);
+        next[line.ID] = dialogue.Machine().UpcomingLines(1);
+        return HandlerExecutionType::ContinueExecution;
+    };
+    Run();
+    EXPECT_EQ(ahead["a"], (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(ahead["c"], (std::vector<std::string>{"d"})) << "the line the condition took";
+    EXPECT_TRUE(ahead["d"].empty()) << "options come next";
+    EXPECT_EQ(storage.values.count("$met"), 0u);
+
+    dialogue.Stop();
+    Load({{"Start", {{RunLine, {S("a")}}, {RunLine, {S("b")}}, {RunLine, {S("c")}}, {Stop}}}});
+    Run();
+    EXPECT_EQ(ahead["a"], (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(next["a"], std::vector<std::string>{"b"});
+    EXPECT_TRUE(ahead["c"].empty()) << "the last line";
+
+    // Labels that jump in a circle end the reading too.
+    dialogue.lineHandler() = [&](const Line& line) {
+        ahead[line.ID] = dialogue.Machine().UpcomingLines(3);
+        return HandlerExecutionType::PauseExecution;
+    };
+    Load({{"Loop", {{RunLine, {S("a")}}, {JumpTo, {S("top")}}}, {{"top", 1}}}});
+    Run("Loop");
+    EXPECT_TRUE(ahead["a"].empty());
 }
 
 TEST_F(Machine, OffersOptionsAndPushesTheChosenDestination) {

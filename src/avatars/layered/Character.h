@@ -25,6 +25,10 @@ namespace base {
 class Json;
 }
 
+namespace engine {
+class Template;
+}
+
 namespace core {
 
 class Character : public engine::Component {
@@ -85,6 +89,12 @@ public:
     // Replaces the model with one read from its file, finding the images among the children; false, with an
     // error, when the JSON holds no model.
     bool ReadModel(const base::Json& json);
+    // The sprites that a character of the model shows in an outfit set: its bodies and faces, its props (hair and
+    // the like) and the set's own garments, but no other set's and no overlay. What a figure about to come on can
+    // have read ahead.
+    static std::vector<std::string> PicturesWorn(const base::Json& model, ClosetSection dress);
+    // The same for the character a figure's template holds; none for a template without one (a skeleton).
+    static std::vector<std::string> PicturesWorn(const engine::Template& figure, ClosetSection dress);
 
     void Bind(engine::Fields& fields) override;
 

@@ -8,6 +8,8 @@
 // where a LAYER is {"name": "hair1", "sprites": [{"name", "path", "image", "section", "index", "order",
 // "bodyType"}]} and "image" is the place of the picture's image among the character's children.
 #include <map>
+#include <optional>
+#include <set>
 
 #include "avatars/layered/Character.h"
 #include "base/Json.h"
@@ -17,6 +19,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -174,6 +177,66 @@ bool Character::ReadModel(const base::Json& json) {
     _enableSpriteData.clear();
     _modifiedSpriteDatas.clear();
     return true;
+}
+
+std::vector<std::string> Character::PicturesWorn(const base::Json& model, ClosetSection dress) {
+    std::set<ClosetSection> notWorn = {ClosetSection::overlay};
+    if (const auto config = model.IsObject() ? PhotoshopToCharacterConfig::FromJson(model["config"]) : std::nullopt) {
+        for (const auto& set : config->CharacterStructure.OutfitData.Dress) {
+            if (set.ClosetSection != dress) notWorn.insert(set.ClosetSection);
+        }
+    }
+    std::vector<std::string> pictures;
+    const auto collect = [&](const base::Json& layers) {
+        for (const base::Json& layer : layers.Items()) {
+            for (const base::Json& sprite : layer["sprites"].Items()) {
+                const auto section =
+                    static_cast<ClosetSection>(sprite.GetInt("section", static_cast<int>(ClosetSection::unknown)));
+                if (const std::string path = sprite.GetString("path"); !path.empty() && !notWorn.contains(section)) {
+                    pictures.push_back(Layer::PicturePath(path));
+                }
+            }
+        }
+    };
+    const auto collectSets = [&](const base::Json& expressions) {
+        for (const base::Json& expression : expressions.Items()) collect(expression["layers"]);
+    };
+    for (const base::Json& skin : model["skins"].Items()) {
+        collect(skin["body"]);
+        collectSets(skin["expressions"]);
+    }
+    collectSets(model["expressions"]);
+    collectSets(model["outfits"]);
+    return pictures;
+}
+
+namespace {
+
+// The model file that a template's character names; nothing for a template without one.
+std::optional<std::string> ModelOf(const engine::ObjectSpec& object) {
+    for (const engine::ComponentSpec& component : object.components) {
+        if (component.kind != "Character") continue;
+        for (const engine::Attribute& attribute : component.attributes) {
+            if (attribute.name == "model" && !attribute.value.empty()) return attribute.value;
+        }
+    }
+    for (const engine::ObjectSpec& child : object.children) {
+        if (auto model = ModelOf(child)) return model;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> Character::PicturesWorn(const engine::Template& figure, ClosetSection dress) {
+    for (const engine::ObjectSpec& root : figure.Roots()) {
+        if (const std::optional<std::string> model = ModelOf(root)) {
+            const auto text = ResourcesEx::LoadText(*model);
+            const auto json = text ? base::Json::TryParse(*text) : std::nullopt;
+            return json ? PicturesWorn(*json, dress) : std::vector<std::string>{};
+        }
+    }
+    return {};
 }
 
 void Character::EnsureModel() {

@@ -35,22 +35,25 @@ std::optional<std::string> LoadFailure(const SpriteData& spriteData, engine::ui:
     if (!spriteData.Image) {
         return "the picture has no image to show it";
     }
-    std::vector<std::string> parts =
-        base::Split(std::string(BOOKS_FOLDER) + App::Book() + std::string(ARTWORK_FOLDER) + spriteData.Path, '/');
-    const std::string picture = base::ToLower(parts.back());
-    parts.pop_back();
-    const std::string atlas = base::ToLower(base::Join(parts, "/"));
+    const std::string path = Layer::PicturePath(spriteData.Path);
+    const std::size_t slash = path.rfind('/');
+    const std::string atlas = path.substr(0, slash);
     if (!ResourcesEx::Find(atlas + std::string(ATLAS_FILE), ResourcesEx::Kind::Text)) {
         return "no sprite atlas at " + atlas;
     }
-    sprite = ResourcesEx::LoadSprite(atlas + "/" + picture);
+    sprite = ResourcesEx::LoadSprite(path);
     if (!sprite) {
-        return "the atlas " + atlas + " has no picture " + picture;
+        return "the atlas " + atlas + " has no picture " + path.substr(slash + 1);
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::string Layer::PicturePath(std::string_view recordPath) {
+    return base::ToLower(std::string(BOOKS_FOLDER) + App::Book() + std::string(ARTWORK_FOLDER) +
+                         std::string(recordPath));
+}
 
 SpriteDataPtr Layer::SpriteData() const {
     return _spriteDatas.empty() ? nullptr : _spriteDatas.front();

@@ -82,6 +82,9 @@ public:
     // Import: folds a doubled word out of the name ("top2top" is "top2") and ranks every record anew.
     void Update(const PhotoshopToCharacterConfig& config);
 
+    // The logical path of the sprite a record of the playing book's artwork names ("dario/figure/body").
+    static std::string PicturePath(std::string_view recordPath);
+
 private:
     // Loads a record's picture from its atlas and shows it at its own size; false, with an error and the image
     // unchanged, when the atlas or the picture is missing.

@@ -73,10 +73,9 @@ AvatarMarovan* AvatarMarovan::InstancePrefab(std::string_view bookKey, std::stri
     if (name == PLAYER_KEY) {
         return AvatarPlayer::InstancePrefab(bookKey, parent, initialize);
     }
-    const std::string path = TemplatePath(bookKey, name);
-    const auto avatarTemplate = ResourcesEx::LoadTemplate(path);
+    const auto avatarTemplate = CastTemplate(bookKey, name);
     if (avatarTemplate == nullptr) {
-        base::Log::Warning("Not found Avatar to instance >> " + path);
+        base::Log::Warning("Not found Avatar to instance >> " + TemplatePath(bookKey, name));
         return nullptr;
     }
     auto* avatar = avatarTemplate->Instantiate(parent).GetComponent<AvatarMarovan>();
@@ -88,6 +87,10 @@ AvatarMarovan* AvatarMarovan::InstancePrefab(std::string_view bookKey, std::stri
 
 AvatarMarovan* AvatarMarovan::InstancePrefab(std::string_view bookKey, std::string_view key, engine::Object& parent) {
     return InstancePrefab(bookKey, key, &parent, true);
+}
+
+std::shared_ptr<const engine::Template> AvatarMarovan::CastTemplate(std::string_view bookKey, std::string_view key) {
+    return ResourcesEx::LoadTemplate(TemplatePath(bookKey, WithoutBlanks(key)));
 }
 
 std::string AvatarMarovan::GetTexturesPath(std::string_view bookKey, std::string_view key) {

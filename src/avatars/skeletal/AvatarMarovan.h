@@ -7,6 +7,7 @@
 // layered avatars derive from this one, and the template decides which a caller gets.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 #include "avatars/looks/AvatarExpresion.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+
+namespace engine {
+class Template;
+}
 
 namespace engine::skeleton {
 class SkeletonAnimation;
@@ -43,6 +48,8 @@ public:
     static AvatarMarovan* InstancePrefab(std::string_view bookKey, std::string_view key, engine::Object* parent,
                                          bool initialize);
     static AvatarMarovan* InstancePrefab(std::string_view bookKey, std::string_view key, engine::Object& parent);
+    // The template of the book's cast member of that key, made by InstancePrefab; null when the book has none.
+    static std::shared_ptr<const engine::Template> CastTemplate(std::string_view bookKey, std::string_view key);
     // The folder of the character's texture pages.
     static std::string GetTexturesPath(std::string_view bookKey, std::string_view key);
 

@@ -28,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "home/library/BookInfo.h"
@@ -102,18 +103,30 @@ void ClosetManager::Show(std::string_view bookKey, AvatarDress dress, Loaded onL
     screen->Open(opening, true, std::move(onLoaded), std::move(onReturn));
 }
 
-ClosetManager* ClosetManager::Instantiate(std::string_view bookKey, const Return& onReturn) {
-    // The book's option pictures are read on other threads while the screen and its avatar are built, so that
-    // the first section does not wait for them.
-    ClosetOptionManager::PrefetchPictures(bookKey);
+std::shared_ptr<const engine::Template> ClosetManager::ScreenTemplate(std::string_view bookKey) {
     const LibraryData* catalogue = App::Library();
     const LibraryData::BookPtr book = catalogue != nullptr ? catalogue->GetBook(bookKey) : nullptr;
     const std::string name = book != nullptr ? book->GetBookCloset() : std::string("Closet");
     std::shared_ptr<const engine::Template> found = ResourcesEx::LoadTemplate(
         std::string(LibraryData::RESOURCES_ROOT_PATH_DATA) + std::string(bookKey) + "/Prefabs/" + name);
-    if (!found) {
-        found = ResourcesEx::LoadTemplate(DEFAULT_TEMPLATE);
+    return found ? found : ResourcesEx::LoadTemplate(DEFAULT_TEMPLATE);
+}
+
+std::shared_ptr<const engine::Template> ClosetManager::ReadAhead(std::string_view bookKey) {
+    ClosetOptionManager::PrefetchPictures(bookKey);
+    auto found = ScreenTemplate(bookKey);
+    engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull();
+    if (found && sprites != nullptr) {
+        sprites->Prefetch(*found);
     }
+    return found;
+}
+
+ClosetManager* ClosetManager::Instantiate(std::string_view bookKey, const Return& onReturn) {
+    // The book's option pictures are read on other threads while the screen and its avatar are built, so that
+    // the first section does not wait for them.
+    ClosetOptionManager::PrefetchPictures(bookKey);
+    const std::shared_ptr<const engine::Template> found = ScreenTemplate(bookKey);
     ClosetManager* screen = nullptr;
     if (found) {
         engine::Object& made = found->Instantiate();

@@ -26,7 +26,8 @@
 
 namespace engine {
 class Object;
-}
+class Template;
+}  // namespace engine
 namespace engine::motion {
 class AnimationClip;
 }
@@ -58,6 +59,10 @@ public:
     static void Show(std::string_view bookKey, Loaded onLoaded, Return onReturn, bool showReset);
     // The story form: opens at the section of the dress, the other sets locked and the reset button hidden.
     static void Show(std::string_view bookKey, AvatarDress dress, Loaded onLoaded, Return onReturn);
+    // Starts reading ahead on other threads what the screen shows first for the book (its own pictures and the
+    // book's option pictures), for a Show a moment later behind a fade; the screen's template, to ask the sprites
+    // whether its pictures are still on their way, or null.
+    static std::shared_ptr<const engine::Template> ReadAhead(std::string_view bookKey);
     // The back key: acts as the return button of the open screen, unless a popup shows. True when it acted.
     static bool HandleEscape();
     static bool IsOpen();
@@ -139,6 +144,8 @@ private:
 
     // Opening.
     static ClosetManager* Instantiate(std::string_view bookKey, const Return& onReturn);
+    // The screen's template for the book: the book's own, else the shared one; null when neither is there.
+    static std::shared_ptr<const engine::Template> ScreenTemplate(std::string_view bookKey);
     static void Abandon(ClosetManager& screen, const Return& onReturn);
     static ClosetSection OpeningSection(std::string_view bookKey, bool& bookFound);
     void Open(ClosetSection opening, bool lockOthers, Loaded onLoaded, Return onReturn);

@@ -252,6 +252,15 @@ std::optional<std::string> DialogueRunner::GetLocalisedTextForLine(const Line& l
     return Dialogue::ExpandFormatFunctions(std::move(text), textLanguage);
 }
 
+std::vector<std::string> DialogueRunner::UpcomingTexts(int count) {
+    std::vector<std::string> texts;
+    if (!dialogue) return texts;
+    for (const std::string& id : dialogue->Machine().UpcomingLines(count)) {
+        if (const auto found = strings.find(id); found != strings.end()) texts.push_back(found->second);
+    }
+    return texts;
+}
+
 HandlerExecutionType DialogueRunner::DispatchCommand(const Command& command) {
     wasCompleteCalled = false;
     if (auto answer = DispatchToRegistered(command)) return *answer;

@@ -93,6 +93,9 @@ public:
 
     void ContinueDialogue();
     std::optional<std::string> GetLocalisedTextForLine(const Line& line) override;
+    // The texts of the next lines the dialogue runs (VirtualMachine::UpcomingLines) as their table holds them,
+    // markers and all; a line without a text is left out.
+    std::vector<std::string> UpcomingTexts(int count);
 
     const StringTable& Strings() const { return strings; }
     // Waits of the built-in "wait" command still running; Stop, ResetAll and StartDialogue end them.

@@ -88,6 +88,40 @@ bool Encode(const Image& image, const std::filesystem::path& path, bool png, int
     return base::WriteFileAtomic(path, memory.bytes);
 }
 
+// Whether a picture of that size drawn at texelsPerUnit keeps a texel to each pixel of the screen when halved.
+bool Halves(PixelSize size, float texelsPerUnit, float screenPixelsPerUnit) {
+    return screenPixelsPerUnit > 0 && texelsPerUnit > 0 && texelsPerUnit / 2 >= screenPixelsPerUnit && size.width > 1 &&
+           size.height > 1;
+}
+
+// The picture whose premultiplied rows lie pitch bytes apart, at half its width and height (see Halved).
+Image HalvedRows(const std::uint8_t* pixels, PixelSize size, std::size_t pitch) {
+    const int width = size.width;
+    const int height = size.height;
+    Image half{{(width + 1) / 2, (height + 1) / 2}, {}};
+    half.pixels.resize(static_cast<std::size_t>(half.size.width) * static_cast<std::size_t>(half.size.height) *
+                       BYTES_PER_PIXEL);
+    const auto at = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * BYTES_PER_PIXEL;
+    };
+    std::uint8_t* out = half.pixels.data();
+    for (int y = 0; y < half.size.height; ++y) {
+        const int top = 2 * y;
+        const int bottom = std::min(top + 1, height - 1);
+        for (int x = 0; x < half.size.width; ++x) {
+            const int left = 2 * x;
+            const int right = std::min(left + 1, width - 1);
+            const std::size_t corners[4] = {at(left, top), at(right, top), at(left, bottom), at(right, bottom)};
+            for (std::size_t c = 0; c < static_cast<std::size_t>(BYTES_PER_PIXEL); ++c) {
+                unsigned sum = 2;
+                for (const std::size_t corner : corners) sum += pixels[corner + c];
+                *out++ = static_cast<std::uint8_t>(sum / 4);
+            }
+        }
+    }
+    return half;
+}
+
 }  // namespace
 
 std::array<std::uint8_t, 4> Image::At(int x, int y) const {
@@ -98,6 +132,12 @@ std::array<std::uint8_t, 4> Image::At(int x, int y) const {
 }
 
 std::optional<Image> DecodeImage(std::span<const std::byte> bytes, std::string& error) {
+    PixelSize fileSize;
+    return DecodeImageToScreen(bytes, 0, 0, fileSize, error);
+}
+
+std::optional<Image> DecodeImageToScreen(std::span<const std::byte> bytes, float texelsPerUnit,
+                                         float screenPixelsPerUnit, PixelSize& fileSize, std::string& error) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SurfacePointer converted{stream == nullptr ? nullptr : IMG_Load_RW(stream, 1), SDL_FreeSurface};
     // A large picture is held once as decoded and once as ours: converted only when it comes in another form, and
@@ -109,15 +149,25 @@ std::optional<Image> DecodeImage(std::span<const std::byte> bytes, std::string& 
         error = fmt::format("not a PNG or JPG picture ({})", SDL_GetError());
         return std::nullopt;
     }
-    Image image{{converted->w, converted->h}, {}};
+    fileSize = {converted->w, converted->h};
     const auto rowBytes = static_cast<std::size_t>(converted->w) * BYTES_PER_PIXEL;
-    image.pixels.resize(rowBytes * static_cast<std::size_t>(converted->h));
-    const auto* source = static_cast<const std::uint8_t*>(converted->pixels);
-    for (int row = 0; row < converted->h; ++row) {
-        std::memcpy(image.pixels.data() + rowBytes * static_cast<std::size_t>(row),
-                    source + static_cast<std::ptrdiff_t>(row) * converted->pitch, rowBytes);
+    auto* source = static_cast<std::uint8_t*>(converted->pixels);
+    const auto row = [&](int y) { return source + static_cast<std::ptrdiff_t>(y) * converted->pitch; };
+    for (int y = 0; y < converted->h; ++y) {
+        Premultiply({row(y), rowBytes});
     }
-    Premultiply(image.pixels);
+    // A picture to be halved is halved from the decoded rows: ours is made at a quarter of the size at most.
+    if (Halves(fileSize, texelsPerUnit, screenPixelsPerUnit)) {
+        Image image = HalvedRows(source, fileSize, static_cast<std::size_t>(converted->pitch));
+        converted.reset();
+        FitToScreen(image, texelsPerUnit / 2, screenPixelsPerUnit);
+        return image;
+    }
+    Image image{fileSize, {}};
+    image.pixels.resize(rowBytes * static_cast<std::size_t>(converted->h));
+    for (int y = 0; y < converted->h; ++y) {
+        std::memcpy(image.pixels.data() + rowBytes * static_cast<std::size_t>(y), row(y), rowBytes);
+    }
     return image;
 }
 
@@ -161,37 +211,12 @@ void Unpremultiply(std::span<std::uint8_t> rgba) {
 }
 
 Image Halved(const Image& image) {
-    const int width = image.size.width;
-    const int height = image.size.height;
-    Image half{{(width + 1) / 2, (height + 1) / 2}, {}};
-    half.pixels.resize(static_cast<std::size_t>(half.size.width) * static_cast<std::size_t>(half.size.height) *
-                       BYTES_PER_PIXEL);
-    const auto at = [&](int x, int y) {
-        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-               BYTES_PER_PIXEL;
-    };
-    std::uint8_t* out = half.pixels.data();
-    for (int y = 0; y < half.size.height; ++y) {
-        const int top = 2 * y;
-        const int bottom = std::min(top + 1, height - 1);
-        for (int x = 0; x < half.size.width; ++x) {
-            const int left = 2 * x;
-            const int right = std::min(left + 1, width - 1);
-            const std::size_t corners[4] = {at(left, top), at(right, top), at(left, bottom), at(right, bottom)};
-            for (std::size_t c = 0; c < static_cast<std::size_t>(BYTES_PER_PIXEL); ++c) {
-                unsigned sum = 2;
-                for (const std::size_t corner : corners) sum += image.pixels[corner + c];
-                *out++ = static_cast<std::uint8_t>(sum / 4);
-            }
-        }
-    }
-    return half;
+    return HalvedRows(image.pixels.data(), image.size, static_cast<std::size_t>(image.size.width) * BYTES_PER_PIXEL);
 }
 
 bool FitToScreen(Image& image, float texelsPerUnit, float screenPixelsPerUnit) {
-    if (screenPixelsPerUnit <= 0 || texelsPerUnit <= 0) return false;
     bool halved = false;
-    while (texelsPerUnit / 2 >= screenPixelsPerUnit && image.size.width > 1 && image.size.height > 1) {
+    while (Halves(image.size, texelsPerUnit, screenPixelsPerUnit)) {
         image = Halved(image);
         texelsPerUnit /= 2;
         halved = true;

@@ -27,6 +27,10 @@ struct Image {
 // Decodes a PNG or JPG file. Nothing, with the reason in error, when it cannot be read or decoded.
 std::optional<Image> LoadImage(const std::filesystem::path& path, std::string& error);
 std::optional<Image> DecodeImage(std::span<const std::byte> bytes, std::string& error);
+// Decodes straight into the size FitToScreen would leave (see there), so that a picture made for a larger screen is
+// never held whole twice; fileSize gets the size the file has.
+std::optional<Image> DecodeImageToScreen(std::span<const std::byte> bytes, float texelsPerUnit,
+                                         float screenPixelsPerUnit, PixelSize& fileSize, std::string& error);
 
 // Writes the picture with straight alpha (PNG) or flattened on black without alpha (JPG), through a temporary
 // file so a kill never leaves half a picture. False, with the reason logged, on failure.

@@ -28,12 +28,14 @@ std::shared_ptr<render::Texture> Decode(const Assets::Found& file, float texelsP
         return nullptr;
     }
     std::string error;
-    auto image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
+    PixelSize fileSize;
+    const auto image =
+        render::DecodeImageToScreen(std::as_bytes(std::span(bytes->data(), bytes->size())), texelsPerUnit,
+                                    ui::UiSystem::CurrentOrNull()->Sprites().ScreenPixelsPerUnit(), fileSize, error);
     if (!image) {
         base::Log::Error("The skeleton page " + file.relative + " cannot be read: " + error);
         return nullptr;
     }
-    render::FitToScreen(*image, texelsPerUnit, ui::UiSystem::CurrentOrNull()->Sprites().ScreenPixelsPerUnit());
     return renderer->CreateTexture(*image);
 }
 

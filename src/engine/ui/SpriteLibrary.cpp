@@ -1,6 +1,7 @@
 #include "engine/ui/SpriteLibrary.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include <SDL2/SDL_thread.h>
@@ -290,7 +291,12 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
         return;
     }
     const std::optional<std::string> picture = PictureOf(*canonical);
-    if (!picture || reading.contains(*picture)) {
+    if (!picture) {
+        return;
+    }
+    // Asked for again: kept as long again.
+    if (auto ahead = reading.find(*picture); ahead != reading.end()) {
+        ahead->second.frame = frames;
         return;
     }
     if (auto found = textures.find(*picture); found != textures.end() && !found->second.texture.expired()) {
@@ -305,28 +311,69 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     // everywhere else.
     const float detail = *picture == *canonical ? StandaloneDetail(*canonical) : PageDetail(*canonical);
     const float screen = screenPixelsPerUnit;
-    const auto decode = [bytes = std::move(*bytes), detail, screen, decoders = decoders] {
+    auto taken = std::make_shared<std::atomic<bool>>(false);
+    const auto decode = [bytes = std::move(*bytes), detail, screen, decoders = decoders, taken] {
         decoders->acquire();
-        std::string error;
-        Decoded decoded{render::DecodeImage(std::as_bytes(std::span(bytes.data(), bytes.size())), error), {}};
-        if (decoded.image) {
-            decoded.size = {static_cast<float>(decoded.image->size.width),
-                            static_cast<float>(decoded.image->size.height)};
-            render::FitToScreen(*decoded.image, detail, screen);
+        if (taken->exchange(true)) {
+            decoders->release();
+            return Decoded{};
         }
+        std::string error;
+        PixelSize fileSize;
+        Decoded decoded{render::DecodeImageToScreen(std::as_bytes(std::span(bytes.data(), bytes.size())), detail,
+                                                    screen, fileSize, error),
+                        {static_cast<float>(fileSize.width), static_cast<float>(fileSize.height)}};
         decoders->release();
         // A failed decoding leaves its error text in this thread's storage, which SDL frees only for its own
         // threads.
         SDL_TLSCleanup();
         return decoded;
     };
-    reading.emplace(*picture, ReadAhead{std::async(std::launch::async, decode), frames});
+    reading.emplace(*picture, ReadAhead{std::async(std::launch::async, decode), frames, std::move(taken)});
+}
+
+void SpriteLibrary::Drop(ReadAhead& ahead) {
+    ahead.taken->store(true);
+    dropped.push_back(std::move(ahead.image));
 }
 
 void SpriteLibrary::EndFrame() {
     keptThisFrame.clear();
     ++frames;
-    std::erase_if(reading, [this](const auto& entry) { return frames - entry.second.frame > READ_AHEAD_FRAMES; });
+    for (auto ahead = reading.begin(); ahead != reading.end();) {
+        if (frames - ahead->second.frame > READ_AHEAD_FRAMES) {
+            Drop(ahead->second);
+            ahead = reading.erase(ahead);
+        } else {
+            ++ahead;
+        }
+    }
+    std::erase_if(dropped, [](const std::future<Decoded>& image) {
+        return image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+bool SpriteLibrary::ReadingAhead(std::string_view logical) {
+    const std::optional<std::string> canonical = Assets::Normalise(logical);
+    const std::optional<std::string> picture = canonical ? PictureOf(*canonical) : std::nullopt;
+    const auto ahead = picture ? reading.find(*picture) : reading.end();
+    return ahead != reading.end() && ahead->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+bool SpriteLibrary::ReadingAhead(const Template& scenery) {
+    return std::ranges::any_of(scenery.Roots(), [this](const ObjectSpec& root) { return ReadingAhead(root); });
+}
+
+bool SpriteLibrary::ReadingAhead(const ObjectSpec& object) {
+    for (const ComponentSpec& component : object.components) {
+        for (const Attribute& attribute : component.attributes) {
+            if (attribute.name == "sprite" && !attribute.value.empty() && attribute.value != "none" &&
+                ReadingAhead(attribute.value)) {
+                return true;
+            }
+        }
+    }
+    return std::ranges::any_of(object.children, [this](const ObjectSpec& child) { return ReadingAhead(child); });
 }
 
 void SpriteLibrary::Prefetch(const Template& scenery) {
@@ -358,9 +405,14 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
     }
     std::optional<render::Image> image;
     if (auto ahead = reading.find(logical); ahead != reading.end()) {
-        Decoded decoded = ahead->second.image.get();
-        image = std::move(decoded.image);
-        size = decoded.size;
+        // Wanted before its decoder started: decoded here, not after the pictures queued before it.
+        if (!ahead->second.taken->exchange(true)) {
+            Drop(ahead->second);
+        } else {
+            Decoded decoded = ahead->second.image.get();
+            image = std::move(decoded.image);
+            size = decoded.size;
+        }
         reading.erase(ahead);
     }
     std::string error;
@@ -371,11 +423,10 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
         if (!bytes) {
             return nullptr;
         }
-        image = render::DecodeImage(std::as_bytes(std::span(bytes->data(), bytes->size())), error);
-        if (image) {
-            size = {static_cast<float>(image->size.width), static_cast<float>(image->size.height)};
-            render::FitToScreen(*image, texelsPerUnit, screenPixelsPerUnit);
-        }
+        PixelSize fileSize;
+        image = render::DecodeImageToScreen(std::as_bytes(std::span(bytes->data(), bytes->size())), texelsPerUnit,
+                                            screenPixelsPerUnit, fileSize, error);
+        size = {static_cast<float>(fileSize.width), static_cast<float>(fileSize.height)};
     }
     if (!image) {
         base::Log::Error("The picture " + logical + " cannot be read: " + error);

@@ -15,6 +15,7 @@
 // go of a page and takes it up again within one change (an outfit switched off and on) does not read it twice.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <map>
@@ -24,6 +25,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/ui/Sprite.h"
@@ -67,6 +69,11 @@ public:
     void Prefetch(std::string_view logical);
     // The same for every sprite a template's objects name in a "sprite" field.
     void Prefetch(const Template& scenery);
+    // Whether the picture of the sprite at a logical path is still being read ahead: a caller that can wait (under a
+    // fade, before an entrance) lets the frames go by until it is not, so that no frame waits for the decoding.
+    bool ReadingAhead(std::string_view logical);
+    // The same for any sprite a template's objects name.
+    bool ReadingAhead(const Template& scenery);
     // Lets go of the textures kept for the frame that ends (those no sprite holds are freed), and of pictures read
     // ahead that nobody asked for within READ_AHEAD_FRAMES.
     void EndFrame();
@@ -113,11 +120,20 @@ private:
     struct ReadAhead {
         std::future<Decoded> image;
         int frame = 0;
+        // Set by whoever has the picture first: the decoder when it starts, or the library when it wants the
+        // picture before then (decoded here rather than behind the pictures ahead of it) or lets it go unused.
+        std::shared_ptr<std::atomic<bool>> taken;
     };
     std::map<std::string, ReadAhead> reading;
-    // Pictures decoded at once on other threads: each holds its picture twice while it decodes, and a scene that
+    // Read-aheads let go of whose decoders have not yet seen it: a future of std::async waits for its task as it
+    // goes, so they are dropped once done.
+    std::vector<std::future<Decoded>> dropped;
+    // Lets go of a read-ahead: it is decoded no more when it has not started.
+    void Drop(ReadAhead& ahead);
+    bool ReadingAhead(const ObjectSpec& object);
+    // Pictures decoded at once on other threads: each holds its whole picture while it decodes, and a scene that
     // reads a dozen ahead must not hold them all at once.
-    static constexpr std::ptrdiff_t DECODERS = 1;
+    static constexpr std::ptrdiff_t DECODERS = 2;
     std::shared_ptr<std::counting_semaphore<DECODERS>> decoders =
         std::make_shared<std::counting_semaphore<DECODERS>>(DECODERS);
     int frames = 0;

@@ -375,6 +375,8 @@ public:
     bool waitingSceneAnim = false;
     float delayText = 0;
     std::map<std::string, std::string, std::less<>> pendingExpressions;
+    // The sprites of each figure ("dario.DAYWEAR") that a line ahead brings on, as read ahead once.
+    std::map<std::string, std::vector<std::string>> figuresAhead;
 
     // The next option set.
     std::string currentOptionGroup;
@@ -432,6 +434,11 @@ private:
     // Lines.
     engine::Routine CR_RunLine(std::string text, std::function<void()> onLineComplete);
     engine::Routine CR_TextWritting(std::string text, std::function<void(int)> optionAction, int optionIndex);
+    // Has the pictures of the cast members that the next few lines bring on stage read ahead on other threads, so
+    // that an entrance's frame only makes their textures.
+    void ReadAheadEntrances();
+    // Has the pictures of the cast member of that key, in the dress the scene gives it, read ahead; their sprites.
+    const std::vector<std::string>& ReadAheadFigure(const std::string& key);
     // Puts a character in an empty cast place, pausing the next text for its entrance and taking down its portrait.
     void EnterEmptyPlace(NarrativeDialogGroup& slot, const std::string& key);
     // The cast place a newcomer takes when both are held: never a locked one, else the one used less recently.

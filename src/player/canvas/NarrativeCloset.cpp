@@ -49,6 +49,8 @@ constexpr std::string_view SPARKLE_SOUND = "Affinity_Two_Female";
 constexpr std::string_view STARS_EFFECT = "stars";
 
 constexpr double CLOSET_FADE_SECONDS = 0.3;
+// The longest the fade waits for the wardrobe's own pictures to be decoded on other threads.
+constexpr double CLOSET_PICTURES_LONGEST_SECONDS = 2;
 constexpr double CLOSET_END_SECONDS = 0.1;
 constexpr double PLAYER_DRESS_FADE_SECONDS = 1;
 constexpr double TRY_ON_FADE_SECONDS = 0.5;
@@ -170,8 +172,16 @@ void NarrativeCanvas::Command_Closet(const Words& words, Completion onComplete) 
 }
 
 engine::Routine NarrativeCanvas::CR_Closet(AvatarDress dress, bool exit, Completion onComplete) {
+    // The wardrobe's pictures are read while the fade covers the story, not in the frame it opens in.
+    const auto wardrobe = ClosetManager::ReadAhead(sharedParams.bookKey);
     TransitionFX::Start(TransitionFX::PLAIN);
     co_await engine::Seconds(CLOSET_FADE_SECONDS);
+    if (wardrobe) {
+        const PicturesPending pending = [wardrobe](engine::ui::SpriteLibrary& sprites) {
+            return sprites.ReadingAhead(*wardrobe);
+        };
+        co_await WaitForPictures(pending, CLOSET_PICTURES_LONGEST_SECONDS);
+    }
     SceneSkinManager::ResetTryPremiumOutfit();
     if (groupPlayer && groupPlayer->Avatar() != nullptr) {
         groupPlayer->Avatar()->RefreshSkin(false);

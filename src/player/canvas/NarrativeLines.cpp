@@ -7,6 +7,10 @@
 #include <exception>
 
 #include "avatars/cast/Marovans.h"
+#include "avatars/closet/ClosetExtMethods.h"
+#include "avatars/layered/Character.h"
+#include "avatars/scene/SceneSkinManager.h"
+#include "avatars/skeletal/AvatarMarovan.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/app/App.h"
@@ -16,6 +20,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/canvas/NarrativeStage.h"
@@ -39,6 +44,11 @@ constexpr float EXTRA_DELAY_WITH_HIDDEN_TOP_BAR = 0.1f;
 constexpr float SHORTEST_DELAY = 0.01f;
 constexpr double AFFINITY_EFFECT_DESTROY_SECONDS = 0.1;
 constexpr std::string_view CLONE_SUFFIX = "(Clone)";
+// How many lines ahead the figures about to come on are read: their pictures decode on other threads in a few
+// frames, and a player takes a few seconds over a line.
+constexpr int ENTRANCES_AHEAD = 3;
+// The longest a line waits for its newcomer's pictures to be decoded.
+constexpr double ENTRANCE_PICTURES_LONGEST_SECONDS = 1;
 
 // The portrait places a character leaving a cast place takes, first free first: the middle one, then outwards on
 // the side of the place it left.
@@ -450,8 +460,46 @@ dialogue::HandlerExecutionType NarrativeCanvas::RunLine(const dialogue::Line& li
         clickedContinue = false;
         return dialogue::HandlerExecutionType::ContinueExecution;
     }
+    ReadAheadEntrances();
     StartRoutine(CR_RunLine(std::move(*text), std::move(onLineComplete)));
     return dialogue::HandlerExecutionType::PauseExecution;
+}
+
+void NarrativeCanvas::ReadAheadEntrances() {
+    for (const std::string& upcoming :
+         vrellRunner ? vrellRunner->UpcomingTexts(ENTRANCES_AHEAD) : std::vector<std::string>{}) {
+        // Read as written: the story's variables may change before the line comes, and one not set yet would be
+        // reported as missing. A speaker named by a variable is not read ahead.
+        const SplitLine split(base::Trim(upcoming));
+        if (!split.HasHeader() || base::Contains(split.pieces[0], "{")) {
+            continue;
+        }
+        const TalkHeader header = ParseMarovanTalkHeader(split.pieces[0]);
+        const bool offStage = header.expression && base::Contains(*header.expression, "outscreen");
+        if (!header.key.empty() && !base::Contains(header.key, " ") && !offStage && !FixedSpeakerSlot(header.key) &&
+            GetMarovanInGroup(header.key) == nullptr) {
+            ReadAheadFigure(header.key);
+        }
+    }
+}
+
+const std::vector<std::string>& NarrativeCanvas::ReadAheadFigure(const std::string& key) {
+    const AvatarDress dress = SceneSkinManager::GetSkinAsAvatarDress(key, sceneDress);
+    const std::string figure = key + "." + std::string(base::EnumName(dress));
+    auto known = figuresAhead.find(figure);
+    if (known == figuresAhead.end()) {
+        const auto cast = AvatarMarovan::CastTemplate(sharedParams.bookKey, key);
+        known = figuresAhead
+                    .emplace(figure, cast ? Character::PicturesWorn(*cast, ClosetExtMethods::ToClosetSection(dress))
+                                          : std::vector<std::string>{})
+                    .first;
+    }
+    if (engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull()) {
+        for (const std::string& picture : known->second) {
+            sprites->Prefetch(picture);
+        }
+    }
+    return known->second;
 }
 
 engine::Routine NarrativeCanvas::CR_RunLine(std::string text, std::function<void()> onLineComplete) {
@@ -500,9 +548,18 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
             if (header.expression && base::Contains(*header.expression, "outscreen")) {
                 newSlot = OffScreenSlot(header);
             } else {
-                if (GetMarovanInGroup(header.key) == nullptr && currentGroup) {
-                    co_await engine::EndOfFrame();
-                    co_await engine::EndOfFrame();
+                if (GetMarovanInGroup(header.key) == nullptr) {
+                    // A newcomer's pictures were read ahead a few lines back; the last may still be decoding.
+                    const PicturesPending pending = [pictures = ReadAheadFigure(header.key)](
+                                                        engine::ui::SpriteLibrary& sprites) {
+                        return std::ranges::any_of(
+                            pictures, [&sprites](const std::string& picture) { return sprites.ReadingAhead(picture); });
+                    };
+                    co_await WaitForPictures(pending, ENTRANCE_PICTURES_LONGEST_SECONDS);
+                    if (currentGroup) {
+                        co_await engine::EndOfFrame();
+                        co_await engine::EndOfFrame();
+                    }
                 }
                 newSlot = CastSlot(header, newGroup);
             }

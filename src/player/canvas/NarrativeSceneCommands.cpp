@@ -64,6 +64,8 @@ constexpr double OLD_PICTURE_SECONDS = 0.1;
 constexpr double NARRATOR_NIGHT_DESTROY_SECONDS = 0.01;
 constexpr double SCENE_ANIM_LONGEST_SECONDS = 8;
 constexpr double SCENE_ANIM_POLL_SECONDS = 0.05;
+// The longest the fade waits for the new scene's pictures to be decoded on other threads.
+constexpr double SCENE_PICTURES_LONGEST_SECONDS = 2;
 constexpr double AFTER_SCENE_SECONDS = 0.1;
 constexpr float Z_STEP = 0.1f;
 constexpr float FINISHING_ANIM_SPEED = 100;
@@ -196,7 +198,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
     const bool narrator = base::StartsWith(scene, NARRATOR_PREFIX);
     if (fade) {
         // Its pictures are read while the fade covers the stage and the cast walks off, not in the frame it comes in.
-        NarrativeScene::Prefetch(BookKey(), scene);
+        const auto coming = NarrativeScene::Prefetch(BookKey(), scene);
         TransitionFX::Start(TransitionFX::PLAIN);
         co_await engine::Seconds(FADE_SETTLE_SECONDS);
         // One after the other, each to its end: the stage is empty when the new picture comes in.
@@ -204,6 +206,12 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
         everyone.insert(everyone.end(), groupOutscreens.begin(), groupOutscreens.end());
         everyone.insert(everyone.end(), groupSnapshot.begin(), groupSnapshot.end());
         co_await SendOffOneByOne(std::move(everyone));
+        if (coming) {
+            const PicturesPending pending = [coming](engine::ui::SpriteLibrary& sprites) {
+                return sprites.ReadingAhead(*coming);
+            };
+            co_await WaitForPictures(pending, SCENE_PICTURES_LONGEST_SECONDS);
+        }
     }
     DressPlayer(groupPlayer, sceneDress);
     HideStageSpeech();

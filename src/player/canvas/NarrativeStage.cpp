@@ -118,4 +118,13 @@ void SetTimeScale(const engine::Component& owner, double scale) {
     owner.GetWorld().GetTime().timeScale = scale;
 }
 
+engine::Routine WaitForPictures(PicturesPending pending, double longest) {
+    const double start = engine::GetTime().realTime;
+    for (engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull();
+         sprites != nullptr && pending(*sprites) && engine::GetTime().realTime - start < longest;
+         sprites = engine::ui::SpriteLibrary::CurrentOrNull()) {
+        co_await engine::NextFrame();
+    }
+}
+
 }  // namespace core

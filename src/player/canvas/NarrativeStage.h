@@ -3,6 +3,7 @@
 // command's routine.
 #pragma once
 
+#include <functional>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "player/canvas/NarrativeCanvas.h"
 
 namespace core {
@@ -70,5 +72,10 @@ void StartOrComplete(engine::Component& owner, engine::Routine routine, const Na
 
 // How fast the story's own world runs its stage time against real time.
 void SetTimeScale(const engine::Component& owner, double scale);
+
+// Lets frames go by while `pending` says the sprite library still reads ahead what is about to show, for at most
+// `longest` real seconds: a fade or an entrance waits a few frames rather than one frame waiting for the decoding.
+using PicturesPending = std::function<bool(engine::ui::SpriteLibrary&)>;
+engine::Routine WaitForPictures(PicturesPending pending, double longest);
 
 }  // namespace core

@@ -35,11 +35,13 @@ std::shared_ptr<const engine::Template> ScenePicture(std::string_view bookKey, s
 
 }  // namespace
 
-void NarrativeScene::Prefetch(std::string_view bookKey, std::string_view sceneName) {
+std::shared_ptr<const engine::Template> NarrativeScene::Prefetch(std::string_view bookKey, std::string_view sceneName) {
     engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull();
-    if (const auto picture = sprites != nullptr ? ScenePicture(bookKey, sceneName) : nullptr) {
+    auto picture = sprites != nullptr ? ScenePicture(bookKey, sceneName) : nullptr;
+    if (picture) {
         sprites->Prefetch(*picture);
     }
+    return picture;
 }
 
 NarrativeScene* NarrativeScene::InstancePrefab(std::string_view bookKey, std::string_view sceneName,

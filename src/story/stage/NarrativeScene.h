@@ -5,6 +5,7 @@
 //     NarrativeScene::InstancePrefab("sunvara_6", "pool_day", "In", sceneRoot);
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,9 @@
 #include "engine/scene/Routine.h"
 
 namespace engine {
+class Template;
 class Object;
-}
+}  // namespace engine
 namespace engine::motion {
 class Animator;
 }
@@ -35,8 +37,9 @@ public:
     // that the stage is never left bare.
     static NarrativeScene* InstanceOrPlaceholder(std::string_view bookKey, std::string_view sceneName,
                                                  std::string_view animation, engine::Object& parent);
-    // Starts reading that scene picture's pictures ahead, for an InstancePrefab a moment later (behind a fade).
-    static void Prefetch(std::string_view bookKey, std::string_view sceneName);
+    // Starts reading that scene picture's pictures ahead, for an InstancePrefab a moment later (behind a fade); the
+    // picture's template, to ask the sprites whether they are still on their way, or null.
+    static std::shared_ptr<const engine::Template> Prefetch(std::string_view bookKey, std::string_view sceneName);
 
     void PlayAnim(std::string_view animation);
     // Animation events.

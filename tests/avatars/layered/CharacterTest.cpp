@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "base/Json.h"
 #include "tests/avatars/layered/LayeredFixture.h"
 
 namespace core::testing {
@@ -94,6 +97,30 @@ TEST_F(CharacterTest, OutfitSets) {
         EXPECT_EQ(Logged("! Not found dress: "), test.warned) << test.item;
     }
     EXPECT_TRUE(Logged("! Not found dress: daywear.gown.2\nCharacter: Hero"));
+}
+
+// A figure about to come on has its pictures read ahead from its model: all it shows in its set, and nothing of
+// another set or of the overlays, which it shows only when asked.
+TEST_F(CharacterTest, ThePicturesReadAheadForASetAreThoseItShows) {
+    const std::vector<std::string> ahead = Character::PicturesWorn(hero.ModelToJson(), ClosetSection::daywear);
+    const auto readAhead = [&ahead](std::string_view name) {
+        return std::ranges::count(ahead, std::string(ATLAS) + "/" + std::string(name)) > 0;
+    };
+    Choose(ClosetSection::eyes, "1");
+    Choose(ClosetSection::eyebrow, "1");
+    Choose(ClosetSection::hair, "1");
+    hero.SetBody("tone1");
+    hero.SetExpression("tone1", AvatarExpresion::IDLE);
+    hero.SetHair("1", "black");
+    for (const std::string_view item : {"1", "2"}) {
+        hero.SetDress(ClosetSection::daywear, item, "-1");
+        ASSERT_GE(Shown().size(), 4u) << "body, face, hair and the day's top";
+        for (const std::string& shown : Shown()) EXPECT_TRUE(readAhead(shown)) << shown << " in daywear " << item;
+    }
+    for (const std::string_view other : {"partywear1_dress", "overlay_wet_1", "overlay_sand_1"}) {
+        EXPECT_FALSE(readAhead(other)) << other;
+    }
+    EXPECT_TRUE(Character::PicturesWorn(base::Json::Array(), ClosetSection::daywear).empty());
 }
 
 TEST_F(CharacterTest, ExpressionsShowTheChosenFacePartsAndLips) {

@@ -1,7 +1,10 @@
 #include <filesystem>
+#include <span>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "base/Files.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/render/Offscreen.h"
@@ -177,6 +180,40 @@ TEST(HalvedPicture, AveragesPremultipliedPixelsAndRoundsOddSizesUp) {
     EXPECT_TRUE(FitToScreen(big, 2, 0.5f));
     EXPECT_EQ(big.size, (PixelSize{2, 1}));
     EXPECT_EQ(big.At(1, 0), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+}
+
+// A picture decoded straight into the screen's size is the one decoded whole and then fitted, from an odd size up.
+TEST(HalvedPicture, DecodedStraightToTheScreenAsWhenFittedAfterwards) {
+    Image picture{{7, 5}, {}};
+    for (int i = 0; i < 7 * 5; ++i) {
+        const auto alpha = static_cast<std::uint8_t>(i * 7);
+        picture.pixels.insert(picture.pixels.end(), {static_cast<std::uint8_t>(i * 5), 90, 200, alpha});
+    }
+    Premultiply(picture.pixels);
+    const base::testing::TemporaryFolder folder{"sunvara-decode"};
+    const std::filesystem::path file = folder.Path() / "picture.png";
+    ASSERT_TRUE(SavePng(picture, file));
+    const std::optional<std::string> bytes = base::ReadFile(file);
+    ASSERT_TRUE(bytes);
+    const struct {
+        float texelsPerUnit;
+        float screenPixelsPerUnit;
+        PixelSize fitted;
+    } cases[] = {{1.5f, 1, {7, 5}}, {2, 0, {7, 5}}, {2, 1, {4, 3}}, {3, 0.5f, {2, 2}}, {64, 1, {1, 1}}};
+    for (const auto& test : cases) {
+        std::string error;
+        std::optional<Image> whole = DecodeImage(std::as_bytes(std::span{*bytes}), error);
+        ASSERT_TRUE(whole) << error;
+        FitToScreen(*whole, test.texelsPerUnit, test.screenPixelsPerUnit);
+        PixelSize fileSize;
+        const std::optional<Image> straight = DecodeImageToScreen(std::as_bytes(std::span{*bytes}), test.texelsPerUnit,
+                                                                  test.screenPixelsPerUnit, fileSize, error);
+        ASSERT_TRUE(straight) << error;
+        EXPECT_EQ(fileSize, picture.size);
+        EXPECT_EQ(straight->size, test.fitted) << test.texelsPerUnit << " to " << test.screenPixelsPerUnit;
+        EXPECT_EQ(straight->size, whole->size);
+        EXPECT_EQ(straight->pixels, whole->pixels) << test.texelsPerUnit << " to " << test.screenPixelsPerUnit;
+    }
 }
 
 }  // namespace
