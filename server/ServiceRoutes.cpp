@@ -112,18 +112,13 @@ void CheckGameVersion(const httplib::Request& request, httplib::Response& respon
     Reply(response, links);
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool IsLetter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || (static_cast<unsigned char>(c) & 0x80) != 0;
 }
 
 // The name with every blocked word masked by as many "*".
 std::string FilterName(std::string name) {
-    const std::string lower = Lower(name);
+    const std::string lower = base::LowerAscii(name);
     for (const BlockedWord& blocked : BLOCKED_WORDS) {
         for (std::size_t at = lower.find(blocked.word); at != std::string::npos;
              at = lower.find(blocked.word, at + 1)) {
