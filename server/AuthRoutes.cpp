@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "base/Clock.h"
 #include "server/Digest.h"
 #include "server/Routes.h"
 
@@ -71,7 +72,8 @@ base::Json Session(const std::string& uid, const std::string& token) {
 void Anonymous(BackendContext& context, httplib::Response& response) {
     const std::string uid = NewId();
     const std::string token = NewToken();
-    if (!context.store.CreateUser(uid, Sha256Hex(token), NowMs())) return Refuse(response, 500, "store-failed");
+    if (!context.store.CreateUser(uid, Sha256Hex(token), base::UnixMilliseconds()))
+        return Refuse(response, 500, "store-failed");
     Reply(response, Session(uid, token));
 }
 
@@ -106,7 +108,7 @@ void SignIn(BackendContext& context, const httplib::Request& request, httplib::R
     if (!credential) return;
     const std::string token = NewToken();
     const auto uid = context.store.SignInWithCredential(credential->provider, credential->account, NewId(),
-                                                        Sha256Hex(token), NowMs());
+                                                        Sha256Hex(token), base::UnixMilliseconds());
     if (!uid) return Refuse(response, 500, "store-failed");
     Reply(response, Session(*uid, token));
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/Clock.h"
 #include "server/DataTree.h"
 #include "server/Digest.h"
 #include "server/Routes.h"
@@ -20,7 +21,7 @@ std::string MessageKey(const base::Json& message) {
     std::string own = message.GetString("uid");
     const auto keys = SplitDataPath(own);
     if (keys && keys->size() == 1 && (*keys)[0] == own) return own;
-    return "m" + std::to_string(NowMs()) + NewId().substr(0, 8);
+    return "m" + std::to_string(base::UnixMilliseconds()) + NewId().substr(0, 8);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "server/Routes.h"
 
-#include <chrono>
-
 #include "server/DataTree.h"
 #include "server/Digest.h"
 
@@ -12,11 +10,6 @@ namespace {
 constexpr std::string_view BEARER = "Bearer ";
 
 }  // namespace
-
-std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 void Reply(httplib::Response& response, const base::Json& body, int status) {
     response.status = status;

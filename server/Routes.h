@@ -67,8 +67,6 @@ struct BackendContext {
     std::deque<std::int64_t> recentFetches;
 };
 
-std::int64_t NowMs();
-
 void Reply(httplib::Response& response, const base::Json& body, int status = 200);
 void Refuse(httplib::Response& response, int status, std::string_view error);
 // The body as JSON; answers 400 and gives nothing when it is not JSON or nests too deeply.

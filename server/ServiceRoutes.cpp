@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Text.h"
 #include "server/Routes.h"
@@ -64,7 +65,7 @@ base::Json RemoteValues(const std::filesystem::path& folder) {
 // Whether another fetch within the minute is allowed; otherwise the milliseconds to wait.
 std::optional<std::int64_t> ThrottleWait(BackendContext& context) {
     std::lock_guard lock(context.fetchGuard);
-    const std::int64_t now = NowMs();
+    const std::int64_t now = base::UnixMilliseconds();
     auto& recent = context.recentFetches;
     while (!recent.empty() && now - recent.front() >= MINUTE_MS) recent.pop_front();
     if (recent.size() >= REMOTE_FETCHES_PER_MINUTE) return MINUTE_MS - (now - recent.front());
@@ -111,18 +112,13 @@ void CheckGameVersion(const httplib::Request& request, httplib::Response& respon
     Reply(response, links);
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool IsLetter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || (static_cast<unsigned char>(c) & 0x80) != 0;
 }
 
 // The name with every blocked word masked by as many "*".
 std::string FilterName(std::string name) {
-    const std::string lower = Lower(name);
+    const std::string lower = base::LowerAscii(name);
     for (const BlockedWord& blocked : BLOCKED_WORDS) {
         for (std::size_t at = lower.find(blocked.word); at != std::string::npos;
              at = lower.find(blocked.word, at + 1)) {
@@ -141,7 +137,7 @@ void NameFilter(const httplib::Request& request, httplib::Response& response) {
 
 void ServerTime(const BackendContext& context, httplib::Response& response) {
     const std::int64_t offset = context.clockOffset != nullptr ? context.clockOffset->load() : 0;
-    Reply(response, base::Json::Object().Set("time", std::to_string(NowMs() + offset)));
+    Reply(response, base::Json::Object().Set("time", std::to_string(base::UnixMilliseconds() + offset)));
 }
 
 void Event(BackendContext& context, const std::string& kind, const httplib::Request& request,
@@ -153,9 +149,13 @@ void Event(BackendContext& context, const std::string& kind, const httplib::Requ
     if (name->size() > MAX_EVENT_NAME) return Refuse(response, 400, "name-too-long");
     const base::Json& params = (*body)["params"];
     if (!params.IsNull() && !params.IsObject()) return Refuse(response, 400, "params-must-be-an-object");
-    StoredEvent event{
-        0,      kind, *name, params.IsNull() ? "{}" : params.Dump(), body->GetString("uid"), body->GetString("device"),
-        NowMs()};
+    StoredEvent event{0,
+                      kind,
+                      *name,
+                      params.IsNull() ? "{}" : params.Dump(),
+                      body->GetString("uid"),
+                      body->GetString("device"),
+                      base::UnixMilliseconds()};
     if (!context.store.AddEvent(event)) return Refuse(response, 500, "store-failed");
     Reply(response, base::Json::Object());
 }

@@ -163,11 +163,6 @@ std::optional<std::string> Store::SessionUser(const std::string& sessionDigest) 
     return FirstText(db, "SELECT uid FROM sessions WHERE digest = ?", {sessionDigest});
 }
 
-bool Store::AddSession(const std::string& uid, const std::string& sessionDigest) {
-    std::lock_guard lock(guard);
-    return db != nullptr && Statement(db, "INSERT INTO sessions(digest, uid) VALUES(?, ?)", {sessionDigest, uid}).Run();
-}
-
 std::string Store::DisplayName(const std::string& uid) {
     std::lock_guard lock(guard);
     return FirstText(db, "SELECT display_name FROM users WHERE uid = ?", {uid}).value_or("");

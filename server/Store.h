@@ -43,7 +43,6 @@ public:
     // Accounts. A digest is that of a token; tokens themselves are never stored.
     bool CreateUser(const std::string& uid, const std::string& sessionDigest, std::int64_t nowMs);
     std::optional<std::string> SessionUser(const std::string& sessionDigest);
-    bool AddSession(const std::string& uid, const std::string& sessionDigest);
     std::string DisplayName(const std::string& uid);
     bool DeleteUser(const std::string& uid);
 

@@ -88,29 +88,41 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count) {
 
 namespace {
 
-std::string DigestHex(std::span<const std::uint8_t> bytes, const EVP_MD* kind, const char (&digits)[17]) {
+constexpr std::string_view LOWER_DIGITS = "0123456789abcdef";
+constexpr std::string_view UPPER_DIGITS = "0123456789ABCDEF";
+
+std::string Hex(std::span<const std::uint8_t> bytes, std::string_view digits) {
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const std::uint8_t byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0x0F];
+    }
+    return hex;
+}
+
+std::string DigestHex(std::span<const std::uint8_t> bytes, const EVP_MD* kind, std::string_view digits) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     // A library without the digest (a restricted build) fails here; an empty text would read as a fingerprint.
     if (kind == nullptr || EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr) != 1) {
         throw std::runtime_error("the digest is not available");
     }
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 0x0F];
-    }
-    return hex;
+    return Hex({digest, length}, digits);
 }
 
 }  // namespace
 
+std::string HexDigits(std::span<const std::uint8_t> bytes) {
+    return Hex(bytes, LOWER_DIGITS);
+}
+
 std::string Md5Hex(std::span<const std::uint8_t> bytes) {
-    return DigestHex(bytes, EVP_md5(), "0123456789ABCDEF");
+    return DigestHex(bytes, EVP_md5(), UPPER_DIGITS);
 }
 
 std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
-    return DigestHex(bytes, EVP_sha256(), "0123456789abcdef");
+    return DigestHex(bytes, EVP_sha256(), LOWER_DIGITS);
 }
 
 Sha256::Sha256() : context(EVP_MD_CTX_new()) {

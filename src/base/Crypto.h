@@ -26,6 +26,9 @@ std::optional<std::vector<std::uint8_t>> DeriveKeySha1(std::string_view passPhra
 // Bytes from the system's cryptographic random generator.
 std::vector<std::uint8_t> RandomBytes(std::size_t count);
 
+// Two lower-case hexadecimal digits a byte.
+std::string HexDigits(std::span<const std::uint8_t> bytes);
+
 // The MD5 digest as 32 upper-case hexadecimal digits. Both digests throw std::runtime_error when the library
 // cannot make them.
 std::string Md5Hex(std::span<const std::uint8_t> bytes);

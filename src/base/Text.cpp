@@ -105,6 +105,10 @@ std::string ToLower(std::string_view text) {
     return Utf8(Unicode(text).toLower(icu::Locale::getRoot()));
 }
 
+std::string LowerAscii(std::string_view text) {
+    return MapAscii(text, AsciiLower);
+}
+
 std::string FoldCase(std::string_view text) {
     if (IsAscii(text)) {
         return MapAscii(text, AsciiLower);

@@ -16,6 +16,8 @@ enum class Pieces { KeepEmpty, SkipEmpty };
 // Invariant (locale-neutral) case mapping: "ß" upper-cases to "SS", "İ" lower-cases to "i̇".
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
+// Only A to Z lowered, every other byte where it was: for file names, paths and masks laid over the original.
+std::string LowerAscii(std::string_view text);
 // Unicode case folding, the form in which two texts that differ only in case are byte-equal.
 std::string FoldCase(std::string_view text);
 // The first code point upper-cased, the rest left as it is.

@@ -136,10 +136,6 @@ void VirtualMachine::Continue() {
     }
 }
 
-const messages::Node& VirtualMachine::CurrentMessage() const {
-    return currentNode->Message();
-}
-
 namespace {
 
 [[noreturn]] void MissingOperand(const VirtualMachine::State& state, int opcode, int index) {

@@ -104,7 +104,6 @@ private:
     void CallFunction(const std::string& name);
     // The stored count operand as a whole number that the stack can give; refuses NaN, negative and huge counts.
     int CountOperand(float stored, const char* what) const;
-    const messages::Node& CurrentMessage() const;
 
     // The function an operand names, kept while the library does not change; found by the operand's address.
     const FunctionInfo& FindFunction(const std::string& name, std::shared_ptr<const FunctionInfo>& held);

@@ -92,6 +92,9 @@ TEST(Crypto, KeyDerivationAndDigestMatchTheirStandards) {
     EXPECT_EQ(DeriveKeySha1("password", Bytes("salt"), 2, 20), Hex("ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"));
     EXPECT_EQ(Md5Hex({}), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(Md5Hex(Bytes("The quick brown fox jumps over the lazy dog")), "9E107D9D372BB6826BD81D3542A419D6");
+    EXPECT_EQ(Sha256Hex(Bytes("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(HexDigits(Hex("00a5ff10")), "00a5ff10");
+    EXPECT_EQ(HexDigits({}), "");
     EXPECT_NE(RandomBytes(32), RandomBytes(32));
 }
 

@@ -16,6 +16,7 @@ TEST(TextTest, CaseMappingFollowsUnicodeBeyondAscii) {
         EXPECT_EQ(base::ToUpper(row.text), row.upper) << row.text;
         EXPECT_EQ(base::ToLower(row.text), row.lower) << row.text;
     }
+    EXPECT_EQ(base::LowerAscii("ÉLODIE.PNG"), "Élodie.png") << "only A to Z change, so the bytes stay in place";
     EXPECT_EQ(base::UpperFirst("élan vital"), "Élan vital");
     EXPECT_EQ(base::UpperFirst(""), "");
 }

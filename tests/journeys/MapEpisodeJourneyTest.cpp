@@ -20,14 +20,10 @@
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "home/library/LibraryData.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/pictures/ConfirmButton.h"
 #include "player/pictures/GraphicButtonsManager.h"
-#include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/villa/DragVillaPlane.h"
@@ -46,51 +42,22 @@ constexpr std::string_view RAFT = "Lantern Queen";
 // The button that closes the map's first-visit hint.
 constexpr std::string_view HINT_BUTTON = "Got it";
 
-core::NarrativeCanvas* Canvas() {
-    return core::NarrativeCanvas::GetInstance();
-}
-
 core::Game& Profile() {
     return *core::App::GetGame();
 }
 
-bool AskedForHome() {
-    const core::ScreenLoader* loader = core::ScreenLoader::IsOpen();
-    return (loader != nullptr && loader->sceneName == core::Constants::SCENE_LIBRARY) ||
-           engine::World::Current().ActiveScene().Name() == core::Constants::SCENE_LIBRARY;
-}
-
-bool ContinueMarkerShows() {
-    const core::NarrativeCanvas* canvas = Canvas();
-    if (canvas == nullptr || !canvas->waitingForLineContinue || !canvas->currentGroup) {
-        return false;
-    }
-    const auto& marker = canvas->currentGroup->continueItem;
-    return marker && marker->ActiveInHierarchy();
-}
-
 // Each choice of the way through, by its option's place in the set, and the picture taken once it stands still.
-enum class Shown { MAP, PICTURES, BUTTONS };
 struct Choice {
     int option;
     std::string_view picture;
     Shown shown;
 };
 // The day's priced beach pin, the linen suit, the lounge, a swim with Soraya, the night market.
-const std::vector<Choice> CHOICES = {{3, "villa-day", Shown::MAP},
-                                     {1, "outfit-pictures", Shown::PICTURES},
-                                     {1, "beach-house-night", Shown::MAP},
-                                     {2, "swim", Shown::BUTTONS},
-                                     {1, "date-pictures", Shown::PICTURES}};
-
-// How the stage shows the option set that waits now.
-Shown ShownNow() {
-    if (core::OpenVillaManager::Find() != nullptr) {
-        return Shown::MAP;
-    }
-    const core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
-    return screen != nullptr && !screen->IsClosed() ? Shown::PICTURES : Shown::BUTTONS;
-}
+const std::vector<Choice> CHOICES = {{3, "villa-day", Shown::Map},
+                                     {1, "outfit-pictures", Shown::Pictures},
+                                     {1, "beach-house-night", Shown::Map},
+                                     {2, "swim", Shown::Buttons},
+                                     {1, "date-pictures", Shown::Pictures}};
 // Pictures of the scenes the way through passes, each taken once its line rests.
 constexpr std::pair<std::string_view, std::string_view> SCENES[] = {
     {"Who turned the lights off", "after-the-power-cut"},
@@ -152,18 +119,13 @@ protected:
         OpenEpisode(*session, BOOK, 3);
     }
 
-    // The centre of an object in the frame's pixels from its top-left corner (the world's y points up).
-    engine::Vec2 PixelOf(const engine::Object& object) const {
-        const engine::Rect bounds = object.GetTransform().WorldBounds();
-        return {bounds.Center().x, static_cast<float>(windowSize.height) - bounds.Center().y};
-    }
     void TapAt(engine::Vec2 pixel) {
         Run("tap " + std::to_string(std::lround(pixel.x)) + " " + std::to_string(std::lround(pixel.y)));
     }
 
     // Taps option i where the stage shows it. A pin off the screen is first brought in by dragging the map.
     void TapOption(int index) {
-        core::NarrativeOption* option = Canvas()->GetOption(index);
+        core::NarrativeOption* option = StoryCanvas()->GetOption(index);
         ASSERT_NE(option, nullptr) << index;
         if (const core::OpenVillaManager* map = core::OpenVillaManager::Find()) {
             // A place the map lacks would show as a plain button at the bottom, as tappable as a pin.
@@ -173,11 +135,11 @@ protected:
             EXPECT_EQ(base::ToLower(place->name), map->optionsNames.at(static_cast<std::size_t>(index)));
             pinsOnTheirPlaces.push_back(place->name);
         }
-        engine::Vec2 pixel = PixelOf(option->GetObject());
-        const float width = static_cast<float>(windowSize.width);
+        engine::Vec2 pixel = PixelOf(option->GetObject(), windowSize);
+        const auto width = static_cast<float>(windowSize.width);
         // On the map the pin is dragged towards the middle of the screen (at least once, as a player looks
         // around), and until it is well inside it.
-        const bool onMap = Canvas()->openVilla;
+        const bool onMap = StoryCanvas()->openVilla;
         for (int drag = 0; drag < 6 && ((onMap && drag == 0) || pixel.x < width * 0.1f || pixel.x > width * 0.9f);
              ++drag) {
             float step = std::clamp(width / 2 - pixel.x, -width * 0.4f, width * 0.4f);
@@ -189,7 +151,7 @@ protected:
                 std::to_string(std::lround(width / 2 + step)) + " " + std::to_string(std::lround(y)));
             Run("wait 0.5");
             dragged = true;
-            pixel = PixelOf(option->GetObject());
+            pixel = PixelOf(option->GetObject(), windowSize);
         }
         TapAt(pixel);
     }
@@ -218,13 +180,13 @@ protected:
 
     // A picture is selected by its tap; the confirm or checkout button completes the choice.
     bool TapConfirm() {
-        core::GraphicButtonsManager* screen = Canvas()->graphicButtonsManager.Get();
+        core::GraphicButtonsManager* screen = StoryCanvas()->graphicButtonsManager.Get();
         if (screen == nullptr || screen->IsClosed()) {
             return false;
         }
         for (const auto& confirm : {screen->_selectButton, screen->_checkoutButton}) {
             if (confirm && confirm->IsEnabled()) {
-                TapAt(PixelOf(confirm->GetObject()));
+                TapAt(PixelOf(confirm->GetObject(), windowSize));
                 return true;
             }
         }
@@ -269,7 +231,7 @@ protected:
         bool tapped = false;
         std::vector<bool> scenes(std::size(SCENES), false);
         std::string before;
-        for (int turn = 0; turn < 8000 && !AskedForHome(); ++turn) {
+        for (int turn = 0; turn < 8000 && !HomeAskedFor(); ++turn) {
             base::Json screen = Run("screen");
             for (const base::Json& error : screen["errors"].Items()) {
                 if (!base::Contains(error.AsString(), core::Constants::SCENE_LIBRARY)) {
@@ -283,14 +245,14 @@ protected:
             if (AnswerPopup(screen)) {
                 continue;
             }
-            const bool marker = ContinueMarkerShows();
+            const bool marker = LineResting();
             for (std::size_t i = 0; i < std::size(SCENES); ++i) {
                 if (!scenes[i] && still && marker && base::Contains(screen["texts"].Dump(), SCENES[i].first)) {
                     scenes[i] = true;
                     Picture(SCENES[i].second);
                 }
             }
-            const bool choosing = Canvas() != nullptr && Canvas()->waitingForOptionSelection;
+            const bool choosing = StoryCanvas() != nullptr && StoryCanvas()->waitingForOptionSelection;
             if (tapped && !choosing) {
                 tapped = false;
                 ++next;
@@ -327,7 +289,7 @@ protected:
             }
             Run("wait 0.1");
         }
-        EXPECT_TRUE(AskedForHome()) << "the story ended";
+        EXPECT_TRUE(HomeAskedFor()) << "the story ended";
         EXPECT_EQ(next, CHOICES.size()) << "every planned choice was offered";
         for (std::size_t i = 0; i < scenes.size(); ++i) {
             EXPECT_TRUE(scenes[i]) << SCENES[i].second << " never showed";
@@ -359,7 +321,7 @@ protected:
 TEST_F(MapEpisodeJourney, EpisodeThreeIsPlayedOnTheMapsThePicturesAndThePopupsToItsEnd) {
     FinishTheFirstTwoEpisodes();
     OpenEpisodeThree();
-    ASSERT_NE(Canvas(), nullptr);
+    ASSERT_NE(StoryCanvas(), nullptr);
     PlayToTheEnd();
     EXPECT_EQ(errorsSeen, "");
     ASSERT_EQ(gemsBefore.size(), CHOICES.size());

@@ -27,8 +27,6 @@
 namespace journeys::testing {
 namespace {
 
-constexpr std::string_view HOME = "2_MyLibrary";
-
 class StoreScreensJourney : public PhoneJourney {
 protected:
     StoreScreensJourney() : PhoneJourney("store") {}

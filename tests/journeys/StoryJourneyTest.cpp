@@ -19,12 +19,9 @@
 #include "core/config/Constants.h"
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/World.h"
 #include "player/canvas/NarrativeCanvas.h"
 #include "sdk/desktop/SimulationSheet.h"
 #include "story/cast/NarrativeVarMarovan.h"
-#include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/vars/NarrativeVars.h"
 #include "story/vars/NarrativeVarsRAM.h"
@@ -58,27 +55,13 @@ bool EndAdShows() {
 using engine::testing::Shape;
 using engine::testing::SHAPES;
 
-core::NarrativeCanvas* Canvas() {
-    return core::NarrativeCanvas::GetInstance();
-}
-
 core::Game& Profile() {
     return *core::App::GetGame();
 }
 
-// The current line is typed out whole and waits for a tap.
-bool ContinueMarkerShows() {
-    const core::NarrativeCanvas* canvas = Canvas();
-    if (canvas == nullptr || !canvas->waitingForLineContinue || !canvas->currentGroup) {
-        return false;
-    }
-    const auto& marker = canvas->currentGroup->continueItem;
-    return marker && marker->ActiveInHierarchy();
-}
-
 // A portrait stands in the top bar.
 bool TopBarShowsAPortrait() {
-    const core::NarrativeCanvas* canvas = Canvas();
+    const core::NarrativeCanvas* canvas = StoryCanvas();
     if (canvas == nullptr || !canvas->topMarovansBar || !canvas->topMarovansBar->ActiveInHierarchy()) {
         return false;
     }
@@ -99,19 +82,12 @@ constexpr Moment MOMENTS[] = {
     {"Stop right", "cast-line-typed", true},
     {PREMIUM_CHOICE, "premium-choice"},
     {"", "top-bar", false, TopBarShowsAPortrait},
-    {"Down in the dark", "narrator-night", false, ContinueMarkerShows},
-    {"Nobody will be up yet", "thought", false, ContinueMarkerShows},
+    {"Down in the dark", "narrator-night", false, LineResting},
+    {"Nobody will be up yet", "thought", false, LineResting},
     {"That is not how lists work", "affinity-marker", true},
-    {"If that is the fish", "off-screen-voice", false, ContinueMarkerShows},
-    {"Glad you came a day early", "text-message", false, ContinueMarkerShows},
+    {"If that is the fish", "off-screen-voice", false, LineResting},
+    {"Glad you came a day early", "text-message", false, LineResting},
 };
-
-// The home scene is asked for, or already there.
-bool AskedForHome() {
-    const core::ScreenLoader* loader = core::ScreenLoader::IsOpen();
-    return (loader != nullptr && loader->sceneName == core::Constants::SCENE_LIBRARY) ||
-           engine::World::Current().ActiveScene().Name() == core::Constants::SCENE_LIBRARY;
-}
 
 std::string FileBytes(const std::filesystem::path& file) {
     return base::ReadFile(file).value_or("");
@@ -130,7 +106,7 @@ protected:
         std::vector<bool> taken(std::size(MOMENTS), shape.empty());
         std::string before;
         // An episode takes a few minutes of game time; a story stuck somewhere stops the journey after ten.
-        for (int turn = 0; turn < 6000 && !AskedForHome(); ++turn) {
+        for (int turn = 0; turn < 6000 && !HomeAskedFor(); ++turn) {
             base::Json screen = Run("screen");
             KeepErrors(screen);
             screen.Set("errors", base::Json::Array());
@@ -138,7 +114,7 @@ protected:
             // As a player would: a line is tapped on once its continue marker shows, a choice once the buttons
             // stand still.
             const bool still = now == before;
-            const bool marker = ContinueMarkerShows();
+            const bool marker = LineResting();
             before = now;
             // The wardrobe the story opens and the first-time tips over the story are answered as a player would.
             if (still && (core::ClosetManager::IsOpen() || Popup() == "PopupFTUE") &&
@@ -160,7 +136,7 @@ protected:
                     Picture(shape, moment.picture);
                 }
             }
-            const bool choosing = Canvas() != nullptr && Canvas()->waitingForOptionSelection;
+            const bool choosing = StoryCanvas() != nullptr && StoryCanvas()->waitingForOptionSelection;
             if (choiceTapped && !choosing) {
                 choiceTapped = false;
                 ++nextChoice;
@@ -177,7 +153,7 @@ protected:
             Run("wait 0.1");
         }
         KeepErrors(Run("screen"));
-        EXPECT_TRUE(AskedForHome()) << "the story ended";
+        EXPECT_TRUE(HomeAskedFor()) << "the story ended";
         EXPECT_EQ(nextChoice, choices.size()) << "every planned choice was offered";
         for (std::size_t i = 0; i < taken.size(); ++i) {
             EXPECT_TRUE(taken[i]) << MOMENTS[i].picture << " never showed";
@@ -231,7 +207,7 @@ protected:
         Launch(device);
         Run("until " + std::string(STORY));
         ASSERT_EQ(Scene(), STORY);
-        ASSERT_NE(Canvas(), nullptr);
+        ASSERT_NE(StoryCanvas(), nullptr);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.bookKey, BOOK);
         EXPECT_EQ(core::NarrativeCanvas::sharedParams.episodeID, 1);
         // The book opens with the avatar's creation, which names the heroine with the name proposed.
@@ -343,8 +319,8 @@ TEST_F(StoryJourney, ANewPlayerPlaysEpisodeOneBuyingAPremiumChoiceAndTheNextEpis
     // After a restart the launch goes home; from there the next episode opens and reads episode 1.
     Launch();
     OpenEpisode(2);
-    ASSERT_NE(Canvas(), nullptr);
-    core::NarrativeVarsRAM& running = *Canvas()->varsRAM;
+    ASSERT_NE(StoryCanvas(), nullptr);
+    core::NarrativeVarsRAM& running = *StoryCanvas()->varsRAM;
     EXPECT_TRUE(running.History().Find("$s06001_tower") && running.History().Find("$s06001_tower")->AsBool());
     EXPECT_EQ(running.GetValueNoLog("$s06001_partner").AsString(), "mireille");
     struct Member {

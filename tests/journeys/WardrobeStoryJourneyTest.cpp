@@ -137,10 +137,6 @@ end
 Me: Back up the hill to the villa.
 )";
 
-core::NarrativeCanvas* Canvas() {
-    return core::NarrativeCanvas::GetInstance();
-}
-
 void PrintTo(const TryOn& tryOn, std::ostream* out) {
     *out << tryOn.name;
 }
@@ -247,7 +243,7 @@ protected:
             if (Shows(END_AD_TITLE)) {
                 Run("tap " + std::string(END_AD_BUTTON));
             }
-            const core::NarrativeCanvas* canvas = Canvas();
+            const core::NarrativeCanvas* canvas = StoryCanvas();
             const bool ready = canvas != nullptr && !canvas->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
             const std::vector<core::NarrativeOption*> options =
                 ready ? ShownOptions() : std::vector<core::NarrativeOption*>{};
@@ -299,14 +295,15 @@ TEST_P(TryOnJourney, ABoughtTryOnStaysOnAndIsPaidForAndARefusedOneCostsNothingAf
         std::set<std::string> figuresSeen;
         std::string lineChecked;
         Play(choice, [&] {
-            if (LineResting() && Canvas()->currentGroup->text->GetText() != lineChecked) {
-                lineChecked = Canvas()->currentGroup->text->GetText();
-                EXPECT_EQ(FiguresOutOfPlace(*Canvas(), figuresSeen), "") << lineChecked;
+            if (LineResting() && StoryCanvas()->currentGroup->text->GetText() != lineChecked) {
+                lineChecked = StoryCanvas()->currentGroup->text->GetText();
+                EXPECT_EQ(FiguresOutOfPlace(*StoryCanvas(), figuresSeen), "") << lineChecked;
                 if (buying && base::Contains(lineChecked, "Help yourself")) {
                     Picture(base::Format("try-on-cast-{0}", tryOn.name));
                 }
             }
-            if (!zoomTaken && LineResting() && base::Contains(Canvas()->currentGroup->text->GetText(), "Turn round")) {
+            if (!zoomTaken && LineResting() &&
+                base::Contains(StoryCanvas()->currentGroup->text->GetText(), "Turn round")) {
                 zoomTaken = true;
                 Picture(base::Format("try-on-zoom-{0}", tryOn.name));
             }
@@ -315,9 +312,9 @@ TEST_P(TryOnJourney, ABoughtTryOnStaysOnAndIsPaidForAndARefusedOneCostsNothingAf
                     priceShown = option->Price;
                 }
             }
-            if (LineResting() && base::Contains(Canvas()->currentGroup->text->GetText(), "On with the evening")) {
-                const auto* player = Canvas()->groupPlayer
-                                         ? dynamic_cast<core::AvatarPlayer*>(Canvas()->groupPlayer->Avatar())
+            if (LineResting() && base::Contains(StoryCanvas()->currentGroup->text->GetText(), "On with the evening")) {
+                const auto* player = StoryCanvas()->groupPlayer
+                                         ? dynamic_cast<core::AvatarPlayer*>(StoryCanvas()->groupPlayer->Avatar())
                                          : nullptr;
                 if (player != nullptr && dressPart.empty()) {
                     dressPart = std::string(player->skinPartsNames.NameOf(core::SkinPartID::dress));
@@ -373,7 +370,7 @@ TEST_F(WardrobeStoryJourney, TheItemShopsPickComesBackOnAResumeWithoutTheShop) {
             picked = shop->Data().items[static_cast<std::size_t>(shop->CurrentIndex())].value;
         }
         // Stopped at the line after the choice, which is saved by then.
-        return !(LineResting() && base::Contains(Canvas()->currentGroup->text->GetText(), "Wrapped in"));
+        return !(LineResting() && base::Contains(StoryCanvas()->currentGroup->text->GetText(), "Wrapped in"));
     });
     ASSERT_FALSE(picked.empty()) << "the shop showed an item";
     Picture("item-shop-after");

@@ -15,6 +15,7 @@
 #include <httplib.h>
 
 #include "base/Files.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace testing_support {
 
@@ -28,26 +29,19 @@ public:
     };
 
     explicit ContentServer(std::filesystem::path root) : root(std::move(root)) {
+        httplib::Server& server = loopback.Server();
         server.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
             Serve(request.matches[1].str(), response);
         });
         // One request a connection, so that stopping the server waits for no idle client.
         server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.Listen();
     }
-    ~ContentServer() {
-        released = true;
-        server.stop();
-        thread.join();
-    }
+    ~ContentServer() { released = true; }
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
 
-    std::string Url(std::string_view path = "") const {
-        return "http://127.0.0.1:" + std::to_string(port) + "/" + std::string(path);
-    }
+    std::string Url(std::string_view path = "") const { return loopback.Address() + "/" + std::string(path); }
     void SetFault(std::string prefix, Fault fault) {
         const std::lock_guard lock(guard);
         faults[std::move(prefix)] = fault;
@@ -121,12 +115,10 @@ private:
     static constexpr std::size_t PIECE = 1 << 20;
 
     std::filesystem::path root;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
     mutable std::mutex guard;
     std::map<std::string, Fault> faults;
     std::map<std::string, int> counts;
+    LoopbackServer loopback;
 };
 
 }  // namespace testing_support

@@ -26,12 +26,6 @@ constexpr std::string_view SEEN_PREFIX = "ClosetSeen-";
 // Before this many launches the player is new, and nothing that came with the game counts as new to them.
 constexpr int GAMES_TO_SEE_NEW_ITEMS = 2;
 
-void Verbose(const std::string& line) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info(line);
-    }
-}
-
 std::string SeenKey(std::string_view bookKey, std::string_view itemKey) {
     if (base::EqualsIgnoreCase(bookKey, Constants::SEASON_4)) {
         return std::string(SEEN_PREFIX) + std::string(itemKey);
@@ -74,9 +68,9 @@ void RecordNewItems(Closet::ClosetCache& cache, const std::vector<std::string>& 
         }
         const bool seen = Closet::IsClosetSeen(cache.bookKey, item);
         cache.newItems.emplace(item, seen);
-        Verbose("New closet item " + item + (seen ? " (seen)" : ""));
+        Constants::LogVerbose("New closet item " + item + (seen ? " (seen)" : ""));
     }
-    Verbose("-- " + std::to_string(cache.newItems.size()) + " new closet items --");
+    Constants::LogVerbose("-- " + std::to_string(cache.newItems.size()) + " new closet items --");
 }
 
 bool InElapsedEvent(const Closet::ClosetCache& cache, const std::string& dotKey) {
@@ -215,7 +209,7 @@ int Closet::HasNewItems() {
     }
     const std::string book = App::Book();
     if (Cache()->bookKey != book) {
-        Verbose("Reset Cache Closet... Cached:" + Cache()->bookKey + " != Current:" + book);
+        Constants::LogVerbose("Reset Cache Closet... Cached:" + Cache()->bookKey + " != Current:" + book);
         ResetCache();
         // The catalogue builds the cache again only when it reads the book's file, not when it has a copy.
         if (LibraryData* catalogue = App::Library()) {

@@ -34,6 +34,12 @@ bool VERBOSE() {
     return DeploymentAccessor::Current().VERBOSE();
 }
 
+void LogVerbose(const std::string& line) {
+    if (VERBOSE()) {
+        base::Log::Info(line);
+    }
+}
+
 std::optional<std::string> PASS_PHRASE() {
     std::optional<std::string> phrase;
     phrase.emplace(Device::Host().Environment(PASS_PHRASE_VARIABLE).value_or(""));

@@ -52,12 +52,6 @@ std::string LegacyPreference(std::string_view key) {
     return text.empty() ? std::to_string(preferences->GetInt(key)) : text;
 }
 
-void Verbose(const std::string& line) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info(line);
-    }
-}
-
 }  // namespace
 
 int Game::Gems() {
@@ -142,14 +136,14 @@ int Game::Tickets() {
 
 void Game::SetTickets(std::int64_t value) {
     if (value < 0) {
-        Verbose("TICKETS < 0! SET TO 0");
+        Constants::LogVerbose("TICKETS < 0! SET TO 0");
     }
     const int next = static_cast<int>(Balance(value));
     const int previous = Tickets();
     if (next == previous) {
         return;
     }
-    Verbose("TICKETS CHANGE. FROM " + std::to_string(previous) + " TO " + std::to_string(next));
+    Constants::LogVerbose("TICKETS CHANGE. FROM " + std::to_string(previous) + " TO " + std::to_string(next));
     SetInt("tickets", next, &status(), "/status/tickets");
     OnTicketsChange().Raise(next);
 }

@@ -40,12 +40,6 @@ Shared& State() {
     return engine::World::Current().State<Shared>();
 }
 
-void Verbose(const std::string& line) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info(line);
-    }
-}
-
 std::optional<std::int64_t> ParseInt64(std::string_view text) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -118,7 +112,7 @@ void ServerTime::TryFetch() {
 }
 
 engine::Routine ServerTime::FetchServerTime() {
-    Verbose("--- Fetch server time");
+    Constants::LogVerbose("--- Fetch server time");
     fetching = true;
     lastFetch = NetworkTime::NowTS();
     answer.reset();

@@ -23,7 +23,6 @@ class Object;
 namespace engine::ui {
 class Button;
 class HorizontalLayout;
-class Image;
 class Text;
 }  // namespace engine::ui
 

@@ -257,10 +257,6 @@ bool Quest::LoadDefinition() {
     return true;
 }
 
-bool Quest::HasDefinition() const {
-    return definition.has_value();
-}
-
 void Quest::Validate() const {
     for (const auto& [name, first] : definition->quest) {
         for (const QuestItem* tier = &first; tier != nullptr; tier = tier->next.get()) {

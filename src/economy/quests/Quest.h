@@ -139,7 +139,6 @@ public:
     static Quest* Instance();
 
     bool LoadDefinition();
-    bool HasDefinition() const;
 
     static Category GetCategoryFromString(std::string_view name);
     // Every category, none included, the season-5 range in number order.

@@ -4,6 +4,7 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -11,10 +12,6 @@ namespace engine {
 namespace {
 
 Assets* current = nullptr;
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // "Popups/PopupIn.clip.xml" is the logical path "popups/popupin" with the extension ".clip.xml".
 std::pair<std::string, std::string> SplitExtension(const std::string& relative) {
@@ -25,12 +22,6 @@ std::pair<std::string, std::string> SplitExtension(const std::string& relative) 
         return {relative, ""};
     }
     return {relative.substr(0, dot), relative.substr(dot)};
-}
-
-std::string LowerCopy(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
-    return lowered;
 }
 
 }  // namespace
@@ -98,7 +89,7 @@ std::optional<std::string> Assets::Normalise(std::string_view logical) {
             if (!path.empty()) {
                 path += '/';
             }
-            path += LowerCopy(step);
+            path += base::LowerAscii(step);
         } else if (step.empty() && start == 0 && end < logical.size()) {
             return std::nullopt;  // an absolute path
         }
@@ -115,7 +106,7 @@ void Assets::Mount(std::shared_ptr<AssetSource> source) {
     for (const std::string& relative : mounted.source->Files()) {
         auto [logical, extension] = SplitExtension(relative);
         if (auto canonical = Normalise(logical)) {
-            mounted.index.emplace(*canonical, std::make_pair(LowerCopy(extension), relative));
+            mounted.index.emplace(*canonical, std::make_pair(base::LowerAscii(extension), relative));
         }
     }
     Unmount(mounted.source->Name());
@@ -159,7 +150,7 @@ std::optional<Assets::Found> Assets::Find(std::string_view logical,
 
 std::optional<Assets::Found> Assets::FindFile(std::string_view path) const {
     const auto [logical, extension] = SplitExtension(std::string(path));
-    return Find(logical, {LowerCopy(extension)});
+    return Find(logical, {base::LowerAscii(extension)});
 }
 
 std::optional<std::string> Assets::ReadText(std::string_view logical) const {

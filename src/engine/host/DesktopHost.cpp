@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -12,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 
 namespace engine {
@@ -92,8 +92,7 @@ std::int64_t DesktopHost::NowMilliseconds() const {
     if (steppedNow) {
         return *steppedNow;
     }
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return base::UnixMilliseconds();
 }
 
 void DesktopHost::AdvanceClock(std::int64_t milliseconds) {

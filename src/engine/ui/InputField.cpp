@@ -219,7 +219,7 @@ void InputField::PlaceSelection() {
     const bool shown = allSelected && editing && graphic != nullptr;
     if (shown && !selectionImage) {
         Object& holder = Object::Create("Selection", &textGraphic->GetObject());
-        Image& image = holder.AddComponent<Image>();
+        auto& image = holder.AddComponent<Image>();
         image.SetColor(selectionColor);
         image.SetRaycastTarget(false);
         selectionImage = &image;

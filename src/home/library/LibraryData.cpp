@@ -33,12 +33,6 @@ constexpr std::string_view CUTSCENE_SUFFIX = "_CTS";
 constexpr std::string_view TAG_SEPARATOR = " · ";
 constexpr int LARGE_COVER = 3;
 
-void Verbose(const std::string& line) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info(line);
-    }
-}
-
 engine::ui::SpritePtr FindSprite(const std::string& path) {
     return ResourcesEx::LoadSprite(path);
 }
@@ -237,7 +231,7 @@ bool LibraryData::Book::CheckRequireDownload() const {
                 base::Format("! ERROR in Downloable book file <color=red>{0}</color>\n{1}", path, exception.what()));
             return true;
         }
-        Verbose("FOUND Downloable book file " + path);
+        Constants::LogVerbose("FOUND Downloable book file " + path);
     }
     return false;
 }
@@ -488,7 +482,7 @@ std::shared_ptr<BookInfo> LibraryData::GetBookInfo(std::string_view bookKey, boo
     }
     if (useCache) {
         if (const auto cached = bookInfoCache->find(key); cached != bookInfoCache->end() && cached->second) {
-            Verbose("Using Cache for Book Info: <b><color=orange>" + key + "</color></b>");
+            Constants::LogVerbose("Using Cache for Book Info: <b><color=orange>" + key + "</color></b>");
             return cached->second;
         }
     }

@@ -73,12 +73,6 @@ void KillTweens(const engine::Ref<engine::Object>& root) {
     }
 }
 
-void Verbose(const std::string& line) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info(line);
-    }
-}
-
 }  // namespace
 
 // --- Opening and closing.
@@ -334,7 +328,7 @@ void BookPreviewCanvasUI::UpdateNewMarkItems() {
         const bool played = game != nullptr && currentBook != nullptr && game->PlayedBook(currentBook->key);
         engine::SetActive(closetBtt, played);
         engine::SetActive(charactersBtt, played);
-        Verbose(base::Format("Is Season Played {0}? {1}", book, played));
+        Constants::LogVerbose(base::Format("Is Season Played {0}? {1}", book, played));
     } catch (const std::exception& failure) {
         base::Log::Warning(std::string("Exception setting New Mark: ") + failure.what());
     }

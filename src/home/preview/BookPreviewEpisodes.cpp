@@ -41,12 +41,6 @@ constexpr double COVER_FADE_OUT_SECONDS = 0.2;
 constexpr double COVER_FADE_OUT_RATE = 5;
 constexpr double COVER_FADE_IN_RATE = 4;
 
-void Verbose(const std::string& line) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info(line);
-    }
-}
-
 // The time the frame took; never nothing, so that a fade always ends.
 double FrameStep() {
     constexpr double SHORTEST = 0.001;
@@ -232,7 +226,7 @@ void BookPreviewCanvasUI::DestroyCards() {
 void BookPreviewCanvasUI::ClearCache() {
     IsCaching = false;
     cardCache.reset();
-    Verbose("Clear Episodes Cache");
+    Constants::LogVerbose("Clear Episodes Cache");
 }
 
 void BookPreviewCanvasUI::ClearCacheAndInstances() {
@@ -427,8 +421,8 @@ engine::Routine BookPreviewCanvasUI::CR_CoverChange() {
             break;
         }
         const int target = TargetCover();
-        Verbose(base::Format("<color=orange>Loaded</color> new Cover {0}.{1} => {2}.{3}", coverBook, coverID,
-                             currentBook->key, target));
+        Constants::LogVerbose(base::Format("<color=orange>Loaded</color> new Cover {0}.{1} => {2}.{3}", coverBook,
+                                           coverID, currentBook->key, target));
         if (cover) {
             if (const LibraryData* library = App::Library()) {
                 cover->SetSprite(library->GetVolumeCover(currentBook->key, target));

@@ -1,8 +1,8 @@
 #include "sdk/desktop/BackendClient.h"
 
 #include <algorithm>
-#include <chrono>
 
+#include "base/Clock.h"
 #include "base/Crypto.h"
 #include "base/Files.h"
 #include "base/Log.h"
@@ -59,9 +59,7 @@ BackendClient::BackendClient(BackendClientOptions options) : options(std::move(o
 }
 
 std::int64_t BackendClient::NowMs() const {
-    if (options.nowMs) return options.nowMs();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return options.nowMs ? options.nowMs() : base::UnixMilliseconds();
 }
 
 void BackendClient::Keep(engine::HttpCall call) {

@@ -24,8 +24,7 @@ std::string InstallationId(const std::filesystem::path& dataFolder, std::string_
             return std::string(id);
         }
     }
-    // Digest of fresh random bytes, cut to size: lower-case hexadecimal.
-    std::string id = base::Sha256Hex(base::RandomBytes(ID_BYTES)).substr(0, ID_BYTES * 2);
+    std::string id = base::HexDigits(base::RandomBytes(ID_BYTES));
     if (!base::WriteFileAtomic(file, id)) {
         base::Log::Warning("Cannot keep the installation id " + std::string(name) + "; it changes at the next launch");
     }

@@ -1,7 +1,6 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 #include <httplib.h>
 
@@ -9,6 +8,7 @@
 #include "core/time/ServerTime.h"
 #include "engine/scene/Object.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace core::testing {
 namespace {
@@ -17,6 +17,7 @@ namespace {
 class TimeServer {
 public:
     TimeServer() {
+        httplib::Server& server = loopback.Server();
         server.Get("/mm", [this](const httplib::Request& request, httplib::Response& response) {
             ++requests;
             std::lock_guard lock(guard);
@@ -26,15 +27,9 @@ public:
         });
         // One request a connection, so that stopping the server waits for no idle client.
         server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.Listen();
     }
-    ~TimeServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string Address() const { return loopback.Address(); }
     void Answer(std::string text, int code = 200) {
         std::lock_guard lock(guard);
         body = std::move(text);
@@ -52,9 +47,7 @@ private:
     std::string body;
     std::string query;
     int status = 200;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    testing_support::LoopbackServer loopback;
 };
 
 constexpr std::int64_t NOW = 1'700'000'000;

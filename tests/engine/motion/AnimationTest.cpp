@@ -175,7 +175,7 @@ TEST_F(AnimationTest, AnAnimatorMovesBetweenStatesOnItsParameters) {
         OVERLAY, "overlay.animator.xml", [&](std::string_view name) { return clips.find(name)->second; }, errors);
     ASSERT_TRUE(controller);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    Animator& animator = root.AddComponent<Animator>();
+    auto& animator = root.AddComponent<Animator>();
     animator.SetController(controller);
     Frames(30);
     EXPECT_TRUE(animator.CurrentState().IsName("Idle"));
@@ -221,8 +221,8 @@ TEST(AnimationAssetsTest, ClipsAndAnimatorsLoadByLogicalPath) {
     EXPECT_FALSE(AnimationClip::Load("anim/missing"));
 
     Object& object = Object::Create("Faded");
-    Shade& shade = object.AddComponent<Shade>();
-    Animation& player = object.AddComponent<Animation>();
+    auto& shade = object.AddComponent<Shade>();
+    auto& player = object.AddComponent<Animation>();
     player.AddClip("Fade", AnimationClip::Load("anim/fade"));
     player.Play("Fade");
     for (int i = 0; i < 31; ++i) world.Step(1.0 / 60);

@@ -12,6 +12,7 @@
 #include "base/Files.h"
 #include "engine/host/FakeHost.h"
 #include "engine/net/Http.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ std::string BigBody() {
 class LocalServer {
 public:
     LocalServer() {
+        httplib::Server& server = loopback.Server();
         server.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("hello", "text/plain");
         });
@@ -71,19 +73,11 @@ public:
                                           });
         });
         server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests; });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.Listen();
     }
-    ~LocalServer() {
-        released = true;
-        server.stop();
-        thread.join();
-    }
+    ~LocalServer() { released = true; }
 
-    std::string Url(std::string_view path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + std::string(path);
-    }
+    std::string Url(std::string_view path) const { return loopback.Address() + std::string(path); }
 
     std::atomic<int> requests = 0;
     std::atomic<bool> released = false;
@@ -94,9 +88,7 @@ private:
         for (int i = 0; i < 500 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    testing_support::LoopbackServer loopback;
 };
 
 // A loopback port that is bound but not listening, so that connecting to it is refused.

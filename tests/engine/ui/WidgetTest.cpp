@@ -289,7 +289,7 @@ TEST_F(WidgetTest, InputFieldTakesTheFocusAndEditsAName) {
 }
 
 TEST_F(WidgetTest, SelectAllLetsTheNextKeyReplaceAPrefilledName) {
-    InputField& field = Widget<InputField>("Name");
+    auto& field = Widget<InputField>("Name");
     struct Case {
         std::function<void()> after;
         std::string kept;

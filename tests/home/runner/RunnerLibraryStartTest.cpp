@@ -1,11 +1,9 @@
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -47,6 +45,7 @@
 #include "tests/core/popups/PopupFixture.h"
 #include "tests/home/runner/TestHome.h"
 #include "tests/services/fronts/FakeServices.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace core::testing {
 namespace {
@@ -74,6 +73,7 @@ constexpr std::string_view CATALOGUE = R"({
 class VersionServer {
 public:
     VersionServer() {
+        httplib::Server& server = loopback.Server();
         server.Get("/functions/checkGameVersion", [this](const httplib::Request& request, httplib::Response& reply) {
             std::lock_guard lock(guard);
             ++requests;
@@ -85,15 +85,9 @@ public:
             reply.set_content(R"({"time": ")" + std::to_string(NOW * 1000) + R"("})", "application/json");
         });
         server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.Listen();
     }
-    ~VersionServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Functions() const { return "http://127.0.0.1:" + std::to_string(port) + "/functions"; }
+    std::string Functions() const { return loopback.Address() + "/functions"; }
     void Answer(std::string text, int code = 200) {
         std::lock_guard lock(guard);
         body = std::move(text);
@@ -114,9 +108,7 @@ private:
     int status = 200;
     int requests = 0;
     std::vector<std::string> query;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    testing_support::LoopbackServer loopback;
 };
 
 // Remote values with only the next-season switch.

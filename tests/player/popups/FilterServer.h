@@ -1,20 +1,20 @@
 // The backend's name filter on the loopback address, for tests of the popups that vet a name through it.
 #pragma once
 
-#include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <httplib.h>
 
+#include "tests/support/LoopbackServer.h"
 namespace core::testing {
 
 // Records the name it was given and answers the set reply.
 class FilterServer {
 public:
     FilterServer() {
+        httplib::Server& server = loopback.Server();
         server.Get("/nameFilter", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(guard);
             received.push_back(request.get_param_value("text"));
@@ -25,15 +25,9 @@ public:
             response.set_content(reply.empty() ? received.back() : reply, "text/plain");
         });
         server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.Listen();
     }
-    ~FilterServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string Address() const { return loopback.Address(); }
     void Reply(std::string text) {
         std::lock_guard lock(guard);
         reply = std::move(text);
@@ -52,9 +46,7 @@ private:
     std::string reply;  // empty: echo the name
     bool failing = false;
     std::vector<std::string> received;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    testing_support::LoopbackServer loopback;
 };
 
 }  // namespace core::testing

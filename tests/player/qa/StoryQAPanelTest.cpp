@@ -1,11 +1,9 @@
 // The testers' QA panel over the story, on the story scene as the game ships it, in debug mode: the step viewer
 // over the record of this run, restarting at a step, the fast and automatic switches, the variable list fetched
 // once a visit, the testers' copy of the record, and the wipe that plays the episode again.
-#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +30,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/player/StoryEpisode.h"
 #include "tests/player/StoryStage.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace core::testing {
 namespace {
@@ -59,6 +58,7 @@ Maren: Line four.
 class StorageServer {
 public:
     StorageServer() {
+        httplib::Server& server = loopback.Server();
         server.Get(std::string(LIST_PATH), [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(guard);
             ++requests;
@@ -69,15 +69,9 @@ public:
             }
             response.set_content(reply, "application/json");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.Listen();
     }
-    ~StorageServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+    std::string Address() const { return loopback.Address() + "/"; }
     void Reply(std::string text) {
         std::lock_guard lock(guard);
         reply = std::move(text);
@@ -96,9 +90,7 @@ private:
     std::string reply;
     int requests = 0;
     std::string breaker;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    testing_support::LoopbackServer loopback;
 };
 
 class StoryQAPanelTest : public CoreTest {

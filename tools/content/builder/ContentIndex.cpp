@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "base/Text.h"
 #include "tools/content/builder/ArtBuild.h"
 #include "tools/content/builder/Problem.h"
 
@@ -13,19 +13,12 @@ namespace {
 
 constexpr std::array<std::string_view, 3> PICTURE_EXTENSIONS{".png", ".jpg", ".jpeg"};
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 }  // namespace
 
 ContentIndex ContentIndex::Of(const Sources& sources) {
     ContentIndex index;
     for (const CopySource& file : sources.builtin) {
-        const std::string extension = Lower(file.file.extension().string());
+        const std::string extension = base::LowerAscii(file.file.extension().string());
         if (extension == ".xml") {
             index.Add(Kind::TEMPLATE, WithoutExtension(file.relative), file.file);
         } else if (std::find(PICTURE_EXTENSIONS.begin(), PICTURE_EXTENSIONS.end(), extension) !=
@@ -43,7 +36,7 @@ ContentIndex ContentIndex::Of(const Sources& sources) {
 }
 
 void ContentIndex::Add(Kind kind, const std::string& logical, const std::filesystem::path& source) {
-    const auto [at, added] = names[static_cast<std::size_t>(kind)].emplace(Lower(logical), source);
+    const auto [at, added] = names[static_cast<std::size_t>(kind)].emplace(base::LowerAscii(logical), source);
     if (!added) {
         throw ContentError(
             source, 0,
@@ -58,7 +51,7 @@ void ContentIndex::AddBeneath(const ContentIndex& beneath) {
 }
 
 bool ContentIndex::Has(Kind kind, std::string_view logical) const {
-    return names[static_cast<std::size_t>(kind)].contains(Lower(logical));
+    return names[static_cast<std::size_t>(kind)].contains(base::LowerAscii(logical));
 }
 
 }  // namespace content

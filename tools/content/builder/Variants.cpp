@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Text.h"
 #include "tools/content/builder/JsonFile.h"
 
 namespace content {
@@ -16,22 +17,15 @@ bool IsHexDigit(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // "#abc" and "#AABBCC" both give "#aabbcc"; anything else gives an empty string.
 std::string NormalColour(std::string_view text) {
     if (text.empty() || text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), IsHexDigit)) {
         return {};
     }
     if (text.size() == 4) {
-        return Lower(std::string{'#', text[1], text[1], text[2], text[2], text[3], text[3]});
+        return base::LowerAscii(std::string{'#', text[1], text[1], text[2], text[2], text[3], text[3]});
     }
-    return text.size() == 7 ? Lower(text) : std::string();
+    return text.size() == 7 ? base::LowerAscii(text) : std::string();
 }
 
 bool IsVariantName(std::string_view name) {
