@@ -335,7 +335,7 @@ TEST_F(MapEpisodeJourney, EpisodeThreeIsPlayedOnTheMapsThePicturesAndThePopupsTo
     Run("until " + std::string(core::Constants::SCENE_LIBRARY));
     // Each choice made on buttons or pictures reached the backend; those made on a map are not reported.
     const auto offTheMap =
-        std::ranges::count_if(CHOICES, [](const Choice& choice) { return choice.shown != Shown::MAP; });
+        std::ranges::count_if(CHOICES, [](const Choice& choice) { return choice.shown != Shown::Map; });
     const auto reported = std::ranges::count_if(AnalyticsEvents(), [](const base::Json& event) {
         return event.GetString("name") == "selectChoice" && At(event, {"params", "episode_number"}).Dump() == "3";
     });
