@@ -405,14 +405,11 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
     }
     std::optional<render::Image> image;
     if (auto ahead = reading.find(logical); ahead != reading.end()) {
-        // Wanted before its decoder started: decoded here, not after the pictures queued before it.
-        if (!ahead->second.taken->exchange(true)) {
-            Drop(ahead->second);
-        } else {
-            Decoded decoded = ahead->second.image.get();
-            image = std::move(decoded.image);
-            size = decoded.size;
-        }
+        // Wanted while read ahead: its decoder's result is awaited, since decoding it here as well would spend the
+        // main thread's time that the decoders are there to spare.
+        Decoded decoded = ahead->second.image.get();
+        image = std::move(decoded.image);
+        size = decoded.size;
         reading.erase(ahead);
     }
     std::string error;

@@ -120,8 +120,8 @@ private:
     struct ReadAhead {
         std::future<Decoded> image;
         int frame = 0;
-        // Set by whoever has the picture first: the decoder when it starts, or the library when it wants the
-        // picture before then (decoded here rather than behind the pictures ahead of it) or lets it go unused.
+        // Set by whoever has the picture first: the decoder when it starts, or the library when it lets it go
+        // unused.
         std::shared_ptr<std::atomic<bool>> taken;
     };
     std::map<std::string, ReadAhead> reading;
