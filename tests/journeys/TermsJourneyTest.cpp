@@ -1,6 +1,6 @@
-// The legal terms and the data-sharing options over a launched game, on a narrow and a wide phone, answered by
-// taps: the options open from the terms, Continue stays veiled while a legal switch is off, and Continue closes
-// them. A picture of each goes to build/pictures/terms.
+// The legal terms and the data-sharing options over a launched game, on each phone, answered by taps: the
+// options open from the terms, Continue stays veiled while a legal switch is off, and Continue closes them. A
+// picture of each goes to build/pictures/terms.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,8 +19,7 @@ namespace journeys::testing {
 namespace {
 
 using engine::testing::Shape;
-// The narrow phone and the wide one.
-constexpr Shape SHAPES[] = {engine::testing::SHAPES[0], engine::testing::SHAPES[2]};
+using engine::testing::SHAPES;
 
 std::filesystem::path Pictures() {
     return std::filesystem::path(STORY_PICTURES).parent_path() / "terms";

@@ -30,6 +30,7 @@ protected:
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {LAUNCH_CONTENT};
         options.engine.sound = false;
+        options.engine.windowSize = windowSize;
         options.launchLink = std::move(launchLink);
         options.services = app::ServiceOptions{std::move(server)};
         options.dataFolder = DataFolder();
@@ -68,6 +69,8 @@ protected:
         return false;
     }
 
+    // The window a test draws in; a test of the phones' shapes sets it before it launches.
+    engine::PixelSize windowSize{540, 960};
     std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
     base::Log::ScopedSink sink{[held = lines](base::Log::Level, std::string_view text) { held->emplace_back(text); }};
     std::unique_ptr<drive::Session> session;

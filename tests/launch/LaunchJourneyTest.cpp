@@ -1,6 +1,10 @@
 // The launch driven through the real engine: the wait for the outside services and how a popup holds its limit,
 // the games-played count, where a fresh and a returning player go, the retry popup when the first book cannot be
 // had, the attribution service's start, and the development panel of a deployment chosen by the launch link.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
@@ -18,6 +22,7 @@
 #include "services/attribution/AppsFlyerWrapper.h"
 #include "services/content/DownloadManager.h"
 #include "tests/launch/LaunchFixture.h"
+#include "tests/support/PhoneShapes.h"
 
 namespace launch::testing {
 namespace {
@@ -192,6 +197,36 @@ TEST_F(LaunchJourney, TheLaunchLinkChoosesTheDeploymentAndItsDevelopmentPanel) {
     EXPECT_EQ(core::DeploymentAccessor::Current().environment.EnvironmentId, "production");
     EXPECT_FALSE(Shows("Remote configuration"));
 }
+
+// The launch's three faces on each phone: the waiting pill, the download bar and the retry popup.
+class LaunchOnAPhone : public LaunchTest, public ::testing::WithParamInterface<engine::testing::Shape> {
+protected:
+    LaunchOnAPhone() { windowSize = GetParam().size; }
+    void Picture(std::string_view name) { Shot(std::string(name) + "-" + std::string(GetParam().name)); }
+};
+
+TEST_P(LaunchOnAPhone, TheWaitTheDownloadAndTheRetryFitThePhone) {
+    Launch();
+    Run("wait 0.3");
+    ASSERT_TRUE(Shows("Loading."));
+    Picture("waiting");
+    MarkEveryServiceReady();
+    Run("until Downloading");
+    Run("wait 0.05");
+    Picture("downloading");
+
+    session.reset();
+    std::filesystem::remove_all(DataFolder());
+    Launch();
+    MarkEveryServiceReady();
+    session->GetEngine().GetPreferences().SetString("QORM2_Default_Book", "sunvara_99");
+    Run("until Content download");
+    Run("wait 0.6");
+    Picture("retry");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, LaunchOnAPhone, ::testing::ValuesIn(engine::testing::SHAPES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace launch::testing
