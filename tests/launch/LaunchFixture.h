@@ -30,6 +30,7 @@ protected:
         options.engine.content = app::BuiltContentFolder();
         options.engine.moreContent = {LAUNCH_CONTENT};
         options.engine.sound = false;
+        if (window) options.engine.windowSize = *window;
         options.launchLink = std::move(launchLink);
         options.services = app::ServiceOptions{std::move(server)};
         options.dataFolder = DataFolder();
@@ -71,6 +72,8 @@ protected:
     std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
     base::Log::ScopedSink sink{[held = lines](base::Log::Level, std::string_view text) { held->emplace_back(text); }};
     std::unique_ptr<drive::Session> session;
+    // The window a test wants in place of the engine's own, set before the launch.
+    std::optional<engine::PixelSize> window;
 };
 
 }  // namespace launch::testing
