@@ -233,7 +233,7 @@ TEST_F(PictureChoiceJourney, APlayerPicksAPictureAndConfirmsItByTapping) {
 
 TEST_F(PictureChoiceJourney, APricedPictureOfTwoIsPaidForByTapping) {
     WriteEpisode(DUO);
-    for (const Shape& shape : {SHAPES[0], SHAPES[2]}) {
+    for (const Shape& shape : SHAPES) {
         SCOPED_TRACE(shape.name);
         windowSize = shape.size;
         OpenTheEpisode(shape.name, "Tomorrow there is nothing on my list");

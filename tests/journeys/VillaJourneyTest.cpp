@@ -248,6 +248,8 @@ TEST_F(VillaJourney, EachMapAtATallAMiddleAndASquareScreen) {
         LaunchIntoTheWalk(shape);
         core::OpenVillaManager* map = UntilMap();
         ASSERT_NE(map, nullptr);
+        Run("wait 0.6");
+        Picture("villa-hint", shape);
         Run("tap Got it");
         Run("wait 2.5");
         // However far the finger goes, the picture keeps within the clamp of its screen.

@@ -4,6 +4,7 @@
 
 #include "engine/render/Image.h"
 #include "tests/launch/LaunchFixture.h"
+#include "tests/support/PhoneShapes.h"
 
 namespace launch::testing {
 namespace {
@@ -29,6 +30,26 @@ TEST_F(DevelopmentScenesTest, TheDownloadTestShowsTheTextVersionAndDownloadsAndE
     Run("tap Clear cache");
     EXPECT_TRUE(Logged("Empty Download cache."));
     EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
+}
+
+// The page on each phone, before and after a download: the card and the bar keep inside the screen.
+TEST_F(DevelopmentScenesTest, TheDownloadTestIsPicturedOnEachPhone) {
+    for (const engine::testing::Shape& shape : engine::testing::SHAPES) {
+        SCOPED_TRACE(shape.name);
+        windowSize = shape.size;
+        Open("testDownload");
+        Run("until TEXT RESOURCE VERSION:");
+        Shot("download-test-" + std::string(shape.name));
+        Run("tap Download");
+        for (int second = 0; second < 30 && !Logged("Download Finish:"); ++second) {
+            Run("wait 1");
+        }
+        Run("wait 0.6");
+        Shot("download-test-done-" + std::string(shape.name));
+        EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
+        session.reset();
+        lines->clear();
+    }
 }
 
 // The working directory for the life of the value.

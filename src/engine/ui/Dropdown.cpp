@@ -6,6 +6,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/WidgetText.h"
 
@@ -100,6 +101,8 @@ void Dropdown::Open() {
     // Active before it is filled, since the items' texts are found among active objects only.
     list.SetActive(true);
     FillList(list);
+    // Laid out at once, so that a list that fits its options has its size before it is placed.
+    RunLayout(list);
     Object* root = RootCanvasObject(GetObject());
     // Moved out of the dropdown, so that taps on the list's own background do not reach the dropdown; it keeps
     // the place and size it had below the dropdown.

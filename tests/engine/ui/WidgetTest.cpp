@@ -55,7 +55,7 @@ constexpr std::string_view SETTINGS = R"xml(<object name="Settings" anchor="stre
     <Image/><Dropdown options="Every day|Once a week|Never" caption="#Caption" list="#List"/>
     <object name="Caption" anchor="stretch" left="0"><TestText/></object>
     <object name="List" anchor="bottom-left" y="-264" width="400" height="264" active="false">
-      <Image/><VerticalLayout controlWidth="true" expandWidth="true"/>
+      <Image/><VerticalLayout controlWidth="true" expandWidth="true"/><ContentSizeFitter verticalFit="preferred"/>
       <object name="Item" width="400" height="88">
         <Image/><Toggle/>
         <object name="Text" anchor="stretch" left="0"><TestText/></object>
@@ -243,6 +243,21 @@ TEST_F(WidgetTest, DropdownOpensItsListAndChoosesFromIt) {
     Tap(Pixel(650, 50));
     EXPECT_FALSE(dropdown.IsOpen());
     EXPECT_EQ(dropdown.Value(), 2);
+}
+
+TEST_F(WidgetTest, AnOpenDropdownListThatFitsItsOptionsIsAsTallAsThey) {
+    auto& dropdown = Widget<Dropdown>("Repeat");
+    for (const auto& [options, rows] : {std::pair{std::vector<std::string>{"Daily", "Never"}, 2},
+                                        std::pair{std::vector<std::string>{"A", "B", "C", "D", "E"}, 5}}) {
+        dropdown.SetOptions(options);
+        TapOn("Repeat");
+        ASSERT_TRUE(dropdown.IsOpen());
+        const engine::Object* list = world.ActiveScene().Find("Canvas/List (open)");
+        ASSERT_NE(list, nullptr);
+        EXPECT_FLOAT_EQ(list->GetTransform().LocalRect().height, 88.0f * static_cast<float>(rows)) << rows;
+        dropdown.Close();
+        Frames();
+    }
 }
 
 TEST_F(WidgetTest, InputFieldTakesTheFocusAndEditsAName) {
