@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -77,5 +78,7 @@ void SetTimeScale(const engine::Component& owner, double scale);
 // `longest` real seconds: a fade or an entrance waits a few frames rather than one frame waiting for the decoding.
 using PicturesPending = std::function<bool(engine::ui::SpriteLibrary&)>;
 engine::Routine WaitForPictures(PicturesPending pending, double longest);
+// The same for the pictures a screen's template names; no wait without one.
+engine::Routine WaitForPictures(std::shared_ptr<const engine::Template> screen, double longest);
 
 }  // namespace core
