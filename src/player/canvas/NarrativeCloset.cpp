@@ -286,9 +286,7 @@ void NarrativeCanvas::Command_TryOutfit(const Words& words, Completion onComplet
     const AvatarDress dress = Util::StringToAvatarDress(words[0]);
     const std::string& item = words[1];
     tryOutFitDress = base::ToLower(DressName(dress)) + "_" + item;
-    if (Constants::VERBOSE()) {
-        base::Log::Info("tryOutFitDress: " + tryOutFitDress);
-    }
+    Constants::LogVerbose("tryOutFitDress: " + tryOutFitDress);
     if (InReplay()) {
         SceneSkinManager::SetTryPremiumOutfit(dress, item);
         SceneSkinManager::SetSkin(PLAYER_SKIN_KEY, DressName(dress));
