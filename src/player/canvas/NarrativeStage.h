@@ -18,7 +18,8 @@
 
 namespace core {
 
-using engine::SetActive;
+// For the story player's files that include this one: each switches stage pieces on and off with it.
+using engine::SetActive;  // NOLINT(misc-unused-using-decls)
 
 // Calls `call` on every piece of a list that is still there, in the stage's order.
 template <class T, class Call>
