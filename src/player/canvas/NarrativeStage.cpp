@@ -128,10 +128,8 @@ engine::Routine WaitForPictures(PicturesPending pending, double longest) {
 }
 
 engine::Routine WaitForPictures(std::shared_ptr<const engine::Template> screen, double longest) {
-    if (screen) {
-        co_await WaitForPictures([screen](engine::ui::SpriteLibrary& sprites) { return sprites.ReadingAhead(*screen); },
-                                 longest);
-    }
+    return WaitForPictures(
+        [screen](engine::ui::SpriteLibrary& sprites) { return screen && sprites.ReadingAhead(*screen); }, longest);
 }
 
 }  // namespace core
