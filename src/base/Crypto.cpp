@@ -117,6 +117,13 @@ std::string HexDigits(std::span<const std::uint8_t> bytes) {
     return Hex(bytes, LOWER_DIGITS);
 }
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 std::string Md5Hex(std::span<const std::uint8_t> bytes) {
     return DigestHex(bytes, EVP_md5(), UPPER_DIGITS);
 }

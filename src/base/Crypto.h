@@ -28,6 +28,8 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count);
 
 // Two lower-case hexadecimal digits a byte.
 std::string HexDigits(std::span<const std::uint8_t> bytes);
+// The value of one hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
 
 // The MD5 digest as 32 upper-case hexadecimal digits. Both digests throw std::runtime_error when the library
 // cannot make them.

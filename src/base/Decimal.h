@@ -18,7 +18,6 @@ public:
 
     bool IsZero() const { return digits.empty(); }
     bool IsNegative() const { return negative && !IsZero(); }
-    void ClearSign() { negative = false; }
     // Multiplies by a power of ten.
     void Shift(int places) { point += places; }
     // Rounds half away from zero to that many decimals, or to that many significant digits.

@@ -3,13 +3,13 @@
 // it, and a device clock moved a week ahead brings nothing. Each prize pays once, whether it is collected with the
 // button, a double tap, the back key or a tap outside, and after the seventh the calendar starts again. A picture of
 // the popup on the first, the fourth and the seventh day goes to build/pictures/daily.
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "core/app/App.h"
 #include "core/profile/Game.h"
 #include "economy/daily/DailyPrizes.h"
@@ -78,9 +78,7 @@ protected:
 
     // The server's clock stands at noon UTC of today, so that no real midnight falls within the journey.
     const std::int64_t noon = [] {
-        const std::int64_t now =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
+        const std::int64_t now = base::UnixMilliseconds();
         return core::DailyPrizes::DayStart(now / 1000) * 1000 + DAY_MS / 2 - now;
     }();
 };

@@ -35,7 +35,7 @@ constexpr Shape SHAPES[] = {{"9x20", {432, 960}, false}, {"9x16", {540, 960}, tr
 constexpr std::string_view DELETE_BUTTON = "Delete my account";
 
 std::filesystem::path Pictures() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "deletion";
+    return JourneyPictures("deletion");
 }
 
 // The files of the device's data folder, relative to it.

@@ -344,7 +344,7 @@ private:
     }
 
     void Picture(std::string_view name) {
-        const std::filesystem::path folder = std::filesystem::path(STORY_PICTURES).parent_path() / "every-option";
+        const std::filesystem::path folder = JourneyPictures("every-option");
         std::filesystem::create_directories(folder);
         Run("shot " + (folder / base::Format("{0}-{1}.png", Named(episode), name)).string());
     }

@@ -43,10 +43,6 @@ constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view DOWNLOADED_BOOK = "sunvara_4";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 using engine::testing::Shape;
 using engine::testing::SHAPES;
 

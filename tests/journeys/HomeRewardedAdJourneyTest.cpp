@@ -3,7 +3,6 @@
 // button; an ad closed early, which pays nothing and leaves the popup up; an ad that cannot show; a tap offline; and
 // the day's cap ending a chain. The pictures of the first journey go to build/pictures/home-rewarded-ad.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "core/app/App.h"
 #include "core/profile/Game.h"
@@ -33,10 +33,6 @@ constexpr std::string_view SHEET = "Simulated rewarded ad";
 // The served profile: three ads in a row, a quarter of an hour apart.
 constexpr std::int64_t COOLDOWN = 900;
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 // The states the backend stored for the rewarded ads' views, oldest first: 1 watched, -1 closed early, 0 failed.
 std::vector<std::string> RewardedViewStates(const std::vector<base::Json>& events) {
     std::vector<std::string> states;
@@ -58,21 +54,17 @@ class WatchAdSteps : public Base {
 protected:
     using Base::Base;
 
-    static std::int64_t RealNow() {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    }
     // A player back home after the first episode. The game trusts the device clock only near the server's time,
     // which the backend tells from the real clock: each launch starts the device's clock there.
     void LaunchHome() {
-        this->nextLaunchSeconds = RealNow();
+        this->nextLaunchSeconds = base::UnixMilliseconds() / 1000;
         this->Launch();
         this->Arrive("6_Narrative");
         Profile().PlayerNameSet("sunvara_6", "Rosa");
         Profile().Save(true, true);
         this->Run("wait 2");
         this->Quit();
-        this->nextLaunchSeconds = RealNow();
+        this->nextLaunchSeconds = base::UnixMilliseconds() / 1000;
         this->Launch();
         this->Arrive("2_MyLibrary");
     }

@@ -35,7 +35,7 @@ using engine::testing::Shape;
 using engine::testing::SHAPES;
 
 std::filesystem::path Pictures() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "home";
+    return JourneyPictures("home");
 }
 
 // Fetches every package, as a player who has opened every book has.

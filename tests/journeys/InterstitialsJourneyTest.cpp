@@ -54,10 +54,6 @@ constexpr int END_EPISODE_ADS = 1;
 // How long the end of an episode waits for the next interstitial of a chain to load.
 constexpr double NEXT_AD_WAIT_SECONDS = 3;
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 bool AdShows() {
     const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
     return sheet != nullptr && sheet->title == AD_TITLE;

@@ -86,9 +86,7 @@ TEST_P(ItemShopJourney, APlayerTakesAFreeGiftThenBuysAPricedOne) {
     Picture("free");
     Run("tap Take it");
     Run("wait 0.3");
-    Run("shot " + (std::filesystem::path(STORY_PICTURES).parent_path() / "itemshop" /
-                   ("closing-free-" + std::string(GetParam().name) + ".png"))
-                      .string());
+    Run("shot " + (JourneyPictures("itemshop") / ("closing-free-" + std::string(GetParam().name) + ".png")).string());
     session->Execute("tap Take it");
     EXPECT_EQ(returns, 1) << "a second tap while closing is ignored";
     EXPECT_EQ(variable, "$giftChoice");
@@ -101,9 +99,7 @@ TEST_P(ItemShopJourney, APlayerTakesAFreeGiftThenBuysAPricedOne) {
     Run("wait 1");
     Run("tap Buy");
     Run("wait 0.3");
-    Run("shot " + (std::filesystem::path(STORY_PICTURES).parent_path() / "itemshop" /
-                   ("closing-bought-" + std::string(GetParam().name) + ".png"))
-                      .string());
+    Run("shot " + (JourneyPictures("itemshop") / ("closing-bought-" + std::string(GetParam().name) + ".png")).string());
     EXPECT_EQ(returns, 2);
     EXPECT_EQ(value, "shades");
     EXPECT_EQ(game.Gems(), 25);

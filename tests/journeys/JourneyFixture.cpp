@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/Options.h"
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
@@ -49,6 +49,14 @@ const base::Json& At(const base::Json& json, std::initializer_list<std::string_v
         }
     }
     return *node;
+}
+
+core::Game& Profile() {
+    return *core::App::GetGame();
+}
+
+std::filesystem::path JourneyPictures(std::string_view name) {
+    return std::filesystem::path(STORY_PICTURES).parent_path() / name;
 }
 
 core::MobilePanel* HomePhone() {
@@ -130,11 +138,7 @@ void Journey::Launch(std::string_view device, std::optional<std::string> server)
     options.engine.moreContent = moreContent;
     options.launchLink = launchLink;
     options.dataFolder = DataFolder(device);
-    options.nowSeconds =
-        realClock
-            ? std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                  .count()
-            : nextLaunchSeconds;
+    options.nowSeconds = realClock ? base::UnixMilliseconds() / 1000 : nextLaunchSeconds;
     options.requestPatienceMilliseconds = requestPatienceMilliseconds;
     // The journey's own backend is in this process, so that the driver's serverclock moves it.
     options.backend = server ? nullptr : &backend;
@@ -368,11 +372,6 @@ std::optional<int> StoredNumber(const base::Json& value) {
     return error == std::errc() && end == text.data() + text.size() ? std::optional<int>(number) : std::nullopt;
 }
 
-std::int64_t RealNowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 Journey::Counters Journey::DiskCounters(std::string_view device) {
@@ -398,7 +397,7 @@ int Journey::DiskQuest(std::string_view device, std::string_view key) {
 }
 
 std::int64_t Journey::TrustedNowSeconds() const {
-    return (RealNowMilliseconds() + backend.ClockOffset()) / 1000;
+    return (base::UnixMilliseconds() + backend.ClockOffset()) / 1000;
 }
 
 std::int64_t Journey::DeviceNowSeconds() const {
@@ -406,7 +405,7 @@ std::int64_t Journey::DeviceNowSeconds() const {
 }
 
 void Journey::SetTrustedClock(std::int64_t epochSeconds) {
-    backend.SetClockOffset(epochSeconds * 1000 - RealNowMilliseconds());
+    backend.SetClockOffset(epochSeconds * 1000 - base::UnixMilliseconds());
 }
 
 void Journey::SetClocks(std::int64_t trustedSeconds, std::int64_t deviceAheadSeconds) {
@@ -457,7 +456,7 @@ PhoneJourney::PhoneJourney(std::string_view folder, OwnContent) : Journey(OwnCon
 }
 
 void PhoneJourney::Prepare(std::string_view folder) {
-    pictures = std::filesystem::path(STORY_PICTURES).parent_path() / folder;
+    pictures = JourneyPictures(folder);
     std::filesystem::create_directories(pictures);
     windowSize = GetParam().size;
 }

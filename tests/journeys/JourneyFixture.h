@@ -21,13 +21,18 @@
 #include "tools/drive/Session.h"
 
 namespace core {
+class Game;
 class MobilePanel;
-}
+}  // namespace core
 
 namespace journeys::testing {
 
+// The running game's profile.
+core::Game& Profile();
 // The home's phone, or null away from home.
 core::MobilePanel* HomePhone();
+// The build's folder of the journeys' pictures of that name.
+std::filesystem::path JourneyPictures(std::string_view name);
 
 // The value at that path of keys, or null when a key is missing on the way.
 const base::Json& At(const base::Json& json, std::initializer_list<std::string_view> path);

@@ -42,10 +42,6 @@ constexpr std::string_view RAFT = "Lantern Queen";
 // The button that closes the map's first-visit hint.
 constexpr std::string_view HINT_BUTTON = "Got it";
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 // Each choice of the way through, by its option's place in the set, and the picture taken once it stands still.
 struct Choice {
     int option;

@@ -27,6 +27,7 @@
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/JourneyFixture.h"
 #include "tests/support/PhoneShapes.h"
+#include "tests/support/StoryTaps.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -77,15 +78,11 @@ using engine::testing::Shape;
 using engine::testing::SHAPES;
 
 std::filesystem::path PicturesFolder() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "pictures";
-}
-
-core::NarrativeCanvas* Canvas() {
-    return core::NarrativeCanvas::GetInstance();
+    return JourneyPictures("pictures");
 }
 
 core::GraphicButtonsManager* PictureScreen() {
-    core::NarrativeCanvas* canvas = Canvas();
+    core::NarrativeCanvas* canvas = StoryCanvas();
     return canvas != nullptr ? canvas->graphicButtonsManager.Get() : nullptr;
 }
 
@@ -216,7 +213,7 @@ TEST_F(PictureChoiceJourney, APlayerPicksAPictureAndConfirmsItByTapping) {
         pictures = PictureButtons();
         ASSERT_EQ(pictures.size(), 2u) << "the selected picture takes no tap";
         TapAt(pictures[0]);
-        EXPECT_TRUE(Canvas()->waitingForOptionSelection) << "selecting alone chooses nothing";
+        EXPECT_TRUE(StoryCanvas()->waitingForOptionSelection) << "selecting alone chooses nothing";
         const base::Json tapped = Run("tap Choose");
         EXPECT_TRUE(tapped.GetBool("ok")) << tapped.Dump();
         Run("until Coral and gold, like the sky");

@@ -80,10 +80,6 @@ constexpr std::string_view SPECIAL_OFFER_CURRENT = "QORM2_SpecialOffers_Current"
 constexpr std::string_view SPECIAL_OFFERS_PURCHASED = "QORM2_SpecialOffers_Purchased";
 constexpr std::string_view OFFERS_PURCHASED = "QORM2_Offers_Purchased";
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 int StoredInt(std::string_view key) {
     const engine::Preferences* preferences = core::Device::Preferences();
     return preferences != nullptr ? preferences->GetInt(key) : 0;

@@ -77,47 +77,6 @@ constexpr int OWN_EPISODE = 9;
 constexpr std::string_view END_AD_TITLE = "Simulated ad";
 constexpr std::string_view END_AD_BUTTON = "Close";
 
-core::NarrativeCanvas* Canvas() {
-    return core::NarrativeCanvas::GetInstance();
-}
-
-// What the player finds right after a choice: the stage and the story at the first line that rests on screen,
-// and the prices of the next choice once it shows.
-struct AfterChoice {
-    std::string line;
-    std::string scene;
-    std::string sceneDress;
-    int sceneChanges = 0;
-    std::vector<std::string> cast;
-    std::string playerDress;
-    std::map<std::string, std::string> variables;
-    std::map<std::string, std::string> records;
-    int gems = 0;
-    std::vector<std::string> nextPrices;
-
-    bool operator==(const AfterChoice&) const = default;
-};
-
-// How a test failure shows one.
-void PrintTo(const AfterChoice& seen, std::ostream* out) {
-    std::string text = "\nline: " + seen.line + "\nscene: " + seen.scene + " in " + seen.sceneDress + ", change " +
-                       std::to_string(seen.sceneChanges) + "\nplayer: " + seen.playerDress + "\ncast:";
-    for (const std::string& member : seen.cast) {
-        text += " " + member;
-    }
-    text += "\ngems: " + std::to_string(seen.gems) + "\nnext prices:";
-    for (const std::string& price : seen.nextPrices) {
-        text += " " + price;
-    }
-    for (const auto& [name, value] : seen.variables) {
-        text += "\n  " + name + " = " + value;
-    }
-    for (const auto& [name, value] : seen.records) {
-        text += "\n  " + name + ": " + value;
-    }
-    *out << text << "\n";
-}
-
 std::string DressName(core::AvatarDress dress) {
     return std::string(base::EnumName(dress));
 }
@@ -229,8 +188,10 @@ constexpr auto EnumNames(Pause) {
                                                   {Pause::ItemShop, "item shop"}});
 }
 
-// Where the story stands while it waits for the player, and what the player owns and has chosen then.
-struct AtPause {
+// Where the story stands while it waits for the player, and what the player owns and has chosen then. Right after
+// a choice it stands at the first line that rests on screen, and the prices of the next choice are added once it
+// shows.
+struct Seen {
     Pause pause = Pause::None;
     // The line, the options with their prices, or the item the shop shows.
     std::string what;
@@ -244,15 +205,20 @@ struct AtPause {
     std::map<std::string, std::string> variables;
     std::map<std::string, std::string> records;
     int gems = 0;
+    std::vector<std::string> nextPrices;
 
-    bool operator==(const AtPause&) const = default;
+    bool operator==(const Seen&) const = default;
 };
 
-void PrintTo(const AtPause& seen, std::ostream* out) {
+// How a test failure shows one.
+void PrintTo(const Seen& seen, std::ostream* out) {
     *out << "\n"
          << base::EnumName(seen.pause) << ": " << seen.what << "\nscene: " << seen.scene << " in " << seen.sceneDress
          << ", change " << seen.sceneChanges << "\ncast: " << base::Join(seen.cast, ", ")
          << "\nplayer: " << seen.playerDress << "\noutfit: " << seen.outfit << "\ngems: " << seen.gems;
+    if (!seen.nextPrices.empty()) {
+        *out << "\nnext prices: " << base::Join(seen.nextPrices, " ");
+    }
     for (const auto& [name, value] : seen.variables) {
         *out << "\n  " << name << " = " << value;
     }
@@ -266,20 +232,6 @@ class ResumeJourney : public Journey {
 protected:
     ResumeJourney() : sink([this](base::Log::Level, std::string_view text) { logged.emplace_back(text); }) {}
 
-    // Where the story stands now, for the comparison after a choice.
-    static AfterChoice Observe() {
-        AfterChoice seen;
-        const core::NarrativeCanvas& canvas = *Canvas();
-        seen.line = canvas.currentGroup->text->PlainText();
-        seen.scene = ScenePicture(canvas);
-        seen.sceneDress = DressName(canvas.sceneDress);
-        seen.sceneChanges = canvas.numSceneChanges;
-        seen.cast = CastOnStage(canvas);
-        seen.playerDress = PlayerDress(canvas);
-        ReadStory(canvas, seen.variables, seen.records);
-        seen.gems = core::App::GetGame()->Gems();
-        return seen;
-    }
     // The cast in the stage's slots and the top bar, each in the outfit shown.
     static std::vector<std::string> CastOnStage(const core::NarrativeCanvas& canvas) {
         std::vector<std::string> cast;
@@ -293,22 +245,6 @@ protected:
         }
         return cast;
     }
-    static std::string PlayerDress(const core::NarrativeCanvas& canvas) {
-        return canvas.groupPlayer ? DressName(canvas.groupPlayer->GetDress()) : "-";
-    }
-    // The running episode's story variables and cast records.
-    static void ReadStory(const core::NarrativeCanvas& canvas, std::map<std::string, std::string>& variables,
-                          std::map<std::string, std::string>& records) {
-        for (const auto& [name, value] : canvas.varsRAM->Variables()) {
-            variables[name] = value.AsString();
-        }
-        for (const auto& [name, record] : canvas.varsRAM->MarovanRecords()) {
-            if (record) {
-                records[name] = base::Format("affinity {0} couple {1}", record->affinity, record->couple.value_or("-"));
-            }
-        }
-    }
-
     // The pause the story stands at now, or none while it is on its way to one.
     Pause PauseNow() {
         if (core::CharacterCreationManager::IsOpen()) {
@@ -339,11 +275,11 @@ protected:
         return priced ? Pause::PricedChoice : Pause::Choice;
     }
     // Steps until the story pauses, taps nothing, and answers what the player finds there.
-    AtPause ToNextPause() {
+    Seen ToNextPause() {
         Pause pause = Pause::None;
         for (int step = 0; step < 1200; ++step) {
             // A replay that starts with the visit stays under the curtain until it has caught up.
-            if (const core::NarrativeCanvas* canvas = Canvas(); canvas != nullptr && canvas->InReplay()) {
+            if (const core::NarrativeCanvas* canvas = StoryCanvas(); canvas != nullptr && canvas->InReplay()) {
                 EXPECT_NE(core::ScreenLoader::IsOpen(), nullptr) << "the replay shows";
             }
             // A scene change may show an ad first; the player closes it.
@@ -358,11 +294,12 @@ protected:
         if (pause == Pause::Creation || pause == Pause::Wardrobe || pause == Pause::ItemShop) {
             Run("wait 1");
         }
-        return ObserveAt(pause);
+        return Observe(pause);
     }
-    AtPause ObserveAt(Pause pause) {
-        AtPause seen{.pause = pause};
-        const core::NarrativeCanvas* canvas = Canvas();
+    // What the player finds at that pause.
+    Seen Observe(Pause pause) {
+        Seen seen{.pause = pause};
+        const core::NarrativeCanvas* canvas = StoryCanvas();
         if (canvas == nullptr) {
             return seen;
         }
@@ -382,10 +319,18 @@ protected:
         seen.sceneDress = DressName(canvas->sceneDress);
         seen.sceneChanges = canvas->numSceneChanges;
         seen.cast = CastOnStage(*canvas);
-        seen.playerDress = PlayerDress(*canvas);
+        seen.playerDress = canvas->groupPlayer ? DressName(canvas->groupPlayer->GetDress()) : "-";
         const base::Json* closet = core::App::GetGame()->GetBookNode(BOOK).Find("closet");
         seen.outfit = closet != nullptr ? closet->Dump() : "-";
-        ReadStory(*canvas, seen.variables, seen.records);
+        for (const auto& [name, value] : canvas->varsRAM->Variables()) {
+            seen.variables[name] = value.AsString();
+        }
+        for (const auto& [name, record] : canvas->varsRAM->MarovanRecords()) {
+            if (record) {
+                seen.records[name] =
+                    base::Format("affinity {0} couple {1}", record->affinity, record->couple.value_or("-"));
+            }
+        }
         seen.gems = core::App::GetGame()->Gems();
         return seen;
     }
@@ -432,7 +377,7 @@ protected:
     // tap after the last would go on to the next line.
     static bool LineStillTyping() {
         constexpr std::size_t LETTERS_LEFT = 12;
-        const core::NarrativeCanvas* canvas = Canvas();
+        const core::NarrativeCanvas* canvas = StoryCanvas();
         if (canvas == nullptr || !canvas->currentGroup || !canvas->currentGroup->text || LineResting()) {
             return false;
         }
@@ -455,7 +400,7 @@ protected:
                 Run("tap " + std::string(END_AD_BUTTON));
             }
             // Taps reach the story once the overlay that brought it in has gone.
-            if (Canvas() != nullptr && !Canvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr) {
+            if (StoryCanvas() != nullptr && !StoryCanvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr) {
                 if (!ShownOptions().empty() && OptionsStandStill(*session)) {
                     return Stop::Choice;
                 }
@@ -469,7 +414,7 @@ protected:
             }
             Run("wait 0.1");
         }
-        const core::NarrativeCanvas* canvas = Canvas();
+        const core::NarrativeCanvas* canvas = StoryCanvas();
         ADD_FAILURE() << "the story stands still in " << Scene() << ": "
                       << (canvas == nullptr
                               ? std::string("no story player")
@@ -532,8 +477,8 @@ protected:
     // Plays the episode to its end; after each choice what the player finds is handed to `after` with the
     // choice's number. When `after` kills and relaunches the game, the run goes on in the resumed one.
     // Answers the number of choices made.
-    int PlayEpisode(int episode, const std::function<void(int, AfterChoice&)>& after) {
-        std::optional<AfterChoice> pending;
+    int PlayEpisode(int episode, const std::function<void(int, Seen&)>& after) {
+        std::optional<Seen> pending;
         int k = 0;
         for (;;) {
             const Stop stop = PlayToChoice();
@@ -553,7 +498,7 @@ protected:
             ++k;
             afterChoiceHook(k - 1);
             if (StepToRest() == Stop::Line) {
-                pending = Observe();
+                pending = Observe(Pause::Line);
             }
         }
     }
@@ -596,11 +541,12 @@ protected:
     }
     // The story player has set the episode up.
     void UntilSetUp() {
-        for (int step = 0; step < 100 && (Canvas() == nullptr || !Canvas()->runtimeProgress.runtimeSave); ++step) {
+        for (int step = 0; step < 100 && (StoryCanvas() == nullptr || !StoryCanvas()->runtimeProgress.runtimeSave);
+             ++step) {
             Run("wait 0.1");
         }
-        ASSERT_NE(Canvas(), nullptr);
-        ASSERT_TRUE(Canvas()->runtimeProgress.runtimeSave);
+        ASSERT_NE(StoryCanvas(), nullptr);
+        ASSERT_TRUE(StoryCanvas()->runtimeProgress.runtimeSave);
     }
     // After an episode, back home: a heroine not named yet is named, so that the next launch goes home instead of
     // starting the book over. What the phone keeps on its disk then is answered.
@@ -652,7 +598,7 @@ TEST_F(ResumeJourney, AGameKilledAfterAChoiceResumesExactlyWhereTheStraightRunWa
     std::filesystem::remove_all(DataFolder(STRAIGHT));
 
     // The straight run plays every episode in one go, from home to home.
-    std::map<int, std::vector<AfterChoice>> straight;
+    std::map<int, std::vector<Seen>> straight;
     std::map<int, int> choices;
     std::map<int, Kept> straightKept;
     for (const int episode : episodes) {
@@ -662,8 +608,8 @@ TEST_F(ResumeJourney, AGameKilledAfterAChoiceResumesExactlyWhereTheStraightRunWa
         } else {
             OpenFromHome(episode);
         }
-        std::vector<AfterChoice>& seen = straight[episode];
-        choices[episode] = PlayEpisode(episode, [&seen](int, AfterChoice& after) { seen.push_back(after); });
+        std::vector<Seen>& seen = straight[episode];
+        choices[episode] = PlayEpisode(episode, [&seen](int, Seen& after) { seen.push_back(after); });
         ASSERT_FALSE(seen.empty()) << "the episode offers choices";
         straightKept[episode] = FinishEpisode(STRAIGHT);
     }
@@ -672,7 +618,7 @@ TEST_F(ResumeJourney, AGameKilledAfterAChoiceResumesExactlyWhereTheStraightRunWa
     // The killed run: the game dies as soon as the choice is saved, and comes back.
     for (const int episode : episodes) {
         SCOPED_TRACE("killed, episode " + std::to_string(episode));
-        const std::vector<AfterChoice>& reference = straight[episode];
+        const std::vector<Seen>& reference = straight[episode];
         const int last = choices[episode] - 1;
         const auto killedAfter = [last](int k) { return k == 0 || k == last; };
         int resumes = 0;
@@ -697,7 +643,7 @@ TEST_F(ResumeJourney, AGameKilledAfterAChoiceResumesExactlyWhereTheStraightRunWa
             LaunchInto(KILLED, episode);
             ++resumes;
         };
-        PlayEpisode(episode, [&reference, &killedAfter](int k, AfterChoice& seen) {
+        PlayEpisode(episode, [&reference, &killedAfter](int k, Seen& seen) {
             ASSERT_LT(static_cast<std::size_t>(k), reference.size()) << "the resumed story took another path";
             if (killedAfter(k)) {
                 EXPECT_EQ(seen, reference[static_cast<std::size_t>(k)]) << "resumed after choice " << k + 1;
@@ -751,7 +697,7 @@ TEST_F(ResumeJourney, AKillAtEveryKindOfPauseResumesThereWithTheSameBalanceVaria
     // A new player's first launch leads into the book's opening, which opens avatar creation.
     {
         SCOPED_TRACE("creation");
-        const AtPause seen = ToNextPause();
+        const Seen seen = ToNextPause();
         ASSERT_EQ(seen.pause, Pause::Creation) << ::testing::PrintToString(seen);
         Kill();
         ComeBack(KILLED, 1);
@@ -766,7 +712,7 @@ TEST_F(ResumeJourney, AKillAtEveryKindOfPauseResumesThereWithTheSameBalanceVaria
     for (std::size_t i = 0; i < std::size(MOVES); ++i) {
         const Move& move = MOVES[i];
         SCOPED_TRACE(base::Format("pause {0}, a {1}", i + 1, base::EnumName(move.pause)));
-        const AtPause seen = ToNextPause();
+        const Seen seen = ToNextPause();
         ASSERT_EQ(seen.pause, move.pause) << ::testing::PrintToString(seen);
         if (!move.line.empty()) {
             EXPECT_EQ(seen.what, move.line);
@@ -848,10 +794,10 @@ TEST_F(ResumeJourney, AnAutosaveOfAChangedScriptOrADamagedOneIsPassedOverAndTheE
         logged.clear();
         LaunchInto(KILLED, OWN_EPISODE);
         EXPECT_TRUE(WasLogged(test.logged));
-        EXPECT_FALSE(Canvas()->InReplay());
+        EXPECT_FALSE(StoryCanvas()->InReplay());
         ASSERT_EQ(StepToRest(), Stop::Line) << "the episode starts from its beginning, in view";
-        EXPECT_EQ(Canvas()->currentGroup->text->PlainText(), test.firstLine);
-        EXPECT_TRUE(Canvas()->_finishedSceneLoading);
+        EXPECT_EQ(StoryCanvas()->currentGroup->text->PlainText(), test.firstLine);
+        EXPECT_TRUE(StoryCanvas()->_finishedSceneLoading);
         EXPECT_EQ(base::ReadFile(AutosaveFile(KILLED)).value_or(""), kept) << "the file waits for the next choice";
         ASSERT_EQ(PlayToChoice(), Stop::Choice);
         ASSERT_TRUE(Choose(0));

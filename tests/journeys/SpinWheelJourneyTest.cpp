@@ -31,10 +31,6 @@ constexpr std::string_view POPUP = core::PopupSpinWheel::TEMPLATE;
 constexpr std::string_view AD_SHEET = "Simulated rewarded ad";
 constexpr std::int64_t DAY_SECONDS = 86'400;
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 core::PopupSpinWheel* Wheel() {
     const core::PopupManager* manager = core::PopupManager::Instance();
     return manager != nullptr ? dynamic_cast<core::PopupSpinWheel*>(manager->FrontPopup()) : nullptr;

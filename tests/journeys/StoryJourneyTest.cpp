@@ -55,10 +55,6 @@ bool EndAdShows() {
 using engine::testing::Shape;
 using engine::testing::SHAPES;
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 // A portrait stands in the top bar.
 bool TopBarShowsAPortrait() {
     const core::NarrativeCanvas* canvas = StoryCanvas();

@@ -51,7 +51,7 @@ using engine::testing::Shape;
 using engine::testing::SHAPES;
 
 std::filesystem::path Pictures() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "popups";
+    return JourneyPictures("popups");
 }
 
 class StoryPopupsJourney : public Journey, public ::testing::WithParamInterface<Shape> {

@@ -22,7 +22,7 @@ using engine::testing::Shape;
 using engine::testing::SHAPES;
 
 std::filesystem::path Pictures() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "terms";
+    return JourneyPictures("terms");
 }
 
 class TermsJourney : public Journey, public ::testing::WithParamInterface<Shape> {

@@ -24,7 +24,7 @@ using engine::testing::Shape;
 constexpr Shape SHAPES[] = {engine::testing::SHAPES[0], engine::testing::SHAPES[2]};
 
 std::filesystem::path Pictures() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "tips";
+    return JourneyPictures("tips");
 }
 
 class TipsJourney : public Journey, public ::testing::WithParamInterface<Shape> {

@@ -3,6 +3,7 @@
 // and chooses pins with real pointer events, a priced pin first without the gems and then with them, and opens the
 // episode's settings from the map's home button. Pictures of each map at each screen shape go to
 // build/pictures/villa.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "story/villa/OpenVillaManager.h"
 #include "tests/journeys/JourneyFixture.h"
 #include "tests/support/PhoneShapes.h"
+#include "tests/support/StoryTaps.h"
 #include "tools/story/compiler/StoryCompiler.h"
 
 namespace journeys::testing {
@@ -79,12 +81,8 @@ Me: What a day.
 using engine::testing::Shape;
 using engine::testing::SHAPES;
 
-core::NarrativeCanvas* Canvas() {
-    return core::NarrativeCanvas::GetInstance();
-}
-
 std::filesystem::path VillaPictures() {
-    return std::filesystem::path(STORY_PICTURES).parent_path() / "villa";
+    return JourneyPictures("villa");
 }
 
 class VillaJourney : public Journey {
@@ -108,12 +106,12 @@ protected:
         core::App::SetBook(std::string(BOOK));
         core::NarrativeCanvas::sharedParams.SetupFromBookEpisode(BOOK, EPISODE);
         core::ScreenLoader::Open(STORY, true);
-        for (int i = 0; i < 200 && !(Canvas() != nullptr && Canvas()->vrellRunner &&
-                                     Canvas()->vrellRunner->CurrentNodeName() == "S06_E006");
+        for (int i = 0; i < 200 && !(StoryCanvas() != nullptr && StoryCanvas()->vrellRunner &&
+                                     StoryCanvas()->vrellRunner->CurrentNodeName() == "S06_E006");
              ++i) {
             Run("wait 0.1");
         }
-        ASSERT_NE(Canvas(), nullptr);
+        ASSERT_NE(StoryCanvas(), nullptr);
     }
 
     // Taps through the lines until a map is up and still (its pan over), or the text shows.
@@ -126,7 +124,7 @@ protected:
                 return map;
             }
             // A line is tapped on while no map is up (a closing map covers the stage until it has faded).
-            const core::NarrativeCanvas* canvas = Canvas();
+            const core::NarrativeCanvas* canvas = StoryCanvas();
             if (map == nullptr && canvas != nullptr && !canvas->waitingForOptionSelection) {
                 TapIfReachable("ClickScreen");
             }
@@ -153,17 +151,12 @@ protected:
         EXPECT_TRUE(Shows(text)) << text;
     }
 
-    // Where an object shows on the window, in pixels from the top left.
-    std::string PixelOf(const engine::Object& object) {
-        const engine::Vec2 centre = object.GetTransform().WorldBounds().Center();
-        const int height = windowSize.height;
-        return std::to_string(static_cast<int>(centre.x)) + " " + std::to_string(height - static_cast<int>(centre.y));
-    }
     // Taps pin i of the map on the screen, as a finger would.
     void TapPin(int i) {
-        const core::NarrativeOption* pin = Canvas()->villaOptionsButtonsList.at(static_cast<std::size_t>(i)).Get();
+        const core::NarrativeOption* pin = StoryCanvas()->villaOptionsButtonsList.at(static_cast<std::size_t>(i)).Get();
         ASSERT_NE(pin, nullptr);
-        Run("tap " + PixelOf(pin->GetObject()));
+        const engine::Vec2 pixel = PixelOf(pin->GetObject(), windowSize);
+        Run(base::Format("tap {0} {1}", std::lround(pixel.x), std::lround(pixel.y)));
     }
     void Picture(std::string_view name, const Shape& shape) {
         Run("shot " + (VillaPictures() / (std::string(name) + "-" + std::string(shape.name) + ".png")).string());
@@ -212,12 +205,12 @@ TEST_F(VillaJourney, ThePlayerClosesTheHintDragsTheMapAndPaysForAPin) {
     Run("wait 2");
     ASSERT_EQ(core::OpenVillaManager::Find(), map);
     EXPECT_FALSE(map->isClosed);
-    EXPECT_TRUE(Canvas()->openVilla);
+    EXPECT_TRUE(StoryCanvas()->openVilla);
     EXPECT_EQ(profile.Gems(), 3);
 
     // With the gems: paid, and the story goes on along the chosen pin's branch.
     profile.SetGems(100);
-    const int price = Canvas()->villaOptionsButtonsList.at(1)->Price;
+    const int price = StoryCanvas()->villaOptionsButtonsList.at(1)->Price;
     ASSERT_GT(price, 3);
     TapPin(1);
     EXPECT_TRUE(map->isClosed);

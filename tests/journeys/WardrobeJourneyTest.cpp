@@ -42,10 +42,6 @@ constexpr std::string_view PRICED = "2";
 constexpr int PRICE = 25;
 constexpr int EPISODE = 4;
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 bool PreviewShows() {
     const core::RunnerLibrary* runner = core::RunnerLibrary::GetInstance();
     const core::BookPreviewCanvasUI* preview = runner != nullptr ? runner->bookPreviewCanvas.Get() : nullptr;

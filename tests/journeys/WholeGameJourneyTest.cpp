@@ -41,10 +41,6 @@ constexpr std::string_view PACK = "gems_100";
 constexpr int PACK_GEMS = 100;
 constexpr std::string_view PAY = "Outcome0";
 
-core::Game& Profile() {
-    return *core::App::GetGame();
-}
-
 // An event the backend should have stored: its kind, its name and, when given, one of its parameters.
 struct Expected {
     std::string_view kind;

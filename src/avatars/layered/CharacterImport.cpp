@@ -98,18 +98,9 @@ void Character::AddImage(std::string_view skinName, std::string_view layerName, 
 
 void Character::UpdateCharacter(const PhotoshopToCharacterConfig& config) {
     EnsureModel();
-    for (Skin& skin : _skins) {
-        skin.Update(config);
-    }
-    for (Expression& expression : _expressions) {
-        expression.Update(config);
-    }
-    for (Outfit& outfit : _outfits) {
-        outfit.Update(config);
-    }
-    SortByName(_skins);
-    SortByName(_expressions);
-    SortByName(_outfits);
+    UpdateAndSort(_skins, config);
+    UpdateAndSort(_expressions, config);
+    UpdateAndSort(_outfits, config);
 }
 
 void Character::OrderLayers() {

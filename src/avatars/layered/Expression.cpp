@@ -92,10 +92,7 @@ void Expression::AddImage(std::string_view layerName, std::string_view imageName
 }
 
 void Expression::Update(const PhotoshopToCharacterConfig& config) {
-    for (Layer& layer : _layers) {
-        layer.Update(config);
-    }
-    SortByName(_layers);
+    UpdateAndSort(_layers, config);
 }
 
 }  // namespace core

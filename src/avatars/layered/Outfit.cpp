@@ -60,10 +60,7 @@ void Outfit::AddImage(std::string_view layerName, std::string_view imageName, st
 }
 
 void Outfit::Update(const PhotoshopToCharacterConfig& config) {
-    for (Layer& layer : _layers) {
-        layer.Update(config);
-    }
-    SortByName(_layers);
+    UpdateAndSort(_layers, config);
 }
 
 }  // namespace core

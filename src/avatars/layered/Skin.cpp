@@ -88,14 +88,8 @@ void Skin::AddImage(std::string_view layerName, std::string_view imageName, std:
 }
 
 void Skin::Update(const PhotoshopToCharacterConfig& config) {
-    for (Expression& expression : _expressions) {
-        expression.Update(config);
-    }
-    for (Layer& layer : _body) {
-        layer.Update(config);
-    }
-    SortByName(_expressions);
-    SortByName(_body);
+    UpdateAndSort(_expressions, config);
+    UpdateAndSort(_body, config);
 }
 
 }  // namespace core

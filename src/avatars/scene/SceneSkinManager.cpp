@@ -71,9 +71,7 @@ TryPremiumOutfit::TryPremiumOutfit(ClosetSection section, std::string value)
 void SceneSkinManager::Reset() {
     ResetTryPremiumOutfit();
     State().overrideSkins = Table{};
-    if (Constants::VERBOSE()) {
-        base::Log::Info("Reset SceneSkinManager");
-    }
+    Constants::LogVerbose("Reset SceneSkinManager");
 }
 
 void SceneSkinManager::ResetTryPremiumOutfit() {
@@ -90,9 +88,7 @@ void SceneSkinManager::SetSkin(std::optional<std::string_view> name, std::option
     const std::string upper = base::ToUpper(*name);
     CustomActorStatus& entry = CurrentTable()[upper];
     entry.skin = skin ? std::optional(base::ToLower(*skin)) : std::nullopt;
-    if (Constants::VERBOSE()) {
-        base::Log::Info("SET SKIN " + upper + " = " + entry.skin.value_or("null"));
-    }
+    Constants::LogVerbose("SET SKIN " + upper + " = " + entry.skin.value_or("null"));
 }
 
 std::optional<std::string> SceneSkinManager::GetSkin(std::optional<std::string_view> name) {

@@ -366,9 +366,7 @@ void AvatarMarovan::OnLineUpdate(bool /*isMe*/, bool isNarrator) {
     }
     --autoIdleExpressionDelay;
     if (autoIdleExpressionDelay == 0 && playingAnim != AvatarExpresion::IDLE) {
-        if (Constants::VERBOSE()) {
-            base::Log::Info("RESET EXPRESION:" + GetObject().Name());
-        }
+        Constants::LogVerbose("RESET EXPRESION:" + GetObject().Name());
         SetExpression(AvatarExpresion::IDLE);
     }
 }

@@ -36,9 +36,7 @@ void ReleasePage(TextureCached& page) {
         return;
     }
     page.Release();
-    if (Constants::VERBOSE()) {
-        base::Log::Info(" - Unload Texture <" + page.textureName + ">");
-    }
+    Constants::LogVerbose(" - Unload Texture <" + page.textureName + ">");
 }
 
 void SkeletonTextureOptimizer::Init(engine::skeleton::SkeletonAnimation& skeleton, std::string path) {

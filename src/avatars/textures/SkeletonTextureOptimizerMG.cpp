@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "base/Log.h"
 #include "core/config/Constants.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
@@ -21,10 +20,8 @@ void SkeletonTextureOptimizerMG::Init() {
     }
     engine::skeleton::SkeletonGraphic* graphic = skeletonGraphic.Get();
     atlasBaseName = graphic != nullptr ? AtlasBaseNameOf(*graphic) : std::string();
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- SkeletonTextureOptimizerMG " + GetObject().Name() + " atlas [" + atlasBaseName +
-                        "] path [" + texturePath + "]");
-    }
+    Constants::LogVerbose("--- SkeletonTextureOptimizerMG " + GetObject().Name() + " atlas [" + atlasBaseName +
+                          "] path [" + texturePath + "]");
 }
 
 void SkeletonTextureOptimizerMG::OnTextureUpdate(engine::skeleton::CanvasRenderer& canvasRenderer,

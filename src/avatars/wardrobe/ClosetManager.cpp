@@ -112,7 +112,7 @@ std::shared_ptr<const engine::Template> ClosetManager::ScreenTemplate(std::strin
     return found ? found : ResourcesEx::LoadTemplate(DEFAULT_TEMPLATE);
 }
 
-std::shared_ptr<const engine::Template> ClosetManager::ReadAhead(std::string_view bookKey) {
+std::shared_ptr<const engine::Template> ClosetManager::Prefetch(std::string_view bookKey) {
     ClosetOptionManager::PrefetchPictures(bookKey);
     auto found = ScreenTemplate(bookKey);
     engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull();

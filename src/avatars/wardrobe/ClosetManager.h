@@ -62,7 +62,7 @@ public:
     // Starts reading ahead on other threads what the screen shows first for the book (its own pictures and the
     // book's option pictures), for a Show a moment later behind a fade; the screen's template, to ask the sprites
     // whether its pictures are still on their way, or null.
-    static std::shared_ptr<const engine::Template> ReadAhead(std::string_view bookKey);
+    static std::shared_ptr<const engine::Template> Prefetch(std::string_view bookKey);
     // The back key: acts as the return button of the open screen, unless a popup shows. True when it acted.
     static bool HandleEscape();
     static bool IsOpen();
@@ -82,7 +82,6 @@ public:
     void EmptyCart();
 
     ClosetSection CurrentSection() const { return currentSelected; }
-    AvatarDress DressType() const { return dressType; }
     const std::string& BookKey() const { return bookKey; }
     AvatarPlayer* Avatar() const;
     const std::vector<engine::Ref<ClosetTopSectionItem>>& TopSections() const { return topSections; }

@@ -138,9 +138,7 @@ const std::string& App::Book() {
 }
 
 void App::SetBook(std::string key) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info(">> Set Book <color=white>" + key + "</color>");
-    }
+    Constants::LogVerbose(">> Set Book <color=white>" + key + "</color>");
     State().book = std::move(key);
 }
 
@@ -366,9 +364,7 @@ std::string App::GetEpisodeName() {
     }
     std::string code =
         base::Format("S{0:00}_V{1:00}_E{2:00}", bookId, episode->volume->ID, episode->volumeEpisodeID + 1);
-    if (Constants::VERBOSE()) {
-        base::Log::Info("GetEpisodeName: " + code + " / " + episode->name);
-    }
+    Constants::LogVerbose("GetEpisodeName: " + code + " / " + episode->name);
     return code;
 }
 

@@ -186,9 +186,7 @@ void App::SetLocalNotifications(LocalNotifications* front) {
 }
 
 void App::UpdateLocalNotifications(bool paused) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("<b>Update Local Notifications</b>\nPause Status:" + std::string(paused ? "True" : "False"));
-    }
+    Constants::LogVerbose("<b>Update Local Notifications</b>\nPause Status:" + std::string(paused ? "True" : "False"));
     try {
         LocalNotifications* front = State().notifications;
         if (front == nullptr) {

@@ -34,7 +34,7 @@ bool VERBOSE() {
     return DeploymentAccessor::Current().VERBOSE();
 }
 
-void LogVerbose(const std::string& line) {
+void LogVerbose(std::string_view line) {
     if (VERBOSE()) {
         base::Log::Info(line);
     }

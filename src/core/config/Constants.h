@@ -105,8 +105,9 @@ int BookId(std::string_view key);
 
 // True when the chosen deployment's LOG_LEVEL is "VERBOSE"; gates the "--- " trace lines.
 bool VERBOSE();
-// Logs the trace line when VERBOSE() holds.
-void LogVerbose(const std::string& line);
+// Logs the trace line when VERBOSE() holds. A line that costs to make (a whole document) is made behind VERBOSE()
+// instead.
+void LogVerbose(std::string_view line);
 
 // The file cipher's pass phrase: SUNVARA_PASS_PHRASE when set, else the build profile's value. It must be 32
 // letters and digits and stay the same across builds, or earlier saves cannot be read. It is never logged.

@@ -159,9 +159,7 @@ int RunnerLaunch::PLUGINS_LOADING() const {
 }
 
 void RunnerLaunch::MarkReady(PluginTracker& tracker, std::string_view logLine) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info(logLine);
-    }
+    Constants::LogVerbose(logLine);
     tracker.IsInitialized = true;
 }
 
@@ -198,9 +196,7 @@ engine::Routine RunnerLaunch::CR_WaitForPluginsInitialization(bool askForTerms) 
             }
         }
     }
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- RunnerLaunch WaitForPluginsInitialization END");
-    }
+    Constants::LogVerbose("--- RunnerLaunch WaitForPluginsInitialization END");
     co_await engine::Seconds(AFTER_PLUGINS_SECONDS);
     PreloadCache();
 }
@@ -237,9 +233,7 @@ void RunnerLaunch::OnNeedsDownload(int /*kb*/) {
 }
 
 void RunnerLaunch::OnCompletedLoadPackage(const std::string& bundleName) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("Download Complete: " + bundleName);
-    }
+    Constants::LogVerbose("Download Complete: " + bundleName);
 }
 
 bool RunnerLaunch::IsPackageNeededNow(const std::string& packageName) {

@@ -64,13 +64,11 @@ public:
     int PLUGINS_LOADING() const;
     bool PLUGINS_INITIALIZED() const { return PLUGINS_LOADING() == 0; }
     const std::vector<PluginTracker*>& PluginsToLoad() const { return _pluginsToLoad; }
-    PluginTracker& FirebasePlugin() { return firebasePlugin; }
     PluginTracker& FacebookPlugin() { return facebookPlugin; }
     PluginTracker& GpgsPlugin() { return gpgsPlugin; }
 
     // Set by the banner cache once the banners' pictures are cached or given up; the preload waits for it.
     bool BannersDownloaded = false;
-    bool CacheLoaded() const { return _cacheLoaded; }
 
     void PreloadCache();
     void Play();

@@ -26,9 +26,7 @@ struct Fallback {
 constexpr Fallback FALLBACKS[] = {{"newVersion", "New Version!"}, {"newVersionBody", "Please update the game"}};
 
 std::optional<std::string> ReadBuiltIn(std::string_view name) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("Loaded Build-In Text resource:" + std::string(name));
-    }
+    Constants::LogVerbose("Loaded Build-In Text resource:" + std::string(name));
     auto text = App::LoadTextBundled(name, {"Data", "Languages"});
     return text && !text->empty() ? text : std::nullopt;
 }

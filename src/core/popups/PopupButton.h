@@ -18,8 +18,6 @@ public:
     static constexpr float PRESS_SECONDS = 0.02f;
     static constexpr float RELEASE_SECONDS = 0.05f;
 
-    Popup* GetPopup() const { return m_popup.Get(); }
-
     void OnPointerDown(engine::ui::PointerData& data) override;
     void OnPointerUp(engine::ui::PointerData& data) override;
     // Remembers the scale target's resting scale.

@@ -291,9 +291,7 @@ void AdsManager::OnInterstitialFailedToDisplay(const std::string& adUnit, const 
 }
 
 void AdsManager::OnInterstitialHidden(const std::string& adUnit) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- AdsManager OnInterstitialDismissedEvent, adUnitId: " + adUnit);
-    }
+    Constants::LogVerbose("--- AdsManager OnInterstitialDismissedEvent, adUnitId: " + adUnit);
     OnInterstitialDismiss.Raise(true);
     ReportView(Ad_Type::INTERSTITIAL, Ad_State::VIEW_SUCCESS);
     ReportImpression(Ad_Type::INTERSTITIAL);

@@ -39,7 +39,6 @@ public:
     static engine::Ref<engine::Object>& Button();
 
     void OnClick();
-    std::int64_t SecondsToUnlock() const { return _secondsToUnlock; }
 
     void Bind(engine::Fields& fields) override;
 

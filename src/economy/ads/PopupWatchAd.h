@@ -37,7 +37,6 @@ public:
 
     // Sets the popup up at the first ad of the chain.
     void Initialize();
-    int AdNumber() const { return _adNumber; }
     bool CallingAd() const { return _callingAd; }
 
     void OnPopupPanelButtonClick(const std::string& buttonTag, PopupButton* button) override;

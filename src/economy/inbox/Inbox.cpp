@@ -61,10 +61,8 @@ void Inbox::OnDestroy() {
 
 bool Inbox::Load() {
     if (LoadFromFile()) {
-        if (Constants::VERBOSE()) {
-            base::Log::Info("Loaded <b><color=cyan>Local Inbox</color></b> / Items: " +
-                            std::to_string(data.inbox->size()));
-        }
+        Constants::LogVerbose("Loaded <b><color=cyan>Local Inbox</color></b> / Items: " +
+                              std::to_string(data.inbox->size()));
         return true;
     }
     Reset();
@@ -120,9 +118,7 @@ bool Inbox::Save() {
         return false;
     }
     const std::string json = base::ToJson(data).Dump();
-    if (Constants::VERBOSE()) {
-        base::Log::Info("Save Inbox:\n" + json);
-    }
+    Constants::LogVerbose("Save Inbox:\n" + json);
     return App::SaveText(FILE_NAME, DataFolder(), Encrypter::EncryptRijndael(json, *phrase));
 }
 

@@ -35,7 +35,6 @@ public:
     void ShowClaimedMark(bool animated);
 
     const Inbox::InboxItem& Item() const { return item; }
-    const std::string& TabKey() const { return tabKey; }
 
     void Bind(engine::Fields& fields) override;
 

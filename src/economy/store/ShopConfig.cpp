@@ -179,12 +179,10 @@ void ShopConfig::LoadFromJSON(std::string_view json, bool fromRemote) {
         return;
     }
     ApplyKeyDefaults(*data);
-    if (Constants::VERBOSE()) {
-        base::Log::Info(
-            base::Format("Loaded <b><color=cyan>ShopConfig</color></b> Version <b>{0}</b> / Tag <b>{1}</b> "
-                         "/ Count <b>{2}</b>",
-                         data->version, data->tag, data->shopItems.size()));
-    }
+    Constants::LogVerbose(
+        base::Format("Loaded <b><color=cyan>ShopConfig</color></b> Version <b>{0}</b> / Tag <b>{1}</b> "
+                     "/ Count <b>{2}</b>",
+                     data->version, data->tag, data->shopItems.size()));
     if (fromRemote) {
         if (IAP* iap = IAP::Instance()) {
             iap->FetchAdditionalProducts(data->inapps);

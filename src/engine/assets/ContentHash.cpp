@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::size_t READ_PIECE = 1 << 20;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 ContentHash FromDigest(const std::vector<std::uint8_t>& digest) {
     std::array<std::uint8_t, ContentHash::SIZE> bytes{};
     std::copy_n(digest.begin(), std::min(digest.size(), bytes.size()), bytes.begin());
@@ -33,8 +26,8 @@ std::optional<ContentHash> ContentHash::FromHex(std::string_view hex) {
     }
     std::array<std::uint8_t, SIZE> bytes{};
     for (std::size_t i = 0; i < SIZE; ++i) {
-        const int high = HexDigit(hex[2 * i]);
-        const int low = HexDigit(hex[2 * i + 1]);
+        const int high = base::HexDigitValue(hex[2 * i]);
+        const int low = base::HexDigitValue(hex[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }
@@ -79,14 +72,7 @@ std::optional<ContentHash> ContentHash::OfFile(const std::filesystem::path& file
 }
 
 std::string ContentHash::Hex() const {
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(SIZE * 2);
-    for (const std::uint8_t byte : bytes) {
-        hex += DIGITS[byte >> 4];
-        hex += DIGITS[byte & 0x0F];
-    }
-    return hex;
+    return base::HexDigits(bytes);
 }
 
 bool ContentHash::IsZero() const {

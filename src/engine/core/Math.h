@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -77,6 +79,9 @@ struct Color {
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color BLACK{0, 0, 0, 1};
 constexpr Color CLEAR{0, 0, 0, 0};
+
+// A colour written as "rrggbb" or "rrggbbaa" hexadecimal digits of either case; nothing for any other text.
+std::optional<Color> HexColor(std::string_view digits);
 
 // A size in whole pixels: of a window, a drawable, a texture or a picture.
 struct PixelSize {

@@ -13,6 +13,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/Text.h"
 
 namespace engine {
 
@@ -31,10 +32,9 @@ constexpr std::pair<std::string_view, std::string_view> LANGUAGES[] = {
 
 constexpr std::string_view OPENABLE_SCHEMES[] = {"http://", "https://", "mailto:"};
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+// Both tables are written in lower case.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+    return base::LowerAscii(text.substr(0, lowerPrefix.size())) == lowerPrefix;
 }
 
 std::optional<std::string> ReadEnvironment(std::string_view name) {

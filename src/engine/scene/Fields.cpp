@@ -130,36 +130,6 @@ bool ParseNumbers(std::string_view text, float* out, std::size_t count) {
     return found == count || (found == 1 && count > 1 && (std::fill(out + 1, out + count, out[0]), true));
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-bool ParseHexColor(std::string_view hex, Color& color) {
-    if (hex.size() != 6 && hex.size() != 8) {
-        return false;
-    }
-    float components[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = HexDigit(hex[i]);
-        const int low = HexDigit(hex[i + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        components[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    color = {components[0], components[1], components[2], components[3]};
-    return true;
-}
-
 }  // namespace
 
 bool FieldTraits<Vec2>::Parse(std::string_view text, Vec2& value, FieldContext&, int) {
@@ -189,9 +159,11 @@ bool FieldTraits<Color>::Parse(std::string_view text, Color& value, FieldContext
     }
     Color color;
     if (name.starts_with('#')) {
-        if (!ParseHexColor(name.substr(1), color)) {
+        const std::optional<Color> written = HexColor(name.substr(1));
+        if (!written) {
             return false;
         }
+        color = *written;
     } else if (name.starts_with('@')) {
         if (!context.ThemeColor(name.substr(1), color)) {
             return false;

@@ -29,14 +29,11 @@ Color ParseColor(const Json& json, Color fallback) {
         return fallback;
     }
     const std::string& text = json.AsString();
-    if ((text.size() != 6 && text.size() != 8) ||
-        text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+    const std::optional<Color> color = HexColor(text);
+    if (!color) {
         throw DataError{fmt::format("colour \"{}\" is not rrggbbaa", text)};
     }
-    const auto channel = [&text](std::size_t at) {
-        return static_cast<float>(std::stoul(text.substr(at, 2), nullptr, 16)) / 255.0f;
-    };
-    return {channel(0), channel(2), channel(4), text.size() == 8 ? channel(6) : 1.0f};
+    return *color;
 }
 
 template <class Find>

@@ -23,30 +23,13 @@ constexpr std::array<NamedColor, 20> COLOR_NAMES{{
     {"gray", 0x808080},   {"lightgrey", 0xD3D3D3},  {"lightgray", 0xD3D3D3}, {"gold", 0xFFD700},
 }};
 
-std::optional<std::uint32_t> Hex(std::string_view digits) {
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
-        return std::nullopt;
+// "#rgb" is "#rrggbb" with each digit doubled.
+std::optional<Color> TagHexColor(std::string_view digits) {
+    if (digits.size() != 3) {
+        return HexColor(digits);
     }
-    return value;
-}
-
-std::optional<Color> HexColor(std::string_view digits) {
-    const auto value = Hex(digits);
-    if (!value) {
-        return std::nullopt;
-    }
-    auto channel = [](std::uint32_t byte) { return static_cast<float>(byte) / 255.0f; };
-    switch (digits.size()) {
-        case 3: {
-            auto nibble = [&](int shift) { return channel(((*value >> shift) & 0xF) * 0x11); };
-            return Color{nibble(8), nibble(4), nibble(0), 1};
-        }
-        case 6: return Color::Rgb(*value);
-        case 8: return Color::Rgb(*value >> 8, channel(*value & 0xFF));
-        default: return std::nullopt;
-    }
+    const std::string doubled{digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
+    return HexColor(doubled);
 }
 
 // The open tags: one count or stack per kind, so that a closing tag finds the latest of its own name.
@@ -183,7 +166,7 @@ std::optional<Color> ParseTagColor(std::string_view text) {
         return std::nullopt;
     }
     if (text.front() == '#') {
-        return HexColor(text.substr(1));
+        return TagHexColor(text.substr(1));
     }
     if (text.front() == '@') {
         Color color;

@@ -246,16 +246,12 @@ void Banners::DeleteInactiveBanners(const std::vector<std::string>& remoteBanner
         if (std::ranges::find(remoteBanners, name) != remoteBanners.end()) {
             continue;
         }
-        if (Constants::VERBOSE()) {
-            base::Log::Info("--- Deleting inactive banner: " + picture.string());
-        }
+        Constants::LogVerbose("--- Deleting inactive banner: " + picture.string());
         if (!fs::remove(picture, error) || error) {
             base::Log::Error("--- Banner could not be deleted: {0}: {1}", picture.string(), error.message());
             continue;
         }
-        if (Constants::VERBOSE()) {
-            base::Log::Info("--- Banner succesfully deleted!");
-        }
+        Constants::LogVerbose("--- Banner succesfully deleted!");
     }
 }
 
@@ -302,9 +298,7 @@ engine::Routine Banners::CR_DownloadPicture(std::string name) {
     request.downloadTo = file;
     // The stall watch below ends a request that stops receiving; one that keeps receiving may take its time.
     request.timeoutSeconds = 0;
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- Downloading banner: " + request.url);
-    }
+    Constants::LogVerbose("--- Downloading banner: " + request.url);
     download = http->Send(std::move(request),
                           [this, name](const engine::HttpResult& result) { OnPictureDownloaded(name, result); });
 

@@ -4,7 +4,6 @@
 #include "core/audio/AudioManager.h"
 #include "core/resources/ResourcesEx.h"
 #include "core/util/Util.h"
-#include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
@@ -17,6 +16,7 @@
 #include "home/characters/CharacterPaths.h"
 #include "home/characters/CharactersPageBio.h"
 #include "home/characters/MarovanBioInfo.h"
+#include "home/characters/PhotoMotion.h"
 #include "home/preview/BookPreviewCanvasUI.h"
 
 namespace core {
@@ -24,9 +24,6 @@ namespace core {
 namespace {
 
 using CastText::InGameName;
-
-using engine::motion::Ease;
-using engine::motion::Tween;
 
 const bool registered = engine::RegisterComponent<CharactersPage>("CharactersPage");
 
@@ -126,10 +123,7 @@ void CharactersPage::AddPhoto(const std::string& book, const std::string& key, i
         portrait->LoadCharacter(book, key);
     }
     photosDict[book + key] = &photo;
-    photo.GetTransform().SetLocalScale(0);
-    Tween::Scale(photo, 1, PHOTO_GROW_SECONDS)
-        .SetEase(Ease::OutExpo)
-        .SetDelay(static_cast<float>(order) * PHOTO_DELAY_STEP);
+    PhotoMotion::GrowIn(photo, order);
 }
 
 void CharactersPage::ReplaceBackdrop(const std::string& book) {
@@ -158,9 +152,7 @@ void CharactersPage::Select(const std::string& key) {
     }
     AudioManager::Play(RunnerLibrary::SOUND_TAP);
     if (photo != photosDict.end() && photo->second) {
-        engine::Object& punched = *photo->second;
-        engine::motion::TweenSystem::Of().KillTweensOf(punched, true);
-        Tween::PunchScale(punched, {PHOTO_PUNCH, PHOTO_PUNCH}, PHOTO_PUNCH_SECONDS, 10, 1).SetEase(Ease::OutExpo);
+        PhotoMotion::Punch(*photo->second);
     }
     if (opensBio) {
         StartRoutine(CR_OpenBio(key));
@@ -168,7 +160,7 @@ void CharactersPage::Select(const std::string& key) {
 }
 
 engine::Routine CharactersPage::CR_OpenBio(std::string key) {
-    co_await engine::Seconds(PHOTO_PUNCH_SECONDS);
+    co_await engine::Seconds(PhotoMotion::PUNCH_SECONDS);
     if (photos) {
         photos->SetActive(false);
     }

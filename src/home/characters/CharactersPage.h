@@ -22,10 +22,6 @@ class CharactersPageBio;
 class CharactersPage : public engine::Component {
 public:
     static constexpr std::string_view PHOTO_BACKDROP_NAME = "Runtime-PhotoBG";
-    static constexpr float PHOTO_GROW_SECONDS = 0.25f;
-    static constexpr float PHOTO_DELAY_STEP = 0.05f;
-    static constexpr float PHOTO_PUNCH = -0.125f;
-    static constexpr float PHOTO_PUNCH_SECONDS = 0.15f;
 
     // Bound to each photo: opens the bio view on that character. A photo without a card only answers the tap.
     void Select(const std::string& key);

@@ -270,9 +270,7 @@ engine::Object* CharactersPageBio::Tile(const std::string& key) const {
 }
 
 void CharactersPageBio::ClearCache() {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("CLEAR CACHE: CharactersPageBio");
-    }
+    Constants::LogVerbose("CLEAR CACHE: CharactersPageBio");
     try {
         DestroyAll(avatars);
         if (avatarBg) {

@@ -8,12 +8,12 @@
 #include "core/app/App.h"
 #include "core/audio/AudioManager.h"
 #include "core/profile/Game.h"
-#include "engine/motion/Tween.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
 #include "home/characters/CastText.h"
 #include "home/characters/MarovansBio.h"
+#include "home/characters/PhotoMotion.h"
 #include "home/runner/RunnerLibrary.h"
 
 namespace core {
@@ -21,9 +21,6 @@ namespace core {
 namespace {
 
 using engine::SetActive;
-
-using engine::motion::Ease;
-using engine::motion::Tween;
 
 const bool registeredPhoto = engine::RegisterComponent<MarovanPhoto>("MarovanPhoto");
 const bool registered = engine::RegisterComponent<MarovansManager>("MarovansManager");
@@ -77,11 +74,8 @@ void MarovansManager::OnEnable() {
         if (!metHere) {
             continue;
         }
-        object.GetTransform().SetLocalScale(0);
-        Tween::Scale(object, 1, PHOTO_GROW_SECONDS)
-            .SetEase(Ease::OutExpo)
-            .SetDelay(PHOTO_DELAY_STEP + static_cast<float>(shown) * PHOTO_DELAY_STEP);
-        ++shown;
+        // The first comes in a step late.
+        PhotoMotion::GrowIn(object, ++shown);
     }
 }
 
@@ -94,14 +88,14 @@ void MarovansManager::Select(const std::string& key) {
     const std::string wanted = base::ToLower(key);
     for (const engine::Ref<MarovanPhoto>& photo : photoList) {
         if (photo && base::ToLower(photo->marovanKey) == wanted) {
-            Tween::PunchScale(*photo, {PHOTO_PUNCH, PHOTO_PUNCH}, PHOTO_PUNCH_SECONDS, 10, 1).SetEase(Ease::OutExpo);
+            PhotoMotion::Punch(photo->GetObject());
         }
     }
     StartRoutine(CR_OpenBio(key));
 }
 
 engine::Routine MarovansManager::CR_OpenBio(std::string key) {
-    co_await engine::Seconds(PHOTO_PUNCH_SECONDS);
+    co_await engine::Seconds(PhotoMotion::PUNCH_SECONDS);
     SetActive(photos, false);
     SetActive(bio, true);
     if (marovansBio) {

@@ -23,11 +23,6 @@ public:
 
 class MarovansManager : public engine::Component {
 public:
-    static constexpr float PHOTO_GROW_SECONDS = 0.25f;
-    static constexpr float PHOTO_DELAY_STEP = 0.05f;
-    static constexpr float PHOTO_PUNCH = -0.125f;
-    static constexpr float PHOTO_PUNCH_SECONDS = 0.15f;
-
     // Opens the bio view on the character; ignored while one is opening.
     void Select(const std::string& key);
     void BackToPhotos();

@@ -394,9 +394,7 @@ void RunnerLibrary::OnNeedsDownload(int kb) {
 }
 
 void RunnerLibrary::OnCompletedLoadPackage(const std::string& bundleName) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("Download Complete: " + bundleName);
-    }
+    Constants::LogVerbose("Download Complete: " + bundleName);
 }
 
 bool RunnerLibrary::IsPackageNeededNow(const std::string& packageName) {

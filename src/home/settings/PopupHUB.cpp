@@ -204,9 +204,7 @@ void PopupHUB::ShareVersion() {
         return;
     }
     Device::Host().SetClipboard(text);
-    if (Constants::VERBOSE()) {
-        base::Log::Info("<color=yellow>--- Version copied to clipboard! Version: " + text + "</color>");
-    }
+    Constants::LogVerbose("<color=yellow>--- Version copied to clipboard! Version: " + text + "</color>");
 }
 
 void PopupHUB::Bind(engine::Fields& fields) {

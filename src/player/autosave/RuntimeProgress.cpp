@@ -194,9 +194,7 @@ void RuntimeProgress::OnRegisterRuntimeNewCard(const BookCharacterCard& card) {
         runtimeSave->Cards.emplace();
     }
     runtimeSave->Cards->push_back(card.GetPack());
-    if (Constants::VERBOSE()) {
-        base::Log::Info(" + Registered RuntimeProgress Card for <b>" + card.keyName + "</b>");
-    }
+    Constants::LogVerbose(" + Registered RuntimeProgress Card for <b>" + card.keyName + "</b>");
 }
 
 bool RuntimeProgress::RuntimeProgress_Save(std::string_view fileName) const {

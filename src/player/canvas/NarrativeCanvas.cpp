@@ -288,9 +288,7 @@ bool NarrativeCanvas::IncludeVrell(std::string_view moduleName) {
         base::Log::Warning("<color=orange><b>Narrative Module not found at </b></color>'" + path + "'");
         return false;
     }
-    if (Constants::VERBOSE()) {
-        base::Log::Info("+ <color=orange><b>MODULE </b></color> <" + std::string(moduleName) + ">");
-    }
+    Constants::LogVerbose("+ <color=orange><b>MODULE </b></color> <" + std::string(moduleName) + ">");
     vrellRunner->Add(*module);
     return true;
 }

@@ -173,15 +173,10 @@ void NarrativeCanvas::Command_Closet(const Words& words, Completion onComplete) 
 
 engine::Routine NarrativeCanvas::CR_Closet(AvatarDress dress, bool exit, Completion onComplete) {
     // The wardrobe's pictures are read while the fade covers the story, not in the frame it opens in.
-    const auto wardrobe = ClosetManager::ReadAhead(sharedParams.bookKey);
+    const auto wardrobe = ClosetManager::Prefetch(sharedParams.bookKey);
     TransitionFX::Start(TransitionFX::PLAIN);
     co_await engine::Seconds(CLOSET_FADE_SECONDS);
-    if (wardrobe) {
-        const PicturesPending pending = [wardrobe](engine::ui::SpriteLibrary& sprites) {
-            return sprites.ReadingAhead(*wardrobe);
-        };
-        co_await WaitForPictures(pending, CLOSET_PICTURES_LONGEST_SECONDS);
-    }
+    co_await WaitForPictures(wardrobe, CLOSET_PICTURES_LONGEST_SECONDS);
     SceneSkinManager::ResetTryPremiumOutfit();
     if (groupPlayer && groupPlayer->Avatar() != nullptr) {
         groupPlayer->Avatar()->RefreshSkin(false);
@@ -291,9 +286,7 @@ void NarrativeCanvas::Command_TryOutfit(const Words& words, Completion onComplet
     const AvatarDress dress = Util::StringToAvatarDress(words[0]);
     const std::string& item = words[1];
     tryOutFitDress = base::ToLower(DressName(dress)) + "_" + item;
-    if (Constants::VERBOSE()) {
-        base::Log::Info("tryOutFitDress: " + tryOutFitDress);
-    }
+    Constants::LogVerbose("tryOutFitDress: " + tryOutFitDress);
     if (InReplay()) {
         SceneSkinManager::SetTryPremiumOutfit(dress, item);
         SceneSkinManager::SetSkin(PLAYER_SKIN_KEY, DressName(dress));

@@ -223,9 +223,7 @@ void NarrativeCanvas::ChooseOption(int index, std::string purchaseKey, Completio
         return;
     }
     const std::string tag = SpendTag(*option, index);
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- analyticsTag: " + tag);
-    }
+    Constants::LogVerbose("--- analyticsTag: " + tag);
     Game* game = App::GetGame();
     if (game == nullptr) {
         base::Log::Error("No profile to pay choice {0} with", index);

@@ -125,9 +125,7 @@ void NarrativeCanvas::ConfirmPicture(int index, const std::string& purchaseKey) 
     }
     base::Log::Info("OnGraphicButtonSelection EXEC Priced, ClickRun:" + std::to_string(index));
     const std::string tag = SpendTag(*option, index);
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- analyticsTag(GraphicButton): " + tag);
-    }
+    Constants::LogVerbose("--- analyticsTag(GraphicButton): " + tag);
     Game* game = App::GetGame();
     if (game == nullptr) {
         base::Log::Error("No profile to pay picture {0} with", index);

@@ -220,9 +220,7 @@ bool NarrativeCanvas::RuntimeProgress_IsPlayingLine(const dialogue::Line& line,
     // The last recorded step is never passed over: it is where the player takes over.
     if (step != nullptr && playback.HasStep()) {
         if (step->id == line.ID) {
-            if (Constants::VERBOSE()) {
-                base::Log::Info("<color=#555555>▶️ PLAYBACK [" + step->tag + "]</color>");
-            }
+            Constants::LogVerbose("<color=#555555>▶️ PLAYBACK [" + step->tag + "]</color>");
             onLineComplete();
             return true;
         }

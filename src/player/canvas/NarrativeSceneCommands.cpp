@@ -206,12 +206,7 @@ engine::Routine NarrativeCanvas::CR_SceneChange(std::string scene, std::string a
         everyone.insert(everyone.end(), groupOutscreens.begin(), groupOutscreens.end());
         everyone.insert(everyone.end(), groupSnapshot.begin(), groupSnapshot.end());
         co_await SendOffOneByOne(std::move(everyone));
-        if (coming) {
-            const PicturesPending pending = [coming](engine::ui::SpriteLibrary& sprites) {
-                return sprites.ReadingAhead(*coming);
-            };
-            co_await WaitForPictures(pending, SCENE_PICTURES_LONGEST_SECONDS);
-        }
+        co_await WaitForPictures(coming, SCENE_PICTURES_LONGEST_SECONDS);
     }
     DressPlayer(groupPlayer, sceneDress);
     HideStageSpeech();

@@ -127,4 +127,9 @@ engine::Routine WaitForPictures(PicturesPending pending, double longest) {
     }
 }
 
+engine::Routine WaitForPictures(std::shared_ptr<const engine::Template> screen, double longest) {
+    return WaitForPictures(
+        [screen](engine::ui::SpriteLibrary& sprites) { return screen && sprites.ReadingAhead(*screen); }, longest);
+}
+
 }  // namespace core

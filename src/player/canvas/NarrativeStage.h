@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -17,7 +18,8 @@
 
 namespace core {
 
-using engine::SetActive;
+// For the story player's files that include this one: each switches stage pieces on and off with it.
+using engine::SetActive;  // NOLINT(misc-unused-using-decls)
 
 // Calls `call` on every piece of a list that is still there, in the stage's order.
 template <class T, class Call>
@@ -77,5 +79,7 @@ void SetTimeScale(const engine::Component& owner, double scale);
 // `longest` real seconds: a fade or an entrance waits a few frames rather than one frame waiting for the decoding.
 using PicturesPending = std::function<bool(engine::ui::SpriteLibrary&)>;
 engine::Routine WaitForPictures(PicturesPending pending, double longest);
+// The same for the pictures a screen's template names; no wait without one.
+engine::Routine WaitForPictures(std::shared_ptr<const engine::Template> screen, double longest);
 
 }  // namespace core

@@ -1,8 +1,8 @@
 #include "sdk/desktop/DesktopMessaging.h"
 
-#include <random>
 #include <string>
 
+#include "base/Crypto.h"
 #include "engine/scene/World.h"
 #include "sdk/Services.h"
 #include "sdk/desktop/LaterReports.h"
@@ -12,17 +12,10 @@ namespace sdk::desktop {
 namespace {
 
 constexpr std::string_view TOKEN_PREFIX = "desktop-push-";
-constexpr int TOKEN_DIGITS = 32;
+constexpr std::size_t TOKEN_BYTES = 16;
 
 std::string MakeToken() {
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    std::random_device device;
-    std::uniform_int_distribution<int> digit(0, 15);
-    std::string token(TOKEN_PREFIX);
-    for (int i = 0; i < TOKEN_DIGITS; ++i) {
-        token += DIGITS[digit(device)];
-    }
-    return token;
+    return std::string(TOKEN_PREFIX) + base::HexDigits(base::RandomBytes(TOKEN_BYTES));
 }
 
 class DesktopPushService final : public DesktopMessaging, public engine::System {

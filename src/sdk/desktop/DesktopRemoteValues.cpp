@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Text.h"
 
 namespace sdk::desktop {
 
@@ -74,9 +74,7 @@ public:
     }
 
     bool GetBool(const std::string& name) const override {
-        std::string text = GetString(name);
-        std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return std::ranges::find(TRUE_TEXTS, text) != TRUE_TEXTS.end();
+        return std::ranges::find(TRUE_TEXTS, base::LowerAscii(GetString(name))) != TRUE_TEXTS.end();
     }
 
     bool HasStoredValues() const override { return Stored().has_value(); }

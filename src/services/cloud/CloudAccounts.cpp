@@ -111,9 +111,7 @@ void CloudAccounts::SignIn() {
     }
     base::Log::Info("--- Firebase SignIn signProvider: " + std::string(ProviderName(signProvider)));
     if (CurrentUser() != nullptr && signProvider == SignProvider::Firebase) {
-        if (Constants::VERBOSE()) {
-            base::Log::Info("--- SignIn auth.CurrentUser != null already logged!");
-        }
+        Constants::LogVerbose("--- SignIn auth.CurrentUser != null already logged!");
         OnUserAuthenticated();
         owner.signAttemptDone = true;
         return;

@@ -55,9 +55,7 @@ void FirebaseManager::OnSceneLoaded(engine::Scene& scene) {
     }
     lastInboxFetch = now;
     const std::string uid = PlayerId();
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- Check Inbox for UID " + uid);
-    }
+    Constants::LogVerbose("--- Check Inbox for UID " + uid);
     const engine::Ref<FirebaseManager> self(*this);
     std::string node = InboxNode(uid);
     queue->QueryOp({node, [self, node](const sdk::Snapshot* snapshot, bool ok) {

@@ -83,9 +83,7 @@ void CloudQueue::DeleteOp(CloudDelete remove) {
 
 bool CloudQueue::EnsureDatabase() {
     if (database == nullptr) {
-        if (Constants::VERBOSE()) {
-            base::Log::Info("--- DATABASE_URL: " + FirebaseManager::DATABASE_URL());
-        }
+        Constants::LogVerbose("--- DATABASE_URL: " + FirebaseManager::DATABASE_URL());
         database = sdk::GetServices().database.get();
     }
     return database != nullptr;

@@ -67,9 +67,7 @@ CloudOutlets& CloudReconciliation::Outlets() {
 }
 
 void CloudReconciliation::CheckProgress() {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- CheckProgress");
-    }
+    Constants::LogVerbose("--- CheckProgress");
     const engine::Ref<FirebaseManager> self(owner);
     const bool askedAfterStartup = startProgressCheckDone;
     owner.Queue().QueryOp(
@@ -120,9 +118,7 @@ void CloudReconciliation::OnProgressCheck(const sdk::Snapshot* snapshot, bool ok
         return;
     }
     recheckAfterRemoteValues = false;
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- OnProgressCheck");
-    }
+    Constants::LogVerbose("--- OnProgressCheck");
     if (snapshot == nullptr || !snapshot->Exists()) {
         KeepLocal();
         accounts.signProvider = FirebaseManager::SignProvider::Firebase;
@@ -138,9 +134,7 @@ void CloudReconciliation::Compare(const base::Json& progress) {
     Game* game = Game::Instance();
     const std::int64_t local = game != nullptr ? game->TimestampLong() : 0;
     if (local == 0) {
-        if (Constants::VERBOSE()) {
-            base::Log::Info("--- OnProgressCheck local saved game is a new game, downloading cloud saved game");
-        }
+        Constants::LogVerbose("--- OnProgressCheck local saved game is a new game, downloading cloud saved game");
         GetCloud();
         return;
     }
@@ -159,9 +153,7 @@ void CloudReconciliation::Compare(const base::Json& progress) {
             AskUserSolveConflict(local, cloud, progress);
         }
     } else {
-        if (Constants::VERBOSE()) {
-            base::Log::Info("--- CheckProgress Normal flow (Firebase)");
-        }
+        Constants::LogVerbose("--- CheckProgress Normal flow (Firebase)");
         if (local == cloud) {
             base::Log::Info("--- ↔ Local and Remote are synchronized. TS:" + cloudText);
             startProgressCheckDone = true;

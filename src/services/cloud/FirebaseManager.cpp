@@ -122,9 +122,7 @@ void FirebaseManager::Initialize() {
 }
 
 void FirebaseManager::CheckAndFixDependencies() {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("Firebase: CheckAndFixDependences...");
-    }
+    Constants::LogVerbose("Firebase: CheckAndFixDependences...");
     sdk::Accounts* service = sdk::GetServices().accounts.get();
     if (service == nullptr) {
         return;
@@ -138,9 +136,7 @@ void FirebaseManager::CheckAndFixDependencies() {
 }
 
 void FirebaseManager::OnDependenciesChecked(sdk::DependencyStatus status) {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("Firebase: CheckDependences Result: " + std::string(StatusName(status)));
-    }
+    Constants::LogVerbose("Firebase: CheckDependences Result: " + std::string(StatusName(status)));
     sdk::Accounts* service = sdk::GetServices().accounts.get();
     if (status != sdk::DependencyStatus::Available || service == nullptr) {
         base::Log::Error("--- Could not resolve all Firebase dependencies: {0}", StatusName(status));
@@ -152,9 +148,7 @@ void FirebaseManager::OnDependenciesChecked(sdk::DependencyStatus status) {
         base::Log::Info("FIREBASE: app.Options.AppId: " + app.appId);
         base::Log::Info("FIREBASE: app.Options.ProjectId: " + app.projectId);
         base::Log::Info("FIREBASE: app.Options.DatabaseUrl: {0}", app.databaseUrl);
-        if (Constants::VERBOSE()) {
-            base::Log::Info("--- Firebase dependencies OK");
-        }
+        Constants::LogVerbose("--- Firebase dependencies OK");
     }
     dependenciesChecked = true;
 }

@@ -345,9 +345,7 @@ std::optional<std::string> FirebaseManager::TestAB() {
         return std::nullopt;
     }
     std::string value = RemoteConfig::Value(KEY_TESTAB());
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- Remote Test:" + value);
-    }
+    Constants::LogVerbose("--- Remote Test:" + value);
     return value;
 }
 

@@ -329,9 +329,7 @@ void ContentPackageManager::Dispose() {
             continue;
         }
         const bool base = DownloadManager::IsBasePackage(name);
-        if (Constants::VERBOSE()) {
-            base::Log::Info("- DISPOSE CACHE BUNDLE:" + name + (base ? "(Keep Ref)" : ""));
-        }
+        Constants::LogVerbose("- DISPOSE CACHE BUNDLE:" + name + (base ? "(Keep Ref)" : ""));
         UnloadPackage(container.package, !base);
     }
     activeBundles.clear();

@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "core/app/App.h"
 #include "core/app/Device.h"
+#include "core/config/Constants.h"
 #include "core/config/DeploymentAccessor.h"
 #include "core/profile/Game.h"
 #include "core/resources/ResourcesEx.h"
@@ -194,9 +195,7 @@ std::string DownloadManager::BootRequestUrl() {
 }
 
 void DownloadManager::info(std::string_view text) {
-    if (Game::Deployment().VERBOSE()) {
-        base::Log::Info("<b>+ Downloader</b> " + std::string(text));
-    }
+    Constants::LogVerbose("<b>+ Downloader</b> " + std::string(text));
 }
 
 void DownloadManager::warn(std::string_view text) {

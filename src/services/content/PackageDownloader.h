@@ -60,7 +60,6 @@ public:
 
     // Queues the download of one package, or starts it when nothing else downloads.
     void Handle(PackageDownloadCommand command);
-    bool CachingDisabled() const { return state->cachingDisabled; }
 
 private:
     struct Pending {

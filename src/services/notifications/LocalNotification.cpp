@@ -88,10 +88,8 @@ void LocalNotification::Send(std::int64_t delay, std::string_view title, std::st
         const std::int64_t fireTime = Device::Host().NowMilliseconds() / 1000 + delay;
         const int id = Service().Schedule({std::string(CHANNEL_ID), std::string(title), std::string(message),
                                            std::string(SMALL_ICON), std::string(LARGE_ICON), fireTime});
-        if (Constants::VERBOSE()) {
-            base::Log::Info(" + <b><color=#00AA00>Notifications</color></b> Added #" + std::to_string(id) + " <" +
-                            std::string(title) + "> in <" + std::to_string(delay) + "> secs.");
-        }
+        Constants::LogVerbose(" + <b><color=#00AA00>Notifications</color></b> Added #" + std::to_string(id) + " <" +
+                              std::string(title) + "> in <" + std::to_string(delay) + "> secs.");
         State().storedNotifications.items.push_back(id);
         Save();
     } catch (const std::exception& exception) {
@@ -108,9 +106,7 @@ void LocalNotification::CancelAllNotifications() {
         sdk::Notifications& service = Service();
         service.CancelAll();
         for (const int id : State().storedNotifications.items) {
-            if (Constants::VERBOSE()) {
-                base::Log::Info(" - <b><color=#00AA00>Notifications</color></b> ID: " + std::to_string(id) + "\n");
-            }
+            Constants::LogVerbose(" - <b><color=#00AA00>Notifications</color></b> ID: " + std::to_string(id) + "\n");
             service.Cancel(id);
         }
         State().storedNotifications = {};

@@ -105,9 +105,7 @@ void FacebookManager::OnInitComplete() {
     if (Started()) {
         Service()->SetAdvertiserIdCollection(MayCollectAdvertiserId());
         Service()->ActivateApp();
-        if (Constants::VERBOSE()) {
-            base::Log::Info("--- Facebook initialization OK");
-        }
+        Constants::LogVerbose("--- Facebook initialization OK");
     } else {
         base::Log::Warning("--- Failed to Initialize the Facebook SDK");
     }

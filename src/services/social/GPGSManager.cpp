@@ -45,9 +45,7 @@ void GPGSManager::Init() {
         service->Activate(Device::Host().IsDevelopmentBuild());
     }
     OnInitalized().Raise();
-    if (Constants::VERBOSE()) {
-        base::Log::Info("--- GPGSManager Init");
-    }
+    Constants::LogVerbose("--- GPGSManager Init");
 }
 
 void GPGSManager::SignIn() {

@@ -41,7 +41,6 @@ public:
 
     void Hide() const;
     void Show() const;
-    const std::vector<Found>& Objects() const { return objects; }
 
 private:
     std::vector<Found> objects;

@@ -105,9 +105,7 @@ std::string NarrativeVarsRAM::ReplaceVars(std::string_view text) const {
 }
 
 void NarrativeVarsRAM::Reset() {
-    if (Constants::VERBOSE()) {
-        base::Log::Info("=== VarsRAM RESET ===");
-    }
+    Constants::LogVerbose("=== VarsRAM RESET ===");
     variables = {};
     history = {};
     cards = {};

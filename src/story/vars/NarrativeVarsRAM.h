@@ -104,8 +104,6 @@ public:
     void UpdateDebugView();
     std::string DebugViewText() const;
 
-    const Params& EpisodeParams() const { return cParams; }
-
     void Bind(engine::Fields& fields) override;
 
     engine::Ref<engine::Object> rootDebugView;

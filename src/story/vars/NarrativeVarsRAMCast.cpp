@@ -183,10 +183,8 @@ std::optional<std::string> NarrativeVarsRAM::SetNewCouple(std::optional<std::str
         }
         std::optional<std::string> former = std::move(record->couple);
         record->couple = newCouple ? std::optional<std::string>(*newCouple) : std::nullopt;
-        if (Constants::VERBOSE()) {
-            base::Log::Info(fmt::format("+ New Couple for: {0} = {1} (on {2})", *name,
-                                        newCouple.value_or(Constants::MAROVAN_SINGLE), tag));
-        }
+        Constants::LogVerbose(fmt::format("+ New Couple for: {0} = {1} (on {2})", *name,
+                                          newCouple.value_or(Constants::MAROVAN_SINGLE), tag));
         return former == record->couple ? std::nullopt : former;
     } catch (const std::exception& failure) {
         base::Log::Warning(
