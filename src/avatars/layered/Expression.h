@@ -19,11 +19,14 @@ public:
     // Shows, for each face part, the item the player chose, and the lips in the chosen lipstick and mouth shape.
     void EnableExpression();
     void DisableExpression();
+    const std::vector<Layer>& GetAllLayers() const { return _layers; }
+    std::vector<Layer>& GetAllLayers() { return _layers; }
 
     // Import: a picture into the layer of that name; a picture it holds already only moves.
     void AddImage(std::string_view layerName, std::string_view imageName, std::string_view imagePath,
                   engine::Vec2 position, engine::Object& parent, std::string_view folder,
                   const PhotoshopToCharacterConfig& config);
+    void SetLayers(std::vector<Layer> layers) { _layers = std::move(layers); }
     // Import: every layer updated, then the layers sorted by name.
     void Update(const PhotoshopToCharacterConfig& config);
 };

@@ -28,11 +28,14 @@ public:
     SpriteList EnableIndividualOutfit(core::ClosetSection closetSection, int closetIndex, std::string_view bodyType);
     // Asks the layers in order for the overlay; whether one had it.
     bool EnableOverlay(std::string_view key);
+    const std::vector<Layer>& GetLayers() const { return _layers; }
+    std::vector<Layer>& GetLayers() { return _layers; }
 
     // Import: a picture into the layer of that name; a picture it holds already only moves.
     void AddImage(std::string_view layerName, std::string_view imageName, std::string_view imagePath,
                   engine::Vec2 position, engine::Object& parent, std::string_view folder,
                   const PhotoshopToCharacterConfig& config);
+    void SetLayers(std::vector<Layer> layers) { _layers = std::move(layers); }
     // Import: every layer updated, then the layers sorted by name.
     void Update(const PhotoshopToCharacterConfig& config);
 };
