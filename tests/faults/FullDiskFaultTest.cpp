@@ -15,6 +15,7 @@
 #include "core/app/App.h"
 #include "core/app/Device.h"
 #include "core/profile/Game.h"
+#include "economy/daily/DailyPrizes.h"
 #include "economy/inbox/Inbox.h"
 #include "economy/store/ShopConfig.h"
 #include "engine/host/Preferences.h"
@@ -111,6 +112,8 @@ TEST_F(FullDiskFault, EverySaveOfThePlayersFilesKeepsTheEarlierOne) {
              preferences.Save();
          },
          WRITE_FAILED},
+        // The week of daily prizes, made claimable again.
+        {"Data/" + std::string(core::DailyPrizes::FILE_NAME), [&] { core::DailyPrizes::Instance()->DebugReset(); }},
     };
     for (const auto& path : saves) {
         SaveWithRoom(path.file, path.save);

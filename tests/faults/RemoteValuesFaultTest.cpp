@@ -2,6 +2,7 @@
 // random bytes, or not served at all. Each owner falls back as it prescribes (the built-in value, or what it held),
 // and the game comes home and plays; the store sells its built-in catalogue once a game configuration was handed
 // over, however unreadable.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ namespace faults::testing {
 namespace {
 
 // The values the game reads that the build's backend does not serve.
-constexpr std::string_view UNSERVED[] = {"chest_prizes", "closet_config", "daily_prizes", "ab_narrative"};
+constexpr std::string_view UNSERVED[] = {"chest_prizes"};
 
 class RemoteValuesFault : public FaultJourney {
 protected:
@@ -42,8 +43,14 @@ protected:
             ASSERT_TRUE(base::WriteFileAtomic(file, damage->apply(bytes, {})));
         }
         for (const std::string_view name : UNSERVED) {
+            // A value the build serves after all is damaged above from its own bytes; written here it would be
+            // damaged from nothing, and a cut one would arrive empty.
+            ASSERT_TRUE(std::ranges::none_of(files, [name](const auto& file) { return file.stem() == name; }))
+                << name << " is served";
             if (damage) {
-                ASSERT_TRUE(base::WriteFileAtomic(folder / (std::string(name) + ".json"), damage->apply({}, {})));
+                std::filesystem::path file = folder / name;
+                file += ".json";
+                ASSERT_TRUE(base::WriteFileAtomic(file, damage->apply({}, {})));
             }
         }
     }

@@ -37,6 +37,8 @@ struct Case {
     std::function<void()> read;
     // What else the game must show for it.
     std::function<void()> check;
+    // A file removed before the launch: the one that would be read in place of the damaged one.
+    std::string_view removed = {};
 };
 
 constexpr std::string_view BOOK = "sunvara_6";
@@ -44,6 +46,10 @@ const Damage HALF = Truncated("cut in half", 0.5);
 const Damage MOST = Truncated("cut at nine tenths", 0.9);
 const Damage SEVEN = TruncatedTo("cut to seven bytes", 7);
 const Damage NOT_JSON = EncipheredHolding("enciphered, no JSON", "{\"status\": {\"gems\": \"3");
+// A profile whose values are of the wrong types: the games played as text, the last book as a list, a name as a number
+// and the progress as a list.
+constexpr std::string_view WRONG_TYPES = R"({"status": {"gems": 35, "gamesplayed": "2", "lastbook": ["sunvara_6"]},
+                                             "library": {"sunvara_6": {"name": 7}}, "progress": []})";
 
 void ReadPending() {
     ASSERT_NE(core::ShopConfig::Instance(), nullptr);
@@ -78,6 +84,9 @@ protected:
         for (const Case& test : cases) {
             SCOPED_TRACE(std::string(test.file) + ", " + std::string(test.damage.name));
             RestoreThePlayer();
+            if (!test.removed.empty()) {
+                std::filesystem::remove(File(test.removed));
+            }
             DamageFile(test.file, test.damage);
             ASSERT_TRUE(LaunchToAPlayableScreen()) << "at " << Scene() << "\n" << LoggedLines();
             if (test.read) {
@@ -116,9 +125,7 @@ TEST_F(StoredFilesFault, AnUnreadableProfileIsSetAsideAndTheGameStartsFromTheDef
         {file, Emptied(), {}, {}, {}, readable},
         // Values of the wrong type read as their defaults, with the error; the rest of the profile stands.
         {file,
-         EncipheredHolding("values of the wrong types",
-                           R"({"status": {"gems": 35, "gamesplayed": "2", "lastbook": ["sunvara_6"]},
-                               "library": {"sunvara_6": {"name": 7}}, "progress": []})"),
+         EncipheredHolding("values of the wrong types", std::string(WRONG_TYPES)),
          "Error Casting Key:gems",
          {},
          {},
@@ -154,6 +161,58 @@ TEST_F(StoredFilesFault, UnreadableStoryVariablesAreSetAsideAndAnEmptyStoreSaved
          aside,
          {},
          emptyStore},
+    });
+}
+
+// An earlier version kept the profile and the story variables in plain JSON; without the enciphered file the game
+// reads the plain one, and a damaged one gives what a damaged enciphered file gives.
+TEST_F(StoredFilesFault, AnEarlierVersionsPlainProfileAndStoryVariablesReadLikeTheEncipheredOnes) {
+    const std::string profile = "Data/" + std::string(core::Game::LEGACY_SAVE_FILE);
+    const std::string enciphered = "Data/" + std::string(core::Game::SAVE_FILE);
+    const std::string profileAside = "Data/" + std::string(core::Game::UNREADABLE_SAVE_FILE);
+    const std::string vars = "Data/" + std::string(core::NarrativeVars::VARS_FILE);
+    const std::string varsEnciphered = "Data/" + std::string(core::NarrativeVars::VARS_ENCRYPTED_FILE);
+    const auto savedEnciphered = [this] {
+        EXPECT_TRUE(DiskProfile(DEVICE).IsObject()) << "no enciphered profile was saved";
+    };
+    const auto anEmptyStore = [this] {
+        const base::Json stored = DiskStoryVars(DEVICE);
+        ASSERT_TRUE(stored.IsObject()) << "no enciphered store was saved";
+        EXPECT_EQ(stored.GetString("gameVersion"), "gameVersionTBD");
+    };
+    const Damage cutProfile = Holding("plain, cut short", R"({"status": {"gems": 35, "tickets": )");
+    const Damage cutVars = Holding("plain, cut short", R"({"gameVersion": "1.0", "seasons": {"06": )");
+    constexpr std::string_view PROFILE_UNREADABLE = "Savegame is empty";
+    constexpr std::string_view VARS_UNREADABLE = "Invalid VARS file....\nReset values";
+    Play({
+        {profile, cutProfile, PROFILE_UNREADABLE, profileAside, {}, savedEnciphered, enciphered},
+        {profile, RandomBytes(), PROFILE_UNREADABLE, profileAside, {}, savedEnciphered, enciphered},
+        {profile, Holding("a plain list", "[1, 2]"), PROFILE_UNREADABLE, profileAside, {}, savedEnciphered, enciphered},
+        // An empty plain profile is none: the built-in one stands in.
+        {profile, Emptied(), {}, {}, {}, savedEnciphered, enciphered},
+        // A plain profile that reads is the player's, values of the wrong type as their defaults.
+        {profile,
+         Holding("plain, values of the wrong types", std::string(WRONG_TYPES)),
+         "Error Casting Key:gems",
+         {},
+         {},
+         [&] {
+             savedEnciphered();
+             EXPECT_EQ(core::App::GetGame()->GamesPlayed(), 3) << "the plain profile was not read";
+         },
+         enciphered},
+        // The plain store is never set aside: the game never writes it, and saves an empty enciphered one.
+        {vars, cutVars, VARS_UNREADABLE, {}, {}, anEmptyStore, varsEnciphered},
+        {vars, RandomBytes(), VARS_UNREADABLE, {}, {}, anEmptyStore, varsEnciphered},
+        {vars,
+         Holding("plain, members of the wrong types", R"({"gameVersion": 4, "seasons": [1]})"),
+         VARS_UNREADABLE,
+         {},
+         {},
+         anEmptyStore,
+         varsEnciphered},
+        // An empty plain store is none: the built-in one is read, and saved with the player's next choices.
+        {vars, Emptied(), {}, {}, {}, {}, varsEnciphered},
     });
 }
 

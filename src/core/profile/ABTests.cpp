@@ -80,6 +80,12 @@ void ABTests::LoadTestNarrative(std::string_view text) {
     Held& held = Initialized();
     try {
         const base::Json remote = base::Json::Parse(text);
+        // Only an object maps seasons to variants. Anything else, once held, would stand for an assignment and
+        // keep every later value out for the rest of the run.
+        if (!remote.IsObject()) {
+            base::Log::Error("ABTests: the narrative test is not a JSON object");
+            return;
+        }
         if (Blank(held._narrative)) {
             held._narrative = remote;
         } else {

@@ -172,5 +172,23 @@ TEST_F(ProgressTest, ABAssignmentsAreKeptOnceMadeAndTheirSavesDoNotStampTheTime)
     EXPECT_EQ((*StoredProfile())["progress"]["timestamp"].AsString(), "");
 }
 
+// The two A/B values as the backend may serve them damaged: cut short, no JSON, a list, a season or a switch of the
+// wrong type. Each is read without a fault, assigns no variant and switches nothing on, and a whole value served
+// later still assigns its variants.
+TEST_F(ProgressTest, DamagedABValuesAssignNothingAndAWholeOneLaterStillDoes) {
+    OpenSaveGate();
+    constexpr std::string_view DAMAGED[] = {R"({"5":{"3":"B)",  "\x01\x9f\xff{", "[1, 2, 3]",
+                                            R"({"5": [1, 2]})", R"("enabled")",  R"({"enabled": "yes"})"};
+    for (const std::string_view text : DAMAGED) {
+        SCOPED_TRACE(text);
+        EXPECT_NO_THROW(ABTests::LoadTestNarrative(text));
+        EXPECT_NO_THROW(ABTests::LoadTestS5UnlockAllCloset(text));
+        EXPECT_EQ(ABTests::AB_Narrative(5, 3), "");
+        EXPECT_FALSE(ABTests::AB_S5UnlockAllCloset());
+    }
+    ABTests::LoadTestNarrative(R"({"6":{"2":"B"}})");
+    EXPECT_EQ(ABTests::AB_Narrative(6, 2), "b");
+}
+
 }  // namespace
 }  // namespace core::testing
