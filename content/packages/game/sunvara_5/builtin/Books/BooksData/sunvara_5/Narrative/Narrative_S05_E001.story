@@ -126,7 +126,11 @@ if $s05001_first == "corentin"
 else
   Corentin (excited): He says anyone who brings Pepper home gets first pick. Please pick the radio. Please.
 end
-Me (happy): The radio. The one that hums in C. For Corentin.
+if $s05001_first == "corentin"
+  Me (happy): The radio. The one that hums in C. For Corentin.
+else
+  Me (happy): The radio. The one Corentin can't stop looking at. For Corentin.
+end
 Corentin (embarrassed): I don't know what to say. I've got a cue for everything and I don't have one for this.
 @ affinity corentin 2 show
 @ goout all
