@@ -98,6 +98,7 @@ choose
   - *me_happy: Buy a sausage and let the dog come to you.
       set $s05001_dog = "sausage"
       Me (happy): One sausage, held out low. Pepper stops, thinks it over, and trades the lemon like a gentleman.
+      Maren (happy): A sausage for a lemon. Best trade in the whole market, and back in the plan by nine thirty.
       @ affinity maren 1 show
   - me_happy: Ask Yael to sketch the dog for a notice.
       set $s05001_dog = "sketch"
