@@ -44,7 +44,7 @@ choose
       Me (thinking): Folded, corners neat. Whoever it is will see I have manners, even after a night swim.
 end
 if $s06004_shirt == "wear"
-  Me (thinking): First things first. The wardrobe, and something to go with a borrowed shirt that says I slept perfectly.
+  Me (thinking): First things first. The wardrobe, for something to go with a borrowed shirt. And a face that says I slept perfectly.
 else
   Me (thinking): First things first. The wardrobe, and something that says I slept perfectly, thank you.
 end
