@@ -110,6 +110,7 @@ end
 -> S05_E001_Owner
 
 === S05_E001_Owner
+@ scene DAYWEAR market_pepper_day In
 Pepper leads us straight to the radio stall and sits under it as if nothing ever happened.
 if $s05001_dog != "sausage"
   He drops the lemon at the feet of the old man behind the stall, like a tip. It is hardly even chewed.
