@@ -69,7 +69,7 @@ Nadia (happy): I say it's my aunt. She'd haunt a cellar. She'd haunt it in a goo
 
 === S04_E002_Garden
 @ scene DAYWEAR garden_day In
-Under the fig tree, Kasimir is peeling an apple in one long, perfect curl.
+By the fountain, Kasimir is peeling an apple in one long, perfect curl.
 @ actor kasimir_happy right
 if $s04001_road == "ask"
   Kasimir (happy): The one who asked if the goat was friendly! Nobody ever asks. It's been the talk of the valley.
@@ -234,7 +234,7 @@ Back at the table, Kasimir is drawing Belen a map of the stars on a napkin, and 
 
 === S04_E002_Nadia
 @ actor nadia_flirty right
-Nadia (flirty): You dance like you drive: lots of wrong turns, and somehow you always get somewhere good.
+Nadia (flirty): You dance like you read a map: lots of wrong turns, and somehow you always get somewhere good.
 Me (happy): Is that a compliment?
 Nadia (happy): From me it's a proposal. Of another dance. Don't get ideas. Get more ideas.
 @ couple nadia player
@@ -244,7 +244,7 @@ Over by the wall, Kasimir is showing Belen the stars one by one. Belen is checki
 
 === S04_E002_Kasimir
 @ actor kasimir_flirty right
-Kasimir (flirty): From up here you can see all three chapels. I'm going to redraw the map. You'll be on it.
+Kasimir (flirty): From up here you can see the lamps of all three chapels. I'm going to redraw the map. You'll be on it.
 Me (surprised): On the map? Where?
 Kasimir (happy): Right in the middle. A little star. It'll say: turn left here, and stay.
 @ couple kasimir player

@@ -98,6 +98,7 @@ choose
   - *me_happy: Buy a sausage and let the dog come to you.
       set $s05001_dog = "sausage"
       Me (happy): One sausage, held out low. Pepper stops, thinks it over, and trades the lemon like a gentleman.
+      Maren (happy): A sausage for a lemon. Best trade in the whole market, and back in the plan by nine thirty.
       @ affinity maren 1 show
   - me_happy: Ask Yael to sketch the dog for a notice.
       set $s05001_dog = "sketch"
@@ -109,6 +110,7 @@ end
 -> S05_E001_Owner
 
 === S05_E001_Owner
+@ scene DAYWEAR market_pepper_day In
 Pepper leads us straight to the radio stall and sits under it as if nothing ever happened.
 if $s05001_dog != "sausage"
   He drops the lemon at the feet of the old man behind the stall, like a tip. It is hardly even chewed.
@@ -126,7 +128,11 @@ if $s05001_first == "corentin"
 else
   Corentin (excited): He says anyone who brings Pepper home gets first pick. Please pick the radio. Please.
 end
-Me (happy): The radio. The one that hums in C. For Corentin.
+if $s05001_first == "corentin"
+  Me (happy): The radio. The one that hums in C. For Corentin.
+else
+  Me (happy): The radio. The one Corentin can't stop looking at. For Corentin.
+end
 Corentin (embarrassed): I don't know what to say. I've got a cue for everything and I don't have one for this.
 @ affinity corentin 2 show
 @ goout all

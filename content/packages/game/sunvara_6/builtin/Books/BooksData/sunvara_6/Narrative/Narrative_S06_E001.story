@@ -27,7 +27,7 @@ end
 @ scene DAYWEAR terrace_day In
 The ferry was early, the taxi earlier, and here you are above the bay, a whole day ahead of plan.
 Your letter says only Villa Sunvara, summer, come as you are. It is signed with a single letter, O.
-Me (thinking): Nobody will be up yet. I'll find the key, sneak in, and be the calm, mysterious one.
+Me (thinking): Nobody will be up yet. I'll let myself in with the letter's key and be the calm, mysterious one.
 @ actor mireille_surprised right
 Mireille (surprised): Stop right there! You are not the fish delivery.
 Me (surprised): I'm really not.
@@ -268,7 +268,7 @@ Six strangers fall asleep sure of why they came. The seventh isn't sure of anyth
 if $s06001_phone == "basket"
   Me (thinking): Mireille handed my phone back at midnight, labelled Mr {$playername} in three colours.$$Mireille handed my phone back at midnight, labelled Ms {$playername} in three colours.
 else
-  Me (thinking): My phone spent dinner in my pocket. Lucan still blames Mireille for his sunglasses.
+  Me (thinking): My phone spent dinner in my pocket. Lucan has his sunglasses back, and still wants to know how I had them.
 end
 if $s06001_tower
   Me (thinking): The tower room. A balcony, the whole bay, and Ines's perfume still in the curtains.

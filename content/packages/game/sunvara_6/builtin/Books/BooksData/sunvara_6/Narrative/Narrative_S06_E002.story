@@ -131,6 +131,7 @@ else
   Tobin (serious): Dario says it doesn't. Dario also says the fish forgave him.
 end
 // An outgoing partner goes to argue with Dario about the oven; a quiet one just finds another oven.
+@ goout all
 set $outgoing = trait("outgoing", $s06001_partner)
 if $outgoing
   Me (thinking): My partner has already gone to negotiate oven time with Dario. Loudly. With gestures.

@@ -155,7 +155,7 @@ Ines (embarrassed): Stop it. Stop it a little less.
 -> S06_E003_Outfit
 
 === S06_E003_Outfit
-@ scene DAYWEAR bedroom_day In
+@ scene DAYWEAR bedroom_night In
 Sundown. Somewhere below, Mireille is counting lanterns out loud. Dress for the moon, the invitation said.
 Me (thinking): What does the moon wear? Something it can swim in, probably.
 @ optionGroup outfit

@@ -43,7 +43,11 @@ choose
       set $s06004_shirt = "fold"
       Me (thinking): Folded, corners neat. Whoever it is will see I have manners, even after a night swim.
 end
-Me (thinking): First things first. The wardrobe, and something that says I slept perfectly, thank you.
+if $s06004_shirt == "wear"
+  Me (thinking): First things first. The wardrobe, for something to go with a borrowed shirt. And a face that says I slept perfectly.
+else
+  Me (thinking): First things first. The wardrobe, and something that says I slept perfectly, thank you.
+end
 @ closet DAYWEAR
 @ playerDress
 Me (happy): There. Nobody will guess I swam out into the bay at midnight.

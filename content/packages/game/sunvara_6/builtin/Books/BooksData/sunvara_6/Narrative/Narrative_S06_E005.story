@@ -209,6 +209,8 @@ else
 end
 if $s06004_red == "bought"
   Me (thinking): Something red, O said yesterday. The red outfit has waited all day on the door for tonight.
+elif dressClass("elegant")
+  Me (thinking): Ines liked my evening clothes last night. A ball asks for more. Let's see what the wardrobe can do.
 else
   Me (thinking): Something grander for the ball, Ines said. Let's see what the wardrobe can do.
 end
@@ -222,7 +224,7 @@ end
 The beach house glows from the sand to the roof. Somewhere inside, the brass band is learning a second tune.
 @ actor ines_happy right
 if dressClass("elegant")
-  Ines (happy): Now that is a ball outfit. I said so in writing, and I'm never wrong in writing.
+  Ines (happy): Now that is a ball outfit. I'd put it in writing, and I'm never wrong in writing.
   @ dressUsed
 else
   Ines (serious): Brave. Understated. Some would say under-dressed. I would, but I'm off duty.
