@@ -136,6 +136,17 @@ TEST_P(QuestClaimJourney, AStoryStepCountsShowsItsToastAndItsTierIsCollectedOnce
     EXPECT_EQ(base::Trim(tile->infoTx->GetText()), "Turn heads I");
     EXPECT_TRUE(tile->bttInProgress && tile->bttInProgress->ActiveInHierarchy());
     Picture("quests-next-tier");
+
+    // The tile's question mark tells what the quest asks, and its button closes it again.
+    const engine::Object* info = tile->GetObject().Find("Info");
+    ASSERT_NE(info, nullptr);
+    TapObject(*info);
+    Run("wait 1");
+    EXPECT_EQ(Popup(), "PopupQuestInfo");
+    Picture("quest-info");
+    ASSERT_TRUE(Run("tap Got it").GetBool("ok"));
+    Run("wait 1");
+    EXPECT_EQ(Popup(), std::nullopt);
     Quit();
 
     const Counters after = DiskCounters("phone");

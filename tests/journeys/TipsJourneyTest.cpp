@@ -20,8 +20,7 @@ namespace {
 constexpr std::string_view STORY = "6_Narrative";
 
 using engine::testing::Shape;
-// The narrow phone and the wide one.
-constexpr Shape SHAPES[] = {engine::testing::SHAPES[0], engine::testing::SHAPES[2]};
+using engine::testing::SHAPES;
 
 std::filesystem::path Pictures() {
     return JourneyPictures("tips");
