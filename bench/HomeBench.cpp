@@ -73,6 +73,8 @@ constexpr int FIRST_ID = 100;
 // The real books whose pictures the catalogue's books wear, in turn.
 constexpr std::string_view WORN[] = {"sunvara_4", "sunvara_5", "sunvara_6"};
 constexpr int STEP_LIMIT = 60 * 60;
+// The home opens its start-up popups after two delays of 0.75 s.
+constexpr int START_UP_SECONDS = 2;
 // Frames of a scroll: the finger's drag, then the glide it leaves.
 constexpr int DRAG_FRAMES = 30;
 constexpr int GLIDE_FRAMES = 30;
@@ -467,10 +469,7 @@ public:
     // A popup the home shows by itself after a while (a seasonal gift) is tapped away once it has come in, and a
     // glide left by the last drag ends, so that the next drag lands on the list and starts from rest.
     void ClearTheWay(const engine::ui::ScrollRect& scroll) {
-        for (int popup = 0; popup < 5 && core::PopupManager::FrontPopupName(); ++popup) {
-            session->Execute("wait 2");
-            bench::TapFrontPopupAway(*session);
-        }
+        TapPopupsAway();
         for (int step = 0; step < STEP_LIMIT && scroll.Velocity() != engine::Vec2{}; ++step) {
             session->Step();
         }
@@ -481,6 +480,14 @@ public:
         for (int i = 0; i < 60; ++i) {
             session->Step();
         }
+    }
+
+    // Lets the home's start-up go by, as a player does before tapping a book: the popups it opens after its
+    // delays, and the buttons it floats, come in and the popups are tapped away.
+    void Rest() {
+        session->Execute("wait " + std::to_string(START_UP_SECONDS));
+        TapPopupsAway();
+        Settle();
     }
 
     engine::Engine& Engine() const { return session->GetEngine(); }
@@ -504,6 +511,13 @@ private:
     }
 
     void LoadHome() { Engine().LoadScene(std::string(HOME)); }
+
+    void TapPopupsAway() {
+        for (int popup = 0; popup < 5 && core::PopupManager::FrontPopupName(); ++popup) {
+            session->Execute("wait 2");
+            bench::TapFrontPopupAway(*session);
+        }
+    }
 
     template <class Done>
     bool StepUntil(Done done) {
@@ -577,7 +591,8 @@ void HomeSceneBuilt(benchmark::State& state) {
 BENCHMARK(HomeSceneBuilt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The budget: under 100 ms of processor time from the tap on a 40-episode book until its preview has opened. Each
-// visit opens a book the preview has no cards for yet.
+// visit opens a book the preview has no cards for yet, on a home whose start-up popups have come in and been tapped
+// away, as a player must before tapping a book.
 void BookPreviewOpened(benchmark::State& state) {
     const auto home = StartHome(state);
     if (!home) {
@@ -590,7 +605,7 @@ void BookPreviewOpened(benchmark::State& state) {
             state.SkipWithError(home->failure.c_str());
             return;
         }
-        home->Settle();
+        home->Rest();
         const std::optional<Home::Measure> open = home->OpenPreview(book++);
         if (!open) {
             state.SkipWithError(home->failure.c_str());

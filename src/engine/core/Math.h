@@ -57,6 +57,12 @@ struct Rect {
         const float top = std::min(YMax(), o.YMax());
         return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
     }
+    // The smallest rectangle that holds both.
+    Rect Union(const Rect& o) const {
+        const float left = std::min(x, o.x);
+        const float bottom = std::min(y, o.y);
+        return {left, bottom, std::max(XMax(), o.XMax()) - left, std::max(YMax(), o.YMax()) - bottom};
+    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

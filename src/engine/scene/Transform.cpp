@@ -79,8 +79,13 @@ void Transform::WorldCorners(Vec2 (&corners)[4]) const {
 }
 
 Rect Transform::WorldBounds() const {
-    Vec2 corners[4];
-    WorldCorners(corners);
+    return WorldBoundsOf(LocalRect());
+}
+
+Rect Transform::WorldBoundsOf(const Rect& local) const {
+    const Affine& matrix = LocalToWorld();
+    const Vec2 corners[4] = {matrix.Apply({local.x, local.y}), matrix.Apply({local.XMax(), local.y}),
+                             matrix.Apply({local.XMax(), local.YMax()}), matrix.Apply({local.x, local.YMax()})};
     Vec2 low = corners[0];
     Vec2 high = corners[0];
     for (const Vec2& corner : corners) {

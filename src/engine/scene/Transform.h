@@ -58,6 +58,8 @@ public:
     // The four corners of the rectangle in the world, counter-clockwise from the bottom-left.
     void WorldCorners(Vec2 (&corners)[4]) const;
     Rect WorldBounds() const;
+    // The bounds in the world of a rectangle in this transform's space.
+    Rect WorldBoundsOf(const Rect& local) const;
 
     // Copies every layout value of another transform.
     void CopyLayout(const Transform& other);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -52,6 +53,9 @@ public:
     virtual void Fill(render::DrawList& list, DrawContext& context) = 0;
     // Whether a point in world coordinates falls on the graphic; by default, on its rectangle.
     virtual bool Contains(Vec2 worldPoint) const;
+    // A rectangle of the world that holds all the triangles Fill would add, so that a frame can pass over a graphic
+    // its mask hides whole; nothing, by default, for one whose triangles may fall anywhere.
+    virtual std::optional<Rect> DrawnBounds() const { return std::nullopt; }
 
     // The size the graphic would like in canvas units, for layouts and size fitters; a negative component has no
     // wish. A text answers its height for the width it is given.

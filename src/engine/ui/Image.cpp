@@ -131,6 +131,18 @@ void Image::Fill(render::DrawList& list, DrawContext& context) {
     mesh.Quad(rect, uv);
 }
 
+// Every kind of image stays inside its rectangle, but for a sliced one's corners when the rectangle is smaller than
+// its borders.
+std::optional<Rect> Image::DrawnBounds() const {
+    Rect rect = DrawnRect();
+    if (type == ImageType::Sliced && sprite && sprite->HasBorder()) {
+        const Insets border = sprite->UnitBorder();
+        rect = {rect.x - border.left, rect.y - border.bottom, rect.width + border.left + border.right,
+                rect.height + border.bottom + border.top};
+    }
+    return GetTransform().WorldBoundsOf(rect);
+}
+
 Vec2 Image::PreferredSize(float) const {
     return sprite ? sprite->UnitSize() : Vec2{-1, -1};
 }

@@ -49,6 +49,7 @@ public:
     Rect DrawnRect() const;
 
     void Fill(render::DrawList& list, DrawContext& context) override;
+    std::optional<Rect> DrawnBounds() const override;
     // The sprite's size in canvas units.
     Vec2 PreferredSize(float width) const override;
 

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include <SDL2/SDL_thread.h>
 
@@ -77,13 +82,98 @@ struct SpriteLibrary::Atlas {
     std::map<std::string, AtlasEntry> entries;  // by canonical name
 };
 
+// Decodes pictures on a few threads of its own, in the order they were queued; a picture can be moved to the front
+// or taken off before a thread starts on it. Each thread holds a whole picture while it decodes, so a scene that
+// reads a dozen ahead holds only as many at once as there are threads, and none is started for each picture.
+class SpriteLibrary::Decoders {
+public:
+    using Work = std::packaged_task<Decoded()>;
+
+    ~Decoders() {
+        {
+            const std::scoped_lock lock(mutex);
+            stopping = true;
+            queue.clear();
+        }
+        woken.notify_all();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+    std::future<Decoded> Add(const std::string& key, Work work) {
+        std::future<Decoded> result = work.get_future();
+        {
+            const std::scoped_lock lock(mutex);
+            queue.push_back({key, std::move(work)});
+            if (threads.size() < THREADS) {
+                threads.emplace_back([this] { Serve(); });
+            }
+        }
+        woken.notify_one();
+        return result;
+    }
+
+    // Moves a picture no thread has started on to the front of the queue.
+    void Hurry(const std::string& key) {
+        const std::scoped_lock lock(mutex);
+        const auto found = Find(key);
+        if (found != queue.end() && found != queue.begin()) {
+            Job job = std::move(*found);
+            queue.erase(found);
+            queue.push_front(std::move(job));
+        }
+    }
+
+    // Takes a picture no thread has started on off the queue.
+    void Cancel(const std::string& key) {
+        const std::scoped_lock lock(mutex);
+        if (const auto found = Find(key); found != queue.end()) {
+            queue.erase(found);
+        }
+    }
+
+private:
+    struct Job {
+        std::string key;
+        Work work;
+    };
+    static constexpr std::size_t THREADS = 2;
+
+    std::deque<Job>::iterator Find(const std::string& key) { return std::ranges::find(queue, key, &Job::key); }
+
+    void Serve() {
+        for (;;) {
+            Work work;
+            {
+                std::unique_lock lock(mutex);
+                woken.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping) {
+                    break;
+                }
+                work = std::move(queue.front().work);
+                queue.pop_front();
+            }
+            work();
+        }
+        // A failed decoding leaves its error text in this thread's storage, which SDL frees only for its own
+        // threads.
+        SDL_TLSCleanup();
+    }
+
+    std::mutex mutex;
+    std::condition_variable woken;
+    std::deque<Job> queue;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+};
+
 SpriteLibrary::SpriteLibrary(Assets& assets, render::Renderer* renderer) : assets(assets), renderer(renderer) {
     if (current == nullptr) {
         current = this;
     }
 }
 
-// Pictures still being read ahead are waited for as the map goes.
 SpriteLibrary::~SpriteLibrary() {
     if (current == this) {
         current = nullptr;
@@ -311,30 +401,22 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     // everywhere else.
     const float detail = *picture == *canonical ? StandaloneDetail(*canonical) : PageDetail(*canonical);
     const float screen = screenPixelsPerUnit;
-    auto taken = std::make_shared<std::atomic<bool>>(false);
-    const auto decode = [bytes = std::move(*bytes), detail, screen, decoders = decoders, taken] {
-        decoders->acquire();
-        if (taken->exchange(true)) {
-            decoders->release();
-            return Decoded{};
-        }
+    auto decode = [bytes = std::move(*bytes), detail, screen] {
         std::string error;
         PixelSize fileSize;
-        Decoded decoded{render::DecodeImageToScreen(std::as_bytes(std::span(bytes.data(), bytes.size())), detail,
-                                                    screen, fileSize, error),
-                        {static_cast<float>(fileSize.width), static_cast<float>(fileSize.height)}};
-        decoders->release();
-        // A failed decoding leaves its error text in this thread's storage, which SDL frees only for its own
-        // threads.
-        SDL_TLSCleanup();
-        return decoded;
+        return Decoded{render::DecodeImageToScreen(std::as_bytes(std::span(bytes.data(), bytes.size())), detail, screen,
+                                                   fileSize, error),
+                       {static_cast<float>(fileSize.width), static_cast<float>(fileSize.height)}};
     };
-    reading.emplace(*picture, ReadAhead{std::async(std::launch::async, decode), frames, std::move(taken)});
+    if (!decoders) {
+        decoders = std::make_unique<Decoders>();
+    }
+    reading.emplace(*picture, ReadAhead{decoders->Add(*picture, Decoders::Work(std::move(decode))), frames});
 }
 
-void SpriteLibrary::Drop(ReadAhead& ahead) {
-    ahead.taken->store(true);
-    dropped.push_back(std::move(ahead.image));
+void SpriteLibrary::Drop(std::map<std::string, ReadAhead>::iterator ahead) {
+    decoders->Cancel(ahead->first);
+    reading.erase(ahead);
 }
 
 void SpriteLibrary::EndFrame() {
@@ -342,15 +424,11 @@ void SpriteLibrary::EndFrame() {
     ++frames;
     for (auto ahead = reading.begin(); ahead != reading.end();) {
         if (frames - ahead->second.frame > READ_AHEAD_FRAMES) {
-            Drop(ahead->second);
-            ahead = reading.erase(ahead);
+            Drop(ahead++);
         } else {
             ++ahead;
         }
     }
-    std::erase_if(dropped, [](const std::future<Decoded>& image) {
-        return image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
 }
 
 bool SpriteLibrary::ReadingAhead(std::string_view logical) {
@@ -406,7 +484,8 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
     std::optional<render::Image> image;
     if (auto ahead = reading.find(logical); ahead != reading.end()) {
         // Wanted while read ahead: its decoder's result is awaited, since decoding it here as well would spend the
-        // main thread's time that the decoders are there to spare.
+        // main thread's time that the decoders are there to spare. One still queued goes next.
+        decoders->Hurry(logical);
         Decoded decoded = ahead->second.image.get();
         image = std::move(decoded.image);
         size = decoded.size;

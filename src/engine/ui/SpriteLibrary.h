@@ -8,20 +8,19 @@
 //     with the rectangle in pixels from the page's top-left; the sprite's path is `<folder>/<name>`.
 //
 // A picture about to be wanted (the next scene of a story) can be read ahead on another thread with Prefetch, so
-// that the frame that shows it only makes its texture.
+// that the frame that shows it only makes its texture. Two threads decode, in the order the pictures were asked
+// for, except that one wanted now goes next.
 //
 // The library keeps only weak handles: a sprite no one holds is freed, and its texture with it once no other
 // sprite of the same page is held. A texture handed out stays alive until the frame ends, so that a look that lets
 // go of a page and takes it up again within one change (an outfit switched off and on) does not read it twice.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <future>
 #include <map>
 #include <memory>
 #include <optional>
-#include <semaphore>
 #include <set>
 #include <string>
 #include <string_view>
@@ -120,24 +119,17 @@ private:
     struct ReadAhead {
         std::future<Decoded> image;
         int frame = 0;
-        // Set by whoever has the picture first: the decoder when it starts, or the library when it lets it go
-        // unused.
-        std::shared_ptr<std::atomic<bool>> taken;
     };
     std::map<std::string, ReadAhead> reading;
-    // Read-aheads let go of whose decoders have not yet seen it: a future of std::async waits for its task as it
-    // goes, so they are dropped once done.
-    std::vector<std::future<Decoded>> dropped;
-    // Lets go of a read-ahead: it is decoded no more when it has not started.
-    void Drop(ReadAhead& ahead);
+    // Lets go of a read-ahead: it is decoded no more when its decoder has not started on it.
+    void Drop(std::map<std::string, ReadAhead>::iterator ahead);
     bool ReadingAhead(const ObjectSpec& object);
-    // Pictures decoded at once on other threads: each holds its whole picture while it decodes, and a scene that
-    // reads a dozen ahead must not hold them all at once.
-    static constexpr std::ptrdiff_t DECODERS = 2;
-    std::shared_ptr<std::counting_semaphore<DECODERS>> decoders =
-        std::make_shared<std::counting_semaphore<DECODERS>>(DECODERS);
     int frames = 0;
     float screenPixelsPerUnit = 0;
+    // The threads that read ahead, started with the first picture asked for, and their queue. Last, so that they
+    // stop first: each finishes the picture it is on, and those not started are dropped.
+    class Decoders;
+    std::unique_ptr<Decoders> decoders;
 };
 
 }  // namespace engine::ui

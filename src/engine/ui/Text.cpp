@@ -124,6 +124,26 @@ Vec2 Text::PreferredSize(float width) const {
     return preferred->size;
 }
 
+// The boxes of the characters shown, widened by a size of the text for the glyphs that reach past them (accents,
+// italics); a text that overflows its rectangle is measured by what it shows.
+std::optional<Rect> Text::DrawnBounds() const {
+    const TextLayout& laid = Layout();
+    const Rect box = GetTransform().LocalRect();
+    std::optional<Rect> shown;
+    for (const Rect& character : laid.characters) {
+        if (character.width <= 0 && character.height <= 0) {
+            continue;
+        }
+        shown = shown ? shown->Union(character) : character;
+    }
+    if (!shown) {
+        return std::nullopt;
+    }
+    const float margin = std::max(laid.size, settings.size);
+    return GetTransform().WorldBoundsOf({box.x + shown->x - margin, box.YMax() + shown->y - margin,
+                                         shown->width + 2 * margin, shown->height + 2 * margin});
+}
+
 void Text::Fill(render::DrawList& list, DrawContext& context) {
     const TextLayout& laid = Layout();
     const Rect box = GetTransform().LocalRect();

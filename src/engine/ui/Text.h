@@ -59,6 +59,7 @@ public:
     std::uint64_t LayoutCount() const { return layouts; }
 
     void Fill(render::DrawList& list, DrawContext& context) override;
+    std::optional<Rect> DrawnBounds() const override;
     // The natural width (unwrapped) and the height when wrapped at width, at the full size.
     Vec2 PreferredSize(float width) const override;
 

@@ -22,6 +22,11 @@ namespace {
 
 UiSystem* current = nullptr;
 
+bool HiddenBy(const Rect& clip, const Graphic& graphic) {
+    const std::optional<Rect> bounds = graphic.DrawnBounds();
+    return bounds && !clip.Overlaps(*bounds);
+}
+
 // Every live component of kind T in the world's scenes.
 template <class T>
 std::vector<T*> AllLive(const World& world) {
@@ -246,9 +251,13 @@ void UiSystem::Fill(const std::vector<DrawnGraphic>& drawn, render::DrawList& in
             into.PushClip(*entry.clip);
         }
         try {
-            if (const Shadow* shadow = entry.graphic->GetComponent<Shadow>();
-                shadow != nullptr && shadow->IsActiveAndEnabled()) {
+            const Shadow* shadow = entry.graphic->GetComponent<Shadow>();
+            if (shadow != nullptr && shadow->IsActiveAndEnabled()) {
                 shadow->FillBeneath(into, *entry.graphic, context, scratch);
+            } else if (entry.clip && HiddenBy(*entry.clip, *entry.graphic)) {
+                // Its mask hides it whole (a card scrolled out of its list): nothing of it would be drawn.
+                into.PopClip();
+                continue;
             }
             entry.graphic->Fill(into, context);
         } catch (const std::exception& exception) {

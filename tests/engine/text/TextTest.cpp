@@ -214,6 +214,56 @@ TEST_F(TextDrawTest, DrawsAPrefixOfTheLayoutOnWholePixels) {
     EXPECT_EQ(text.LayoutCount(), layouts);
 }
 
+// A frame passes over a text whose drawn bounds its mask hides: every glyph must fall inside them, the text
+// overflowing its rectangle, aligned anywhere in it, or scaled, as much as a plain one.
+TEST_F(TextDrawTest, EveryGlyphFallsInsideTheDrawnBounds) {
+    std::string error;
+    const auto fonts = render::FontLibrary::Load(render::GameFonts(), error);
+    ASSERT_TRUE(fonts) << error;
+    render::GlyphCache glyphs(Gpu());
+    alignas(std::max_align_t) std::byte noSprites[1]{};
+    DrawContext context{Gpu(), glyphs, *fonts, *reinterpret_cast<SpriteLibrary*>(noSprites), 1, 1.5f};
+    const struct {
+        const char* text;
+        Vec2 box;
+        TextAlignment alignment;
+        TextOverflow overflow;
+        float scale;
+    } cases[] = {
+        {"Plain words", {400, 100}, {}, TextOverflow::Overflow, 1},
+        {"A line far too long for the little box it is given, and more", {60, 20}, {}, TextOverflow::Overflow, 1},
+        {"Wrapped and spilling over the bottom of a short box", {120, 10}, {}, TextOverflow::Overflow, 1.5f},
+        {"Àçcénts ýÿ gjpq",
+         {300, 80},
+         {HorizontalAlignment::Right, VerticalAlignment::Bottom},
+         TextOverflow::Overflow,
+         2},
+        {"<i>Italic</i> <b>bold</b>",
+         {300, 80},
+         {HorizontalAlignment::Center, VerticalAlignment::Middle},
+         TextOverflow::Ellipsis,
+         1},
+    };
+    for (const auto& item : cases) {
+        Object& object = Object::Create("Line");
+        object.GetTransform().SetLocalScale(item.scale);
+        object.GetTransform().SetAnchoredPosition({200, 300});
+        object.GetTransform().SetSizeDelta(item.box);
+        Text& text = object.AddComponent<Text>();
+        text.SetText(item.text);
+        text.SetAlignment(item.alignment);
+        text.SetOverflow(item.overflow);
+        render::DrawList list(render::YAxis::Up);
+        text.Fill(list, context);
+        const std::optional<Rect> bounds = text.DrawnBounds();
+        ASSERT_TRUE(bounds) << item.text;
+        ASSERT_FALSE(list.Vertices().empty()) << item.text;
+        for (const render::Vertex& vertex : list.Vertices()) {
+            EXPECT_TRUE(bounds->Contains(vertex.position)) << item.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::ui
 

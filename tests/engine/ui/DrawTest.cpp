@@ -69,6 +69,27 @@ TEST_F(DrawTest, MasksClipGroupsFadeAndHiddenCanvasesStayUndrawn) {
     ExpectNear(At(*shown, 100, 100), {255, 0, 0, 255}, "the popup canvas on top");
 }
 
+// Graphics a mask hides whole add nothing to the frame; one whose shadow falls into it from outside is drawn as
+// before.
+TEST_F(DrawTest, GraphicsTheirMaskHidesWholeAreLeftOutOfTheFrame) {
+    Object& root = MakeCanvas("Canvas");
+    Object& window = Place(root, "Window", {360, 640, 360, 640});
+    window.AddComponent<RectMask>();
+    PlaceImage(window, "Below", {0, -700, 360, 600});
+    PlaceImage(window, "Beside", {-400, 0, 300, 300});
+    Frames();
+    EXPECT_TRUE(ui.BuildDrawList().Vertices().empty());
+
+    PlaceImage(window, "Shadowed", {0, 644, 300, 300}).GetObject().AddComponent<Shadow>();
+    Frames();
+    EXPECT_FALSE(ui.BuildDrawList().Vertices().empty()) << "the shadow falls inside the mask";
+    PlaceImage(window, "Inside", {10, 10, 100, 100}).SetColor(Color::Rgb(0x00FF00));
+    Frames();
+    const auto frame = ui.DrawNow(true);
+    ASSERT_TRUE(frame);
+    ExpectNear(At(*frame, 420, 700), {0, 255, 0, 255}, "inside the mask");
+}
+
 TEST_F(DrawTest, ShadowFallsBeneathItsGraphic) {
     Object& root = MakeCanvas("Canvas");
     PlaceImage(root, "Back", {0, 0, 720, 1280});
