@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,9 +16,6 @@
 #include "engine/core/Math.h"
 
 namespace monkey {
-
-// One driver command in, its answer out.
-using Channel = std::function<base::Json(const std::string& line)>;
 
 // What a player is drawn to. A wanderer goes everywhere the game offers; a reader mostly reads: on the story's
 // stage it taps the lines on and seldom presses back or touches the clocks, and at home it goes for what opens a
