@@ -157,5 +157,36 @@ TEST(MonkeyCheckers, ALeavingPlayerConfirmsQuestionsAndAcceptsWhatAContinueWaits
     EXPECT_EQ(seen.size(), 4U);
 }
 
+TEST(MonkeyCheckers, AReaderKeepsToTheStageAndToWhatOpensABook) {
+    struct Drawn {
+        int backs = 0;
+        int taps = 0;
+        int onTheBook = 0;
+    };
+    const auto draw = [](Taste taste, std::string_view scene) {
+        Player player(7, {540, 960}, taste);
+        base::Json screen = Screen("", {{"Gems", 10}, {"Settings", 20}, {"Lives", 30}, {"ResumePlay", 40}});
+        screen.Set("scene", scene).Set("popup", nullptr);
+        Drawn drawn;
+        for (int action = 0; action < 2000; ++action) {
+            for (const std::string& line : player.Next(screen)) {
+                drawn.backs += line == "back" ? 1 : 0;
+                drawn.taps += line.starts_with("tap ") ? 1 : 0;
+                drawn.onTheBook += line == "tap 40 100" ? 1 : 0;
+            }
+        }
+        return drawn;
+    };
+    EXPECT_EQ(TasteOf(402), Taste::Reader);
+    EXPECT_EQ(TasteOf(403), Taste::Wanderer);
+    const Drawn reading = draw(Taste::Reader, "6_Narrative");
+    const Drawn wandering = draw(Taste::Wanderer, "6_Narrative");
+    EXPECT_LT(reading.backs * 4, wandering.backs);
+    EXPECT_GT(reading.taps, 2000 * 6 / 10);
+    // At home a reader goes for the book's Continue on five of its eight taps on what the home offers, where a
+    // wanderer picks it as one of the four buttons.
+    EXPECT_GT(draw(Taste::Reader, "2_MyLibrary").onTheBook, 2 * draw(Taste::Wanderer, "2_MyLibrary").onTheBook);
+}
+
 }  // namespace
 }  // namespace monkey

@@ -270,7 +270,9 @@ private:
             }
         }
         const auto played = Clock::now();
-        Player player(options.seed * 7919 + static_cast<std::uint64_t>(round), SCREEN);
+        // Every other round reads: a kill then comes in an episode as often as anywhere else.
+        Player player(options.seed * 7919 + static_cast<std::uint64_t>(round), SCREEN,
+                      TasteOf(static_cast<std::uint64_t>(round)));
         const auto deadline = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(
                                                  SHORTEST_RUN_MILLISECONDS, LONGEST_RUN_MILLISECONDS)(random));
         Stored saved = ReadStored(options.dataFolder);

@@ -20,12 +20,28 @@ struct Weight {
     Kind kind;
     int weight;
 };
-constexpr std::array WEIGHTS{
+using Weights = std::array<Weight, 10>;
+constexpr Weights WEIGHTS{
     Weight{Kind::TapOffer, 46},   Weight{Kind::TapAnywhere, 8},  Weight{Kind::Drag, 8},
     Weight{Kind::Type, 4},        Weight{Kind::Back, 10},        Weight{Kind::Pause, 3},
     Weight{Kind::DeviceClock, 4}, Weight{Kind::TrustedClock, 3}, Weight{Kind::Network, 4},
     Weight{Kind::Wait, 10},
 };
+// A reader on the story's stage: the lines tapped on (a tap anywhere moves the story on), the choices and the
+// wardrobe's offers taken, and seldom the back key, the clocks or the network.
+constexpr Weights READING{
+    Weight{Kind::TapOffer, 30},   Weight{Kind::TapAnywhere, 40}, Weight{Kind::Drag, 3},
+    Weight{Kind::Type, 1},        Weight{Kind::Back, 2},         Weight{Kind::Pause, 2},
+    Weight{Kind::DeviceClock, 1}, Weight{Kind::TrustedClock, 1}, Weight{Kind::Network, 3},
+    Weight{Kind::Wait, 17},
+};
+
+// The scenes a reader keeps to.
+constexpr std::string_view HOME_SCENE = "2_MyLibrary";
+constexpr std::string_view STORY_SCENE = "6_Narrative";
+
+// Names of the buttons at home that open a book or play its next episode, each a part of the name.
+constexpr std::array BOOK_OPENERS{std::string_view("play"), std::string_view("book"), std::string_view("episode")};
 
 // What a player might type into a field: ordinary names, blanks, letters of other scripts, a very long line and
 // text that looks like markup.
@@ -102,7 +118,12 @@ engine::Vec2 Centre(const base::Json& button) {
 
 }  // namespace
 
-Player::Player(std::uint64_t seed, engine::Vec2 screenSize) : random(seed), screen(screenSize) {}
+Taste TasteOf(std::uint64_t seed) {
+    return seed % 2 == 0 ? Taste::Reader : Taste::Wanderer;
+}
+
+Player::Player(std::uint64_t seed, engine::Vec2 screenSize, Taste taste)
+    : random(seed), screen(screenSize), taste(taste) {}
 
 int Player::Between(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -124,6 +145,20 @@ std::string Player::TapOnOffer(const base::Json& buttons) {
     const base::Json& button =
         buttons[static_cast<std::size_t>(Between(0, static_cast<int>(buttons.Items().size()) - 1))];
     return TapAt(Centre(button));
+}
+
+std::string Player::TapOnABook(const base::Json& buttons) {
+    std::vector<const base::Json*> openers;
+    for (const base::Json& button : buttons.Items()) {
+        const std::string name = base::ToLower(button.GetString("name"));
+        if (std::ranges::any_of(BOOK_OPENERS, [&name](std::string_view part) { return base::Contains(name, part); })) {
+            openers.push_back(&button);
+        }
+    }
+    if (openers.empty() || Between(0, 1) == 0) {
+        return TapOnOffer(buttons);
+    }
+    return TapAt(Centre(*openers[static_cast<std::size_t>(Between(0, static_cast<int>(openers.size()) - 1))]));
 }
 
 std::string Player::Drag(const base::Json& buttons) {
@@ -178,13 +213,16 @@ std::string Player::Wait() {
 }
 
 std::vector<std::string> Player::Next(const base::Json& screenAnswer) {
+    const bool reader = taste == Taste::Reader && screenAnswer["popup"].IsNull();
+    const std::string scene = screenAnswer.GetString("scene");
+    const Weights& weights = reader && scene == STORY_SCENE ? READING : WEIGHTS;
     int total = 0;
-    for (const Weight& weight : WEIGHTS) {
+    for (const Weight& weight : weights) {
         total += weight.weight;
     }
     int drawn = Between(0, total - 1);
     Kind kind = Kind::Wait;
-    for (const Weight& weight : WEIGHTS) {
+    for (const Weight& weight : weights) {
         if (drawn < weight.weight) {
             kind = weight.kind;
             break;
@@ -193,7 +231,7 @@ std::vector<std::string> Player::Next(const base::Json& screenAnswer) {
     }
     const base::Json& buttons = screenAnswer["buttons"];
     switch (kind) {
-        case Kind::TapOffer: return {TapOnOffer(buttons)};
+        case Kind::TapOffer: return {reader && scene == HOME_SCENE ? TapOnABook(buttons) : TapOnOffer(buttons)};
         case Kind::TapAnywhere: return {TapAt(Anywhere())};
         case Kind::Drag: return {Drag(buttons)};
         case Kind::Type: return {Type()};
@@ -270,7 +308,7 @@ std::optional<std::string> CloudAheadOfDevice(const base::Json& cloud, const bas
 
 bool Actionable(const base::Json& screen) {
     const std::string scene = screen.GetString("scene");
-    return (scene == "2_MyLibrary" || scene == "6_Narrative") && screen["popup"].IsNull() &&
+    return (scene == HOME_SCENE || scene == STORY_SCENE) && screen["popup"].IsNull() &&
            !screen["buttons"].Items().empty();
 }
 

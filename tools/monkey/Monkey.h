@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -18,14 +17,18 @@
 
 namespace monkey {
 
-// One driver command in, its answer out.
-using Channel = std::function<base::Json(const std::string& line)>;
+// What a player is drawn to. A wanderer goes everywhere the game offers; a reader mostly reads: on the story's
+// stage it taps the lines on and seldom presses back or touches the clocks, and at home it goes for what opens a
+// book, so that its run spends most of its actions in episodes (their entrances, scene changes and wardrobe).
+enum class Taste { Wanderer, Reader };
+// Half the seeds read: the even ones.
+Taste TasteOf(std::uint64_t seed);
 
 // Draws the monkey's actions. Each action is a few driver commands, chosen for the screen as it stands: mostly taps
 // on what the screen offers, sometimes anywhere.
 class Player {
 public:
-    Player(std::uint64_t seed, engine::Vec2 screenSize);
+    Player(std::uint64_t seed, engine::Vec2 screenSize, Taste taste = Taste::Wanderer);
 
     // The commands of the next action, given the answer of the driver's `screen`.
     std::vector<std::string> Next(const base::Json& screen);
@@ -52,6 +55,8 @@ private:
     double Seconds(double low, double high);
     engine::Vec2 Anywhere();
     std::string TapOnOffer(const base::Json& buttons);
+    // A reader at home: what opens a book, half of the time, when the home offers it.
+    std::string TapOnABook(const base::Json& buttons);
     std::string Drag(const base::Json& buttons);
     std::string Type();
     std::vector<std::string> PauseAndResume();
@@ -63,6 +68,7 @@ private:
 
     std::mt19937_64 random;
     engine::Vec2 screen;
+    Taste taste;
     bool networkOn = true;
     int looksSinceOffline = LOOKS_OF_GRACE;
     unsigned switchFlips = 0;

@@ -60,7 +60,8 @@ void SayWhereTheRunDied() {
 
 class Run {
 public:
-    explicit Run(const PlayOptions& options) : options(options), player(options.seed, ScreenSize()) {}
+    explicit Run(const PlayOptions& options)
+        : options(options), player(options.seed, ScreenSize(), TasteOf(options.seed)) {}
 
     std::optional<Failure> Go() {
         // Every launch opens a window of its own; the leak checker must not find the GPU driver's memory orphaned
