@@ -125,6 +125,23 @@ double ColourDifference(const engine::render::Image& one, const engine::render::
     return double(differing) / (one.size.width * one.size.height);
 }
 
+// The tool on each phone with a contestant chosen: the square stays between its header and its buttons.
+TEST_F(DevelopmentScenesTest, TheSnapshotToolIsPicturedOnEachPhone) {
+    for (const engine::testing::Shape& shape : engine::testing::SHAPES) {
+        SCOPED_TRACE(shape.name);
+        windowSize = shape.size;
+        Open("Snapshot");
+        Run("until Choose a contestant");
+        Run("tap Chooser");
+        Run("tap corentin");
+        Run("wait 0.5");
+        Shot("snapshot-tool-" + std::string(shape.name));
+        EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
+        session.reset();
+        lines->clear();
+    }
+}
+
 TEST_F(DevelopmentScenesTest, TheSnapshotToolWritesTheTestBooksPicturesIntoTheAuthoringProject) {
     // A relative output folder is taken from the working directory, the authoring project's root.
     const fs::path project = DataFolder() / "project";
