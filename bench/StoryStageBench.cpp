@@ -1,10 +1,11 @@
-// The story stage's budgets, on the game itself: launched from an empty data folder into the first episode of the
-// layered book, its story scene played as a player taps through it (each line continued once typed, the first
-// choice taken). With the player and two cast members on the stage and a line being typed, one character a frame:
-// under 2 ms for the world's update and the draw list, at most 40 draw calls, and 60 frames a second drawn at
-// 540x960 by the software renderer (no GPU here: the offscreen video driver's OpenGL is the CPU's). And across a
-// faded scene change (the cast walking off, the new picture coming in at speed 4) and a cast member's entrance, no
-// frame drawn over 50 ms: the worst frame is the figure, not the mean.
+// The story stage's budgets, on the game itself: launched from an empty data folder into the first episode of a
+// book, its story scene played as a player taps through it (each line continued once typed, the first choice
+// taken). With the player and two cast members on the stage of the layered book and a line being typed, one
+// character a frame: under 2 ms for the world's update and the draw list, at most 40 draw calls, and 60 frames a
+// second drawn at 540x960 by the software renderer (no GPU here: the offscreen video driver's OpenGL is the CPU's).
+// And across a faded scene change (the cast walking off, the new picture coming in at speed 4) and a cast member's
+// entrance, in the layered book and in a skeletal one, no frame drawn over 50 ms: the worst frame is the figure, not
+// the mean.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,9 +22,11 @@
 #include "app/Options.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "core/config/Constants.h"
 #include "core/popups/PopupManager.h"
 #include "engine/Engine.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/Preferences.h"
 #include "engine/host/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
@@ -48,7 +51,18 @@ constexpr double FRAME = drive::Session::STEP_SECONDS;
 constexpr double PLAY_LIMIT_SECONDS = 240;
 // A player reads a shown choice before taking it.
 constexpr int FRAMES_BEFORE_CHOOSING = 30;
-constexpr std::string_view STORY_SCENE = "6_Narrative";
+constexpr std::string_view STORY_SCENE = core::Constants::SCENE_NARRATIVE;
+
+// A book the stage is measured in, and whether a new player's first episode of it opens on its cut-scene and avatar
+// creation, which the player goes through first.
+struct Book {
+    std::string_view key;
+    bool opensOnCreation;
+};
+// Its figures are layered pictures, read ahead before a character comes on.
+constexpr Book LAYERED_BOOK{"sunvara_6", true};
+// Its cast and player are skeletons, whose pages load as they are first shown.
+constexpr Book SKELETAL_BOOK{"sunvara_4", false};
 
 double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -58,11 +72,11 @@ bool Shown(const engine::Ref<engine::Object>& object) {
     return object && object->ActiveInHierarchy();
 }
 
-// The first episode of the layered book, reached by a launch from an empty data folder through its opening and
-// avatar creation, and played on by taps.
+// The first episode of a book, reached by a launch from an empty data folder that has the book for its default
+// (through the book's opening and avatar creation when it has them), and played on by taps.
 class StoryRun {
 public:
-    explicit StoryRun(std::string& error)
+    StoryRun(const Book& book, std::string& error)
         : data(fs::temp_directory_path() / ("sunvara-bench-story-" + std::to_string(::getpid()))) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -71,17 +85,19 @@ public:
         options.engine.content = app::BuiltContentFolder();
         options.engine.sound = false;
         options.dataFolder = data;
-        session = drive::Session::Start(
-            options, {[](engine::Engine& engine) { engine.LoadScene("1_Launch"); }, core::PopupManager::FrontPopupName},
-            error);
+        // A new player's first launch opens the default book's first episode, downloading the book if it must.
+        const auto launch = [key = std::string(book.key)](engine::Engine& engine) {
+            engine.GetPreferences().SetString(core::Constants::PREFS_DEFAULT_BOOK, key);
+            engine.LoadScene(std::string(core::Constants::SCENE_LAUNCH));
+        };
+        session = drive::Session::Start(options, {launch, core::PopupManager::FrontPopupName}, error);
         if (!session) {
             return;
         }
         base::Log::SetConsole(false);
-        // A new player's episode opens on its cut-scene and avatar creation, which the player goes through first.
         if (!session->Execute("until " + std::string(STORY_SCENE)).GetBool("ok") ||
-            !journeys::testing::CompleteCreation(*session, options.engine.windowSize)) {
-            error = "the launch did not reach the story through avatar creation, but stays in " +
+            (book.opensOnCreation && !journeys::testing::CompleteCreation(*session, options.engine.windowSize))) {
+            error = "the launch did not reach the story of " + std::string(book.key) + ", but stays in " +
                     engine::World::Current().ActiveScene().Name();
             session.reset();
             return;
@@ -217,7 +233,7 @@ constexpr std::string_view TYPED_LINE = "I planned the welcome cake";
 
 std::unique_ptr<StoryRun> ThreeCharactersTyping(benchmark::State& state) {
     std::string error;
-    auto run = std::make_unique<StoryRun>(error);
+    auto run = std::make_unique<StoryRun>(LAYERED_BOOK, error);
     if (!run->Ready()) {
         state.SkipWithError(error.c_str());
         return nullptr;
@@ -315,27 +331,31 @@ void StoryStageFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(StoryStageFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// A stretch of the episode: from the tap that continues one line until the other line is typed out.
+// A stretch of a book's first episode: from the tap that continues one line until the other line is typed out.
 struct Stretch {
     std::string_view name;
+    Book book;
     std::string_view from;
     std::string_view until;
 };
 constexpr Stretch STRETCHES[] = {
     // Dario walks in beside Mireille.
-    {"entrance beside another", "I have not done my hair", "A handsome stranger"},
+    {"entrance beside another", LAYERED_BOOK, "I have not done my hair", "A handsome stranger"},
     // The portraits go up, the wardrobe opens and is left, the fade covers the stage, the cast walks off, the pool
     // comes in at speed 4.
-    {"scene change", "Schedules are for trains", "The pool is the colour"},
+    {"scene change", LAYERED_BOOK, "Schedules are for trains", "The pool is the colour"},
     // Lucan walks onto the new, empty stage.
-    {"entrance", "The pool is the colour", "I'm about to test the diving board"},
+    {"entrance", LAYERED_BOOK, "The pool is the colour", "I'm about to test the diving board"},
+    // Aurelio, the first of the cast, walks on beside the player and speaks, walks off, the road gives way to the
+    // terrace, and Nadia walks onto it.
+    {"skeletal entrances and scene change", SKELETAL_BOOK, "The gates are iron", "You're the one who found us"},
 };
 
 // The budget: no frame of the stretch over 50 ms. Every frame is drawn and rasterised; the worst is the figure.
 void StoryStageWorstFrame(benchmark::State& state) {
     const Stretch& stretch = STRETCHES[state.range(0)];
     std::string error;
-    StoryRun run(error);
+    StoryRun run(stretch.book, error);
     if (!run.Ready()) {
         state.SkipWithError(error.c_str());
         return;
