@@ -1,6 +1,9 @@
 // The scenes a developer or an author opens on their own, without the launch: the download test and the portrait
 // snapshot tool, each over the real services and the built content packages.
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/render/Image.h"
 #include "tests/launch/LaunchFixture.h"
@@ -14,6 +17,27 @@ namespace fs = std::filesystem;
 class DevelopmentScenesTest : public LaunchTest {
 protected:
     void Open(const std::string& scene) { Launch({}, std::nullopt, scene); }
+
+    // Lets the download test's download run, half a minute at most, until it logs its end.
+    void WaitForTheDownload() {
+        for (int second = 0; second < 30 && !Logged("Download Finish:"); ++second) {
+            Run("wait 1");
+        }
+    }
+
+    // Opens the scene on each phone in turn and runs the test's steps there, which end with the phone's name in
+    // their pictures; a phone's session is gone before the next opens, and the screen shows no error.
+    void OnEachPhone(const std::string& scene, const std::function<void(std::string_view phone)>& steps) {
+        for (const engine::testing::Shape& shape : engine::testing::SHAPES) {
+            SCOPED_TRACE(shape.name);
+            windowSize = shape.size;
+            Open(scene);
+            steps(shape.name);
+            EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
+            session.reset();
+            lines->clear();
+        }
+    }
 };
 
 TEST_F(DevelopmentScenesTest, TheDownloadTestShowsTheTextVersionAndDownloadsAndEmptiesTheCache) {
@@ -23,9 +47,7 @@ TEST_F(DevelopmentScenesTest, TheDownloadTestShowsTheTextVersionAndDownloadsAndE
     Shot("download-test");
 
     Run("tap Download");
-    for (int second = 0; second < 30 && !Logged("Download Finish:"); ++second) {
-        Run("wait 1");
-    }
+    WaitForTheDownload();
     EXPECT_TRUE(Logged("Download Finish:None"));
     Run("tap Clear cache");
     EXPECT_TRUE(Logged("Empty Download cache."));
@@ -34,22 +56,14 @@ TEST_F(DevelopmentScenesTest, TheDownloadTestShowsTheTextVersionAndDownloadsAndE
 
 // The page on each phone, before and after a download: the card and the bar keep inside the screen.
 TEST_F(DevelopmentScenesTest, TheDownloadTestIsPicturedOnEachPhone) {
-    for (const engine::testing::Shape& shape : engine::testing::SHAPES) {
-        SCOPED_TRACE(shape.name);
-        windowSize = shape.size;
-        Open("testDownload");
+    OnEachPhone("testDownload", [this](std::string_view phone) {
         Run("until TEXT RESOURCE VERSION:");
-        Shot("download-test-" + std::string(shape.name));
+        Shot("download-test-" + std::string(phone));
         Run("tap Download");
-        for (int second = 0; second < 30 && !Logged("Download Finish:"); ++second) {
-            Run("wait 1");
-        }
+        WaitForTheDownload();
         Run("wait 0.6");
-        Shot("download-test-done-" + std::string(shape.name));
-        EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
-        session.reset();
-        lines->clear();
-    }
+        Shot("download-test-done-" + std::string(phone));
+    });
 }
 
 // The working directory for the life of the value.
@@ -127,19 +141,13 @@ double ColourDifference(const engine::render::Image& one, const engine::render::
 
 // The tool on each phone with a contestant chosen: the square stays between its header and its buttons.
 TEST_F(DevelopmentScenesTest, TheSnapshotToolIsPicturedOnEachPhone) {
-    for (const engine::testing::Shape& shape : engine::testing::SHAPES) {
-        SCOPED_TRACE(shape.name);
-        windowSize = shape.size;
-        Open("Snapshot");
+    OnEachPhone("Snapshot", [this](std::string_view phone) {
         Run("until Choose a contestant");
         Run("tap Chooser");
         Run("tap corentin");
         Run("wait 0.5");
-        Shot("snapshot-tool-" + std::string(shape.name));
-        EXPECT_TRUE(Run("screen")["errors"].Items().empty()) << Run("screen")["errors"].Dump();
-        session.reset();
-        lines->clear();
-    }
+        Shot("snapshot-tool-" + std::string(phone));
+    });
 }
 
 TEST_F(DevelopmentScenesTest, TheSnapshotToolWritesTheTestBooksPicturesIntoTheAuthoringProject) {
