@@ -1,3 +1,7 @@
+#include <cstddef>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawList.h"
@@ -173,19 +177,19 @@ TEST_F(TextTest, LaysOutOnlyWhenSomethingChanges) {
     EXPECT_EQ(text.LayoutCount(), laid + 2);
 }
 
-// Text draws through a renderer's glyph cache; sprites it never uses.
+// Text draws through a renderer's glyph cache with the game's fonts; sprites it never uses.
 class TextDrawTest : public render::OffscreenTest {
 protected:
     engine::testing::StillHost host;
     World world{host};
+    std::string fontsError;
+    std::optional<render::FontLibrary> fonts = render::FontLibrary::Load(render::GameFonts(), fontsError);
+    render::GlyphCache glyphs{Gpu()};
+    alignas(std::max_align_t) std::byte noSprites[1]{};
 };
 
 TEST_F(TextDrawTest, DrawsAPrefixOfTheLayoutOnWholePixels) {
-    std::string error;
-    const auto fonts = render::FontLibrary::Load(render::GameFonts(), error);
-    ASSERT_TRUE(fonts) << error;
-    render::GlyphCache glyphs(Gpu());
-    alignas(std::max_align_t) std::byte noSprites[1]{};
+    ASSERT_TRUE(fonts) << fontsError;
     DrawContext context{Gpu(), glyphs, *fonts, *reinterpret_cast<SpriteLibrary*>(noSprites), 1, 1.5f};
 
     Object& object = Object::Create("Line");
@@ -217,11 +221,7 @@ TEST_F(TextDrawTest, DrawsAPrefixOfTheLayoutOnWholePixels) {
 // A frame passes over a text whose drawn bounds its mask hides: every glyph must fall inside them, the text
 // overflowing its rectangle, aligned anywhere in it, or scaled, as much as a plain one.
 TEST_F(TextDrawTest, EveryGlyphFallsInsideTheDrawnBounds) {
-    std::string error;
-    const auto fonts = render::FontLibrary::Load(render::GameFonts(), error);
-    ASSERT_TRUE(fonts) << error;
-    render::GlyphCache glyphs(Gpu());
-    alignas(std::max_align_t) std::byte noSprites[1]{};
+    ASSERT_TRUE(fonts) << fontsError;
     DrawContext context{Gpu(), glyphs, *fonts, *reinterpret_cast<SpriteLibrary*>(noSprites), 1, 1.5f};
     const struct {
         const char* text;
