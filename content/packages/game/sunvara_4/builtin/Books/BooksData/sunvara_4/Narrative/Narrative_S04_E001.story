@@ -1,11 +1,11 @@
 // Villa Sunvara: First Light, episode 1, "Down the Cypress Road".
 // A wrong turn on the cypress road brings the player to the villa's gates a week before the harvest. Aurelio, who
 // runs the vineyard, lets the player stay; Nadia finds the player something to wear to the welcome supper, the
-// wine-red dress from the old trunk, tried on out on the terrace. At night, from the cellar, a key turns.
+// wine-red outfit from the old trunk, tried on out on the terrace. At night, from the cellar, a key turns.
 //
 // Read by the next episodes:
 //   $s04001_road    how the player found the gates: "map" (trusted the paper map) or "ask" (asked Kasimir)
-//   $s04001_dress   what became of the wine-red dress: "bought" (the premium choice, now in the wardrobe) or
+//   $s04001_dress   what became of the wine-red outfit: "bought" (the premium choice, now in the wardrobe) or
 //                   "returned"
 //   $s04001_cellar  what the player did about the key in the cellar door: "listen" or "sleep"
 
@@ -47,13 +47,13 @@ Nadia (excited): You're the one who found us by accident! Welcome supper's in an
 Me (surprised): What's wrong with this? It survived the cypress road.
 Nadia (happy): Exactly. It's seen things. Come here, there's a trunk of old party clothes in the hall. Try this.
 @ tryOutfit_start PARTYWEAR 4
-Me (surprised): Wine red, one shoulder bare. It looks like the vines' best year.
+Me (surprised): Wine red, cut close, made for a summer night. It looks like the vines' best year.
 @ tryOutfit_zoom IN
 Nadia (happy): Turn round. Oh, that's the one. The trunk was waiting for you.
 @ tryOutfit_zoom OUT
 Nadia (serious): It was my aunt's. She'd want it worn, not folded. But it's yours only if you keep it.
 choose
-  - *TRYOUTFIT* me_happy: Keep the wine-red dress.
+  - *TRYOUTFIT* me_happy: Keep the wine-red outfit.
       set $s04001_dress = "bought"
       @ tryOutfit_end BUY
       Me (happy): It's perfect. Your aunt had wonderful taste.

@@ -27,7 +27,7 @@ end
 @ actor nadia_happy right
 Nadia (happy): You're up! Coffee's in the pot, bread's on the table, and Aurelio has been in the vines since five.
 if $s04001_dress == "bought"
-  Nadia (excited): The wine-red dress is hanging in your wardrobe. I ironed it. I also talked to it. It's settling in.
+  Nadia (excited): The wine-red outfit is hanging in your wardrobe. I ironed it. I also talked to it. It's settling in.
 else
   Nadia (serious): The trunk is still sulking, by the way. I gave it a biscuit. It didn't help.
 end

@@ -119,7 +119,7 @@ if $s06001_partner == "mireille"
   Mireille (serious): And this one is for things Dario shouts. It's already full.
 elif $s06001_partner == "lucan"
   @ actor lucan_excited right
-  Lucan (excited): Partner! I found an apron that says kiss the cook. I'm wearing it as a cape.
+  Lucan (excited): Partner! I found an apron that says kiss the cook. It's yours. I'm more of a cape person.
   Lucan (serious): I also found out that garlic is not a small onion. Learned it the hard way.
 elif $s06001_partner == "soraya"
   @ actor soraya right

@@ -158,18 +158,23 @@ Ines (embarrassed): Stop it. Stop it a little less.
 @ scene DAYWEAR bedroom_night In
 Sundown. Somewhere below, Mireille is counting lanterns out loud. Dress for the moon, the invitation said.
 Me (thinking): What does the moon wear? Something it can swim in, probably.
+// The look picked is put on at once and worn for the rest of the night, in every scene of the party: the party
+// looks 5, 6 and 7 of the player's evening wear, which the wardrobe does not sell.
 @ optionGroup outfit
 @ optionPrices B
 @ graphicButtons
 choose
   - Sunset dress
       set $s06003_outfit = "sunset"
+      @ tryOutfit_start EVENINGWEAR 5
       Me (happy): The sunset dress. Coral and gold, like the sky in an hour. I look like the best part of the evening.
   - Linen suit
       set $s06003_outfit = "linen"
+      @ tryOutfit_start EVENINGWEAR 6
       Me (happy): The linen suit. Cool, crisp and a little crumpled, on purpose. Very much on purpose.
   - *Sequin gown
       set $s06003_outfit = "sequin"
+      @ tryOutfit_start EVENINGWEAR 7
       Me (excited): The sequin gown. Every sequin catches the light. I'm going to be a lighthouse.
 end
 -> S06_E003_Party

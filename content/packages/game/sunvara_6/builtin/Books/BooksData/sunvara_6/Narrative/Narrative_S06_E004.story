@@ -38,18 +38,20 @@ Me (surprised): O again! Before coffee! Does O ever sleep?
 choose
   - me_happy: Put the shirt on. Let its owner come and claim it.
       set $s06004_shirt = "wear"
+      @ tryOutfit_start DAYWEAR 5
       Me (happy): If it suits me better, it stays on me until somebody says please.
   - me_serious: Fold it on the chair and pick something of my own.
       set $s06004_shirt = "fold"
       Me (thinking): Folded, corners neat. Whoever it is will see I have manners, even after a night swim.
 end
+// The borrowed shirt is worn all day, until the evening's outfit; whoever folds it dresses from the wardrobe.
 if $s06004_shirt == "wear"
-  Me (thinking): First things first. The wardrobe, for something to go with a borrowed shirt. And a face that says I slept perfectly.
+  Me (thinking): Sleeves rolled, collar open. Now only a face that says I slept perfectly.
 else
   Me (thinking): First things first. The wardrobe, and something that says I slept perfectly, thank you.
+  @ closet DAYWEAR
+  @ playerDress
 end
-@ closet DAYWEAR
-@ playerDress
 Me (happy): There. Nobody will guess I swam out into the bay at midnight.
 -> S06_E004_Terrace
 

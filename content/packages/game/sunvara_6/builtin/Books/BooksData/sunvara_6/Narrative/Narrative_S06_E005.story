@@ -48,7 +48,8 @@ Tobin (serious): She's a raft with a sail. She's barely bigger than a bath toy. 
 @ playSound S06_Phone_Buzz
 svtext: Good morning, skipper. Did you bring the shirt? – O
 if $s06004_shirt == "wear"
-  Me (thinking): I'm wearing it again. Second day running. I won't be saying that out loud.
+  @ tryOutfit_start DAYWEAR 5
+  Me (thinking): Brought it? I'm wearing it again. Second day running. I won't be saying that out loud.
 else
   Me (thinking): It's in my bag, still folded, corners neat. I brought it because O told me to. That's a worry.
 end
@@ -57,6 +58,9 @@ Me (thinking): Blue linen, sleeves rolled, smelling faintly of lanterns. Nobody 
 choose
   - me_happy: Give Tobin the shirt for a flag.
       set $s06005_flag = "shirt"
+      if $s06004_shirt == "wear"
+        @ tryOutfit_end OFF
+      end
       @ hideText
       @ delayMS 600
       Tobin ties the sleeves to the top of the mast. The shirt fills with wind and waves at the whole bay.
@@ -318,7 +322,7 @@ if $s06004_gift == "flowers"
 elif $s06004_gift == "bracelet"
   Me (happy): I give {$swimmer} the shell bracelet. It rattles in time with the band, which is more than the band does.
 elif $s06004_gift == "shades"
-  Me (happy): I give {$swimmer} the sunglasses. At night. They go straight on anyway. Very glamorous. Very dark.
+  Me (happy): I give {$swimmer} the sunglasses. At night. They're promised to the sunrise. Very glamorous. Very dark.
 elif $s06004_gift == "pearls"
   Me (happy): I give {$swimmer} the pearls. Too much, for a shirt and a swim. Then I see their face. Not too much.
 elif $s06004_gift == "perfume"
