@@ -61,7 +61,8 @@ struct Book {
 };
 // Its figures are layered pictures, read ahead before a character comes on.
 constexpr Book LAYERED_BOOK{"sunvara_6", true};
-// Its cast and player are skeletons, whose pages load as they are first shown.
+// Its cast and player are skeletons: the cast's pages are read ahead before each comes on, the player's load before
+// the first line.
 constexpr Book SKELETAL_BOOK{"sunvara_4", false};
 
 double Milliseconds(Clock::duration duration) {

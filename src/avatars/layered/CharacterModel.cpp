@@ -210,33 +210,11 @@ std::vector<std::string> Character::PicturesWorn(const base::Json& model, Closet
     return pictures;
 }
 
-namespace {
-
-// The model file that a template's character names; nothing for a template without one.
-std::optional<std::string> ModelOf(const engine::ObjectSpec& object) {
-    for (const engine::ComponentSpec& component : object.components) {
-        if (component.kind != "Character") continue;
-        for (const engine::Attribute& attribute : component.attributes) {
-            if (attribute.name == "model" && !attribute.value.empty()) return attribute.value;
-        }
-    }
-    for (const engine::ObjectSpec& child : object.children) {
-        if (auto model = ModelOf(child)) return model;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::vector<std::string> Character::PicturesWorn(const engine::Template& figure, ClosetSection dress) {
-    for (const engine::ObjectSpec& root : figure.Roots()) {
-        if (const std::optional<std::string> model = ModelOf(root)) {
-            const auto text = ResourcesEx::LoadText(*model);
-            const auto json = text ? base::Json::TryParse(*text) : std::nullopt;
-            return json ? PicturesWorn(*json, dress) : std::vector<std::string>{};
-        }
-    }
-    return {};
+    const std::optional<std::string> model = figure.FieldOf("Character", "model");
+    const auto text = model ? ResourcesEx::LoadText(*model) : std::nullopt;
+    const auto json = text ? base::Json::TryParse(*text) : std::nullopt;
+    return json ? PicturesWorn(*json, dress) : std::vector<std::string>{};
 }
 
 void Character::EnsureModel() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <set>
 
 #include "avatars/scene/SceneSkinManager.h"
 #include "avatars/skeletal/AvatarPlayer.h"
@@ -157,11 +158,62 @@ void AvatarMarovan::AttachTextureOptimizer(std::string_view textureKey) {
     if (view == nullptr || !view->Loaded() || GetObject().GetComponent<SkeletonTextureOptimizer>() != nullptr) {
         return;
     }
-    std::string path = GetTexturesPath(bookKey, textureKey);
-    if (!textureExtraPath.empty()) {
-        path += "/" + textureExtraPath;
+    GetObject().AddComponent<SkeletonTextureOptimizer>().Init(*view,
+                                                              PagesFolder(bookKey, textureKey, textureExtraPath));
+}
+
+std::string AvatarMarovan::PagesFolder(std::string_view bookKey, std::string_view key, std::string_view extraPath) {
+    std::string path = GetTexturesPath(bookKey, key);
+    if (!extraPath.empty()) {
+        path += "/" + std::string(extraPath);
     }
-    GetObject().AddComponent<SkeletonTextureOptimizer>().Init(*view, std::move(path));
+    return path;
+}
+
+AvatarMarovan::DressSkins AvatarMarovan::SkinsFor(const SkeletonData& data, AvatarDress dress) {
+    DressSkins worn;
+    // Painted characters show the paint over bare outlines: the outfit skin alone.
+    if (dress != AvatarDress::PAINT) {
+        worn.body = data.FindSkin(BODY_SKIN);
+        if (worn.body == nullptr) {
+            worn.body = data.FindSkin(BODY_SKIN_FALLBACK);
+        }
+    }
+    for (const std::string& outfit : OutfitSkins(dress)) {
+        if ((worn.outfit = data.FindSkin(outfit)) != nullptr) {
+            break;
+        }
+    }
+    return worn;
+}
+
+std::vector<PageAhead> AvatarMarovan::PagesWorn(const engine::Template& avatar, std::string_view bookKey,
+                                                std::string_view key, AvatarDress dress) {
+    const std::optional<std::string> skeleton = avatar.FieldOf("SkeletonAnimation", "skeleton");
+    if (!skeleton || avatar.FieldOf("AvatarMarovan", "multipleTextureSet") == "false") {
+        return {};
+    }
+    std::string error;
+    const std::shared_ptr<const SkeletonData> data = SkeletonData::Read(*skeleton, error);
+    if (data == nullptr) {
+        return {};
+    }
+    const std::string folder =
+        PagesFolder(bookKey, WithoutBlanks(key), avatar.FieldOf("AvatarMarovan", "textureExtraPath").value_or(""));
+    std::vector<PageAhead> pages;
+    std::set<std::string_view> named;
+    const DressSkins worn = SkinsFor(*data, dress);
+    for (const Skin* skin : {worn.body, worn.outfit}) {
+        if (skin == nullptr) {
+            continue;
+        }
+        for (const auto& [slot, attachment] : skin->attachments) {
+            if (named.insert(attachment.page).second) {
+                pages.emplace_back(folder + "/" + attachment.page, data->texelsPerUnit);
+            }
+        }
+    }
+    return pages;
 }
 
 bool AvatarMarovan::EnsureSkeleton() {
@@ -235,24 +287,14 @@ void AvatarMarovan::RefreshSkin(bool resetAnimation) {
     const SkeletonData& data = view.GetSkeleton().Data();
     Skin fullSkin;
     fullSkin.name = FULL_SKIN;
-
-    // Painted characters show the paint over bare outlines: the outfit skin alone.
-    if (playingDress != AvatarDress::PAINT) {
-        const Skin* body = data.FindSkin(BODY_SKIN);
-        if (body == nullptr) {
-            body = data.FindSkin(BODY_SKIN_FALLBACK);
-        }
-        if (body != nullptr) {
-            fullSkin.AddSkin(*body);
-        } else {
-            base::Log::Warning("NOT FOUND 'NORMAL or BODY' AVATAR [ " + key + " ] SKIN: " + GetObject().Name());
-        }
+    const DressSkins worn = SkinsFor(data, playingDress);
+    if (worn.body != nullptr) {
+        fullSkin.AddSkin(*worn.body);
+    } else if (playingDress != AvatarDress::PAINT) {
+        base::Log::Warning("NOT FOUND 'NORMAL or BODY' AVATAR [ " + key + " ] SKIN: " + GetObject().Name());
     }
-    for (const std::string& outfit : OutfitSkins(playingDress)) {
-        if (const Skin* found = data.FindSkin(outfit)) {
-            fullSkin.AddSkin(*found);
-            break;
-        }
+    if (worn.outfit != nullptr) {
+        fullSkin.AddSkin(*worn.outfit);
     }
     SceneSkinManager::ApplyOverlaysToSkin(key, fullSkin, data);
     Wear(view, std::move(fullSkin));

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "avatars/looks/AvatarDress.h"
 #include "avatars/looks/AvatarExpresion.h"
+#include "core/resources/TextureCached.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -24,6 +26,7 @@ class Template;
 namespace engine::skeleton {
 class SkeletonAnimation;
 class AnimationState;
+class SkeletonData;
 struct Skin;
 }  // namespace engine::skeleton
 
@@ -52,6 +55,20 @@ public:
     static std::shared_ptr<const engine::Template> CastTemplate(std::string_view bookKey, std::string_view key);
     // The folder of the character's texture pages.
     static std::string GetTexturesPath(std::string_view bookKey, std::string_view key);
+
+    // The skins a cast skeleton wears in a dress, as RefreshSkin assembles them before the scene's overlays: its
+    // body ("normal", else "body"; none when painted) and its outfit (the kind's own, else the nearest). Null
+    // where the skeleton has none.
+    struct DressSkins {
+        const engine::skeleton::Skin* body = nullptr;
+        const engine::skeleton::Skin* outfit = nullptr;
+    };
+    static DressSkins SkinsFor(const engine::skeleton::SkeletonData& data, AvatarDress dress);
+    // The texture pages the book's cast member of that key draws in a dress, by their loader's names, to be read
+    // ahead before it comes on: those of its body and its outfit (an overlay's own page loads as it shows). None
+    // for a template without a skeleton, or whose pages are not loaded on demand.
+    static std::vector<PageAhead> PagesWorn(const engine::Template& avatar, std::string_view bookKey,
+                                            std::string_view key, AvatarDress dress);
 
     // The outfit kind to show from the next RefreshSkin.
     virtual void SetDress(AvatarDress dress);
@@ -121,6 +138,8 @@ protected:
     // pages lie in the folder of the key given, or of this avatar's key.
     void AttachTextureOptimizer();
     void AttachTextureOptimizer(std::string_view textureKey);
+    // Where the pages of the key's skeleton lie: its textures path, and the extra folder below it when there is one.
+    static std::string PagesFolder(std::string_view bookKey, std::string_view key, std::string_view extraPath);
     // Wears an assembled skin and shows it from the setup pose.
     static void Wear(engine::skeleton::SkeletonAnimation& view, engine::skeleton::Skin skin);
 

@@ -57,4 +57,20 @@ void TextureCached::Release() {
     textureData.reset();
 }
 
+void PageAhead::Read() {
+    engine::skeleton::PageCache& cache = engine::skeleton::PageCache::Shared();
+    // Looking the page up reads a package's file: done again only once the page has gone.
+    if (!key.empty() && cache.ReadAheadAgain(key)) {
+        return;
+    }
+    if (const auto found = ResourcesEx::Find(textureName, ResourcesEx::Kind::Picture)) {
+        key = engine::skeleton::PageCache::Key(*found);
+        cache.ReadAhead(*found, texelsPerUnit);
+    }
+}
+
+bool PageAhead::Pending() const {
+    return !key.empty() && engine::skeleton::PageCache::Shared().ReadingAhead(key);
+}
+
 }  // namespace core

@@ -42,4 +42,26 @@ private:
     float texelsPerUnit = 0;
 };
 
+// A page about to be drawn, by the name a TextureCached loads it by, read ahead on the sprite library's decoders so
+// that the frame that loads it only makes its texture.
+class PageAhead {
+public:
+    PageAhead(std::string textureName, float texelsPerUnit)
+        : textureName(std::move(textureName)), texelsPerUnit(texelsPerUnit) {}
+
+    // Starts reading it, unless it is held already or on its way (which is then kept as long again); nothing for
+    // a page the content lacks.
+    void Read();
+    // Whether it is still being decoded.
+    bool Pending() const;
+
+    const std::string& TextureName() const { return textureName; }
+
+private:
+    std::string textureName;
+    float texelsPerUnit = 0;
+    // The page cache's key for the file found, once it has been looked for.
+    std::string key;
+};
+
 }  // namespace core

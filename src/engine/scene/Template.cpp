@@ -550,6 +550,38 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string fil
     return parsed;
 }
 
+namespace {
+
+std::optional<std::string> FieldIn(const ObjectSpec& object, std::string_view component, std::string_view field) {
+    for (const ComponentSpec& spec : object.components) {
+        if (spec.kind != component) {
+            continue;
+        }
+        for (const Attribute& attribute : spec.attributes) {
+            if (attribute.name == field && !attribute.value.empty()) {
+                return attribute.value;
+            }
+        }
+    }
+    for (const ObjectSpec& child : object.children) {
+        if (auto value = FieldIn(child, component, field)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> Template::FieldOf(std::string_view component, std::string_view field) const {
+    for (const ObjectSpec& root : roots) {
+        if (auto value = FieldIn(root, component, field)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
 Object& Template::Instantiate(Object* parent) const {
     World& world = parent != nullptr ? parent->GetWorld() : World::Current();
     world.HoldLifecycle();

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     const std::string& File() const { return file; }
     bool IsScene() const { return scene; }
     const std::vector<ObjectSpec>& Roots() const { return roots; }
+    // What the first component of that kind, in the order the objects are written, sets a field to; nothing when
+    // none sets it to anything.
+    std::optional<std::string> FieldOf(std::string_view component, std::string_view field) const;
 
     // Builds the template's first root under a parent (a root of the active scene when null) and runs the
     // life-cycle calls of what it built once its references are resolved. Errors are logged.

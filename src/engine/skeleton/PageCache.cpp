@@ -1,11 +1,11 @@
 #include "engine/skeleton/PageCache.h"
 
 #include <array>
-#include <span>
 
 #include "base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 
@@ -13,25 +13,30 @@ namespace engine::skeleton {
 
 namespace {
 
-// Pages are made for the renderer the interface draws with, also when they load outside a draw.
+// Pages are made for the renderer the interface draws with, also when they load outside a draw, fitted to the
+// screen its sprite library knows.
+ui::UiSystem* Interface() {
+    return ui::UiSystem::CurrentOrNull();
+}
+
 render::Renderer* PageRenderer() {
-    const ui::UiSystem* interface = ui::UiSystem::CurrentOrNull();
+    const ui::UiSystem* interface = Interface();
     return interface != nullptr ? interface->GetRenderer() : nullptr;
 }
 
 std::shared_ptr<render::Texture> Decode(const Assets::Found& file, float texelsPerUnit) {
     render::Renderer* renderer = PageRenderer();
-    const auto bytes = file.source->Read(file.relative);
-    if (renderer == nullptr || !bytes) {
-        base::Log::Error(renderer == nullptr ? "No renderer to load the skeleton page " + file.relative
-                                             : "The skeleton page " + file.relative + " cannot be read");
+    if (renderer == nullptr) {
+        base::Log::Error("No renderer to load the skeleton page " + file.relative);
         return nullptr;
     }
+    ui::SpriteLibrary& sprites = Interface()->Sprites();
+    std::optional<render::Image> image = sprites.TakeReadAhead(PageCache::Key(file));
     std::string error;
-    PixelSize fileSize;
-    const auto image =
-        render::DecodeImageToScreen(std::as_bytes(std::span(bytes->data(), bytes->size())), texelsPerUnit,
-                                    ui::UiSystem::CurrentOrNull()->Sprites().ScreenPixelsPerUnit(), fileSize, error);
+    if (!image) {
+        PixelSize fileSize;
+        image = sprites.Decode(file, texelsPerUnit, fileSize, error);
+    }
     if (!image) {
         base::Log::Error("The skeleton page " + file.relative + " cannot be read: " + error);
         return nullptr;
@@ -42,8 +47,11 @@ std::shared_ptr<render::Texture> Decode(const Assets::Found& file, float texelsP
 }  // namespace
 
 PageCache& PageCache::Shared() {
-    static PageCache cache;
-    return cache;
+    return World::Current().State<PageCache>();
+}
+
+std::string PageCache::Key(const Assets::Found& file) {
+    return file.source->Name() + ":" + file.relative;
 }
 
 std::shared_ptr<render::Texture> PageCache::Get(std::string_view key, const Loader& load) {
@@ -70,8 +78,7 @@ std::shared_ptr<render::Texture> PageCache::Load(const Assets::Found& file, floa
     if (file.source == nullptr) {
         return nullptr;
     }
-    return Get(file.source->Name() + ":" + file.relative,
-               [&file, texelsPerUnit](std::string_view) { return Decode(file, texelsPerUnit); });
+    return Get(Key(file), [&file, texelsPerUnit](std::string_view) { return Decode(file, texelsPerUnit); });
 }
 
 std::shared_ptr<render::Texture> PageCache::Load(std::string_view logical, float texelsPerUnit) {
@@ -94,6 +101,32 @@ std::shared_ptr<render::Texture> PageCache::Black() {
         renderer != nullptr ? renderer->CreateTexture(PixelSize{1, 1}, BLACK) : nullptr;
     black = made;
     return made;
+}
+
+void PageCache::ReadAhead(const Assets::Found& file, float texelsPerUnit) {
+    ui::UiSystem* interface = Interface();
+    if (file.source == nullptr || interface == nullptr) {
+        return;
+    }
+    const std::string key = Key(file);
+    if (!Holds(key)) {
+        interface->Sprites().ReadAhead(key, file, texelsPerUnit);
+    }
+}
+
+bool PageCache::ReadAheadAgain(const std::string& key) {
+    ui::UiSystem* interface = Interface();
+    return Holds(key) || (interface != nullptr && interface->Sprites().KeepReadingAhead(key));
+}
+
+bool PageCache::ReadingAhead(const std::string& key) const {
+    const ui::UiSystem* interface = Interface();
+    return interface != nullptr && interface->Sprites().StillReading(key);
+}
+
+bool PageCache::Holds(std::string_view key) const {
+    const auto found = pages.find(key);
+    return found != pages.end() && !found->second.expired();
 }
 
 int PageCache::LivePages() const {

@@ -7,6 +7,7 @@
 
 #include "base/Json.h"
 #include "base/Text.h"
+#include "engine/assets/Assets.h"
 
 namespace engine::skeleton {
 
@@ -213,6 +214,16 @@ void Skin::AddSkin(const Skin& other) {
     for (const auto& [key, attachment] : other.attachments) {
         attachments.insert_or_assign(key, attachment);
     }
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::Read(std::string_view logical, std::string& error) {
+    const Assets* assets = Assets::CurrentOrNull();
+    const auto text = assets != nullptr ? assets->ReadText(logical) : std::nullopt;
+    if (!text) {
+        error = "no such file";
+        return nullptr;
+    }
+    return Parse(*text, error);
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, std::string& error) {

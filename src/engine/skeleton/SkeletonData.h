@@ -86,6 +86,9 @@ class SkeletonData {
 public:
     // Reads the JSON text of a skeleton; nothing, with the reason in error, when it is not one.
     static std::shared_ptr<const SkeletonData> Parse(std::string_view json, std::string& error);
+    // Reads the skeleton at a logical path of the mounted content (its ".json" file); nothing, with the reason in
+    // error, when there is none or it is not one.
+    static std::shared_ptr<const SkeletonData> Read(std::string_view logical, std::string& error);
 
     // The name of the atlas the pages belong to ("hero_Atlas"); empty when the file names none.
     std::string atlas;

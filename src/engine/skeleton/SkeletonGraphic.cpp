@@ -2,7 +2,6 @@
 
 #include "base/Log.h"
 #include "base/Text.h"
-#include "engine/assets/Assets.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
@@ -35,10 +34,8 @@ std::string FolderOf(std::string_view logical) {
 
 bool SkeletonGraphic::Load(std::string_view logical) {
     path = std::string(logical);
-    const Assets* assets = Assets::CurrentOrNull();
-    const auto text = assets != nullptr ? assets->ReadText(logical) : std::nullopt;
-    std::string error = "no such file";
-    auto data = text ? SkeletonData::Parse(*text, error) : nullptr;
+    std::string error;
+    auto data = SkeletonData::Read(logical, error);
     if (data == nullptr) {
         base::Log::Error(fmt::format("The skeleton {} cannot be read: {}", logical, error));
         skeleton.reset();

@@ -68,6 +68,13 @@ void ReadShape(const Json& object, Sprite& sprite) {
     }
 }
 
+// Decodes a picture file's bytes straight into the size the screen shows, for the decoders and for this thread.
+std::optional<render::Image> DecodeToScreen(std::string_view bytes, float texelsPerUnit, float screenPixelsPerUnit,
+                                            PixelSize& fileSize, std::string& error) {
+    return render::DecodeImageToScreen(std::as_bytes(std::span(bytes.data(), bytes.size())), texelsPerUnit,
+                                       screenPixelsPerUnit, fileSize, error);
+}
+
 }  // namespace
 
 struct SpriteLibrary::AtlasEntry {
@@ -381,12 +388,7 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
         return;
     }
     const std::optional<std::string> picture = PictureOf(*canonical);
-    if (!picture) {
-        return;
-    }
-    // Asked for again: kept as long again.
-    if (auto ahead = reading.find(*picture); ahead != reading.end()) {
-        ahead->second.frame = frames;
+    if (!picture || KeepReadingAhead(*picture)) {
         return;
     }
     if (auto found = textures.find(*picture); found != textures.end() && !found->second.texture.expired()) {
@@ -394,27 +396,77 @@ void SpriteLibrary::Prefetch(std::string_view logical) {
     }
     const auto file = assets.Find(*picture, {".png"});
     auto bytes = file ? assets.Read(*file) : std::nullopt;
-    if (!bytes) {
+    if (bytes) {
+        StartReading(*picture, std::move(*bytes),
+                     *picture == *canonical ? StandaloneDetail(*canonical) : PageDetail(*canonical));
+    }
+}
+
+void SpriteLibrary::ReadAhead(const std::string& key, const Assets::Found& file, float texelsPerUnit) {
+    if (KeepReadingAhead(key) || file.source == nullptr) {
         return;
     }
+    if (auto bytes = file.source->Read(file.relative)) {
+        StartReading(key, std::move(*bytes), texelsPerUnit);
+    }
+}
+
+bool SpriteLibrary::KeepReadingAhead(const std::string& key) {
+    const auto ahead = reading.find(key);
+    if (ahead == reading.end()) {
+        return false;
+    }
+    ahead->second.frame = frames;
+    return true;
+}
+
+void SpriteLibrary::StartReading(const std::string& key, std::string bytes, float detail) {
     // Only the decoding and the fitting to the screen leave this thread: the content sources are read here, as
     // everywhere else.
-    const float detail = *picture == *canonical ? StandaloneDetail(*canonical) : PageDetail(*canonical);
-    const float screen = screenPixelsPerUnit;
-    auto decode = [bytes = std::move(*bytes), detail, screen] {
-        std::string error;
+    auto decode = [bytes = std::move(bytes), detail, screen = screenPixelsPerUnit] {
+        Decoded decoded;
         PixelSize fileSize;
-        return Decoded{render::DecodeImageToScreen(std::as_bytes(std::span(bytes.data(), bytes.size())), detail, screen,
-                                                   fileSize, error),
-                       {static_cast<float>(fileSize.width), static_cast<float>(fileSize.height)}};
+        std::string error;
+        decoded.image = DecodeToScreen(bytes, detail, screen, fileSize, error);
+        decoded.size = {static_cast<float>(fileSize.width), static_cast<float>(fileSize.height)};
+        return decoded;
     };
     if (!decoders) {
         decoders = std::make_unique<Decoders>();
     }
-    reading.emplace(*picture, ReadAhead{decoders->Add(*picture, Decoders::Work(std::move(decode))), frames});
+    reading.emplace(key, Reading{decoders->Add(key, Decoders::Work(std::move(decode))), frames});
 }
 
-void SpriteLibrary::Drop(std::map<std::string, ReadAhead>::iterator ahead) {
+bool SpriteLibrary::StillReading(const std::string& key) const {
+    const auto ahead = reading.find(key);
+    return ahead != reading.end() && ahead->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+SpriteLibrary::Decoded SpriteLibrary::Take(std::map<std::string, Reading>::iterator ahead) {
+    // Wanted while read ahead: its decoder's result is awaited, since decoding it here as well would spend the
+    // main thread's time that the decoders are there to spare. One still queued goes next.
+    decoders->Hurry(ahead->first);
+    Decoded decoded = ahead->second.image.get();
+    reading.erase(ahead);
+    return decoded;
+}
+
+std::optional<render::Image> SpriteLibrary::TakeReadAhead(const std::string& key) {
+    const auto ahead = reading.find(key);
+    return ahead != reading.end() ? Take(ahead).image : std::nullopt;
+}
+
+std::optional<render::Image> SpriteLibrary::Decode(const Assets::Found& file, float texelsPerUnit, PixelSize& fileSize,
+                                                   std::string& error) const {
+    const auto bytes = file.source != nullptr ? file.source->Read(file.relative) : std::nullopt;
+    if (!bytes) {
+        error = "the file cannot be read";
+        return std::nullopt;
+    }
+    return DecodeToScreen(*bytes, texelsPerUnit, screenPixelsPerUnit, fileSize, error);
+}
+
+void SpriteLibrary::Drop(std::map<std::string, Reading>::iterator ahead) {
     decoders->Cancel(ahead->first);
     reading.erase(ahead);
 }
@@ -434,8 +486,7 @@ void SpriteLibrary::EndFrame() {
 bool SpriteLibrary::ReadingAhead(std::string_view logical) {
     const std::optional<std::string> canonical = Assets::Normalise(logical);
     const std::optional<std::string> picture = canonical ? PictureOf(*canonical) : std::nullopt;
-    const auto ahead = picture ? reading.find(*picture) : reading.end();
-    return ahead != reading.end() && ahead->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return picture && StillReading(*picture);
 }
 
 bool SpriteLibrary::ReadingAhead(const Template& scenery) {
@@ -483,25 +534,19 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
     }
     std::optional<render::Image> image;
     if (auto ahead = reading.find(logical); ahead != reading.end()) {
-        // Wanted while read ahead: its decoder's result is awaited, since decoding it here as well would spend the
-        // main thread's time that the decoders are there to spare. One still queued goes next.
-        decoders->Hurry(logical);
-        Decoded decoded = ahead->second.image.get();
+        Decoded decoded = Take(ahead);
         image = std::move(decoded.image);
         size = decoded.size;
-        reading.erase(ahead);
     }
     std::string error;
     if (!image) {
         // Not read ahead, or read ahead and failed: read here, where a failure is told.
         const auto file = assets.Find(logical, {".png"});
-        const auto bytes = file ? assets.Read(*file) : std::nullopt;
-        if (!bytes) {
+        if (!file) {
             return nullptr;
         }
         PixelSize fileSize;
-        image = render::DecodeImageToScreen(std::as_bytes(std::span(bytes->data(), bytes->size())), texelsPerUnit,
-                                            screenPixelsPerUnit, fileSize, error);
+        image = Decode(*file, texelsPerUnit, fileSize, error);
         size = {static_cast<float>(fileSize.width), static_cast<float>(fileSize.height)};
     }
     if (!image) {

@@ -9,7 +9,8 @@
 //
 // A picture about to be wanted (the next scene of a story) can be read ahead on another thread with Prefetch, so
 // that the frame that shows it only makes its texture. Two threads decode, in the order the pictures were asked
-// for, except that one wanted now goes next.
+// for, except that one wanted now goes next. A cache of another kind (the skeletons' pages) has its picture files
+// read ahead by the same threads, under keys of its own, and takes them from here when it makes their textures.
 //
 // The library keeps only weak handles: a sprite no one holds is freed, and its texture with it once no other
 // sprite of the same page is held. A texture handed out stays alive until the frame ends, so that a look that lets
@@ -26,11 +27,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
-class Assets;
 struct ObjectSpec;
 class Template;
 namespace render {
@@ -73,6 +74,24 @@ public:
     bool ReadingAhead(std::string_view logical);
     // The same for any sprite a template's objects name.
     bool ReadingAhead(const Template& scenery);
+
+    // Reads a picture file ahead for another cache, under that cache's key for it, fitted to the screen as Decode
+    // fits it. A key on its way already is kept as long again instead. The keys must not be logical paths of
+    // sprites (the skeletons' page cache names each file's source in its key).
+    void ReadAhead(const std::string& key, const Assets::Found& file, float texelsPerUnit);
+    // Keeps the picture read ahead under that key as long again; false when there is none.
+    bool KeepReadingAhead(const std::string& key);
+    // Whether the picture of that key is still being decoded.
+    bool StillReading(const std::string& key) const;
+    // The picture read ahead under that key, its decoder awaited when it is still on it (one that has not started
+    // goes next); nothing when none was asked for or it could not be read. Taken, it is read ahead no more.
+    std::optional<render::Image> TakeReadAhead(const std::string& key);
+    // A picture file read and decoded here, halved while the screen shows fewer than half of its texelsPerUnit (0
+    // keeps it whole), as the pictures read ahead are; fileSize gets the file's own size. Nothing, with the reason
+    // in error, when it cannot be read.
+    std::optional<render::Image> Decode(const Assets::Found& file, float texelsPerUnit, PixelSize& fileSize,
+                                        std::string& error) const;
+
     // Lets go of the textures kept for the frame that ends (those no sprite holds are freed), and of pictures read
     // ahead that nobody asked for within READ_AHEAD_FRAMES.
     void EndFrame();
@@ -116,13 +135,17 @@ private:
         std::optional<render::Image> image;
         Vec2 size;
     };
-    struct ReadAhead {
+    struct Reading {
         std::future<Decoded> image;
         int frame = 0;
     };
-    std::map<std::string, ReadAhead> reading;
+    std::map<std::string, Reading> reading;
+    // Starts decoding a picture's bytes under a key, halved for the screen as its detail allows.
+    void StartReading(const std::string& key, std::string bytes, float detail);
+    // The decoded picture of a read-ahead, awaited, and the read-ahead let go of.
+    Decoded Take(std::map<std::string, Reading>::iterator ahead);
     // Lets go of a read-ahead: it is decoded no more when its decoder has not started on it.
-    void Drop(std::map<std::string, ReadAhead>::iterator ahead);
+    void Drop(std::map<std::string, Reading>::iterator ahead);
     bool ReadingAhead(const ObjectSpec& object);
     int frames = 0;
     float screenPixelsPerUnit = 0;

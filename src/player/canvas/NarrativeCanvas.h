@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "avatars/looks/AvatarDress.h"
+#include "core/resources/TextureCached.h"
 #include "dialogue/Dialogue.h"
 #include "dialogue/Library.h"
 #include "dialogue/runner/DialogueRunner.h"
@@ -45,6 +46,7 @@ namespace engine {
 class Object;
 namespace ui {
 class Image;
+class SpriteLibrary;
 class Text;
 }  // namespace ui
 }  // namespace engine
@@ -132,6 +134,9 @@ public:
 
     bool PrepareDialogGroup(NarrativeDialogGroup* group);
     NarrativeDialogGroup* GetMarovanInGroup(std::string_view name);
+    // Lets frames go by, a second at most, while what the cast member of that key shows is still being decoded
+    // ahead, so that its entrance's frame only makes textures.
+    engine::Routine WaitForNewcomer(const std::string& key);
     NarrativeDialogGroup* FindMarovanGroup(std::string_view name, bool& newGroup);
     NarrativeDialogGroup* FindMarovanGroup(std::string_view name, bool& newGroup, bool& replaceGroup);
     NarrativeDialogGroup* ReplaceMarovan(std::string_view name);
@@ -375,8 +380,15 @@ public:
     bool waitingSceneAnim = false;
     float delayText = 0;
     std::map<std::string, std::string, std::less<>> pendingExpressions;
-    // The sprites of each figure ("dario.DAYWEAR") that a line ahead brings on, as read ahead once.
-    std::map<std::string, std::vector<std::string>> figuresAhead;
+    // What a cast member about to come on shows: its layered figure's sprites, or its skeleton's pages.
+    struct FigureAhead {
+        std::vector<std::string> pictures;
+        std::vector<PageAhead> pages;
+        // Whether any of them is still being decoded.
+        bool Pending(engine::ui::SpriteLibrary& sprites) const;
+    };
+    // Each figure ("dario.DAYWEAR") that a line ahead brings on, as found once.
+    std::map<std::string, FigureAhead> figuresAhead;
 
     // The next option set.
     std::string currentOptionGroup;
@@ -437,8 +449,8 @@ private:
     // Has the pictures of the cast members that the next few lines bring on stage read ahead on other threads, so
     // that an entrance's frame only makes their textures.
     void ReadAheadEntrances();
-    // Has the pictures of the cast member of that key, in the dress the scene gives it, read ahead; their sprites.
-    const std::vector<std::string>& ReadAheadFigure(const std::string& key);
+    // Has the pictures of the cast member of that key, in the dress the scene gives it, read ahead.
+    const FigureAhead& ReadAheadFigure(const std::string& key);
     // Puts a character in an empty cast place, pausing the next text for its entrance and taking down its portrait.
     void EnterEmptyPlace(NarrativeDialogGroup& slot, const std::string& key);
     // The cast place a newcomer takes when both are held: never a locked one, else the one used less recently.

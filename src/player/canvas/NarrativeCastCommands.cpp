@@ -203,6 +203,9 @@ void SetCommandedExpression(NarrativeDialogGroup& slot, std::string_view express
 Routine CR_Actor(NarrativeCanvas& canvas, std::string name, std::string expression, std::optional<int> slotIndex,
                  bool toTopBar, std::string words, NarrativeCanvas::Completion onComplete) {
     bool replaced = false;
+    if (!toTopBar && canvas.GetMarovanInGroup(name) == nullptr) {
+        co_await canvas.WaitForNewcomer(name);
+    }
     try {
         bool entered = false;
         NarrativeDialogGroup* slot = nullptr;

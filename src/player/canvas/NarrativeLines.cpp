@@ -483,23 +483,40 @@ void NarrativeCanvas::ReadAheadEntrances() {
     }
 }
 
-const std::vector<std::string>& NarrativeCanvas::ReadAheadFigure(const std::string& key) {
+const NarrativeCanvas::FigureAhead& NarrativeCanvas::ReadAheadFigure(const std::string& key) {
     const AvatarDress dress = SceneSkinManager::GetSkinAsAvatarDress(key, sceneDress);
     const std::string figure = key + "." + std::string(base::EnumName(dress));
     auto known = figuresAhead.find(figure);
     if (known == figuresAhead.end()) {
-        const auto cast = AvatarMarovan::CastTemplate(sharedParams.bookKey, key);
-        known = figuresAhead
-                    .emplace(figure, cast ? Character::PicturesWorn(*cast, ClosetExtMethods::ToClosetSection(dress))
-                                          : std::vector<std::string>{})
-                    .first;
+        FigureAhead found;
+        if (const auto cast = AvatarMarovan::CastTemplate(sharedParams.bookKey, key)) {
+            found.pictures = Character::PicturesWorn(*cast, ClosetExtMethods::ToClosetSection(dress));
+            found.pages = AvatarMarovan::PagesWorn(*cast, sharedParams.bookKey, key, dress);
+        }
+        known = figuresAhead.emplace(figure, std::move(found)).first;
     }
     if (engine::ui::SpriteLibrary* sprites = engine::ui::SpriteLibrary::CurrentOrNull()) {
-        for (const std::string& picture : known->second) {
+        for (const std::string& picture : known->second.pictures) {
             sprites->Prefetch(picture);
         }
     }
+    for (PageAhead& page : known->second.pages) {
+        page.Read();
+    }
     return known->second;
+}
+
+bool NarrativeCanvas::FigureAhead::Pending(engine::ui::SpriteLibrary& sprites) const {
+    return std::ranges::any_of(pictures,
+                               [&sprites](const std::string& picture) { return sprites.ReadingAhead(picture); }) ||
+           std::ranges::any_of(pages, &PageAhead::Pending);
+}
+
+engine::Routine NarrativeCanvas::WaitForNewcomer(const std::string& key) {
+    // A newcomer's pictures were read ahead a few lines back; the last may still be decoding.
+    return WaitForPictures(
+        [figure = ReadAheadFigure(key)](engine::ui::SpriteLibrary& sprites) { return figure.Pending(sprites); },
+        ENTRANCE_PICTURES_LONGEST_SECONDS);
 }
 
 engine::Routine NarrativeCanvas::CR_RunLine(std::string text, std::function<void()> onLineComplete) {
@@ -549,13 +566,7 @@ engine::Routine NarrativeCanvas::CR_TextWritting(std::string text, std::function
                 newSlot = OffScreenSlot(header);
             } else {
                 if (GetMarovanInGroup(header.key) == nullptr) {
-                    // A newcomer's pictures were read ahead a few lines back; the last may still be decoding.
-                    const PicturesPending pending = [pictures = ReadAheadFigure(header.key)](
-                                                        engine::ui::SpriteLibrary& sprites) {
-                        return std::ranges::any_of(
-                            pictures, [&sprites](const std::string& picture) { return sprites.ReadingAhead(picture); });
-                    };
-                    co_await WaitForPictures(pending, ENTRANCE_PICTURES_LONGEST_SECONDS);
+                    co_await WaitForNewcomer(header.key);
                     if (currentGroup) {
                         co_await engine::EndOfFrame();
                         co_await engine::EndOfFrame();

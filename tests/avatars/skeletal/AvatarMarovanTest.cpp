@@ -205,6 +205,59 @@ TEST_F(AvatarMarovanTest, ItsTexturePagesAreServedFromTheCharactersFolderWhenThe
     }
 }
 
+TEST_F(AvatarMarovanTest, ThePagesReadAheadForADressAreThoseItsTextureLoaderThenLoads) {
+    // Each skin on a page of its own, but the partywear also on the body's page.
+    const std::string skeleton = R"({"pages": [{"name": "n", "width": 4, "height": 4}, {"name": "s", "width": 4,
+        "height": 4}, {"name": "p", "width": 4, "height": 4}], "bones": [{"name": "root"}],
+        "slots": [{"name": "a", "bone": "root", "attachment": "body"}, {"name": "b", "bone": "root",
+        "attachment": "outfit"}, {"name": "c", "bone": "root", "attachment": "belt"}], "skins": [
+        {"name": "normal", "attachments": {"a": {"body": {"page": "n", "region": [0, 0, 1, 1]}}}},
+        {"name": "swimwear", "attachments": {"b": {"outfit": {"page": "s", "region": [0, 0, 1, 1]}}}},
+        {"name": "partywear", "attachments": {"b": {"outfit": {"page": "p", "region": [0, 0, 1, 1]}},
+                                              "c": {"belt": {"page": "n", "region": [1, 1, 1, 1]}}}}],
+        "animations": {"idle": {}}})";
+    for (const std::string_view key : {"ines", "hd", "flat"}) {
+        const std::string_view fields = key == "hd"     ? R"(textureExtraPath="hd")"
+                                        : key == "flat" ? R"(multipleTextureSet="false")"
+                                                        : "";
+        AddCastAvatar(key, {}, fields, false);
+        AddContent(BookPath("Avatars/Skeletons/" + std::string(key) + "/" + std::string(key) + ".json"), skeleton);
+    }
+    const std::string folder = BookPath("Avatars/Skeletons/");
+    const struct {
+        std::string_view key;
+        AvatarDress dress;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"ines", AvatarDress::DAYWEAR, {folder + "ines/SP/n", folder + "ines/SP/p"}},
+        {"ines", AvatarDress::PAINT, {folder + "ines/SP/s"}},
+        {"hd", AvatarDress::SLEEP, {folder + "hd/SP/hd/n", folder + "hd/SP/hd/s"}},
+        {"flat", AvatarDress::DAYWEAR, {}},
+    };
+    for (const auto& test : cases) {
+        std::vector<std::string> ahead;
+        for (const PageAhead& page :
+             AvatarMarovan::PagesWorn(*AvatarMarovan::CastTemplate(BOOK, test.key), BOOK, test.key, test.dress)) {
+            ahead.push_back(page.TextureName());
+        }
+        EXPECT_EQ(ahead, test.pages) << test.key << " in " << static_cast<int>(test.dress);
+
+        AvatarMarovan* avatar = AvatarMarovan::InstancePrefab(BOOK, test.key, &stage, false);
+        ASSERT_NE(avatar, nullptr);
+        avatar->InitWithDress(BOOK, test.key, test.dress);
+        Frames(1);
+        avatar->skeletonView->UpdateMesh();
+        std::set<std::string> loaded;
+        if (const auto* pages = avatar->GetObject().GetComponent<SkeletonTextureOptimizer>()) {
+            for (const auto& [material, page] : pages->loadedTextures) {
+                loaded.insert(page.textureName);
+            }
+        }
+        EXPECT_EQ(loaded, std::set<std::string>(test.pages.begin(), test.pages.end())) << test.key;
+        engine::Destroy(avatar->GetObject());
+    }
+}
+
 TEST_F(AvatarMarovanTest, TheTemplatesRenderOrderWinsOverTheStages) {
     AvatarMarovan& rosa = Rosa();
     rosa.SetRenderOrder(4);

@@ -67,5 +67,61 @@ TEST_F(PagesTest, AMissingPageIsBlackAndAReleasedOneLoadsAgainOnReuse) {
     EXPECT_EQ(PageCache::Shared().Loads(), loads + 1);
 }
 
+// A page read ahead, then written over in the content: what the loader shows says whether it was decoded again.
+class PageAheadTest : public PagesTest {
+protected:
+    static constexpr std::string_view PAGE = "Avatars/SP/page1";
+    static constexpr std::string_view FILE = "Avatars/SP/page1.png";
+
+    PageAheadTest() { AddPage(FILE, 4); }
+    void WriteOver() { WritePage(ContentFolder() / FILE, 8, 0, 255); }
+    static std::string Key() { return PageCache::Key(*ResourcesEx::Find(PAGE, ResourcesEx::Kind::Picture)); }
+    static TextureCached Load() { return {"hero_page1 (Instance)", "Avatars/SP", "hero_"}; }
+};
+
+TEST_F(PageAheadTest, APageWantedWhileReadAheadIsTakenFromItsDecoderAsOneTexture) {
+    PageAhead ahead{std::string(PAGE), 0};
+    ahead.Read();
+    WriteOver();
+    const int loads = PageCache::Shared().Loads();
+    const TextureCached page = Load();
+    ASSERT_TRUE(page.textureData);
+    EXPECT_EQ(page.textureData->Size(), (engine::PixelSize{4, 4})) << "the picture read ahead, not decoded again";
+    EXPECT_FALSE(ahead.Pending());
+    EXPECT_EQ(Load().textureData, page.textureData);
+    EXPECT_EQ(PageCache::Shared().Loads(), loads + 1);
+
+    ahead.Read();
+    EXPECT_FALSE(sprites.TakeReadAhead(Key())) << "a page held is not read ahead again";
+}
+
+TEST_F(PageAheadTest, AReadAheadNobodyTakesIsLetGoOfAndLeavesNothingBehind) {
+    PageAhead ahead{std::string(PAGE), 0};
+    ahead.Read();
+    // Asked for again half-way, it is kept as long again.
+    for (int frame = 0; frame < engine::ui::SpriteLibrary::READ_AHEAD_FRAMES; ++frame) {
+        sprites.EndFrame();
+        if (frame == engine::ui::SpriteLibrary::READ_AHEAD_FRAMES / 2) {
+            ahead.Read();
+        }
+    }
+    EXPECT_TRUE(sprites.KeepReadingAhead(Key()));
+    for (int frame = 0; frame <= engine::ui::SpriteLibrary::READ_AHEAD_FRAMES; ++frame) {
+        sprites.EndFrame();
+    }
+    EXPECT_FALSE(ahead.Pending());
+    EXPECT_FALSE(sprites.TakeReadAhead(Key()));
+    WriteOver();
+    const TextureCached page = Load();
+    ASSERT_TRUE(page.textureData);
+    EXPECT_EQ(page.textureData->Size(), (engine::PixelSize{8, 8})) << "read from the content as it is now";
+}
+
+TEST_F(PageAheadTest, APageTheContentLacksIsNotReadAhead) {
+    PageAhead missing{"Avatars/SP/page9", 0};
+    missing.Read();
+    EXPECT_FALSE(missing.Pending());
+}
+
 }  // namespace
 }  // namespace core::testing
