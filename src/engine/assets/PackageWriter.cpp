@@ -30,7 +30,7 @@ public:
         if (const auto* bytes = std::get_if<std::string>(&entry.content)) {
             return bytes;
         }
-        const std::filesystem::path& file = std::get<std::filesystem::path>(entry.content);
+        const auto& file = std::get<std::filesystem::path>(entry.content);
         errno = 0;
         std::optional<std::string> read = base::ReadFile(file);
         if (!read || !std::filesystem::is_regular_file(file)) {
