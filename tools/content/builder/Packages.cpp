@@ -250,7 +250,7 @@ PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const 
     std::optional<OutputLock> stagingFolder;
     try {
         servedFolder.emplace(out);
-        stagingFolder.emplace(staging);
+        if (!fs::exists(staging) || !fs::equivalent(staging, out)) stagingFolder.emplace(staging);
         fs::remove_all(incoming);
         BuildOptions packageOptions = options;
         packageOptions.shared = source;
