@@ -1,3 +1,7 @@
+#include <chrono>
+#include <future>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
@@ -5,6 +9,7 @@
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageManifest.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tools/content/builder/Output.h"
 #include "tools/content/builder/Packages.h"
 
 namespace content {
@@ -36,6 +41,12 @@ protected:
             base::Json::Parse(base::ReadFile(out.Path() / "bucket/boot_Android.json").value_or("{}")).GetString("URL");
         return url.substr(url.rfind('/') + 1);
     }
+    std::vector<std::string> FilesOf(const std::string& name) const {
+        std::string error;
+        const auto package = engine::Package::Open(name, PackageFile(name), error);
+        EXPECT_TRUE(package) << error;
+        return package ? package->Files() : std::vector<std::string>{};
+    }
     engine::PackageManifest ReadManifest() const {
         std::string error;
         const auto package = engine::Package::Open("manifest", PackageFile(std::string(PACKAGE_PLATFORM)), error);
@@ -64,6 +75,42 @@ TEST_F(PackagesTest, EachFolderBecomesAPackageOfLowerCaseAssetsUnderTheResources
     EXPECT_EQ(manifest.Names(), (std::vector<std::string>{"game/library", "game/sunvara_4"}));
     EXPECT_EQ(manifest.HashOf("game/sunvara_4"), engine::ContentHash::OfFile(PackageFile("game/sunvara_4")));
     EXPECT_EQ(manifest.DependenciesOf("game/sunvara_4"), std::vector<std::string>{"game/library"});
+}
+
+// A build killed before its renames leaves temporary files among the staged ones; they are no assets.
+TEST_F(PackagesTest, AKilledBuildsTemporaryFilesStayOutOfThePackage) {
+    ASSERT_TRUE(BuildNow().Ok());
+    const std::vector<std::string> whole = FilesOf("game/sunvara_4");
+    const fs::path stray = staging.Path() / "game/sunvara_4/Books/BooksData/sunvara_4/sunvara_4.json.partial-Ab12Cd";
+    ASSERT_TRUE(base::WriteFileAtomic(stray, "{\"half"));
+    ASSERT_TRUE(BuildNow().Ok());
+    EXPECT_EQ(FilesOf("game/sunvara_4"), whole);
+    EXPECT_FALSE(fs::exists(stray));
+}
+
+// Two builds of one folder at once (two build tools run over one build tree) take turns: neither zips the files
+// the other is replacing, and the set they leave is whole.
+TEST_F(PackagesTest, TwoBuildsOfOneFolderTakeTurns) {
+    std::optional<OutputLock> other(std::in_place, out.Path());
+    auto waiting = std::async(std::launch::async, [this] { return BuildNow(); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "a build waits while another holds its folder";
+    other.reset();
+    const PackagesReport after = waiting.get();
+    ASSERT_TRUE(after.Ok()) << after.problems.front().ToString();
+
+    for (int round = 0; round < 3; ++round) {
+        auto first = std::async(std::launch::async, [this] {
+            return BuildPackages(source.Path(), out.Path(), staging.Path(), {2, "stamp"});
+        });
+        const PackagesReport second = BuildPackages(source.Path(), out.Path(), staging.Path(), {2, "stamp"});
+        const PackagesReport firstReport = first.get();
+        ASSERT_TRUE(firstReport.Ok()) << firstReport.problems.front().ToString();
+        ASSERT_TRUE(second.Ok()) << second.problems.front().ToString();
+        EXPECT_EQ(firstReport.set, after.set);
+    }
+    EXPECT_EQ(ReadManifest().Names(), (std::vector<std::string>{"game/library", "game/sunvara_4"}));
+    EXPECT_FALSE(fs::exists(out.Path() / ".incoming"));
 }
 
 TEST_F(PackagesTest, BothPlatformsBootFilesListTheSamePackagesAtTheDeploymentsAddress) {

@@ -77,6 +77,30 @@ TEST_F(PackagesTest, APackageListsLowerCasePathsReadsAnyCaseAndIsWrittenAlikeEve
     EXPECT_FALSE(Package::Open("text", served.parent_path() / "nothing.zip", error));
 }
 
+// A file entry is copied as it is when added; one that cannot be read is named, and leaves no package behind.
+TEST_F(PackagesTest, AFileEntryIsCopiedWholeAndAnUnreadableOneIsNamedAndWritesNothing) {
+    const std::filesystem::path sources = host.Root() / "sources";
+    std::filesystem::create_directories(sources);
+    const std::string large(200000, 'x');
+    ASSERT_TRUE(base::WriteFileAtomic(sources / "large.bin", large));
+    Serve("files.zip", {{"large.bin", sources / "large.bin"}, {"small.txt", std::string("small")}});
+    std::filesystem::remove(sources / "large.bin");
+    std::string error;
+    const auto package = Package::Open("files", served / "files.zip", error);
+    ASSERT_TRUE(package) << error;
+    EXPECT_EQ(package->Read("large.bin"), large);
+
+    const std::filesystem::path gone = sources / "gone.png";
+    for (const std::filesystem::path& unreadable : {gone, sources}) {
+        const std::string reason =
+            WritePackage(served / "broken.zip", {{"a.txt", std::string("a")}, {"gone.png", unreadable}});
+        EXPECT_NE(reason.find("cannot read " + unreadable.string()), std::string::npos) << reason;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(served)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"files.zip"}) << "no package, no temporary file";
+}
+
 TEST_F(PackagesTest, UnloadingWithItsLoadedObjectsClosesThePackageAndWithoutThemLeavesItReadable) {
     Serve("one.zip", assets);
     std::string error;

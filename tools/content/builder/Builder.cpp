@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -217,7 +218,11 @@ std::vector<Problem> Check(const fs::path& source) {
 BuildReport Build(const fs::path& source, const fs::path& out, const BuildOptions& options) {
     BuildReport report;
     Sources sources;
+    std::optional<OutputLock> held;
     try {
+        held.emplace(out);
+        // What a build killed before its renames left behind is no output; nothing else writes here now.
+        base::RemoveStrayTemporaries(out);
         sources = ScanSources(source);
         report.problems = CheckTemplates(source, sources, options.shared);
     } catch (const ContentError& error) {

@@ -1,6 +1,7 @@
 #include "tools/content/builder/Packages.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "engine/assets/PackageManifest.h"
 #include "engine/assets/PackageWriter.h"
 #include "tools/content/builder/Manifest.h"
+#include "tools/content/builder/Output.h"
 
 namespace content {
 
@@ -242,7 +244,13 @@ PackagesReport BuildPackages(const fs::path& source, const fs::path& out, const 
     const fs::path incoming = out / INCOMING_SET;
     const fs::path platformFolder = incoming / PACKAGE_PLATFORM;
     std::vector<BuiltPackage> built;
+    // One build of these folders at a time, held until the incoming set is gone: another would empty that set or
+    // rewrite the staged files while this one zips them.
+    std::optional<OutputLock> servedFolder;
+    std::optional<OutputLock> stagingFolder;
     try {
+        servedFolder.emplace(out);
+        if (!fs::exists(staging) || !fs::equivalent(staging, out)) stagingFolder.emplace(staging);
         fs::remove_all(incoming);
         BuildOptions packageOptions = options;
         packageOptions.shared = source;
