@@ -27,6 +27,7 @@ bool Texture::Update(const PixelRect& region, std::span<const std::uint8_t> prem
         static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height) * BYTES_PER_PIXEL;
     if (premultipliedRgba.size() < needed) return false;
     const SDL_Rect rect{region.x, region.y, region.width, region.height};
+    ++version;
     return SDL_UpdateTexture(handle, &rect, premultipliedRgba.data(), region.width * BYTES_PER_PIXEL) == 0;
 }
 
