@@ -174,38 +174,43 @@ void Renderer::Clear(Color color) {
     SDL_RenderClear(handle);
 }
 
-void Renderer::BeginFrame(Color clear, const std::optional<PixelRect>& redraw) {
+std::optional<PixelRect> Renderer::BeginFrame(Color clear, const std::optional<PixelRect>& redraw) {
     SetTarget(nullptr);
     const PixelSize size = OutputSize();
-    const bool resized = !kept || kept->Size() != size;
-    if (resized) {
+    if (redraw && (!kept || kept->Size() != size)) {
         kept = MakeTexture(size, true);
+        keptShown = false;
         // Copied over the window as it is, pixel for pixel, in place of blending onto what the window held.
         if (kept) {
             SDL_SetTextureBlendMode(kept->handle, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(kept->handle, SDL_ScaleModeNearest);
         }
     }
-    if (!kept) {
-        // Without a texture to keep it in, the frame is drawn straight into the window, whole.
+    if (!redraw || !kept) {
+        // A frame drawn whole goes straight to the window: keeping it would cost a copy of every pixel.
+        keptShown = false;
         Clear(clear);
-        return;
+        return std::nullopt;
     }
     SetTarget(kept);
     const SDL_Rect whole{0, 0, size.width, size.height};
     SDL_Rect area = whole;
-    if (redraw && !resized) {
+    // The kept frame is the one on the screen only when the frame before was drawn into it too.
+    if (keptShown) {
         const SDL_Rect asked{redraw->x, redraw->y, redraw->width, redraw->height};
         if (SDL_IntersectRect(&asked, &whole, &area) == SDL_FALSE) area = {0, 0, 0, 0};
     }
+    keptShown = true;
     redrawing = PixelRect{area.x, area.y, area.w, area.h};
-    if (area.w <= 0 || area.h <= 0) return;
-    const PackedColor packed = Pack(clear);
-    SDL_SetRenderDrawColor(handle, packed.r, packed.g, packed.b, packed.a);
-    SDL_SetRenderDrawBlendMode(handle, SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(handle, nullptr);
-    SDL_RenderFillRect(handle, &area);
-    SDL_SetRenderDrawBlendMode(handle, PremultipliedBlend());
+    if (area.w > 0 && area.h > 0) {
+        const PackedColor packed = Pack(clear);
+        SDL_SetRenderDrawColor(handle, packed.r, packed.g, packed.b, packed.a);
+        SDL_SetRenderDrawBlendMode(handle, SDL_BLENDMODE_NONE);
+        SDL_RenderSetClipRect(handle, nullptr);
+        SDL_RenderFillRect(handle, &area);
+        SDL_SetRenderDrawBlendMode(handle, PremultipliedBlend());
+    }
+    return redrawing;
 }
 
 bool Renderer::ApplyClip(const std::optional<Rect>& clip, const Affine& toPixels) {

@@ -313,6 +313,10 @@ std::optional<PixelRect> UiSystem::ChangedPixels(const Affine& toPixels, PixelSi
     if (area->width <= 0 || area->height <= 0) {
         return PixelRect{};
     }
+    // Most of a frame changed (a scene moving): it is drawn whole, which spares keeping it.
+    if (area->width * area->height * 2 > static_cast<float>(size.width) * static_cast<float>(size.height)) {
+        return std::nullopt;
+    }
     // Widened by a pixel on each side, for edges that fall between pixels.
     const Vec2 one = toPixels.Apply(area->Min());
     const Vec2 other = toPixels.Apply(area->Max());
@@ -334,14 +338,13 @@ void UiSystem::Draw(bool readPixels) {
     const std::optional<PixelRect> redraw = ChangedPixels(toPixels, size);
     const bool unchanged = redraw && (redraw->width <= 0 || redraw->height <= 0);
     if (!unchanged || readPixels) {
-        renderer->BeginFrame(clearColor, redraw);
+        lastRedrawn = renderer->BeginFrame(clearColor, redraw);
         renderer->Draw(list, toPixels);
         if (readPixels) {
             lastImage = renderer->ReadPixels();
         }
         renderer->Present();
         ++drawnFrames;
-        lastRedrawn = redraw;
         shown = list;
         shownSize = size;
         shownClear = clearColor;

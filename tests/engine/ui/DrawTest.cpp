@@ -46,6 +46,10 @@ TEST_F(DrawTest, RedrawsOnlyWhatChanged) {
     Image& right = PlaceImage(root, "Right", {400, 600, 200, 200});
     Frames();
     EXPECT_FALSE(ui.LastRedrawn());  // the first frame is drawn whole
+    left.SetColor(Color::Rgb(0x00FF00));
+    Frames();
+    // So is the next, into the frame kept from then on.
+    EXPECT_EQ(ui.LastRedrawn(), (PixelRect{0, 0, 72, 128}));
 
     right.SetColor(Color::Rgb(0xFF4F7B));
     Frames();
@@ -57,7 +61,7 @@ TEST_F(DrawTest, RedrawsOnlyWhatChanged) {
     EXPECT_EQ(ui.LastRedrawn(), (PixelRect{39, 47, 32, 22}));  // where it was and where it is
 
     const int drawn = ui.DrawnFrames();
-    left.SetColor(WHITE);  // as it was: the world changed, the pixels did not
+    left.SetColor(Color::Rgb(0x00FF00));  // as it was: the world changed, the pixels did not
     left.GetObject().SetActive(false);
     left.GetObject().SetActive(true);
     Frames();
@@ -67,7 +71,12 @@ TEST_F(DrawTest, RedrawsOnlyWhatChanged) {
     ASSERT_TRUE(frame);
     ExpectNear(At(*frame, 600, 700), {255, 79, 123, 255}, "the square where it went");
     ExpectNear(At(*frame, 450, 700), {0, 0, 255, 255}, "where it was");
-    ExpectNear(At(*frame, 100, 100), {255, 255, 255, 255}, "the square that stayed");
+    ExpectNear(At(*frame, 100, 100), {0, 255, 0, 255}, "the square that stayed");
+
+    // Most of the frame changing draws it whole again.
+    PlaceImage(root, "Sheet", {0, 0, 720, 1000});
+    Frames();
+    EXPECT_FALSE(ui.LastRedrawn());
 }
 
 TEST_F(DrawTest, MasksClipGroupsFadeAndHiddenCanvasesStayUndrawn) {
