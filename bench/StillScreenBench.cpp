@@ -102,7 +102,7 @@ struct StillFrames {
     int laidOut = -1;
     // The main thread's time of a step.
     double stepSeconds = 0;
-    // The most pixels one of those frames drew again, and the window's.
+    // The pixels the last of those frames drew again, and the window's.
     int redrawnPixels = 0;
     int windowPixels = 0;
 };
@@ -144,7 +144,7 @@ StillFrames DrivenStillHome(const fs::path& data, std::string& error) {
         stepped += bench::ThreadSeconds() - thread;
         if (ui.DrawnFrames() != before) {
             const std::optional<engine::PixelRect> area = ui.LastRedrawn();
-            redrawn = std::max(redrawn, area ? area->width * area->height : window.width * window.height);
+            redrawn = area ? area->width * area->height : window.width * window.height;
         }
     }
     StillFrames still{ui.DrawnFrames() - drawn, ui.LayoutPasses() - laidOut, stepped / STILL_STEPS, redrawn,

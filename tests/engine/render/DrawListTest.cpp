@@ -137,6 +137,7 @@ TEST_F(DrawListTest, ChangedAreaHoldsWhatDrawsDifferentlyAndNothingElse) {
         std::vector<Square> after;
         Rect area;
         bool repaint = false;
+        bool addToFreeSpace = false;
     };
     const Color coral = Color::Rgb(0xFF4F7B);
     const Case cases[] = {
@@ -145,6 +146,7 @@ TEST_F(DrawListTest, ChangedAreaHoldsWhatDrawsDifferentlyAndNothingElse) {
         {"a move covers both places", {{'a', 0}, {'b', 25, WHITE, glyphs}, {'c', 40}}, {20, 0, 15, 10}},
         {"another texture", {{'a', 0}, {'b', 20}, {'c', 40}}, {20, 0, 10, 10}},
         {"the texture painted over", before, {20, 0, 10, 10}, true},
+        {"a glyph added to the texture's free space", before, {}, false, true},
         {"one gone", {{'a', 0}, {'c', 40}}, {20, 0, 10, 10}},
         {"one come", {{'a', 0}, {'b', 20, WHITE, glyphs}, {'d', 60}, {'c', 40}}, {60, 0, 10, 10}},
         {"out of order", {{'a', 0}, {'c', 40}, {'b', 20, WHITE, glyphs}}, {20, 0, 10, 10}},
@@ -153,6 +155,9 @@ TEST_F(DrawListTest, ChangedAreaHoldsWhatDrawsDifferentlyAndNothingElse) {
         const DrawList earlier = frame(before);
         if (test.repaint) {
             ASSERT_TRUE(glyphs->Update({0, 0, 1, 1}, std::vector<std::uint8_t>(4, 0)));
+        }
+        if (test.addToFreeSpace) {
+            ASSERT_TRUE(glyphs->UpdateUnused({1, 1, 1, 1}, std::vector<std::uint8_t>(4, 0)));
         }
         const std::optional<Rect> area = ChangedArea(earlier, frame(test.after));
         ASSERT_TRUE(area) << test.what;
