@@ -3,7 +3,9 @@
 // with its real frame pacing, its window offscreen and drawn by the software rasteriser as a machine without a GPU
 // draws it; its processor time (every thread, the backend inside it included) is read from the system over real
 // seconds once the home has settled. The same home, driven, tells how many frames it draws and lays out while
-// still (one a second: the home's countdown ticks) and what a step of it costs.
+// still (one a second: the home's countdown ticks), how much of the window such a frame draws again, and what a step
+// of it costs.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -100,6 +102,9 @@ struct StillFrames {
     int laidOut = -1;
     // The main thread's time of a step.
     double stepSeconds = 0;
+    // The pixels the last of those frames drew again, and the window's.
+    int redrawnPixels = 0;
+    int windowPixels = 0;
 };
 StillFrames DrivenStillHome(const fs::path& data, std::string& error) {
     auto session = bench::LaunchDrivenGame(OnTheRealClock(data), error);
@@ -129,12 +134,21 @@ StillFrames DrivenStillHome(const fs::path& data, std::string& error) {
     ui.DrawNow();
     const int drawn = ui.DrawnFrames();
     const int laidOut = ui.LayoutPasses();
-    const double thread = bench::ThreadSeconds();
+    const engine::PixelSize window = ui.GetScreen().size;
+    int redrawn = 0;
+    double stepped = 0;
     for (int step = 0; step < STILL_STEPS; ++step) {
+        const int before = ui.DrawnFrames();
+        const double thread = bench::ThreadSeconds();
         session->Step();
+        stepped += bench::ThreadSeconds() - thread;
+        if (ui.DrawnFrames() != before) {
+            const std::optional<engine::PixelRect> area = ui.LastRedrawn();
+            redrawn = area ? area->width * area->height : window.width * window.height;
+        }
     }
-    const double stepped = bench::ThreadSeconds() - thread;
-    StillFrames still{ui.DrawnFrames() - drawn, ui.LayoutPasses() - laidOut, stepped / STILL_STEPS};
+    StillFrames still{ui.DrawnFrames() - drawn, ui.LayoutPasses() - laidOut, stepped / STILL_STEPS, redrawn,
+                      window.width * window.height};
     session->Execute("quit");
     return still;
 }
@@ -190,6 +204,8 @@ void StillHomeProcessorShare(benchmark::State& state) {
     state.counters["drawnWhileStill"] = still.drawn;
     state.counters["laidOutWhileStill"] = still.laidOut;
     state.counters["drivenStepMicroseconds"] = still.stepSeconds * 1e6;
+    // What of the window a still frame draws again: the countdown's label, not the screen around it.
+    state.counters["redrawnShareOfWindow%"] = 100.0 * still.redrawnPixels / std::max(1, still.windowPixels);
     fs::remove_all(data);
 }
 BENCHMARK(StillHomeProcessorShare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

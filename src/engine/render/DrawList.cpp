@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include <unordered_map>
+
 #include <fmt/format.h>
 
 #include "base/Log.h"
@@ -24,6 +26,38 @@ void DrawList::Clear() {
     indices.clear();
     batches.clear();
     clips.clear();
+    pieces.clear();
+    piece.reset();
+}
+
+void DrawList::BeginPiece(const void* source) {
+    piece =
+        DrawnPiece{source, static_cast<std::uint32_t>(vertices.size()), 0, static_cast<std::uint32_t>(indices.size()),
+                   0,      static_cast<std::uint32_t>(batches.size()),  0, {}};
+}
+
+void DrawList::EndPiece() {
+    if (!piece) return;
+    DrawnPiece added = *piece;
+    piece.reset();
+    added.vertexCount = static_cast<std::uint32_t>(vertices.size()) - added.firstVertex;
+    added.indexCount = static_cast<std::uint32_t>(indices.size()) - added.firstIndex;
+    if (added.indexCount == 0) return;
+    // Its first triangles may have joined the batch that was last when it began.
+    if (added.firstBatch > 0 &&
+        batches[added.firstBatch - 1].firstIndex + batches[added.firstBatch - 1].indexCount > added.firstIndex) {
+        --added.firstBatch;
+    }
+    added.batchCount = static_cast<std::uint32_t>(batches.size()) - added.firstBatch;
+    Vec2 low = vertices[added.firstVertex].position;
+    Vec2 high = low;
+    for (std::uint32_t i = added.firstVertex; i < vertices.size(); ++i) {
+        low = {std::min(low.x, vertices[i].position.x), std::min(low.y, vertices[i].position.y)};
+        high = {std::max(high.x, vertices[i].position.x), std::max(high.y, vertices[i].position.y)};
+    }
+    added.bounds = {low.x, low.y, high.x - low.x, high.y - low.y};
+    if (const std::optional<Rect> clip = CurrentClip()) added.bounds = added.bounds.Intersect(*clip);
+    pieces.push_back(added);
 }
 
 void DrawList::PushClip(const Rect& rect) {
@@ -57,7 +91,8 @@ bool DrawList::OutsideClip(std::span<const Vertex> added) const {
 DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture) {
     const std::optional<Rect> clip = CurrentClip();
     if (batches.empty() || batches.back().texture != texture || batches.back().clip != clip) {
-        batches.push_back({texture, clip, static_cast<std::uint32_t>(indices.size()), 0});
+        batches.push_back(
+            {texture, clip, static_cast<std::uint32_t>(indices.size()), 0, texture ? texture->Version() : 0});
     }
     return batches.back();
 }
@@ -104,6 +139,86 @@ void DrawList::AddQuad(const std::shared_ptr<Texture>& texture, const Affine& tr
 
 void DrawList::AddQuad(const std::shared_ptr<Texture>& texture, const Rect& rect, const Rect& uv, Color color) {
     AddQuad(texture, Affine{}, rect, uv, color);
+}
+
+namespace {
+
+// Whether a piece of one list draws exactly what a piece of another does: the same vertices, the same triangles
+// of them, split the same way over batches of the same textures and clips, none of them painted over since.
+bool SameDrawing(const DrawList& one, const DrawnPiece& a, const DrawList& other, const DrawnPiece& b) {
+    if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || a.batchCount != b.batchCount) return false;
+    const auto vertexOf = [](const DrawList& list, const DrawnPiece& piece) {
+        return list.Vertices().subspan(piece.firstVertex, piece.vertexCount);
+    };
+    const auto sameVertex = [](const Vertex& left, const Vertex& right) {
+        return left.position == right.position && left.uv == right.uv && left.color == right.color;
+    };
+    if (!std::ranges::equal(vertexOf(one, a), vertexOf(other, b), sameVertex)) return false;
+    for (std::uint32_t i = 0; i < a.indexCount; ++i) {
+        if (one.Indices()[a.firstIndex + i] - a.firstVertex != other.Indices()[b.firstIndex + i] - b.firstVertex) {
+            return false;
+        }
+    }
+    // How many of the piece's indices fell in each of its batches.
+    const auto share = [](const DrawBatch& batch, const DrawnPiece& piece) {
+        const std::uint32_t from = std::max(batch.firstIndex, piece.firstIndex);
+        const std::uint32_t to = std::min(batch.firstIndex + batch.indexCount, piece.firstIndex + piece.indexCount);
+        return to - from;
+    };
+    for (std::uint32_t i = 0; i < a.batchCount; ++i) {
+        const DrawBatch& left = one.Batches()[a.firstBatch + i];
+        const DrawBatch& right = other.Batches()[b.firstBatch + i];
+        // A texture painted over since the earlier list began its batch may show other pixels in the same place.
+        const bool repainted = left.texture && left.texture->Version() != left.textureVersion;
+        if (left.texture != right.texture || repainted || left.clip != right.clip ||
+            share(left, a) != share(right, b)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Grows an area by a rectangle; an empty area takes the rectangle as it is.
+void Include(std::optional<Rect>& area, const Rect& rect) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    area = area ? area->Union(rect) : rect;
+}
+
+}  // namespace
+
+std::optional<Rect> ChangedArea(const DrawList& before, const DrawList& after) {
+    const std::span<const DrawnPiece> old = before.Pieces();
+    if (old.empty()) return std::nullopt;
+    std::unordered_map<const void*, std::size_t> oldBySource;
+    oldBySource.reserve(old.size());
+    for (std::size_t i = 0; i < old.size(); ++i) oldBySource.emplace(old[i].source, i);
+    std::vector<bool> matched(old.size(), false);
+    std::optional<Rect> area;
+    // The unchanged pieces must keep their order among themselves: one drawn above another that it was below
+    // changes the pixels where they overlap, so it counts as changed.
+    std::size_t lastUnchanged = 0;
+    bool anyUnchanged = false;
+    for (const DrawnPiece& piece : after.Pieces()) {
+        const auto found = oldBySource.find(piece.source);
+        if (found == oldBySource.end() || matched[found->second]) {
+            Include(area, piece.bounds);
+            continue;
+        }
+        const std::size_t index = found->second;
+        matched[index] = true;
+        const bool inOrder = !anyUnchanged || index > lastUnchanged;
+        if (inOrder && SameDrawing(before, old[index], after, piece)) {
+            lastUnchanged = index;
+            anyUnchanged = true;
+            continue;
+        }
+        Include(area, old[index].bounds);
+        Include(area, piece.bounds);
+    }
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if (!matched[i]) Include(area, old[i].bounds);
+    }
+    return area.value_or(Rect{});
 }
 
 }  // namespace engine::render

@@ -50,6 +50,23 @@ struct DrawBatch {
     std::optional<Rect> clip;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    // The texture's version when the batch was begun: a texture painted over since draws differently.
+    std::uint64_t textureVersion = 0;
+};
+
+// What one source (a graphic) added to a list between BeginPiece and EndPiece, so that two frames' lists can be
+// compared source by source.
+struct DrawnPiece {
+    const void* source = nullptr;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    // The batches its triangles went to: from firstBatch, batchCount of them.
+    std::uint32_t firstBatch = 0;
+    std::uint32_t batchCount = 0;
+    // Where it can change pixels, in the list's coordinates: its vertices' bounds within the clip in force.
+    Rect bounds;
 };
 
 class DrawList {
@@ -81,9 +98,15 @@ public:
     void AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vec2, 4>& corners, const Rect& uv,
                  PackedColor color);
 
+    // Marks what follows, up to EndPiece, as drawn by source. Pieces do not nest; a piece that adds nothing is not
+    // kept.
+    void BeginPiece(const void* source);
+    void EndPiece();
+
     std::span<const Vertex> Vertices() const { return vertices; }
     std::span<const std::uint32_t> Indices() const { return indices; }
     std::span<const DrawBatch> Batches() const { return batches; }
+    std::span<const DrawnPiece> Pieces() const { return pieces; }
     bool Empty() const { return batches.empty(); }
     YAxis GetYAxis() const { return yAxis; }
 
@@ -100,6 +123,15 @@ private:
     std::vector<std::uint32_t> indices;
     std::vector<DrawBatch> batches;
     std::vector<Rect> clips;
+    std::vector<DrawnPiece> pieces;
+    std::optional<DrawnPiece> piece;
 };
+
+// The part of the frame that after draws differently from before, in the lists' coordinates, found by comparing
+// what each source added to either: a source whose triangles, colours, textures or clips changed, one that came
+// or went, and one drawn out of its former order among the unchanged ones, each count with their bounds in both.
+// Empty (zero size) when the two draw the same pixels; nothing when before holds no pieces to compare with, and
+// the whole frame must be drawn.
+std::optional<Rect> ChangedArea(const DrawList& before, const DrawList& after);
 
 }  // namespace engine::render

@@ -63,7 +63,8 @@ CachedGlyph GlyphCache::Place(const GlyphBitmap& bitmap) {
                     bitmap.coverage[i]);
     }
     Page& page = pages[pageIndex];
-    page.texture->Update(rect, scratch);
+    // Its padded spot was never drawn from: the texts already drawn from the page stay as they were.
+    page.texture->UpdateUnused(rect, scratch);
     const auto width = static_cast<float>(pageSize.width);
     const auto height = static_cast<float>(pageSize.height);
     placed.texture = page.texture;

@@ -74,6 +74,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string& error, c
 Renderer::~Renderer() {
     white.reset();
     target.reset();
+    kept.reset();
     // Textures still held elsewhere go with the renderer; they see the device gone and free nothing.
     device.reset();
     SDL_DestroyRenderer(handle);
@@ -154,6 +155,8 @@ void Renderer::SetTarget(const std::shared_ptr<Texture>& texture) {
         return;
     }
     target = texture;
+    // Whatever is drawn next may paint over it.
+    if (texture) ++texture->version;
     SDL_SetRenderTarget(handle, texture ? texture->handle : nullptr);
 }
 
@@ -171,13 +174,60 @@ void Renderer::Clear(Color color) {
     SDL_RenderClear(handle);
 }
 
-void Renderer::ApplyClip(const std::optional<Rect>& clip, const Affine& toPixels) {
-    if (!clip) {
-        SDL_RenderSetClipRect(handle, nullptr);
-        return;
+std::optional<PixelRect> Renderer::BeginFrame(Color clear, const std::optional<PixelRect>& redraw) {
+    SetTarget(nullptr);
+    const PixelSize size = OutputSize();
+    if (redraw && (!kept || kept->Size() != size)) {
+        kept = MakeTexture(size, true);
+        keptShown = false;
+        // Copied over the window as it is, pixel for pixel, in place of blending onto what the window held.
+        if (kept) {
+            SDL_SetTextureBlendMode(kept->handle, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(kept->handle, SDL_ScaleModeNearest);
+        }
     }
-    const SDL_Rect rect = PixelClip(*clip, toPixels);
+    if (!redraw || !kept) {
+        // A frame drawn whole goes straight to the window: keeping it would cost a copy of every pixel.
+        keptShown = false;
+        Clear(clear);
+        return std::nullopt;
+    }
+    SetTarget(kept);
+    const SDL_Rect whole{0, 0, size.width, size.height};
+    SDL_Rect area = whole;
+    // The kept frame is the one on the screen only when the frame before was drawn into it too.
+    if (keptShown) {
+        const SDL_Rect asked{redraw->x, redraw->y, redraw->width, redraw->height};
+        if (SDL_IntersectRect(&asked, &whole, &area) == SDL_FALSE) area = {0, 0, 0, 0};
+    }
+    keptShown = true;
+    redrawing = PixelRect{area.x, area.y, area.w, area.h};
+    if (area.w > 0 && area.h > 0) {
+        const PackedColor packed = Pack(clear);
+        SDL_SetRenderDrawColor(handle, packed.r, packed.g, packed.b, packed.a);
+        SDL_SetRenderDrawBlendMode(handle, SDL_BLENDMODE_NONE);
+        SDL_RenderSetClipRect(handle, nullptr);
+        SDL_RenderFillRect(handle, &area);
+        SDL_SetRenderDrawBlendMode(handle, PremultipliedBlend());
+    }
+    return redrawing;
+}
+
+bool Renderer::ApplyClip(const std::optional<Rect>& clip, const Affine& toPixels) {
+    const bool framing = redrawing && target == kept;
+    if (!clip && !framing) {
+        SDL_RenderSetClipRect(handle, nullptr);
+        return true;
+    }
+    SDL_Rect rect = clip ? PixelClip(*clip, toPixels) : SDL_Rect{0, 0, kept->Size().width, kept->Size().height};
+    if (framing) {
+        const SDL_Rect area{redrawing->x, redrawing->y, redrawing->width, redrawing->height};
+        SDL_Rect within{};
+        if (SDL_IntersectRect(&rect, &area, &within) == SDL_FALSE) return false;
+        rect = within;
+    }
     SDL_RenderSetClipRect(handle, &rect);
+    return true;
 }
 
 void Renderer::Draw(const DrawList& list, const Affine& toPixels) {
@@ -196,7 +246,7 @@ void Renderer::Draw(const DrawList& list, const Affine& toPixels) {
     const std::span<const std::uint32_t> indices = list.Indices();
     for (const DrawBatch& batch : list.Batches()) {
         if (batch.clip && (batch.clip->width <= 0 || batch.clip->height <= 0)) continue;
-        ApplyClip(batch.clip, toPixels);
+        if (!ApplyClip(batch.clip, toPixels)) continue;
         SDL_RenderGeometryRaw(handle, batch.texture ? batch.texture->handle : nullptr, positions, positionStride,
                               colors, sizeof(Vertex), &vertices[0].uv.x, sizeof(Vertex),
                               static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,
@@ -231,6 +281,12 @@ std::optional<Image> Renderer::ReadPixels(const PixelRect& region) {
 }
 
 void Renderer::Present() {
+    if (redrawing && target == kept) {
+        SetTarget(nullptr);
+        SDL_RenderSetClipRect(handle, nullptr);
+        SDL_RenderCopy(handle, kept->handle, nullptr, nullptr);
+    }
+    redrawing.reset();
     SDL_RenderPresent(handle);
 }
 

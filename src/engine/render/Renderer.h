@@ -74,6 +74,12 @@ public:
 
     // Fills the whole current target with a straight colour.
     void Clear(Color color);
+    // Begins the window's frame in place of SetTarget(nullptr) and Clear. Without redraw the whole frame is drawn,
+    // straight into the window. With it (target pixels, rows from the top) the frame is kept between frames, and
+    // only that part of the one before is cleared to the colour and drawn again by the Draw calls up to Present,
+    // which shows the whole frame; the whole of it is when the frame on the screen is not the kept one (the one
+    // before was drawn whole, or the window's size changed). Answers the pixels drawn again: none for the whole.
+    std::optional<PixelRect> BeginFrame(Color clear, const std::optional<PixelRect>& redraw = std::nullopt);
     // Draws the list's batches in order, taking its coordinates through toPixels into the target's pixels
     // (y down). A batch whose clip is empty draws nothing.
     void Draw(const DrawList& list, const Affine& toPixels = {});
@@ -82,17 +88,22 @@ public:
     std::optional<Image> ReadPixels();
     // The same for a region of it, rows from the top; nothing, with the reason logged, when it leaves the target.
     std::optional<Image> ReadPixels(const PixelRect& region);
-    // Shows the window's frame.
+    // Shows the window's frame (the kept one, after BeginFrame).
     void Present();
 
 private:
     std::shared_ptr<Texture> MakeTexture(PixelSize size, bool target);
-    void ApplyClip(const std::optional<Rect>& clip, const Affine& toPixels);
+    // Sets the clip of a batch, within the part of the kept frame being redrawn; false when nothing of it is left.
+    bool ApplyClip(const std::optional<Rect>& clip, const Affine& toPixels);
 
     std::shared_ptr<RenderDevice> device;
     SDL_Renderer* handle = nullptr;
     std::shared_ptr<Texture> white;
     std::shared_ptr<Texture> target;
+    // The window's frame as last drawn, and the part of it being drawn again while a frame is under way.
+    std::shared_ptr<Texture> kept;
+    bool keptShown = false;
+    std::optional<PixelRect> redrawing;
     // Positions taken through the transform, kept between frames so that drawing allocates nothing.
     std::vector<Vec2> transformed;
 };

@@ -19,6 +19,15 @@ Texture::~Texture() {
 }
 
 bool Texture::Update(const PixelRect& region, std::span<const std::uint8_t> premultipliedRgba) {
+    ++version;
+    return Write(region, premultipliedRgba);
+}
+
+bool Texture::UpdateUnused(const PixelRect& region, std::span<const std::uint8_t> premultipliedRgba) {
+    return Write(region, premultipliedRgba);
+}
+
+bool Texture::Write(const PixelRect& region, std::span<const std::uint8_t> premultipliedRgba) {
     constexpr int BYTES_PER_PIXEL = 4;
     const bool inside = region.x >= 0 && region.y >= 0 && region.width > 0 && region.height > 0 &&
                         region.x + region.width <= size.width && region.y + region.height <= size.height;

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <cmath>
+
 #include "base/Log.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Renderer.h"
@@ -250,19 +252,20 @@ void UiSystem::Fill(const std::vector<DrawnGraphic>& drawn, render::DrawList& in
         if (entry.clip) {
             into.PushClip(*entry.clip);
         }
+        into.BeginPiece(entry.graphic);
         try {
             const Shadow* shadow = entry.graphic->GetComponent<Shadow>();
             if (shadow != nullptr && shadow->IsActiveAndEnabled()) {
                 shadow->FillBeneath(into, *entry.graphic, context, scratch);
-            } else if (entry.clip && HiddenBy(*entry.clip, *entry.graphic)) {
-                // Its mask hides it whole (a card scrolled out of its list): nothing of it would be drawn.
-                into.PopClip();
-                continue;
+                entry.graphic->Fill(into, context);
+            } else if (!entry.clip || !HiddenBy(*entry.clip, *entry.graphic)) {
+                // Unless its mask hides it whole (a card scrolled out of its list): nothing of it would be drawn.
+                entry.graphic->Fill(into, context);
             }
-            entry.graphic->Fill(into, context);
         } catch (const std::exception& exception) {
             base::Log::Error("Exception while drawing " + entry.graphic->GetObject().Name() + ": " + exception.what());
         }
+        into.EndPiece();
         if (entry.clip) {
             into.PopClip();
         }
@@ -299,18 +302,53 @@ bool UiSystem::Render(Camera& camera) {
     return true;
 }
 
+std::optional<PixelRect> UiSystem::ChangedPixels(const Affine& toPixels, PixelSize size) const {
+    if (size != shownSize || !(clearColor == shownClear)) {
+        return std::nullopt;
+    }
+    const std::optional<Rect> area = render::ChangedArea(shown, list);
+    if (!area) {
+        return std::nullopt;
+    }
+    if (area->width <= 0 || area->height <= 0) {
+        return PixelRect{};
+    }
+    // Most of a frame changed (a scene moving): it is drawn whole, which spares keeping it.
+    if (area->width * area->height * 2 > static_cast<float>(size.width) * static_cast<float>(size.height)) {
+        return std::nullopt;
+    }
+    // Widened by a pixel on each side, for edges that fall between pixels.
+    const Vec2 one = toPixels.Apply(area->Min());
+    const Vec2 other = toPixels.Apply(area->Max());
+    const int left = static_cast<int>(std::floor(std::min(one.x, other.x))) - 1;
+    const int top = static_cast<int>(std::floor(std::min(one.y, other.y))) - 1;
+    const int right = static_cast<int>(std::ceil(std::max(one.x, other.x))) + 1;
+    const int bottom = static_cast<int>(std::ceil(std::max(one.y, other.y))) + 1;
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
 void UiSystem::Draw(bool readPixels) {
     BuildDrawList();
     renderer->SetTarget(nullptr);
-    renderer->Clear(clearColor);
+    const PixelSize size = renderer->OutputSize();
     // The world is y up from the bottom-left; the target's pixels are y down from the top-left.
-    const float height = static_cast<float>(renderer->OutputSize().height);
-    renderer->Draw(list, Affine{1, 0, 0, -1, 0, height});
-    if (readPixels) {
-        lastImage = renderer->ReadPixels();
+    const Affine toPixels{1, 0, 0, -1, 0, static_cast<float>(size.height)};
+    // Only what draws differently from the frame on the screen is drawn again: a countdown's label, not the
+    // screen around it.
+    const std::optional<PixelRect> redraw = ChangedPixels(toPixels, size);
+    const bool unchanged = redraw && (redraw->width <= 0 || redraw->height <= 0);
+    if (!unchanged || readPixels) {
+        lastRedrawn = renderer->BeginFrame(clearColor, redraw);
+        renderer->Draw(list, toPixels);
+        if (readPixels) {
+            lastImage = renderer->ReadPixels();
+        }
+        renderer->Present();
+        ++drawnFrames;
+        shown = list;
+        shownSize = size;
+        shownClear = clearColor;
     }
-    renderer->Present();
-    ++drawnFrames;
     drawnAt = world.ChangeCount();
 }
 

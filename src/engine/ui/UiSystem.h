@@ -79,6 +79,8 @@ public:
     // How many frames were drawn and how many layout passes ran, to show that unchanged frames cost nothing.
     int DrawnFrames() const { return drawnFrames; }
     int LayoutPasses() const { return layoutPasses; }
+    // The window pixels the last drawn frame drew again (rows from the top); none when it drew the whole frame.
+    const std::optional<PixelRect>& LastRedrawn() const { return lastRedrawn; }
     SpriteLibrary& Sprites() const { return sprites; }
 
     // Input, queued until the next frame's input phase. The window loop and the driver both call this.
@@ -102,6 +104,9 @@ public:
 private:
     void LayOut();
     void Draw(bool readPixels);
+    // The pixels in which the frame just gathered differs from the one on the screen: none when all of it must be
+    // drawn, an empty rectangle when nothing differs.
+    std::optional<PixelRect> ChangedPixels(const Affine& toPixels, PixelSize size) const;
     void Fill(const std::vector<DrawnGraphic>& drawn, render::DrawList& into);
 
     World& world;
@@ -124,6 +129,11 @@ private:
     std::uint64_t drawnAt = 0;
     render::DrawList list{render::YAxis::Up};
     render::DrawList scratch{render::YAxis::Up};
+    // What the frame on the screen was drawn from, to tell what of the next one changed.
+    render::DrawList shown{render::YAxis::Up};
+    PixelSize shownSize;
+    Color shownClear;
+    std::optional<PixelRect> lastRedrawn;
     std::optional<render::Image> lastImage;
     int drawnFrames = 0;
     int layoutPasses = 0;

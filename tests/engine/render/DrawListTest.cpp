@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawList.h"
@@ -105,6 +108,92 @@ TEST_F(DrawListTest, ClearKeepsTheMemoryForTheNextFrame) {
     EXPECT_EQ(list.Indices().data(), indices);
     EXPECT_EQ(list.Batches().data(), batches);
     EXPECT_EQ(list.Vertices().size(), 400U);
+}
+
+// Two frames of three squares (a, b, c, left to right, each 10 wide) and what of the second must be drawn again.
+TEST_F(DrawListTest, ChangedAreaHoldsWhatDrawsDifferentlyAndNothingElse) {
+    const auto glyphs = Gpu().CreateTexture({2, 2}, std::vector<std::uint8_t>(16, 255));
+    ASSERT_TRUE(glyphs);
+    struct Square {
+        char source;
+        float x;
+        Color color = WHITE;
+        std::shared_ptr<Texture> texture = nullptr;
+    };
+    // The sources are told apart by address: one character of a string each.
+    static const std::string SOURCES = "abcd";
+    const auto frame = [](const std::vector<Square>& squares) {
+        DrawList list;
+        for (const Square& square : squares) {
+            list.BeginPiece(&SOURCES[SOURCES.find(square.source)]);
+            list.AddQuad(square.texture, {square.x, 0, 10, 10}, FULL_UV, square.color);
+            list.EndPiece();
+        }
+        return list;
+    };
+    const std::vector<Square> before{{'a', 0}, {'b', 20, WHITE, glyphs}, {'c', 40}};
+    struct Case {
+        const char* what;
+        std::vector<Square> after;
+        Rect area;
+        bool repaint = false;
+        bool addToFreeSpace = false;
+    };
+    const Color coral = Color::Rgb(0xFF4F7B);
+    const Case cases[] = {
+        {"nothing changed", before, {}},
+        {"a colour", {{'a', 0}, {'b', 20, coral, glyphs}, {'c', 40}}, {20, 0, 10, 10}},
+        {"a move covers both places", {{'a', 0}, {'b', 25, WHITE, glyphs}, {'c', 40}}, {20, 0, 15, 10}},
+        {"another texture", {{'a', 0}, {'b', 20}, {'c', 40}}, {20, 0, 10, 10}},
+        {"the texture painted over", before, {20, 0, 10, 10}, true},
+        {"a glyph added to the texture's free space", before, {}, false, true},
+        {"one gone", {{'a', 0}, {'c', 40}}, {20, 0, 10, 10}},
+        {"one come", {{'a', 0}, {'b', 20, WHITE, glyphs}, {'d', 60}, {'c', 40}}, {60, 0, 10, 10}},
+        {"out of order", {{'a', 0}, {'c', 40}, {'b', 20, WHITE, glyphs}}, {20, 0, 10, 10}},
+    };
+    for (const Case& test : cases) {
+        const DrawList earlier = frame(before);
+        if (test.repaint) {
+            ASSERT_TRUE(glyphs->Update({0, 0, 1, 1}, std::vector<std::uint8_t>(4, 0)));
+        }
+        if (test.addToFreeSpace) {
+            ASSERT_TRUE(glyphs->UpdateUnused({1, 1, 1, 1}, std::vector<std::uint8_t>(4, 0)));
+        }
+        const std::optional<Rect> area = ChangedArea(earlier, frame(test.after));
+        ASSERT_TRUE(area) << test.what;
+        EXPECT_EQ(*area, test.area) << test.what;
+    }
+    // Without a frame before to compare with, all of it is drawn.
+    EXPECT_FALSE(ChangedArea(DrawList{}, frame(before)));
+}
+
+// The pieces of a list: what a source added, the batch it joined, and its bounds within the clip.
+TEST_F(DrawListTest, PiecesRecordWhatEachSourceAdded) {
+    DrawList list;
+    const int first = 0;
+    const int second = 0;
+    const int empty = 0;
+    list.BeginPiece(&first);
+    list.AddQuad(nullptr, {0, 0, 10, 10}, FULL_UV, WHITE);
+    list.EndPiece();
+    list.PushClip({0, 0, 15, 100});
+    list.BeginPiece(&second);
+    list.AddQuad(nullptr, {10, 0, 10, 10}, FULL_UV, WHITE);
+    list.EndPiece();
+    list.BeginPiece(&empty);
+    list.AddQuad(nullptr, {10, 0, 10, 10}, FULL_UV, CLEAR);
+    list.EndPiece();
+    list.PopClip();
+
+    const std::span<const DrawnPiece> pieces = list.Pieces();
+    ASSERT_EQ(pieces.size(), 2U);  // one that adds nothing is not kept
+    EXPECT_EQ(pieces[1].source, &second);
+    EXPECT_EQ(pieces[1].firstVertex, 4U);
+    EXPECT_EQ(pieces[1].indexCount, 6U);
+    EXPECT_EQ(pieces[1].firstBatch, 1U);
+    EXPECT_EQ(pieces[1].bounds, (Rect{10, 0, 5, 10}));
+    list.Clear();
+    EXPECT_TRUE(list.Pieces().empty());
 }
 
 TEST(Image, PremultipliedPixelsSurviveStraightAlpha) {

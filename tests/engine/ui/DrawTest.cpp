@@ -37,6 +37,48 @@ TEST_F(DrawTest, DrawsAFrameOnlyWhenSomethingChanged) {
     ExpectNear(At(*frame, 360, 640), {255, 79, 123, 255}, "coral");
 }
 
+// A frame in which one picture changed draws that picture's pixels again and keeps the rest of the frame before,
+// and the frame it shows is the one a whole redraw gives.
+TEST_F(DrawTest, RedrawsOnlyWhatChanged) {
+    Object& root = MakeCanvas("Canvas");
+    PlaceImage(root, "Back", {0, 0, 720, 1280}).SetColor(Color::Rgb(0x0000FF));
+    Image& left = PlaceImage(root, "Left", {0, 0, 200, 200});
+    Image& right = PlaceImage(root, "Right", {400, 600, 200, 200});
+    Frames();
+    EXPECT_FALSE(ui.LastRedrawn());  // the first frame is drawn whole
+    left.SetColor(Color::Rgb(0x00FF00));
+    Frames();
+    // So is the next, into the frame kept from then on.
+    EXPECT_EQ(ui.LastRedrawn(), (PixelRect{0, 0, 72, 128}));
+
+    right.SetColor(Color::Rgb(0xFF4F7B));
+    Frames();
+    // One pixel to ten units, y down: the square from (40, 48) to (60, 68), widened by a pixel for its edges.
+    EXPECT_EQ(ui.LastRedrawn(), (PixelRect{39, 47, 22, 22}));
+
+    right.GetTransform().SetAnchoredPosition({500, 600});
+    Frames();
+    EXPECT_EQ(ui.LastRedrawn(), (PixelRect{39, 47, 32, 22}));  // where it was and where it is
+
+    const int drawn = ui.DrawnFrames();
+    left.SetColor(Color::Rgb(0x00FF00));  // as it was: the world changed, the pixels did not
+    left.GetObject().SetActive(false);
+    left.GetObject().SetActive(true);
+    Frames();
+    EXPECT_EQ(ui.DrawnFrames(), drawn);
+
+    const auto frame = ui.DrawNow(true);
+    ASSERT_TRUE(frame);
+    ExpectNear(At(*frame, 600, 700), {255, 79, 123, 255}, "the square where it went");
+    ExpectNear(At(*frame, 450, 700), {0, 0, 255, 255}, "where it was");
+    ExpectNear(At(*frame, 100, 100), {0, 255, 0, 255}, "the square that stayed");
+
+    // Most of the frame changing draws it whole again.
+    PlaceImage(root, "Sheet", {0, 0, 720, 1000});
+    Frames();
+    EXPECT_FALSE(ui.LastRedrawn());
+}
+
 TEST_F(DrawTest, MasksClipGroupsFadeAndHiddenCanvasesStayUndrawn) {
     Object& root = MakeCanvas("Canvas");
     PlaceImage(root, "Back", {0, 0, 720, 1280}).SetColor(Color::Rgb(0x0000FF));
