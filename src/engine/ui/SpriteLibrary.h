@@ -131,7 +131,8 @@ private:
     // The assets' generation the atlases were read in.
     std::uint64_t atlasesGeneration = 0;
     std::set<std::string> reported;
-    // Pictures being read ahead, by logical path, until a sprite takes them; with the frame each was asked in.
+    // Pictures being read ahead, by logical path (or another cache's key), until a sprite or that cache takes them;
+    // with the frame each was asked in.
     struct Decoded {
         std::optional<render::Image> image;
         Vec2 size;
