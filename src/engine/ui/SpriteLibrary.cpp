@@ -411,8 +411,17 @@ void SpriteLibrary::ReadAhead(const std::string& key, const Assets::Found& file,
     }
 }
 
+std::map<std::string, SpriteLibrary::Reading>::iterator SpriteLibrary::CurrentReading(const std::string& key) {
+    auto ahead = reading.find(key);
+    if (ahead != reading.end() && ahead->second.generation != assets.Generation()) {
+        Drop(ahead);
+        ahead = reading.end();
+    }
+    return ahead;
+}
+
 bool SpriteLibrary::KeepReadingAhead(const std::string& key) {
-    const auto ahead = reading.find(key);
+    const auto ahead = CurrentReading(key);
     if (ahead == reading.end()) {
         return false;
     }
@@ -434,12 +443,13 @@ void SpriteLibrary::StartReading(const std::string& key, std::string bytes, floa
     if (!decoders) {
         decoders = std::make_unique<Decoders>();
     }
-    reading.emplace(key, Reading{decoders->Add(key, Decoders::Work(std::move(decode))), frames});
+    reading.emplace(key, Reading{decoders->Add(key, Decoders::Work(std::move(decode))), frames, assets.Generation()});
 }
 
 bool SpriteLibrary::StillReading(const std::string& key) const {
     const auto ahead = reading.find(key);
-    return ahead != reading.end() && ahead->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return ahead != reading.end() && ahead->second.generation == assets.Generation() &&
+           ahead->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 SpriteLibrary::Decoded SpriteLibrary::Take(std::map<std::string, Reading>::iterator ahead) {
@@ -452,7 +462,7 @@ SpriteLibrary::Decoded SpriteLibrary::Take(std::map<std::string, Reading>::itera
 }
 
 std::optional<render::Image> SpriteLibrary::TakeReadAhead(const std::string& key) {
-    const auto ahead = reading.find(key);
+    const auto ahead = CurrentReading(key);
     return ahead != reading.end() ? Take(ahead).image : std::nullopt;
 }
 
@@ -533,7 +543,7 @@ std::shared_ptr<render::Texture> SpriteLibrary::Picture(const std::string& logic
         }
     }
     std::optional<render::Image> image;
-    if (auto ahead = reading.find(logical); ahead != reading.end()) {
+    if (auto ahead = CurrentReading(logical); ahead != reading.end()) {
         Decoded decoded = Take(ahead);
         image = std::move(decoded.image);
         size = decoded.size;

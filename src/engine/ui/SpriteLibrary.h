@@ -84,7 +84,8 @@ public:
     // Whether the picture of that key is still being decoded.
     bool StillReading(const std::string& key) const;
     // The picture read ahead under that key, its decoder awaited when it is still on it (one that has not started
-    // goes next); nothing when none was asked for or it could not be read. Taken, it is read ahead no more.
+    // goes next); nothing when none was asked for, it could not be read, or content was mounted or let go of since
+    // it was read (the key may name another file now). Taken, it is read ahead no more.
     std::optional<render::Image> TakeReadAhead(const std::string& key);
     // A picture file read and decoded here, halved while the screen shows fewer than half of its texelsPerUnit (0
     // keeps it whole), as the pictures read ahead are; fileSize gets the file's own size. Nothing, with the reason
@@ -130,7 +131,8 @@ private:
     // The assets' generation the atlases were read in.
     std::uint64_t atlasesGeneration = 0;
     std::set<std::string> reported;
-    // Pictures being read ahead, by logical path, until a sprite takes them; with the frame each was asked in.
+    // Pictures being read ahead, by logical path (or another cache's key), until a sprite or that cache takes them;
+    // with the frame each was asked in.
     struct Decoded {
         std::optional<render::Image> image;
         Vec2 size;
@@ -138,8 +140,13 @@ private:
     struct Reading {
         std::future<Decoded> image;
         int frame = 0;
+        // The assets' generation its bytes were read in.
+        std::uint64_t generation = 0;
     };
     std::map<std::string, Reading> reading;
+    // The read-ahead under a key, unless its bytes were read before a source was mounted or let go of since: that
+    // one is dropped, since the key may now name another file (a package replaced under the same name).
+    std::map<std::string, Reading>::iterator CurrentReading(const std::string& key);
     // Starts decoding a picture's bytes under a key, halved for the screen as its detail allows.
     void StartReading(const std::string& key, std::string bytes, float detail);
     // The decoded picture of a read-ahead, awaited, and the read-ahead let go of.

@@ -117,6 +117,20 @@ TEST_F(PageAheadTest, AReadAheadNobodyTakesIsLetGoOfAndLeavesNothingBehind) {
     EXPECT_EQ(page.textureData->Size(), (engine::PixelSize{8, 8})) << "read from the content as it is now";
 }
 
+// A package that replaces the content under the same name names its page by the same key: the page read ahead
+// from the files before is not what the loader shows.
+TEST_F(PageAheadTest, APageReadAheadBeforeItsContentWasReplacedIsReadAgain) {
+    PageAhead ahead{std::string(PAGE), 0};
+    ahead.Read();
+    const std::string before = Key();
+    AddPage(FILE, 8);
+    ASSERT_EQ(Key(), before) << "the same key";
+    EXPECT_FALSE(ahead.Pending());
+    const TextureCached page = Load();
+    ASSERT_TRUE(page.textureData);
+    EXPECT_EQ(page.textureData->Size(), (engine::PixelSize{8, 8})) << "the replacing content's page";
+}
+
 TEST_F(PageAheadTest, APageTheContentLacksIsNotReadAhead) {
     PageAhead missing{"Avatars/SP/page9", 0};
     missing.Read();
