@@ -45,8 +45,6 @@ constexpr int EPISODES = 20;
 // An episode's moves at most: far more than the longest needs.
 constexpr int MOVE_LIMIT = 9000;
 // An interstitial shows as the simulated ad, which the player closes.
-constexpr std::string_view AD_TITLE = "Simulated ad";
-constexpr std::string_view AD_CLOSE = "Close";
 constexpr double MEGABYTE = 1024.0 * 1024.0;
 
 // A figure of /proc/self/status ("VmRSS", "VmHWM") in bytes.
@@ -87,13 +85,7 @@ bool PlayToTheEnd(drive::Session& session, engine::PixelSize window) {
         session.Execute("wait 1.5");
     };
     for (int move = 0; move < MOVE_LIMIT && !taps::HomeAskedFor(); ++move) {
-        const base::Json screen = session.Execute("screen");
-        for (const base::Json& text : screen["texts"].Items()) {
-            if (text.AsString() == AD_TITLE) {
-                session.Execute("tap " + std::string(AD_CLOSE));
-                break;
-            }
-        }
+        taps::CloseInterstitial(session);
         // The story's own popups are answered; what else comes over the story (a seasonal gift) is tapped away.
         if (taps::AnswerStoryPopup(session, window) || bench::TapFrontPopupAway(session)) {
             continue;

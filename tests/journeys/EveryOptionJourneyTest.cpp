@@ -30,7 +30,6 @@
 #include "core/profile/Game.h"
 #include "home/library/LibraryData.h"
 #include "player/canvas/NarrativeCanvas.h"
-#include "sdk/desktop/SimulationSheet.h"
 #include "story/stage/NarrativeOption.h"
 #include "tests/journeys/JourneyFixture.h"
 #include "tests/support/StoryTaps.h"
@@ -117,9 +116,6 @@ constexpr int MAX_RUNS = 12;
 constexpr int MAX_MOVES = 9000;
 // Moves that a popup of none of the story's kinds may stand in front before the run gives up.
 constexpr int MAX_MOVES_UNDER_A_POPUP = 100;
-// The simulated interstitial at an episode's end, and its button.
-constexpr std::string_view END_AD_TITLE = "Simulated ad";
-constexpr std::string_view END_AD_BUTTON = "Close";
 
 // Warnings that mean the content asks for something the game cannot find or cannot use: a command, a word of a
 // command or a variable nobody knows, a sound, a picture, a template or a character that is not there, a line or
@@ -277,9 +273,7 @@ private:
             if (AnswerStoryPopup(*session, windowSize)) {
                 continue;
             }
-            const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
-            if (sheet != nullptr && sheet->title == END_AD_TITLE) {
-                Run("tap " + std::string(END_AD_BUTTON));
+            if (CloseInterstitial(*session)) {
                 continue;
             }
             // A popup the player has no answer to covers the story: it may go by itself, or else it ends the run.

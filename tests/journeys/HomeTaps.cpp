@@ -78,9 +78,7 @@ bool PlayEpisodeThrough(drive::Session& session, engine::PixelSize window) {
         if (AnswerStoryPopup(session, window)) {
             continue;
         }
-        if (drive::testing::ShowsText(session, AD_TITLE)) {
-            Run(session, "tap " + std::string(AD_CLOSE));
-        }
+        CloseInterstitial(session);
         AdvanceStory(session, choose);
     }
     return HomeAskedFor();

@@ -19,10 +19,6 @@ class Object;
 
 namespace journeys::testing {
 
-// An interstitial shows as the simulated ad, which the player closes by its only button.
-inline constexpr std::string_view AD_TITLE = "Simulated ad";
-inline constexpr std::string_view AD_CLOSE = "Close";
-
 core::BookPreviewCanvasUI* BookPreview();
 // The preview stands open on that book, its list built.
 bool PreviewShows(std::string_view book);

@@ -44,8 +44,6 @@ namespace {
 constexpr std::string_view BOOK = "sunvara_6";
 constexpr std::string_view STORY = "6_Narrative";
 constexpr std::string_view HOME = core::Constants::SCENE_LIBRARY;
-constexpr std::string_view AD_TITLE = "Simulated ad";
-constexpr std::string_view CLOSE = "Close";
 // The remote rules, as content/remote serves them.
 constexpr int START_SCENE = 3;
 constexpr std::int64_t SINCE_LAST_AD = 300;
@@ -53,11 +51,6 @@ constexpr std::int64_t SINCE_GEM_SPENT = 120;
 constexpr int END_EPISODE_ADS = 1;
 // How long the end of an episode waits for the next interstitial of a chain to load.
 constexpr double NEXT_AD_WAIT_SECONDS = 3;
-
-bool AdShows() {
-    const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
-    return sheet != nullptr && sheet->title == AD_TITLE;
-}
 
 std::string StoredText(std::string_view key) {
     const engine::Preferences* preferences = core::Device::Preferences();
@@ -99,7 +92,7 @@ protected:
                       const std::function<void(int scene)>& onScene = {}) {
         int scene = 0;
         for (int step = 0; step < 9000 && !HomeAskedFor(); ++step) {
-            if (AdShows()) {
+            if (InterstitialShows()) {
                 const core::AdsManager* ads = core::AdsManager::Instance();
                 const core::NarrativeCanvas* canvas = StoryCanvas();
                 const auto& recorded = canvas != nullptr ? canvas->runtimeProgress.nextScene : std::nullopt;
@@ -108,7 +101,7 @@ protected:
                 if (onAd) {
                     onAd(ads_.back());
                 }
-                ASSERT_TRUE(Run("tap " + std::string(CLOSE)).GetBool("ok"));
+                ASSERT_TRUE(Run("tap " + std::string(AD_CLOSE)).GetBool("ok"));
                 Run("wait 0.5");
                 continue;
             }

@@ -15,7 +15,6 @@
 #include "core/profile/Game.h"
 #include "engine/ui/Image.h"
 #include "player/canvas/NarrativeCanvas.h"
-#include "sdk/desktop/SimulationSheet.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
 #include "story/vars/NarrativeVars.h"
@@ -33,8 +32,6 @@ constexpr std::string_view EVENING = "eveningwear";
 constexpr std::string_view DAY = "daywear";
 // The borrowed shirt of the morning after, as an item of the player's day wear.
 constexpr int SHIRT = 5;
-constexpr std::string_view AD_TITLE = "Simulated ad";
-constexpr std::string_view AD_BUTTON = "Close";
 
 // A look of the outfit pictures: its place in the option set, and the item of the player's evening wear it is.
 struct Look {
@@ -77,10 +74,10 @@ protected:
                 return true;
             }
             // The scene-change ad may come between two scenes; the player closes it.
-            const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
-            if (sheet != nullptr && sheet->title == AD_TITLE) {
-                Run("tap " + std::string(AD_BUTTON));
-            } else if (!AnswerStoryPopup(*session, windowSize)) {
+            if (CloseInterstitial(*session)) {
+                continue;
+            }
+            if (!AnswerStoryPopup(*session, windowSize)) {
                 AdvanceStory(*session, [&] {
                     const bool pictures = ShownNow() == Shown::Pictures;
                     if (pictures) {

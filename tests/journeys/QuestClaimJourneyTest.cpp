@@ -54,7 +54,7 @@ protected:
                 Run("wait 0.5");
                 Picture("toast");
             }
-            if (Shows("Simulated ad")) {
+            if (Shows(AD_TITLE)) {
                 Run("tap Close");
             }
             const bool ready = StoryCanvas() != nullptr && core::ScreenLoader::IsOpen() == nullptr;

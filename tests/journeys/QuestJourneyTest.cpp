@@ -46,7 +46,7 @@ protected:
             if (AnswerStoryPopup(*session, windowSize)) {
                 continue;
             }
-            if (Shows("Simulated ad")) {
+            if (Shows(AD_TITLE)) {
                 Run("tap Close");
             }
             if (!pictured && !picture.empty() && core::PopUpQuest::Current() != nullptr) {

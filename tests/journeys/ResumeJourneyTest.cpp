@@ -73,9 +73,6 @@ constexpr unsigned SEED = 20261229;
 constexpr std::string_view AUTOSAVE = "Autosave_sunvara_6.json";
 // An episode number the book's package carries no script for, so that the journey's own script is the one played.
 constexpr int OWN_EPISODE = 9;
-// An interstitial, at a scene change or at the end of an episode, shows as the simulated ad, which the player closes.
-constexpr std::string_view END_AD_TITLE = "Simulated ad";
-constexpr std::string_view END_AD_BUTTON = "Close";
 
 std::string DressName(core::AvatarDress dress) {
     return std::string(base::EnumName(dress));
@@ -283,9 +280,7 @@ protected:
                 EXPECT_NE(core::ScreenLoader::IsOpen(), nullptr) << "the replay shows";
             }
             // A scene change may show an ad first; the player closes it.
-            if (Shows(END_AD_TITLE)) {
-                Run("tap " + std::string(END_AD_BUTTON));
-            } else if ((pause = PauseNow()) != Pause::None) {
+            if (!CloseInterstitial(*session) && (pause = PauseNow()) != Pause::None) {
                 break;
             }
             Run("wait 0.1");
@@ -396,9 +391,7 @@ protected:
                 continue;
             }
             // The end of an episode may show an ad first; the player closes it.
-            if (Shows(END_AD_TITLE)) {
-                Run("tap " + std::string(END_AD_BUTTON));
-            }
+            CloseInterstitial(*session);
             // Taps reach the story once the overlay that brought it in has gone.
             if (StoryCanvas() != nullptr && !StoryCanvas()->InReplay() && core::ScreenLoader::IsOpen() == nullptr) {
                 if (!ShownOptions().empty() && OptionsStandStill(*session)) {
@@ -732,8 +725,8 @@ TEST_F(ResumeJourney, AKillAtEveryKindOfPauseResumesThereWithTheSameBalanceVaria
     // The shop's pick, bought once and given back by the replay after the last kill.
     EXPECT_TRUE(core::App::GetGame()->ClosetItem_Owned(core::ClosetSection::unknown, "shades"));
     for (int step = 0; step < 300 && !HomeAskedFor(); ++step) {
-        if (!AnswerPopup() && Shows(END_AD_TITLE)) {
-            Run("tap " + std::string(END_AD_BUTTON));
+        if (!AnswerPopup()) {
+            CloseInterstitial(*session);
         }
         Run("wait 0.1");
     }

@@ -20,7 +20,6 @@
 #include "core/profile/Game.h"
 #include "core/scenes/ScreenLoader.h"
 #include "player/canvas/NarrativeCanvas.h"
-#include "sdk/desktop/SimulationSheet.h"
 #include "story/cast/NarrativeVarMarovan.h"
 #include "story/stage/NarrativeDialogSnapshot.h"
 #include "story/vars/NarrativeVars.h"
@@ -41,16 +40,8 @@ const std::vector<std::string_view> EPISODE_ONE_CHOICES = {
     "Ms ", "Maybe your list", "Help Tobin", "Bet Ines", "Drop your phone", "Mireille, and her clipboard"};
 constexpr std::string_view PREMIUM_CHOICE = "Bet Ines";
 
-// The simulated full-screen ad, and its only button, which closes it.
-constexpr std::string_view END_AD_TITLE = "Simulated ad";
-constexpr std::string_view END_AD_BUTTON = "Close";
 // A book number the catalogue holds no book for.
 constexpr int UNKNOWN_BOOK_ID = 99;
-
-bool EndAdShows() {
-    const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
-    return sheet != nullptr && sheet->title == END_AD_TITLE;
-}
 
 using engine::testing::Shape;
 using engine::testing::SHAPES;
@@ -142,7 +133,7 @@ protected:
             } else if (still && !choosing && (!marker || !TapButtonNamed(screen, "ClickScreen"))) {
                 // The end of the episode may show an ad first; the player closes it. It may ask for a rating
                 // instead; the player declines twice.
-                endAdWatched = (EndAdShows() && TapButtonNamed(screen, END_AD_BUTTON)) || endAdWatched;
+                endAdWatched = (InterstitialShows() && TapButtonNamed(screen, AD_CLOSE)) || endAdWatched;
                 ratingDeclined =
                     TapButtonSaying(screen, "Not really") || TapButtonSaying(screen, "No, thanks") || ratingDeclined;
             }

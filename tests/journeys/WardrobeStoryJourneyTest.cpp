@@ -51,9 +51,6 @@ constexpr int OWN_EPISODE = 9;
 constexpr std::string_view KEEP = "Keep it";
 constexpr std::string_view GIVE_BACK = "Give it back";
 constexpr int GEMS = 100;
-// An interstitial shows as the simulated ad, which the player closes.
-constexpr std::string_view END_AD_TITLE = "Simulated ad";
-constexpr std::string_view END_AD_BUTTON = "Close";
 
 // A book whose player is tried on one priced outfit, with a member of its cast beside her: the layered heroine of the
 // default book, or the skeletal one of the vineyard book.
@@ -240,9 +237,7 @@ protected:
                 continue;
             }
             // The end of the episode may show its ad first; the player closes it.
-            if (Shows(END_AD_TITLE)) {
-                Run("tap " + std::string(END_AD_BUTTON));
-            }
+            CloseInterstitial(*session);
             const core::NarrativeCanvas* canvas = StoryCanvas();
             const bool ready = canvas != nullptr && !canvas->InReplay() && core::ScreenLoader::IsOpen() == nullptr;
             const std::vector<core::NarrativeOption*> options =

@@ -32,6 +32,7 @@
 #include "player/canvas/NarrativeCanvas.h"
 #include "player/pictures/ConfirmButton.h"
 #include "player/pictures/GraphicButtonsManager.h"
+#include "sdk/desktop/SimulationSheet.h"
 #include "services/content/DownloadManager.h"
 #include "story/stage/NarrativeDialogGroup.h"
 #include "story/stage/NarrativeOption.h"
@@ -265,6 +266,19 @@ bool TapOption(drive::Session& session, engine::PixelSize window, core::Narrativ
             }
         }
     }
+    return true;
+}
+
+bool InterstitialShows() {
+    const sdk::desktop::SheetRequest* sheet = sdk::desktop::ShownSimulationSheet();
+    return sheet != nullptr && sheet->title == AD_TITLE;
+}
+
+bool CloseInterstitial(drive::Session& session) {
+    if (!InterstitialShows()) {
+        return false;
+    }
+    Run(session, "tap " + std::string(AD_CLOSE));
     return true;
 }
 

@@ -63,6 +63,13 @@ bool TapOption(drive::Session& session, engine::PixelSize window, core::Narrativ
 // Answers the story's popups as a player does: makes the avatar when its creation shows, names the object asked
 // for, taps a new couple's popup away, declines a rating twice. False when none is in front.
 bool AnswerStoryPopup(drive::Session& session, engine::PixelSize window);
+// An interstitial shows as the simulated ad, which the player closes by its only button.
+inline constexpr std::string_view AD_TITLE = "Simulated ad";
+inline constexpr std::string_view AD_CLOSE = "Close";
+// The simulated ad stands in front of the game.
+bool InterstitialShows();
+// Closes the simulated ad by its only button when it shows; false when none does.
+bool CloseInterstitial(drive::Session& session);
 
 // Plays a book's creation opening as a new player: waits out the opening cut-scene, and when avatar creation
 // opens closes its first tip, picks the second hair, taps Done, keeps the name the popup proposes and confirms, then
