@@ -112,7 +112,8 @@ TEST_F(DrawListTest, ClearKeepsTheMemoryForTheNextFrame) {
 
 // Two frames of three squares (a, b, c, left to right, each 10 wide) and what of the second must be drawn again.
 TEST_F(DrawListTest, ChangedAreaHoldsWhatDrawsDifferentlyAndNothingElse) {
-    const auto glyphs = Gpu().CreateTexture({2, 2}, std::vector<std::uint8_t>(16, 255));
+    // A glyph page that can also be drawn into, as a camera's picture is.
+    const auto glyphs = Gpu().CreateTarget({2, 2});
     ASSERT_TRUE(glyphs);
     struct Square {
         char source;
@@ -138,6 +139,7 @@ TEST_F(DrawListTest, ChangedAreaHoldsWhatDrawsDifferentlyAndNothingElse) {
         Rect area;
         bool repaint = false;
         bool addToFreeSpace = false;
+        bool drawInto = false;
     };
     const Color coral = Color::Rgb(0xFF4F7B);
     const Case cases[] = {
@@ -147,6 +149,7 @@ TEST_F(DrawListTest, ChangedAreaHoldsWhatDrawsDifferentlyAndNothingElse) {
         {"another texture", {{'a', 0}, {'b', 20}, {'c', 40}}, {20, 0, 10, 10}},
         {"the texture painted over", before, {20, 0, 10, 10}, true},
         {"a glyph added to the texture's free space", before, {}, false, true},
+        {"the texture drawn into", before, {20, 0, 10, 10}, false, false, true},
         {"one gone", {{'a', 0}, {'c', 40}}, {20, 0, 10, 10}},
         {"one come", {{'a', 0}, {'b', 20, WHITE, glyphs}, {'d', 60}, {'c', 40}}, {60, 0, 10, 10}},
         {"out of order", {{'a', 0}, {'c', 40}, {'b', 20, WHITE, glyphs}}, {20, 0, 10, 10}},
@@ -158,6 +161,11 @@ TEST_F(DrawListTest, ChangedAreaHoldsWhatDrawsDifferentlyAndNothingElse) {
         }
         if (test.addToFreeSpace) {
             ASSERT_TRUE(glyphs->UpdateUnused({1, 1, 1, 1}, std::vector<std::uint8_t>(4, 0)));
+        }
+        if (test.drawInto) {
+            Gpu().SetTarget(glyphs);
+            Gpu().Clear(WHITE);
+            Gpu().SetTarget(nullptr);
         }
         const std::optional<Rect> area = ChangedArea(earlier, frame(test.after));
         ASSERT_TRUE(area) << test.what;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -77,6 +79,67 @@ TEST_F(DrawTest, RedrawsOnlyWhatChanged) {
     PlaceImage(root, "Sheet", {0, 0, 720, 1000});
     Frames();
     EXPECT_FALSE(ui.LastRedrawn());
+}
+
+// Whatever changes, a frame drawn again in part is pixel for pixel the frame drawn whole: soft shadows, turned
+// and faded pictures and masked ones at positions between pixels, and a parent carrying its children.
+TEST_F(DrawTest, AFrameDrawnInPartIsTheOneDrawnWhole) {
+    Object& root = MakeCanvas("Canvas");
+    PlaceImage(root, "Back", {0, 0, 720, 1280}).SetColor(Color::Rgb(0x203040));
+    Image& card = PlaceImage(root, "Card", {103, 207, 155, 95});
+    card.SetColor(Color::Rgb(0xFF4F7B));
+    card.GetObject().AddComponent<Shadow>();
+    Image& turned = PlaceImage(root, "Turned", {420, 300, 120, 80});
+    turned.GetTransform().SetRotation(17);
+    Object& group = Place(root, "Group", {200, 700, 300, 300});
+    group.AddComponent<CanvasGroup>().SetAlpha(0.6f);
+    Image& inGroup = PlaceImage(group, "InGroup", {13, 17, 120, 120});
+    inGroup.SetColor(Color::Rgb(0x00FF00));
+    Object& window = Place(root, "Window", {405, 905, 205, 205});
+    window.AddComponent<RectMask>();
+    Image& masked = PlaceImage(window, "Masked", {-55, -35, 150, 150});
+    masked.SetColor(Color::Rgb(0xFFFF00));
+    Frames();
+    ASSERT_TRUE(ui.DrawNow(true));
+
+    const std::function<void()> changes[] = {
+        [&] {
+            card.GetTransform().SetAnchoredPosition({107, 203});
+        },
+        [&] { turned.GetTransform().SetRotation(23); },
+        [&] {
+            group.GetTransform().SetAnchoredPosition({214, 693});
+        },
+        [&] {
+            masked.GetTransform().SetAnchoredPosition({-15, -5});
+        },
+        [&] {
+            window.GetTransform().SetAnchoredPosition({395, 915});
+        },
+        [&] { inGroup.SetColor(Color::Rgb(0x00FFFF)); },
+    };
+    const PixelRect screenRect{0, 0, 72, 128};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        Frames();
+        const auto part = ui.DrawNow(true);
+        ASSERT_TRUE(part);
+        ASSERT_TRUE(ui.LastRedrawn() && *ui.LastRedrawn() != screenRect) << "change " << i << " drew in part";
+        // Another clear colour draws a frame whole, straight into the window (the back hides the colour); the one
+        // after it is drawn whole into the kept frame again, however little changed.
+        ui.SetClearColor(i % 2 == 0 ? WHITE : BLACK);
+        ASSERT_TRUE(ui.DrawNow(true));
+        ASSERT_FALSE(ui.LastRedrawn());
+        const auto whole = ui.DrawNow(true);
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(ui.LastRedrawn(), screenRect);
+        ASSERT_EQ(part->size, whole->size);
+        int differing = 0;
+        for (std::size_t p = 0; p < part->pixels.size(); ++p) {
+            differing += part->pixels[p] != whole->pixels[p] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "change " << i;
+    }
 }
 
 TEST_F(DrawTest, MasksClipGroupsFadeAndHiddenCanvasesStayUndrawn) {
