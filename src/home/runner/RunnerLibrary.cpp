@@ -392,6 +392,11 @@ void RunnerLibrary::OnDestroy() {
     if (serverTimeFetched) {
         ServerTime::OnFetch().Unsubscribe(serverTimeFetched);
     }
+    // A home left before its wardrobe opened takes down the overlay it put up, which would stand over the next
+    // scene for good.
+    if (closetDelayed) {
+        App::HideLoadingFast();
+    }
 }
 
 void RunnerLibrary::OnPause(bool paused) {

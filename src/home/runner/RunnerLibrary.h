@@ -215,6 +215,8 @@ private:
     engine::Routine CR_OpenCloset();
 
     std::optional<PendingDownloadInfo> pendingBookDownload;
+    // The overlay is up for a wardrobe about to open.
+    bool closetDelayed = false;
     bool waitingNewBundles = false;
 
     std::map<std::string, CharacterCards> characterCards;

@@ -224,11 +224,13 @@ void RunnerLibrary::OpenCharacters(const std::string& /*bookKey*/, const std::st
 void RunnerLibrary::OpenCloset(const std::string& /*bookKey*/, const std::string& /*eventData*/) {
     base::Log::Info("Delay Open Closet...");
     App::ShowLoading(true);
+    closetDelayed = true;
     StartRoutine(CR_OpenCloset());
 }
 
 engine::Routine RunnerLibrary::CR_OpenCloset() {
     co_await engine::Seconds(OPEN_CLOSET_DELAY);
+    closetDelayed = false;
     App::HideLoadingFast();
     if (BookPreviewCanvasUI* preview = bookPreviewCanvas.Get()) {
         preview->OnOpenCloset();

@@ -451,5 +451,13 @@ TEST_F(RunnerLibraryPlayTest, TheWardrobeOpensBehindTheOverlayAndTheStoreWithout
     EXPECT_EQ(TakeOpened().scene, "");
 }
 
+TEST_F(RunnerLibraryPlayTest, AHomeLeftBeforeItsWardrobeOpensTakesDownItsOverlay) {
+    runner->OnGameEvent("openCloset", std::string(BOOK), "");
+    ASSERT_TRUE(App::IsLoading());
+    engine::Destroy(runner->GetObject());
+    Seconds(0.5);
+    EXPECT_FALSE(App::IsLoading()) << "the overlay outlives the home that put it up";
+}
+
 }  // namespace
 }  // namespace core::testing
