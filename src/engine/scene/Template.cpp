@@ -553,11 +553,11 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string fil
 namespace {
 
 std::optional<std::string> FieldIn(const ObjectSpec& object, std::string_view component, std::string_view field) {
-    for (const ComponentSpec& spec : object.components) {
-        if (spec.kind != component) {
+    for (const ComponentSpec& declared : object.components) {
+        if (declared.kind != component) {
             continue;
         }
-        for (const Attribute& attribute : spec.attributes) {
+        for (const Attribute& attribute : declared.attributes) {
             if (attribute.name == field && !attribute.value.empty()) {
                 return attribute.value;
             }
